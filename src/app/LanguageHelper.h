@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CLanguageHelper
+{
+public:
+    // Appends the languages the program offers, in order.
+    static void GetLanguageList(QStringList &list);
+
+    // Cuts the text at every delimiter character, drops empty pieces and
+    // trims blanks from each piece; the order stays.
+    static QStringList Split(const QString &text, const QString &delimiters);
+
+    // The Korean interface is chosen when the upper-case language is "KOREAN".
+    static bool IsKorean(const QString &language);
+    // The workspace section of a language, keeping its stored letter case.
+    static QString WorkspaceSection(const QString &language);
+    // The bundle file and ribbon definition of a language.
+    static QString BundleFileName(const QString &language);
+    static quint32 RibbonResource(const QString &language);
+};

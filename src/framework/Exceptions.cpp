@@ -1,0 +1,87 @@
+#include "framework/Exceptions.h"
+
+#include "pellux/Utils.h"
+#include "resource.h"
+
+#include <cerrno>
+
+namespace {
+// The framework leaves the name out of its texts when it does not know the file.
+QString withFileName(int id, const QString &fileName)
+{
+    const QString name = fileName.isEmpty() ? Utils::LoadStringW(IDS_UNKNOWN_FILE_NAME) : fileName;
+    return Utils::LoadStringW(id).arg(name);
+}
+} // namespace
+
+const char *CException::what() const noexcept
+{
+    m_what = GetErrorMessage().toUtf8();
+    return m_what.constData();
+}
+
+CFileException::Cause CFileException::causeFromErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return none;
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return badPath;
+    case EMFILE:
+    case ENFILE:
+        return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+        return accessDenied;
+    case EBADF:
+        return invalidFile;
+    case EBUSY:
+        return removeCurrentDir;
+    case ESPIPE:
+        return badSeek;
+    case EIO:
+        return hardIO;
+    case EWOULDBLOCK:
+        return sharingViolation;
+    case ENOLCK:
+    case EDEADLK:
+        return lockViolation;
+    case ENOSPC:
+    case EDQUOT:
+        return diskFull;
+    default:
+        return genericException;
+    }
+}
+
+void CFileException::ThrowOsError(int error, const QString &fileName)
+{
+    throw CFileException(causeFromErrno(error), error, fileName);
+}
+
+QString CFileException::GetErrorMessage() const
+{
+    return withFileName(AFX_IDP_FILE_NONE + m_cause, m_strFileName);
+}
+
+QString CArchiveException::GetErrorMessage() const
+{
+    return withFileName(AFX_IDP_ARCH_NONE + m_cause, m_strFileName);
+}
+
+QString CMemoryException::GetErrorMessage() const
+{
+    return Utils::LoadStringW(AFX_IDS_MEMORY_EXCEPTION);
+}
+
+QString CInvalidArgException::GetErrorMessage() const
+{
+    return Utils::LoadStringW(AFX_IDS_INVALID_ARG_EXCEPTION);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/PromptService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// A prompt service that records what was shown and answers from queues.
+// When a queue is empty it answers No (or Cancel, or OK for a plain OK box)
+// and cancels every file dialog.
+class CScriptedPromptService : public IPromptService
+{
+public:
+    enum Kind { MessageBox, OpenFile, SaveFile, Folder };
+
+    struct Shown
+    {
+        Kind kind;
+        QString text;    // message text or dialog caption
+        QString caption; // message caption, or initial path of a dialog
+        int buttons = 0;
+        int icon = 0;
+    };
+
+    int messageBox(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    QString openFileName(const QString &caption, const QString &initialPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter) override;
+    QString folderName(const QString &caption, const QString &initialFolder) override;
+
+    void queueAnswer(int answer) { m_answers.enqueue(answer); }
+    void queuePath(const QString &path) { m_paths.enqueue(path); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList messageTexts() const;
+    void clear();
+
+private:
+    QString nextPath();
+
+    QQueue<int> m_answers;
+    QQueue<QString> m_paths;
+    QList<Shown> m_shown;
+};

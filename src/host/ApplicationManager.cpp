@@ -1,0 +1,79 @@
+#include "host/ApplicationManager.h"
+
+#include "host/AppImpl.h"
+#include "host/IAppFactory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <dlfcn.h>
+
+Q_LOGGING_CATEGORY(lcPlugin, "torvane.plugin")
+
+CApplicationManager &CApplicationManager::GetInstance()
+{
+    static CApplicationManager instance;
+    return instance;
+}
+
+CApplicationManager::CApplicationManager() : m_pAppImpl(new CAppImpl) {}
+
+CApplicationManager::~CApplicationManager()
+{
+    delete m_pAppImpl;
+    m_mapFactories.clear();
+}
+
+QString CApplicationManager::CorePluginPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libVelmoraCore.so"));
+}
+
+void CApplicationManager::LoadCorePlugin()
+{
+    LoadPlugin(CorePluginPath());
+}
+
+void CApplicationManager::LoadPlugin(const QString &absolutePath)
+{
+    // A relative name would let dlopen search the library path.
+    if (!QFileInfo(absolutePath).isAbsolute()) {
+        qCWarning(lcPlugin) << "refusing a plug-in path that is not absolute:" << absolutePath;
+        return;
+    }
+    void *library = dlopen(QFile::encodeName(absolutePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        qCWarning(lcPlugin) << "cannot load" << absolutePath << dlerror();
+        return;
+    }
+    auto getFactory = reinterpret_cast<GetAppFactoryFn>(dlsym(library, kGetAppFactoryExport));
+    IAppFactory *factory = getFactory ? getFactory() : nullptr;
+    if (!factory) {
+        qCWarning(lcPlugin) << absolutePath << "gives no factory";
+        dlclose(library);
+        return;
+    }
+    factory->SetAppImpl(m_pAppImpl);
+    const QString name = factory->GetName();
+    if (!m_mapFactories.try_emplace(name, library, factory).second)
+        qCWarning(lcPlugin) << "a factory named" << name << "is registered already";
+}
+
+IAppFactory *CApplicationManager::FindFactory(const QString &name) const
+{
+    const auto it = m_mapFactories.find(name);
+    return it == m_mapFactories.end() ? nullptr : it->second.second;
+}
+
+void CApplicationManager::UnloadAll()
+{
+    for (auto &[name, entry] : m_mapFactories) {
+        auto &[library, factory] = entry;
+        delete dynamic_cast<CDriveAppFactory *>(factory);
+        if (library)
+            dlclose(library);
+    }
+    m_mapFactories.clear();
+}

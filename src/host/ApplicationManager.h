@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <utility>
+
+class CAppImpl;
+class IAppFactory;
+
+// Loads the core plug-in, keeps its factory by name and unloads it at exit.
+// One instance per process; owns the host services.
+class CApplicationManager
+{
+public:
+    using FactoryEntry = std::pair<void *, IAppFactory *>; // library handle, factory
+
+    static CApplicationManager &GetInstance();
+
+    // Loads libVelmoraCore from the program's folder, never from a search path.
+    void LoadCorePlugin();
+    // Loads one plug-in library given by absolute path; silent on failure.
+    void LoadPlugin(const QString &absolutePath);
+    // The file name of the core plug-in in the program's folder.
+    static QString CorePluginPath();
+
+    IAppFactory *FindFactory(const QString &name) const;
+    const std::map<QString, FactoryEntry> &GetFactories() const { return m_mapFactories; }
+
+    // Deletes factories of the core plug-in's class and releases every library.
+    void UnloadAll();
+
+    CAppImpl *GetAppImpl() const { return m_pAppImpl; }
+
+    CApplicationManager();
+    ~CApplicationManager();
+    CApplicationManager(const CApplicationManager &) = delete;
+    CApplicationManager &operator=(const CApplicationManager &) = delete;
+
+private:
+    CAppImpl *m_pAppImpl; // owned
+    std::map<QString, FactoryEntry> m_mapFactories;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/Contract.h"
+
+#include <QColor>
+#include <QString>
+
+class CVisualThemeManager;
+class IAppNotify;
+class IObserverEvent;
+class IProjectOperation;
+class ISubjectEvent;
+class QDockWidget;
+class QImage;
+
+namespace NSShell {
+class IShellUI;
+}
+
+// The host services: what the plug-in and the shell's own parts use of the shell.
+class TORVANE_CONTRACT IAppImpl
+{
+public:
+    virtual ~IAppImpl() = default;
+    virtual void SetProjectModified() = 0;
+    virtual void SetAppNotify(IAppNotify *receiver) = 0;
+    // Null bitmap: an empty image. Replaces an earlier index of the key.
+    virtual void AddImage(const QString &typeKey, const QImage *bitmap, QColor mask) = 0;
+    virtual bool IsMakerMode() const { return false; }
+    virtual bool FixedFalse() const = 0;
+    virtual bool FixedTrue(quint32 value) const = 0;
+    virtual void ShowPane(const QString &name) = 0;
+    virtual QDockWidget *FindPane(const QString &name) const = 0;
+    // A name already taken keeps its first receiver; null is accepted.
+    virtual void RegisterObserver(const QString &name, ISubjectEvent *receiver) = 0;
+    virtual void UnregisterObserver(const QString &name) = 0;
+    // Synchronous, to every non-null receiver in ascending name order.
+    virtual void Broadcast(IObserverEvent *event) = 0;
+    virtual NSShell::IShellUI *GetShellUI() const = 0;
+    virtual CVisualThemeManager *GetThemeManager() const = 0;
+    virtual IProjectOperation *GetProjectOperation() const = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/Contract.h"
+
+#include <QString>
+#include <QStringList>
+
+class IItem;
+class ICommObject;
+class IModelDescription;
+
+// A named group of named integer settings.
+class TORVANE_CONTRACT IPropertyGroup
+{
+public:
+    virtual ~IPropertyGroup() = default;
+    virtual QStringList GetNames() const = 0;
+    virtual int GetInt(const QString &name, int defaultValue) const = 0;
+    // Creates the setting when absent.
+    virtual void SetInt(const QString &name, int value) = 0;
+};
+
+// The data of one drive item.
+class TORVANE_CONTRACT IDriveData
+{
+public:
+    virtual ~IDriveData() = default;
+    virtual IItem *GetOwnerItem() const = 0;
+    virtual const IModelDescription *GetModelInfo() const = 0;
+    virtual ICommObject *GetComm() const = 0;
+    // Made on first use; owned by the drive data.
+    virtual IPropertyGroup *GetPropertyGroup(const QString &name) = 0;
+    // The results below are nonzero on success.
+    virtual int ReadAll(int flags) = 0;
+    virtual int CopyValuesTo(IDriveData *other) const = 0;
+    virtual int Connect(int mode) = 0;
+    virtual int DetectDrive(QString &model, QString &version) = 0;
+    virtual int Disconnect() = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/CommandTarget.h"
+#include "pellux/PelluxExport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class IDriveData;
+class IItemVisitor;
+
+// The explorer node that shows an item; opaque to the model.
+using TreeHandle = void *;
+
+// An object of a project tree. Every item owns its children; deleting an item
+// deletes its subtree. Items are command targets, so the frame and the explorer
+// can offer commands to the selected item.
+class PELLUX_EXPORT IItem : public CCmdTarget
+{
+public:
+    ~IItem() override = default;
+
+    virtual QString GetName() const = 0;
+    virtual QString GetDisplayName() const = 0;
+    virtual QString GetCommandText() const = 0;
+    virtual void SetName(const QString &name) = 0;
+    virtual QString GetLabel() const = 0;
+    virtual QString GetTypeKey() const = 0;
+    // Mode 0: storing; 1: loading.
+    virtual void BeforeSerialize(int mode) = 0;
+    virtual void AfterSerialize(int mode) = 0;
+    virtual TreeHandle GetTreeHandle() const = 0;
+    virtual void SetTreeHandle(TreeHandle handle) = 0;
+    virtual int HasCommand() const = 0;
+    // 0: the item cannot be opened.
+    virtual int Activate() = 0;
+    virtual int CanDelete() const = 0;
+    virtual int CanRename() const = 0;
+    virtual int CanCopy() const = 0;
+    virtual int CanPaste(const QString &typeKey) const = 0;
+    virtual int Notify(unsigned code, quintptr wParam, qintptr lParam) = 0;
+    virtual void SetStoreFlag(int flag) = 0;
+    virtual QString GetPath() const = 0;
+    virtual void SetPath(const QString &path) = 0;
+    virtual void MarkModified() = 0;
+    virtual void MarkSaved() = 0;
+    virtual int IsModified() const = 0;
+    virtual int IsEqual(const IItem *other) const = 0;
+    // The differences between this item's own values and the other's, one text
+    // per difference, for the detailed comparison.
+    virtual QStringList CompareDetails(const IItem *other) const = 0;
+    virtual IDriveData *GetDriveData() const = 0;
+    virtual IItem *GetParent() const = 0;
+    virtual void SetParent(IItem *parent) = 0;
+    // Appends a child; this item takes ownership.
+    virtual void AddChild(IItem *child) = 0;
+
+    // The children in order.
+    virtual const QList<IItem *> &GetChildren() const = 0;
+    // Detaches a child without deleting it; the caller owns it. Null when the
+    // item is not a child of this one.
+    virtual IItem *TakeChild(IItem *child) = 0;
+
+    // The walk: visit this item, walk each child in order, leave this item.
+    void Accept(IItemVisitor &visitor);
+};

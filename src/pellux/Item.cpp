@@ -1,0 +1,42 @@
+#include "pellux/Item.h"
+
+#include "pellux/IItemVisitor.h"
+
+void IItem::Accept(IItemVisitor &visitor)
+{
+    visitor.Visit(this);
+    // Copy: a visitor may not change the list, but a child list that changes
+    // under the walk must not crash it.
+    const QList<IItem *> children = GetChildren();
+    for (IItem *child : children)
+        child->Accept(visitor);
+    visitor.Leave(this);
+}
+
+CItem::CItem(const QString &typeKey, const QString &name) : m_strTypeKey(typeKey), m_strName(name) {}
+
+CItem::~CItem()
+{
+    qDeleteAll(m_children);
+}
+
+int CItem::IsEqual(const IItem *other) const
+{
+    return other && other->GetTypeKey() == m_strTypeKey ? 1 : 0;
+}
+
+void CItem::AddChild(IItem *child)
+{
+    if (!child || m_children.contains(child))
+        return;
+    child->SetParent(this);
+    m_children.append(child);
+}
+
+IItem *CItem::TakeChild(IItem *child)
+{
+    if (!m_children.removeOne(child))
+        return nullptr;
+    child->SetParent(nullptr);
+    return child;
+}

@@ -1,0 +1,54 @@
+#include "support/TestEnvironment.h"
+
+#include "framework/Profile.h"
+#include "pellux/Utils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QResource>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+QString TestEnvironment::binDir()
+{
+    return QStringLiteral(TORVANE_BIN_DIR);
+}
+
+QString TestEnvironment::testsDir()
+{
+    return QStringLiteral(TORVANE_TESTS_DIR);
+}
+
+QString TestEnvironment::sourceDir()
+{
+    return QStringLiteral(TORVANE_SOURCE_DIR);
+}
+
+int main(int argc, char **argv)
+{
+    // Settings and runtime files go to a private folder, never the user's.
+    QTemporaryDir home;
+    const QByteArray root = QFile::encodeName(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("config"));
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_CONFIG_HOME", QByteArray(root + "/config").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", QByteArray(root + "/runtime").constData(), 1);
+    if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/config"));
+
+    QApplication app(argc, argv);
+    Profile::setCompanyKey();
+    QResource::registerResource(TestEnvironment::binDir() + QStringLiteral("/MainRes.rcc"));
+    Utils::ReloadStrings();
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
