@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One sub-command of torvane-cli. Exit codes: 0 success, 1 failure (message on
+// standard error), 2 usage error.
+struct CliCommand
+{
+    const char *name;
+    const char *usage;   // arguments after the name, for --help
+    const char *summary; // one line for --help
+    int (*run)(const QStringList &args);
+};
+
+namespace Cli {
+inline constexpr int kSuccess = 0;
+inline constexpr int kFailure = 1;
+inline constexpr int kUsage = 2;
+
+QTextStream &out();
+QTextStream &err();
+// Prints the command's usage to standard error and returns kUsage.
+int usageError(const CliCommand &command);
+} // namespace Cli
+
+// The commands, each defined in its own file.
+extern const CliCommand kModelsCommand;
