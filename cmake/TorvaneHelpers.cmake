@@ -48,11 +48,14 @@ function(torvane_add_test name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE torvane_common torvane_test_main ${arg_LINKS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Tests that need a real X server share one display; the rest run offscreen.
     if(arg_XVFB)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS "xvfb;${arg_LABELS}" RESOURCE_LOCK x11)
+        set(labels xvfb ${arg_LABELS})
+        set(extra RESOURCE_LOCK x11)
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS "${arg_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set(labels unit ${arg_LABELS})
+        set(extra ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
+    string(REPLACE ";" "\\;" labels "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" ${extra})
 endfunction()

@@ -10,7 +10,11 @@ namespace {
 QString withFileName(int id, const QString &fileName)
 {
     const QString name = fileName.isEmpty() ? Utils::LoadStringW(IDS_UNKNOWN_FILE_NAME) : fileName;
-    return Utils::LoadStringW(id).arg(name);
+    QString text = Utils::LoadStringW(id).arg(name);
+    // "an unnamed file" may open the sentence.
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 } // namespace
 

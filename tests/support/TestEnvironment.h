@@ -8,4 +8,8 @@ namespace TestEnvironment {
 QString binDir();
 QString testsDir();
 QString sourceDir();
+// The English bundle that the test main registers at ":/"; a test that loads
+// a bundle of its own takes it away first and puts it back afterwards.
+void registerEnglishBundle();
+void unregisterEnglishBundle();
 } // namespace TestEnvironment

@@ -28,6 +28,17 @@ QString TestEnvironment::sourceDir()
     return QStringLiteral(TORVANE_SOURCE_DIR);
 }
 
+void TestEnvironment::registerEnglishBundle()
+{
+    QResource::registerResource(binDir() + QStringLiteral("/MainRes.rcc"));
+    Utils::ReloadStrings();
+}
+
+void TestEnvironment::unregisterEnglishBundle()
+{
+    QResource::unregisterResource(binDir() + QStringLiteral("/MainRes.rcc"));
+}
+
 int main(int argc, char **argv)
 {
     // Settings and runtime files go to a private folder, never the user's.
@@ -46,8 +57,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     Profile::setCompanyKey();
-    QResource::registerResource(TestEnvironment::binDir() + QStringLiteral("/MainRes.rcc"));
-    Utils::ReloadStrings();
+    TestEnvironment::registerEnglishBundle();
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,72 @@
+#include "framework/RecentFileList.h"
+
+#include "support/QtPrinters.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSection = QStringLiteral("Recent Project List");
+const QString kFormat = QStringLiteral("Project%d");
+
+class RecentFileListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QSettings().remove(kSection); }
+    CRecentFileList list{0, kSection, kFormat, 3, 30};
+};
+
+TEST_F(RecentFileListTest, MostRecentFirstAndReaddedPathMovesToTop)
+{
+    list.Add(QStringLiteral("/p/a.vmproj"));
+    list.Add(QStringLiteral("/p/b.vmproj"));
+    list.Add(QStringLiteral("/p/c.vmproj"));
+    list.Add(QStringLiteral("/p/a.vmproj"));
+    EXPECT_EQ(list[0], QStringLiteral("/p/a.vmproj"));
+    EXPECT_EQ(list[1], QStringLiteral("/p/c.vmproj"));
+    EXPECT_EQ(list[2], QStringLiteral("/p/b.vmproj"));
+    list.Add(QStringLiteral("/p/d.vmproj")); // the oldest falls off
+    EXPECT_EQ(list[2], QStringLiteral("/p/c.vmproj"));
+    EXPECT_EQ(list.GetSize(), 3);
+}
+
+TEST_F(RecentFileListTest, RemoveShiftsUpAndLeavesAnEmptyEntry)
+{
+    list.Add(QStringLiteral("/p/a.vmproj"));
+    list.Add(QStringLiteral("/p/b.vmproj"));
+    list.Remove(0);
+    EXPECT_EQ(list[0], QStringLiteral("/p/a.vmproj"));
+    EXPECT_TRUE(list[1].isEmpty());
+    list.Remove(7); // out of range: nothing
+    EXPECT_EQ(list[0], QStringLiteral("/p/a.vmproj"));
+}
+
+TEST_F(RecentFileListTest, WritesNumberedEntriesFromOneAndReadsThemBack)
+{
+    list.Add(QStringLiteral("/p/a.vmproj"));
+    list.Add(QStringLiteral("/p/b.vmproj"));
+    list.WriteList();
+    QSettings settings;
+    EXPECT_EQ(settings.value(kSection + QStringLiteral("/Project1")).toString(), QStringLiteral("/p/b.vmproj"));
+    EXPECT_EQ(settings.value(kSection + QStringLiteral("/Project2")).toString(), QStringLiteral("/p/a.vmproj"));
+    EXPECT_FALSE(settings.contains(kSection + QStringLiteral("/Project3")));
+
+    CRecentFileList again(0, kSection, kFormat, 3, 30);
+    again.ReadList();
+    EXPECT_EQ(again[0], QStringLiteral("/p/b.vmproj"));
+    EXPECT_EQ(again[1], QStringLiteral("/p/a.vmproj"));
+    EXPECT_TRUE(again[2].isEmpty());
+}
+
+TEST_F(RecentFileListTest, DisplayNameFitsThirtyCharactersAndKeepsTheFileName)
+{
+    list.Add(QStringLiteral("/home/engineer/projects/plant-north/line-3/conveyor.vmproj"));
+    list.Add(QStringLiteral("/p/short.vmproj"));
+    EXPECT_EQ(list.GetDisplayName(0), QStringLiteral("/p/short.vmproj"));
+    const QString shortened = list.GetDisplayName(1);
+    EXPECT_LE(shortened.size(), 30);
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("/conveyor.vmproj"))) << shortened.toStdString();
+    EXPECT_TRUE(shortened.contains(QStringLiteral("...")));
+}
+} // namespace

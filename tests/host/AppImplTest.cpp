@@ -1,0 +1,149 @@
+#include "host/AppImpl.h"
+
+#include "host/IAppNotify.h"
+#include "host/IObserverEvent.h"
+#include "host/IProjectOperation.h"
+#include "pellux/Item.h"
+#include "pellux/VisualThemeManager.h"
+
+#include <QDockWidget>
+#include <QImage>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+class Receiver : public ISubjectEvent
+{
+public:
+    Receiver(QStringList *order, QString tag) : m_order(order), m_tag(std::move(tag)) {}
+    void OnEvent(IObserverEvent *) override { m_order->append(m_tag); }
+
+private:
+    QStringList *m_order;
+    QString m_tag;
+};
+
+// A plug-in pane that also receives events.
+class ReceivingPane : public QDockWidget, public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *) override { ++events; }
+    int events = 0;
+};
+
+void broadcast(CAppImpl &services)
+{
+    quint32 value = 0;
+    CUnsignedEvent event(QStringLiteral("Test"), &value);
+    services.Broadcast(&event);
+}
+
+TEST(AppImplTest, BroadcastReachesReceiversInNameOrder)
+{
+    CAppImpl services;
+    QStringList order;
+    Receiver lookAndFeel(&order, QStringLiteral("look")), statusBar(&order, QStringLiteral("status")),
+        pane(&order, QStringLiteral("pane"));
+    services.RegisterObserver(QStringLiteral("OBSSERVER::AppLookAndFeel"), &lookAndFeel);
+    services.RegisterObserver(QStringLiteral("Drive::StatusBar"), &statusBar);
+    services.RegisterObserver(QStringLiteral("Another"), nullptr);
+    services.RegisterObserver(QStringLiteral("Drive::Monitor"), &pane);
+    broadcast(services);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("pane"), QStringLiteral("status"), QStringLiteral("look")}));
+}
+
+TEST(AppImplTest, TakenNameKeepsItsFirstReceiver)
+{
+    CAppImpl services;
+    QStringList order;
+    Receiver first(&order, QStringLiteral("first")), second(&order, QStringLiteral("second"));
+    services.RegisterObserver(QStringLiteral("Drive::StatusBar"), &first);
+    services.RegisterObserver(QStringLiteral("Drive::StatusBar"), &second);
+    broadcast(services);
+    EXPECT_EQ(order, QStringList{QStringLiteral("first")});
+    services.UnregisterObserver(QStringLiteral("Drive::StatusBar"));
+    broadcast(services);
+    EXPECT_EQ(order.size(), 1);
+}
+
+TEST(AppImplTest, PanesRegisterOnceAndReceiveEventsWhenTheyAreReceivers)
+{
+    CAppImpl services;
+    auto *receiving = new ReceivingPane;
+    auto *plain = new QDockWidget;
+    auto *duplicate = new ReceivingPane;
+    EXPECT_EQ(services.RegisterPane(QStringLiteral("Monitor"), receiving), 1);
+    EXPECT_EQ(services.RegisterPane(QStringLiteral("Plain"), plain), 1);
+    EXPECT_EQ(services.RegisterPane(QStringLiteral("Monitor"), duplicate), 0);
+    EXPECT_EQ(services.FindPane(QStringLiteral("Monitor")), receiving);
+    EXPECT_EQ(services.FindPane(QStringLiteral("Missing")), nullptr);
+    services.ShowPane(QStringLiteral("Missing"));
+    broadcast(services);
+    EXPECT_EQ(receiving->events, 1);
+    EXPECT_EQ(duplicate->events, 0);
+    delete duplicate; // never registered, so still the caller's
+}
+
+TEST(AppImplTest, DestroyPanesDeletesThemAndLeavesNoReceiver)
+{
+    CAppImpl services;
+    QPointer<QDockWidget> pane = new ReceivingPane;
+    QStringList order;
+    Receiver statusBar(&order, QStringLiteral("status"));
+    services.RegisterPane(QStringLiteral("Monitor"), pane);
+    services.RegisterObserver(QStringLiteral("Drive::StatusBar"), &statusBar);
+    services.DestroyPanes();
+    EXPECT_TRUE(pane.isNull());
+    EXPECT_TRUE(services.m_mapPanes.empty());
+    EXPECT_TRUE(services.m_mapObservers.empty());
+    broadcast(services);
+    EXPECT_TRUE(order.isEmpty());
+}
+
+class Notify : public IAppNotify
+{
+public:
+    void OnModified() override { ++calls; }
+    int calls = 0;
+};
+
+TEST(AppImplTest, SetProjectModifiedNeedsBothProjectAndReceiver)
+{
+    CAppImpl services;
+    Notify notify;
+    services.SetProjectModified();
+    services.SetAppNotify(&notify);
+    services.SetProjectModified();
+    EXPECT_EQ(notify.calls, 0); // no project yet
+}
+
+TEST(AppImplTest, ImageIndexByTypeKey)
+{
+    CAppImpl services;
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    services.AddImage(QStringLiteral("first"), nullptr, QColor());
+    services.AddImage(QStringLiteral("DRIVE"), &red, QColor(Qt::magenta));
+    EXPECT_EQ(services.GetImageIndex(QStringLiteral("DRIVE")), 1);
+    EXPECT_EQ(services.GetImageIndex(QStringLiteral("never registered")), 0);
+    EXPECT_EQ(services.m_mapImages.count(QStringLiteral("never registered")), 1u);
+    services.AddImage(QStringLiteral("DRIVE"), &red, QColor());
+    EXPECT_EQ(services.GetImageIndex(QStringLiteral("DRIVE")), 2);
+    EXPECT_EQ(services.GetImageList().GetImageCount(), 3);
+}
+
+TEST(AppImplTest, FixedAnswersAndServices)
+{
+    CAppImpl services;
+    const IAppImpl &asInterface = services;
+    EXPECT_FALSE(asInterface.FixedFalse());
+    EXPECT_TRUE(asInterface.FixedTrue(0));
+    EXPECT_FALSE(asInterface.IsMakerMode());
+    services.m_bMakerMode = true;
+    EXPECT_TRUE(asInterface.IsMakerMode());
+    EXPECT_EQ(asInterface.GetThemeManager(), &CVisualThemeManager::GetInstance());
+    EXPECT_EQ(asInterface.GetShellUI(), nullptr);
+    EXPECT_EQ(asInterface.GetProjectOperation(), nullptr);
+}
+} // namespace

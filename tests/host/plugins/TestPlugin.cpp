@@ -1,0 +1,87 @@
+// A small core plug-in for the loader tests. Compile definitions choose the
+// variant: the factory's name, its class, its UI provider, or no factory.
+#include "host/IAppFactory.h"
+#include "host/IAppImpl.h"
+#include "host/ICommandHandler.h"
+#include "host/IObserverEvent.h"
+#include "host/IUIProvider.h"
+
+#include <QMainWindow>
+
+namespace {
+class CommandHandler : public ICommandHandler
+{
+public:
+    void Reserved() override {}
+    int OnCommand40181() override { return 1; }
+    int OnCommand40180() override { return 1; }
+};
+
+class UIProvider : public IUIProvider
+{
+public:
+    void Reserved() override {}
+    void CreatePanes(QMainWindow *, QList<PaneEntry> &) override {}
+    void AppendOptionPages(QList<OptionPageFactory> &) override {}
+};
+
+#ifdef TEST_FOREIGN_FACTORY
+using FactoryBase = IAppFactory;
+#else
+using FactoryBase = CDriveAppFactory;
+#endif
+
+class TestFactory final : public FactoryBase
+{
+public:
+#ifdef TEST_FOREIGN_FACTORY
+    ~TestFactory() { announce(u"TestFactory::Deleted"); }
+#else
+    ~TestFactory() override { announce(u"TestFactory::Deleted"); }
+#endif
+    QString GetName() const override { return QStringLiteral(TEST_FACTORY_NAME); }
+    IAppImpl *GetAppImpl() const override { return m_pAppImpl; }
+    void Reserved1() override {}
+    void SetAppImpl(IAppImpl *appImpl) override
+    {
+        m_pAppImpl = appImpl;
+        announce(u"TestFactory::SetAppImpl");
+    }
+    void Reserved2() override {}
+    void Reserved3() override {}
+    IModelCatalog *GetModelCatalog() override { return nullptr; }
+    IItemCreator *GetItemCreator() override { return nullptr; }
+#ifdef TEST_NULL_UI
+    IUIProvider *GetUIProvider() override { return nullptr; }
+#else
+    IUIProvider *GetUIProvider() override { return &m_ui; }
+#endif
+    ICommandHandler *GetCommandHandler() override { return &m_commands; }
+
+private:
+    // Tells the test, through the host services, what happened to the factory.
+    void announce(const char16_t *what)
+    {
+        if (!m_pAppImpl)
+            return;
+        quint32 value = 1;
+        CUnsignedEvent event(QString::fromUtf16(what), &value);
+        m_pAppImpl->Broadcast(&event);
+    }
+
+    IAppImpl *m_pAppImpl = nullptr;
+    UIProvider m_ui;
+    CommandHandler m_commands;
+};
+} // namespace
+
+#ifndef TEST_NO_EXPORT
+extern "C" __attribute__((visibility("default"))) IAppFactory *gFnGetAppFactory()
+{
+#ifdef TEST_NULL_FACTORY
+    return nullptr;
+#else
+    return new TestFactory;
+#endif
+}
+#endif
