@@ -15,6 +15,75 @@
 // Main frame resource
 #define IDR_MAINFRAME                   1178
 
+// Main window: commands, menus, toolbars, ribbon and status bar (strings 1700-1739)
+#define ID_VIEW_RIBBON                  4014
+#define ID_VIEW_CLASSIC                 4015
+#define ID_APP_ABOUT_BOX                40047
+#define ID_HELP_MANUAL                  40048
+#define ID_PROJECT_CLOSE                40061
+#define ID_PROJECT_COMPARE              40062
+#define ID_APP_EXIT_PROGRAM             40063
+#define ID_PROJECT_NEW                  40064
+#define ID_PROJECT_OPEN                 40065
+#define ID_PROJECT_IMPORT_DUMP          40066
+#define ID_PROJECT_SAVE                 40070
+#define ID_PROJECT_SAVE_AS              40071
+#define ID_TOOLBAR_CUSTOMIZE            40101
+#define ID_TOOLS_OPTIONS                40113
+#define ID_TOOL_WINDOW_FIRST            40119
+#define ID_TOOL_WINDOW_LAST             40138
+#define ID_VIEW_EXPLORER                40140
+#define ID_DRIVE_COMMAND_40180          40180
+#define ID_DRIVE_COMMAND_40181          40181
+#define ID_FILE_NEW                     57600
+#define ID_FILE_OPEN                    57601
+#define ID_FILE_PRINT_SETUP             57606
+#define ID_FILE_MRU_FIRST               57616
+#define ID_FILE_MRU_LAST                57625
+#define ID_APP_ABOUT                    57664
+#define ID_HELP                         57670
+#define ID_STATUS_MESSAGE               40164
+#define ID_STATUS_DRIVE                 40021
+#define ID_STATUS_INFO                  40022
+#define ID_STATUS_PANE_2                40024
+#define ID_STATUS_PANE_3                40025
+#define ID_STATUS_PANE_4                40026
+#define ID_STATUS_PROGRESS              40027
+#define ID_STATUS_ZOOM_PANE             40029
+#define ID_STATUS_ZOOM_SLIDER           40030
+#define IDR_TOOLBAR_PROJECT             1164
+#define IDR_TOOLBAR_VIEW                1166
+#define IDR_TOOLBAR_HELP                1167
+#define IDR_TOOLBAR_STANDARD            1168
+#define IDS_LAYOUT_CLASSIC              1487
+#define IDS_LAYOUT_RIBBON               1488
+#define IDS_IDLE_MESSAGE                57345
+#define IDS_MENU_BAR                    1700
+#define IDS_MENU_FILE                   1701
+#define IDS_MENU_PROJECT                1702
+#define IDS_MENU_VIEW                   1703
+#define IDS_MENU_TOOLS                  1704
+#define IDS_MENU_HELP                   1705
+#define IDS_MENU_RECENT                 1706
+#define IDS_MENU_LAYOUT                 1707
+#define IDS_RIBBON_APP_BUTTON           1710
+#define IDS_RIBBON_RECENT               1711
+#define IDS_RIBBON_HOME                 1712
+#define IDS_RIBBON_VIEW                 1713
+#define IDS_RIBBON_TOOLS                1714
+#define IDS_RIBBON_HELP                 1715
+#define IDS_RIBBON_DRIVE_CONTEXT        1716
+#define IDS_RIBBON_DRIVE                1717
+#define IDS_PANEL_PROJECT               1720
+#define IDS_PANEL_SAVE                  1721
+#define IDS_PANEL_COMPARE               1722
+#define IDS_PANEL_LAYOUT                1723
+#define IDS_PANEL_WINDOWS               1724
+#define IDS_PANEL_OPTIONS               1725
+#define IDS_PANEL_DRIVE                 1726
+#define IDS_PANEL_HELP                  1727
+#define IDS_PANEL_CONNECTION            1728
+
 // Framework exception texts (file, archive and memory exceptions)
 #define AFX_IDP_FILE_NONE               0xF120
 #define AFX_IDP_FILE_GENERIC            0xF121
@@ -42,3 +111,83 @@
 #define AFX_IDS_MEMORY_EXCEPTION        0xF138
 #define AFX_IDS_INVALID_ARG_EXCEPTION   0xF139
 #define IDS_UNKNOWN_FILE_NAME           0xF13A
+
+// Strings: project names, paths and files
+#define IDS_NAME_TOO_LONG               1219
+#define IDS_NAME_EMPTY                  1220
+#define IDS_NAME_INVALID_CHARS          1221
+#define IDS_DRIVE_NOT_WRITABLE          1364
+#define IDS_FILE_REPLACE_QUESTION       1474
+#define IDS_LABEL_PROJECT_NAME          1555
+#define IDS_LABEL_PROJECT_PATH          1556
+#define IDS_LABEL_DRIVE_NAME            1557
+
+// Strings: workspace container file
+#define IDS_WORKSPACE_BODY_DAMAGED      1194
+#define IDS_WORKSPACE_VERSION_NEWER     1195
+#define IDS_WORKSPACE_NOT_WORKSPACE     1196
+
+// Look and feel: zoom dialog, splash screen (strings 2800-2829)
+#define IDD_ZOOM                        1096
+#define IDC_ZOOM_PRESET_50              4202
+#define IDC_ZOOM_PRESET_75              4203
+#define IDC_ZOOM_PRESET_100             4204
+#define IDC_ZOOM_PRESET_200             4205
+#define IDC_ZOOM_SPIN                   4237
+#define IDC_ZOOM_VALUE                  4419
+#define IDB_SPLASH                      1051
+#define IDS_ZOOM_CAPTION                2800
+#define IDS_ZOOM_PRESETS                2801
+#define IDS_ZOOM_PERCENT                2802
+#define IDS_ZOOM_INVALID_VALUE          2803
+#define IDS_ZOOM_RANGE                  2804
+#define IDS_ZOOM_OK                     2805
+#define IDS_ZOOM_CANCEL                 2806
+#define IDS_ZOOM_STEP_UP                2807
+#define IDS_ZOOM_STEP_DOWN              2808
+#define IDS_SPLASH_START                2810
+#define IDS_SPLASH_STYLES               2811
+#define IDS_SPLASH_LANGUAGES            2812
+#define IDS_SPLASH_STATUSBAR            2813
+#define IDS_SPLASH_DOCKINGBARS          2814
+#define IDS_SPLASH_PLUGIN               2815
+#define IDS_SPLASH_DRIVE_MODEL          2816
+
+// Strings: project life cycle
+#define IDS_FILTER_DUMP                 1217
+#define IDS_FILTER_PROJECT              1218
+#define IDS_ASK_SAVE_CHANGES            1226
+
+// Strings: core plug-in (9000-9049)
+#define IDS_VELMORA_COMMAND_TITLE       9000
+#define IDS_VELMORA_NO_CURRENT_DRIVE    9001
+#define IDS_VELMORA_DRIVE_INFO          9002
+#define IDS_VELMORA_DRIVE_OFFLINE       9003
+#define IDS_VELMORA_DRIVE_ONLINE        9004
+#define IDS_VELMORA_DIFF_PARAMETER      9005
+#define IDS_VELMORA_DIFF_IN_GROUP       9006
+#define IDS_VELMORA_DIFF_MODEL          9007
+#define IDS_VELMORA_VALUE_NOT_SET       9008
+
+// New project dialog (strings 2860-2879)
+#define IDD_PROJECT_NEW                 1111
+#define IDC_PROJECT_NEW_BROWSE          4006
+#define IDC_PROJECT_NEW_MODEL           4058
+#define IDC_PROJECT_NEW_VERSION         4060
+#define IDC_PROJECT_NEW_DRIVE_NAME      4124
+#define IDC_PROJECT_NEW_DIRECTORY       4129
+#define IDC_PROJECT_NEW_NAME            4130
+#define IDS_PROJECT_NEW_CAPTION         2860
+#define IDS_PROJECT_NEW_NAME            2861
+#define IDS_PROJECT_NEW_DRIVE_NAME      2862
+#define IDS_PROJECT_NEW_DIRECTORY       2863
+#define IDS_PROJECT_NEW_MODEL           2864
+#define IDS_PROJECT_NEW_VERSION         2865
+#define IDS_PROJECT_NEW_BROWSE          2866
+#define IDS_PROJECT_NEW_OK              2867
+#define IDS_PROJECT_NEW_CANCEL          2868
+#define IDS_PROJECT_NEW_PICK_FOLDER     2869
+
+// Strings: integration file (2880-2889)
+#define IDS_INTEGRATION_UNREADABLE      2880
+#define IDS_INTEGRATION_MISSING         2881

@@ -1,14 +1,20 @@
 #include "app/VelmoraMainApp.h"
 
 #include "app/AppOptionKeys.h"
+#include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
+#include "app/VelmoraCommandLineInfo.h"
+#include "explorer/ProjectDialogs.h"
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
 #include "framework/RecentFileList.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
+#include "project/INV_Project.h"
+#include "project/IProjectUI.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -33,10 +39,15 @@ CVelmoraMainApp::~CVelmoraMainApp() = default;
 
 QString CVelmoraMainApp::GetOptionsPath()
 {
-    return QStringLiteral("Options\\");
+    return QString::fromUtf16(Profile::kOptionsPath);
 }
 
 bool CVelmoraMainApp::InitInstance()
+{
+    return InitInstance(QCoreApplication::arguments().mid(1));
+}
+
+bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
 {
     // Graphics library, common controls, OLE and the control container need
     // no start on Qt.
@@ -49,12 +60,19 @@ bool CVelmoraMainApp::InitInstance()
     if (!loadCorePlugin())
         return false;
     createMainWindow();
+    createProject();
+    CVelmoraCommandLineInfo cmdInfo;
+    cmdInfo.ParseCommandLine(arguments);
+    processCommandLine(cmdInfo);
     m_pMainWindow->show();
+    if (!cmdInfo.m_bDriveProxy)
+        reopenLastProject();
     return true;
 }
 
 int CVelmoraMainApp::ExitInstance()
 {
+    destroyProject();
     CApplicationManager::GetInstance().UnloadAll();
     if (m_pRecentFileList) {
         m_pRecentFileList->WriteList();
@@ -135,4 +153,43 @@ void CVelmoraMainApp::createMainWindow()
     documents->setViewMode(QMdiArea::TabbedView);
     m_pMainWindow->setCentralWidget(documents);
     m_pMainWindow->resize(1200, 800);
+}
+
+void CVelmoraMainApp::createProject()
+{
+    CApplicationManager &manager = CApplicationManager::GetInstance();
+    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
+    m_pProject = std::make_unique<CINV_Project>(factory->GetModelCatalog());
+    m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainWindow.get());
+    ProjectUI::install(m_pProjectDialogs.get());
+    manager.GetAppImpl()->m_pProject = m_pProject.get();
+}
+
+void CVelmoraMainApp::destroyProject()
+{
+    if (!m_pProject)
+        return;
+    CApplicationManager::GetInstance().GetAppImpl()->m_pProject = nullptr;
+    ProjectUI::install(nullptr);
+    // The items come from the plug-in, so they go before it is unloaded.
+    m_pProject.reset();
+    m_pProjectDialogs.reset();
+}
+
+void CVelmoraMainApp::processCommandLine(const CVelmoraCommandLineInfo &info)
+{
+    if (info.m_bDriveProxy && CApplicationManager::GetInstance().GetAppImpl()->m_pProject)
+        ApplyIntegrationFile(info.GetProxyFile(), *m_pProject);
+    if (info.m_nShellCommand == CVelmoraCommandLineInfo::FileOpen)
+        m_pProject->Open(info.m_strFileName, 1);
+}
+
+void CVelmoraMainApp::reopenLastProject()
+{
+    if (CAppOptions::GetInstance().GetOpt(Opt::kOpenRecent, Opt::kOpenRecentDefault) != 1 || !m_pRecentFileList)
+        return;
+    const QString path = (*m_pRecentFileList)[0];
+    // The entry stays when it names the project that is open already.
+    if (!m_pProject->Open(path, 1) && m_pProject->GetProjectPath() != path)
+        m_pRecentFileList->Remove(0);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class CINV_Project;
+class CProjectDialogs;
 class CRecentFileList;
+class CVelmoraCommandLineInfo;
 class QMainWindow;
 class QTranslator;
 
@@ -19,7 +23,10 @@ public:
     CVelmoraMainApp(const CVelmoraMainApp &) = delete;
     CVelmoraMainApp &operator=(const CVelmoraMainApp &) = delete;
 
+    // Parses the program's own command line.
     bool InitInstance();
+    // The command line without the program name.
+    bool InitInstance(const QStringList &arguments);
     int ExitInstance();
 
     // Where the options live in the profile.
@@ -29,6 +36,7 @@ public:
     bool isKorean() const { return m_bKorean; }
     CRecentFileList *recentFileList() const { return m_pRecentFileList.get(); }
     QMainWindow *mainWindow() const { return m_pMainWindow.get(); }
+    CINV_Project *project() const { return m_pProject.get(); }
 
 private:
     void chooseLanguage();
@@ -37,6 +45,10 @@ private:
     void createRecentFileList();
     bool loadCorePlugin();
     void createMainWindow();
+    void createProject();
+    void destroyProject();
+    void processCommandLine(const CVelmoraCommandLineInfo &info);
+    void reopenLastProject();
 
     QString m_programFolder;
     QString m_strWorkspaceSection;
@@ -45,4 +57,6 @@ private:
     std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<CRecentFileList> m_pRecentFileList; // only when "App.MRU" > 0
     std::unique_ptr<QMainWindow> m_pMainWindow;
+    std::unique_ptr<CProjectDialogs> m_pProjectDialogs;
+    std::unique_ptr<CINV_Project> m_pProject; // built on the plug-in's catalogue; goes before the plug-in
 };

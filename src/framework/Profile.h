@@ -10,6 +10,9 @@ namespace Profile {
 inline constexpr char16_t kCompany[] = u"Kestrin";
 inline constexpr char16_t kApplication[] = u"Torvane";
 
+// Where the options store lives in the profile: one place for every language.
+inline constexpr char16_t kOptionsPath[] = u"Options\\";
+
 // Sets the organisation and application names that every QSettings uses.
 void setCompanyKey();
 

@@ -18,7 +18,10 @@ public:
     virtual int messageBox(const QString &text, const QString &caption, Buttons buttons, Icon icon) = 0;
     // File dialogs give the chosen path, or the empty text when cancelled.
     virtual QString openFileName(const QString &caption, const QString &initialPath, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter) = 0;
+    // Filters are "text|pattern|text|pattern"; the save dialog adds the
+    // default suffix to a name without one and asks before overwriting.
+    virtual QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
     virtual QString folderName(const QString &caption, const QString &initialFolder) = 0;
 };
 

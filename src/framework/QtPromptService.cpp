@@ -44,6 +44,16 @@ QMessageBox::Icon messageIcon(IPromptService::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// "Text (*.x)|*.x|All (*)|*" becomes "Text (*.x);;All (*)".
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+    QStringList descriptions;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        descriptions.append(parts[i]);
+    return descriptions.join(QStringLiteral(";;"));
+}
+
 int answerOf(int button)
 {
     switch (button) {
@@ -74,12 +84,17 @@ int CQtPromptService::messageBox(const QString &text, const QString &caption, Bu
 
 QString CQtPromptService::openFileName(const QString &caption, const QString &initialPath, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent(), caption, initialPath, filter);
+    return QFileDialog::getOpenFileName(parent(), caption, initialPath, qtFilter(filter));
 }
 
-QString CQtPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &filter)
+QString CQtPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
+                                      const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent(), caption, initialPath, filter);
+    QFileDialog dialog(parent(), caption, initialPath, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix.startsWith(u'.') ? defaultSuffix.mid(1) : defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString CQtPromptService::folderName(const QString &caption, const QString &initialFolder)

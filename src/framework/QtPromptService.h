@@ -13,7 +13,8 @@ public:
 
     int messageBox(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     QString openFileName(const QString &caption, const QString &initialPath, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString folderName(const QString &caption, const QString &initialFolder) override;
 
 private:

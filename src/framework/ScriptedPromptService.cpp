@@ -33,7 +33,8 @@ QString CScriptedPromptService::openFileName(const QString &caption, const QStri
     return nextPath();
 }
 
-QString CScriptedPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &)
+QString CScriptedPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &,
+                                            const QString &)
 {
     m_shown.append({SaveFile, caption, initialPath});
     return nextPath();

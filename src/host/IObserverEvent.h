@@ -28,11 +28,12 @@ public:
     T *m_pData = nullptr; // not owned: a variable of the sender
 };
 
-// Payload "pair": a number or the address of a text owned by the sender,
-// then the event type.
+// Payload "pair": a number or the address of a QString owned by the sender,
+// then the event type. The first value is pointer-sized so that an address
+// survives on 64-bit systems.
 struct TORVANE_CONTRACT EventPair
 {
-    quint32 value;
+    quintptr value;
     qint32 type;
 };
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 class IDriveData;
+class IItemValueReader;
+class IItemValueWriter;
 class IItemVisitor;
 
 // The explorer node that shows an item; opaque to the model.
@@ -61,6 +63,17 @@ public:
     // Detaches a child without deleting it; the caller owns it. Null when the
     // item is not a child of this one.
     virtual IItem *TakeChild(IItem *child) = 0;
+
+    // The item's own values in the stored tree (CXMLSerializer). The
+    // serializer writes the type key, the name and the children itself; an
+    // item hands over only what else it must get back, in the order it wants
+    // it back (pellux/IItemValueWriter.h).
+    virtual void StoreValues(IItemValueWriter &writer) const = 0;
+    // Called once on a fresh item from CINV_Item_Factory::CreateItem, after
+    // SetName and before any child is added, with the values StoreValues
+    // wrote (pellux/IItemValueReader.h). 1: taken; 0: refused (a value is
+    // missing or out of range), and the whole load fails with no tree.
+    virtual int LoadValues(IItemValueReader &reader) = 0;
 
     // The walk: visit this item, walk each child in order, leave this item.
     void Accept(IItemVisitor &visitor);

@@ -45,6 +45,9 @@ public:
     void AddChild(IItem *child) override;
     const QList<IItem *> &GetChildren() const override { return m_children; }
     IItem *TakeChild(IItem *child) override;
+    // No values of its own: writes none and ignores any it is given.
+    void StoreValues(IItemValueWriter &) const override {}
+    int LoadValues(IItemValueReader &) override { return 1; }
 
     int storeFlag() const { return m_nStoreFlag; }
 

@@ -1,11 +1,74 @@
 #include "project/INV_Project.h"
 
+#include "framework/Exceptions.h"
+#include "framework/Profile.h"
+#include "framework/PromptService.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
-#include "host/IItemCreator.h"
+#include "host/ICommObject.h"
+#include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
+#include "host/IProjectOperation.h"
+#include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "pellux/Utils.h"
+#include "pellux/XMLSerializer.h"
+#include "project/FileLock.h"
+#include "project/INV_ProjectUtil.h"
+#include "project/IProjectUI.h"
+#include "project/ProjectVisitor.h"
+#include "project/WorkspaceFile.h"
+#include "resource.h"
 
-CINV_Project::CINV_Project(IModelCatalog *catalog) : m_pModelCatalog(catalog) {}
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <new>
+
+namespace {
+const QString kContentsEntry = QStringLiteral("contents");
+const QString kDumpExtension = QStringLiteral(".dmp");
+constexpr qsizetype kMaxErrorTextLength = 512;
+
+QString projectExtension()
+{
+    return ProjectFile::Extension.toString();
+}
+
+QString fileFilter(unsigned id, const QString &extension)
+{
+    return Utils::LoadStringW(id).arg(extension, extension);
+}
+
+void showFailedToCreate()
+{
+    // The description's own words, not a resource.
+    Prompt::messageBox(QStringLiteral("Failed to create project!!"), IPromptService::Ok, IPromptService::Critical);
+}
+
+IAppImpl *eventChannel()
+{
+    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
+    return factory ? factory->GetAppImpl() : nullptr;
+}
+
+IProjectOperation *treeOperation()
+{
+    return CApplicationManager::GetInstance().GetAppImpl()->GetProjectOperation();
+}
+
+ICommObject *commOf(IItem *drive)
+{
+    IDriveData *data = drive ? drive->GetDriveData() : nullptr;
+    return data ? data->GetComm() : nullptr;
+}
+} // namespace
+
+CINV_Project::CINV_Project(IModelCatalog *catalog) : m_pModelCatalog(catalog), m_pLock(std::make_unique<CFileLock>())
+{
+}
 
 CINV_Project::~CINV_Project()
 {
@@ -47,6 +110,313 @@ IItem *CINV_Project::GetCurrentDrive()
     if (!m_pCurrentDrive && m_pProject && !m_pProject->GetChildren().isEmpty())
         m_pCurrentDrive = m_pProject->GetChildren().first();
     return m_pCurrentDrive;
+}
+
+void CINV_Project::SetCurrentDrive(IItem *drive)
+{
+    m_pCurrentDrive = drive;
+    if (IAppImpl *channel = eventChannel()) {
+        const QString text = drive ? drive->GetDisplayName() : QString();
+        EventPair pair{reinterpret_cast<quintptr>(&text), 1};
+        CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
+        channel->Broadcast(&event);
+    }
+    if (ICommObject *comm = commOf(drive))
+        comm->DriveActivated();
+}
+
+void CINV_Project::Rename(const QString &name)
+{
+    if (!m_pProject)
+        return;
+    m_pProject->SetName(name);
+    if (IAppImpl *channel = eventChannel()) {
+        quint32 value = 0;
+        CUnsignedEvent event(QString::fromUtf16(Events::kProjectRename), &value);
+        channel->Broadcast(&event);
+    }
+}
+
+int CINV_Project::NewProject()
+{
+    IProjectUI *ui = ProjectUI::get();
+    ProjectCreateInfo info;
+    if (!ui || ui->RunNewProject(m_pModelCatalog, info) != 1)
+        return 0;
+    return Create(info);
+}
+
+int CINV_Project::Create(const ProjectCreateInfo &info)
+{
+    IItemCreator *creator = GetItemCreator();
+    if (!creator)
+        return 0;
+    IItem *project = creator->CreateProject(info);
+    IItem *drive = project ? creator->CreateDrive(info.strDriveName, info.strModel, info.strVersion) : nullptr;
+    if (!drive) {
+        delete project;
+        showFailedToCreate();
+        return 0;
+    }
+    project->SetPath(info.strPath);
+    installNewProject(project, drive);
+    m_bNeedSaveAs = 0;
+    m_pProject->MarkModified();
+    if (!info.strPath.isEmpty())
+        Save();
+    // After the initial write, which would clear it.
+    m_bNew = 1;
+    return 1;
+}
+
+int CINV_Project::installNewProject(IItem *project, IItem *drive)
+{
+    project->AddChild(drive);
+    SetProjectItem(project);
+    return m_pProject ? 1 : 0;
+}
+
+int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
+{
+    QString path = requestedPath;
+    int sharedRead = 0;
+    if (path.isEmpty()) {
+        path = Prompt::service().openFileName(QString(), QString(), fileFilter(IDS_FILTER_PROJECT, projectExtension()));
+        if (path.isEmpty())
+            return 0;
+        sharedRead = 1;
+    }
+    if (replaceCurrent == 1) {
+        if (GetProjectPath() == path)
+            return 0;
+        if (!Close())
+            return 0;
+    }
+    if (!readWithMessages(path, sharedRead))
+        return 0;
+    releaseLock();
+    lockFile(path);
+    m_bNew = 0;
+    m_bNeedSaveAs = 0;
+    if (m_pProject)
+        m_pProject->MarkSaved();
+    return 1;
+}
+
+int CINV_Project::readWithMessages(const QString &path, int sharedRead)
+{
+    QString error;
+    try {
+        return ReadContainer(path, sharedRead);
+    } catch (const CException &e) {
+        error = e.GetErrorMessage();
+    } catch (const std::bad_alloc &) {
+        error = CMemoryException().GetErrorMessage();
+    }
+    Prompt::messageBox(error.left(kMaxErrorTextLength), IPromptService::Ok, IPromptService::Warning);
+    return 0;
+}
+
+int CINV_Project::ReadContainer(const QString &path, int sharedRead)
+{
+    CWorkspaceFile container; // removes what it extracted on every way out
+    if (!container.Open(path, sharedRead)) {
+        Prompt::messageBox(container.GetErrorText(), IPromptService::Ok, IPromptService::Warning);
+        return 0;
+    }
+    const QString local = container.GetEntry(kContentsEntry);
+    IItem *root = nullptr;
+    if (local.isEmpty() || !CXMLSerializer::Load(local, root) || !root)
+        return 0;
+    CPostSerializeVisitor loaded(1);
+    root->Accept(loaded);
+    delete m_pRoot;
+    m_pRoot = root;
+    m_pCurrentDrive = nullptr;
+    m_pProject = root->GetChildren().isEmpty() ? nullptr : root->GetChildren().first();
+    if (m_pProject)
+        m_pProject->SetPath(path);
+    return 1;
+}
+
+int CINV_Project::Save()
+{
+    // A project without a file of its own (imported, or created without a
+    // path) has nowhere to go but through the file dialog.
+    if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
+        return SaveAs();
+    releaseLock();
+    const int result = WriteContainer(GetProjectPath());
+    lockFile(GetProjectPath());
+    if (result == 1)
+        m_bNew = 0;
+    return result;
+}
+
+int CINV_Project::SaveAs()
+{
+    const QString filter = fileFilter(IDS_FILTER_PROJECT, projectExtension());
+    for (;;) {
+        const QString proposal = QFileInfo(GetProjectPath()).fileName();
+        const QString path = Prompt::service().saveFileName(QString(), proposal, filter, projectExtension());
+        if (path.isEmpty())
+            return 0;
+        CINV_ProjectUtil check;
+        if (check.CheckPathLength(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH), path, 0) != 0) {
+            Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
+            continue;
+        }
+        releaseLock();
+        if (!WriteContainer(path))
+            return 0;
+        lockFile(path);
+        if (m_pProject)
+            m_pProject->SetPath(path);
+        m_bNeedSaveAs = 0;
+        m_bNew = 0;
+        return 1;
+    }
+}
+
+QString CINV_Project::LocalXmlPath(const QString &projectPath)
+{
+    const QFileInfo info(projectPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".~tmpx"));
+}
+
+int CINV_Project::WriteContainer(const QString &path)
+{
+    if (!m_pRoot)
+        return 0;
+    const QString local = LocalXmlPath(path);
+    CWorkspaceFile container; // deletes the local XML file when it goes away
+    container.SetEntry(kContentsEntry, local);
+    CNotifyVisitor beforeSave(ItemNotify::kBeforeSave);
+    m_pRoot->Accept(beforeSave);
+    CPreSerializeVisitor prepare(0);
+    m_pRoot->Accept(prepare);
+    const int stored = CXMLSerializer::Store(local, m_pRoot);
+    CPostSerializeVisitor tidy(0);
+    m_pRoot->Accept(tidy);
+    if (!stored) {
+        // A tree that could not be written must not reach the project file.
+        throw CFileException(CFileException::genericException, -1, local);
+    }
+    return container.Save(path);
+}
+
+int CINV_Project::ImportDump()
+{
+    const QString path = Prompt::service().openFileName(QString(), QString(), fileFilter(IDS_FILTER_DUMP, kDumpExtension));
+    if (path.isEmpty() || !Close() || !CreateFromDump(path))
+        return 0;
+    m_bNew = 1;
+    m_pProject->MarkSaved();
+    m_bNeedSaveAs = 1;
+    return 1;
+}
+
+int CINV_Project::CreateFromDump(const QString &path)
+{
+    IItemCreator *creator = GetItemCreator();
+    if (!creator)
+        return 0;
+    ProjectCreateInfo info;
+    info.strName = QStringLiteral("NewProject");
+    IItem *project = creator->CreateProject(info);
+    IItem *drive = project ? creator->CreateDriveFromDump(path) : nullptr;
+    if (!drive) {
+        delete project;
+        showFailedToCreate();
+        return 0;
+    }
+    return installNewProject(project, drive);
+}
+
+int CINV_Project::Close()
+{
+    if (!askToSaveChanges())
+        return 0;
+    releaseLock();
+    tellDrivesTheProjectCloses();
+    if (IProjectUI *ui = ProjectUI::get())
+        ui->CloseAllDocuments();
+    if (IProjectOperation *tree = treeOperation())
+        tree->ClearTree();
+    SetProjectItem(nullptr);
+    return 1;
+}
+
+int CINV_Project::askToSaveChanges()
+{
+    if (!m_pProject || !m_pProject->IsModified())
+        return 1;
+    const int answer = Prompt::messageBox(Utils::LoadStringW(IDS_ASK_SAVE_CHANGES), IPromptService::YesNoCancel,
+                                          IPromptService::Question);
+    if (answer == IPromptService::IdCancel)
+        return 0;
+    if (answer == IPromptService::IdYes)
+        return Save() == 1 ? 1 : 0; // a save that did not happen keeps the project open
+    if (m_bNew == 1) {
+        // A project never saved by the user leaves nothing behind.
+        releaseLock();
+        if (!GetProjectPath().isEmpty())
+            QFile::remove(GetProjectPath());
+    }
+    return 1;
+}
+
+void CINV_Project::tellDrivesTheProjectCloses()
+{
+    if (!m_pProject)
+        return;
+    for (IItem *drive : m_pProject->GetChildren()) {
+        if (ICommObject *comm = commOf(drive))
+            comm->ProjectClosing();
+    }
+}
+
+void CINV_Project::lockFile(const QString &path)
+{
+    m_pLock->Lock(path);
+}
+
+void CINV_Project::releaseLock()
+{
+    m_pLock->Unlock();
+}
+
+void CINV_Project::ShowOptions()
+{
+    QList<OptionPageFactory> pages;
+    for (const auto &[name, entry] : CApplicationManager::GetInstance().GetFactories()) {
+        if (IUIProvider *provider = entry.second->GetUIProvider())
+            provider->AppendOptionPages(pages);
+    }
+    IProjectUI *ui = ProjectUI::get();
+    if (!ui || ui->RunOptions(pages) != 1)
+        return;
+    CAppOptions::GetInstance().Store(QString::fromUtf16(Profile::kOptionsPath));
+    if (m_pRoot) {
+        CNotifyVisitor changed(ItemNotify::kOptionsChanged);
+        m_pRoot->Accept(changed);
+    }
+}
+
+void CINV_Project::CompareProjects()
+{
+    if (IProjectUI *ui = ProjectUI::get())
+        ui->RunCompare(this);
+}
+
+void CINV_Project::ShowMakerGroup()
+{
+    if (!m_pProject)
+        return;
+    for (IItem *drive : m_pProject->GetChildren())
+        drive->Notify(ItemNotify::kMakerGroupShown, 0, 0);
+    if (IProjectOperation *tree = treeOperation())
+        tree->RebuildTree(m_pProject);
 }
 
 IItemCreator *CINV_Project::GetItemCreator()

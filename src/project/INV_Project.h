@@ -1,13 +1,18 @@
 #pragma once
 
+#include "host/IItemCreator.h"
+
 #include <QString>
 
+#include <memory>
+
+class CFileLock;
 class IItem;
-class IItemCreator;
 class IModelCatalog;
 
 // The project: owns the item tree of one project (an invisible container
-// root whose first child is the project item; the drives below that).
+// root whose first child is the project item; the drives below that) and the
+// lock on its file, and carries out its life cycle.
 class CINV_Project
 {
 public:
@@ -27,17 +32,50 @@ public:
     QString GetProjectPath() const;
     // The drive the user works on; the first drive until one is chosen.
     IItem *GetCurrentDrive();
+    void SetCurrentDrive(IItem *drive);
+    void Rename(const QString &name);
     IModelCatalog *GetModelCatalog() const { return m_pModelCatalog; }
+    const CFileLock &GetLock() const { return *m_pLock; }
+
+    // Each returns 1 on success and 0 otherwise; file and archive exceptions
+    // of a save reach the caller.
+    int NewProject();
+    int Create(const ProjectCreateInfo &info);
+    int Open(const QString &path, int replaceCurrent);
+    int ImportDump();
+    int Save();
+    int SaveAs();
+    int Close();
+
+    void ShowOptions();
+    void CompareProjects();
+    void ShowMakerGroup();
 
     // The item creator of the factory "Drive", or null.
     static IItemCreator *GetItemCreator();
+    // The local file that holds the XML while a project is written.
+    static QString LocalXmlPath(const QString &projectPath);
 
     int m_bNew = 0;
     int m_bNeedSaveAs = 0;
 
+protected:
+    int WriteContainer(const QString &path);
+    int ReadContainer(const QString &path, int sharedRead);
+    int CreateFromDump(const QString &path);
+
 private:
+    int readWithMessages(const QString &path, int sharedRead);
+    void lockFile(const QString &path);
+    void releaseLock();
+    // 0: the close stops (Cancel, or a Yes whose save did not happen).
+    int askToSaveChanges();
+    void tellDrivesTheProjectCloses();
+    int installNewProject(IItem *project, IItem *drive);
+
     IItem *m_pRoot = nullptr;          // owned
     IItem *m_pProject = nullptr;       // not owned: the root owns it
     IItem *m_pCurrentDrive = nullptr;  // not owned
     IModelCatalog *m_pModelCatalog;    // not owned: the plug-in's
+    std::unique_ptr<CFileLock> m_pLock;
 };

@@ -19,7 +19,7 @@ TEST(ScriptedPromptServiceTest, RecordsAndAnswersFromTheQueueThenNoAndCancel)
     EXPECT_EQ(Prompt::messageBox(QStringLiteral("Again?"), IPromptService::YesNo), IPromptService::IdNo);
     EXPECT_EQ(Prompt::messageBox(QStringLiteral("Done.")), IPromptService::IdOk);
     EXPECT_EQ(Prompt::service().openFileName(QStringLiteral("Open"), {}, {}), QStringLiteral("/tmp/a.vmproj"));
-    EXPECT_TRUE(Prompt::service().saveFileName(QStringLiteral("Save As"), {}, {}).isEmpty());
+    EXPECT_TRUE(Prompt::service().saveFileName(QStringLiteral("Save As"), {}, {}, {}).isEmpty());
     EXPECT_EQ(prompts.messageTexts(),
               (QStringList{QStringLiteral("Save?"), QStringLiteral("Again?"), QStringLiteral("Done.")}));
     EXPECT_EQ(prompts.shown().size(), 5);

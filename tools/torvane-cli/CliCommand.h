@@ -26,3 +26,12 @@ int usageError(const CliCommand &command);
 
 // The commands, each defined in its own file.
 extern const CliCommand kModelsCommand;
+extern const CliCommand kCrcCommand;
+// Project file (container) commands.
+extern const CliCommand kListCommand;
+extern const CliCommand kVerifyCommand;
+extern const CliCommand kExtractCommand;
+extern const CliCommand kPackCommand;
+// Project commands on the real project code and plug-in.
+extern const CliCommand kNewCommand;
+extern const CliCommand kTreeCommand;

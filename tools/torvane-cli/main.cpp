@@ -1,14 +1,17 @@
 #include "tools/torvane-cli/CliCommand.h"
 
 #include "framework/Profile.h"
+#include "pellux/Utils.h"
 
 #include <QCoreApplication>
+#include <QResource>
 
 #include <array>
 #include <cstdio>
 
 namespace {
-const std::array kCommands = {&kModelsCommand};
+const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
+                              &kPackCommand, &kNewCommand, &kTreeCommand};
 
 void printHelp(QTextStream &stream)
 {
@@ -47,6 +50,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     Profile::setCompanyKey();
+    // Error texts come from the English bundle beside the program.
+    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
+    Utils::ReloadStrings();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(Cli::err());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CurrentDrive.h"
+
+#include "host/IAppImpl.h"
+
+class CModelCatalog;
+
+// What the plug-in's items need of the plug-in: owned by the factory, which
+// outlives every item it made.
+struct DriveContext
+{
+    const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
+    IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
+    CCurrentDrive currentDrive;
+
+    bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
+};

@@ -1,0 +1,167 @@
+#include "DriveData.h"
+
+#include "CommObject.h"
+#include "DriveModel.h"
+#include "PropertyGroup.h"
+
+#include "pellux/IItemValueReader.h"
+#include "pellux/IItemValueWriter.h"
+
+#include <limits>
+
+namespace {
+// More values in one group than any drive has: a damaged or hostile file.
+constexpr qint64 kMaxGroupValues = 100000;
+
+bool nextNamed(IItemValueReader &reader, const char16_t *name)
+{
+    return reader.Next() && reader.NameIs(QStringView(name));
+}
+
+bool readText(IItemValueReader &reader, const char16_t *name, QString &text)
+{
+    if (!nextNamed(reader, name))
+        return false;
+    text = reader.ToText();
+    return !text.isEmpty();
+}
+} // namespace
+
+CDriveData::CDriveData(IItem *owner, CCurrentDrive *currentDrive)
+    : m_pOwner(owner), m_pComm(std::make_unique<CCommObject>(owner, currentDrive))
+{
+}
+
+CDriveData::~CDriveData() = default;
+
+void CDriveData::SetModel(const CDriveModel *model)
+{
+    m_pModel = model;
+    if (model) {
+        m_strModelName = model->GetModel();
+        m_strVersionName = model->GetVersion();
+    }
+}
+
+const IModelDescription *CDriveData::GetModelInfo() const
+{
+    return m_pModel;
+}
+
+ICommObject *CDriveData::GetComm() const
+{
+    return m_pComm.get();
+}
+
+IPropertyGroup *CDriveData::GetPropertyGroup(const QString &name)
+{
+    return group(name);
+}
+
+CPropertyGroup *CDriveData::group(const QString &name)
+{
+    std::unique_ptr<CPropertyGroup> &entry = m_groups[name];
+    if (!entry)
+        entry = std::make_unique<CPropertyGroup>();
+    return entry.get();
+}
+
+const CPropertyGroup *CDriveData::FindGroup(const QString &name) const
+{
+    const auto it = m_groups.find(name);
+    return it == m_groups.end() ? nullptr : it->second.get();
+}
+
+// There is no transport to a drive yet: nothing can be read, connected or
+// detected, and saying otherwise would hand the caller made-up values.
+int CDriveData::ReadAll(int)
+{
+    return 0;
+}
+
+int CDriveData::Connect(int)
+{
+    return 0;
+}
+
+int CDriveData::DetectDrive(QString &, QString &)
+{
+    return 0;
+}
+
+// Nothing is connected, so there is nothing to end.
+int CDriveData::Disconnect()
+{
+    return 0;
+}
+
+int CDriveData::CopyValuesTo(IDriveData *other) const
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    for (const auto &[name, group] : m_groups) {
+        IPropertyGroup *target = other->GetPropertyGroup(name);
+        for (const QString &setting : group->GetNames())
+            target->SetInt(setting, group->GetInt(setting, 0));
+    }
+    return 1;
+}
+
+void CDriveData::ApplyDefaults(bool resetAll)
+{
+    if (!m_pModel)
+        return;
+    for (const ParameterGroupInfo &info : m_pModel->GetGroups()) {
+        CPropertyGroup *values = group(info.name.en);
+        for (const ParameterInfo &parameter : info.parameters) {
+            if (resetAll || !values->Contains(parameter.code))
+                values->SetInt(parameter.code, parameter.defaultValue);
+        }
+    }
+}
+
+void CDriveData::Store(IItemValueWriter &writer) const
+{
+    writer.WriteText(u"model", m_strModelName);
+    writer.WriteText(u"version", m_strVersionName);
+    for (const auto &[name, group] : m_groups) {
+        const QStringList settings = group->GetNames();
+        writer.WriteText(u"group", name);
+        writer.WriteInt(u"count", settings.size());
+        for (const QString &setting : settings)
+            writer.WriteInt(setting, group->GetInt(setting, 0));
+    }
+}
+
+bool CDriveData::Load(IItemValueReader &reader, QString &model, QString &version)
+{
+    if (!readText(reader, u"model", model) || !readText(reader, u"version", version))
+        return false;
+    m_strModelName = model;
+    m_strVersionName = version;
+    while (reader.Next()) {
+        if (!loadGroup(reader))
+            return false;
+    }
+    return true;
+}
+
+bool CDriveData::loadGroup(IItemValueReader &reader)
+{
+    const QString name = reader.ToText();
+    qint64 count = 0;
+    if (!reader.NameIs(u"group") || name.isEmpty() || !nextNamed(reader, u"count") || !reader.ToInt(count)
+        || count < 0 || count > kMaxGroupValues)
+        return false;
+    CPropertyGroup *values = group(name);
+    for (qint64 i = 0; i < count; ++i) {
+        qint64 value = 0;
+        if (!reader.Next() || reader.Name().isEmpty() || !reader.ToInt(value)
+            || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return false;
+        values->SetInt(reader.Name().toString(), static_cast<int>(value));
+    }
+    return true;
+}

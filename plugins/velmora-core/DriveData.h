@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/IDriveData.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class CCommObject;
+class CCurrentDrive;
+class CDriveModel;
+class CPropertyGroup;
+class IItemValueReader;
+class IItemValueWriter;
+
+// The values of one drive: one property group per parameter group of its
+// model (named after the group), plus any group the shell asks for.
+class CDriveData : public IDriveData
+{
+public:
+    CDriveData(IItem *owner, CCurrentDrive *currentDrive);
+    ~CDriveData() override;
+
+    CDriveData(const CDriveData &) = delete;
+    CDriveData &operator=(const CDriveData &) = delete;
+
+    IItem *GetOwnerItem() const override { return m_pOwner; }
+    const IModelDescription *GetModelInfo() const override;
+    ICommObject *GetComm() const override;
+    IPropertyGroup *GetPropertyGroup(const QString &name) override;
+    int ReadAll(int flags) override;
+    int CopyValuesTo(IDriveData *other) const override;
+    int Connect(int mode) override;
+    int DetectDrive(QString &model, QString &version) override;
+    int Disconnect() override;
+
+    const CDriveModel *GetModel() const { return m_pModel; }
+    // Also takes the model's name and version.
+    void SetModel(const CDriveModel *model);
+    // As created or stored, also for a model that this plug-in lacks.
+    QString GetModelName() const { return m_strModelName; }
+    QString GetVersionName() const { return m_strVersionName; }
+    // Gives every parameter of the model that has no value its default;
+    // all of them when resetAll is true.
+    void ApplyDefaults(bool resetAll);
+    // Null when the group was never made.
+    const CPropertyGroup *FindGroup(const QString &name) const;
+    const std::map<QString, std::unique_ptr<CPropertyGroup>> &GetGroups() const { return m_groups; }
+
+    // The stored form: model, version, then per group its name, its number
+    // of values and the values.
+    void Store(IItemValueWriter &writer) const;
+    // False when a value is missing or malformed; model and version are
+    // handed back for the caller to look up.
+    bool Load(IItemValueReader &reader, QString &model, QString &version);
+
+private:
+    CPropertyGroup *group(const QString &name);
+    bool loadGroup(IItemValueReader &reader);
+
+    IItem *m_pOwner;                    // not owned: the drive item owns this object
+    const CDriveModel *m_pModel = nullptr; // not owned: the catalogue's; null for an unknown model
+    std::unique_ptr<CCommObject> m_pComm;
+    std::map<QString, std::unique_ptr<CPropertyGroup>> m_groups;
+    QString m_strModelName;
+    QString m_strVersionName;
+};

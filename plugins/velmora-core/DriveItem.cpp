@@ -1,0 +1,112 @@
+#include "DriveItem.h"
+
+#include "DriveContext.h"
+#include "DriveData.h"
+#include "DriveModel.h"
+#include "ItemTypes.h"
+#include "ModelCatalog.h"
+#include "ParameterGroupItem.h"
+#include "PluginLog.h"
+#include "ValueComparison.h"
+
+#include "host/IObserverEvent.h"
+
+CDriveItem::CDriveItem(DriveContext &context)
+    : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()), m_context(context),
+      m_pData(std::make_unique<CDriveData>(this, &context.currentDrive))
+{
+}
+
+CDriveItem::~CDriveItem() = default;
+
+std::unique_ptr<CDriveItem> CDriveItem::Create(DriveContext &context, const QString &name, const CDriveModel &model)
+{
+    auto drive = std::make_unique<CDriveItem>(context);
+    drive->SetName(name);
+    drive->m_pData->SetModel(&model);
+    drive->m_pData->ApplyDefaults(true);
+    drive->syncGroupItems();
+    return drive;
+}
+
+int CDriveItem::Notify(unsigned code, quintptr, qintptr)
+{
+    if (code != ItemNotify::kMakerGroupShown)
+        return 0;
+    syncGroupItems();
+    return 1;
+}
+
+void CDriveItem::AfterSerialize(int mode)
+{
+    // After loading: a tree stored in maker mode holds the maker group, and
+    // a tree stored by an older model file may lack a group. The walk takes
+    // the child list only after this call, so changing it here is safe.
+    if (mode == 1)
+        syncGroupItems();
+}
+
+int CDriveItem::IsEqual(const IItem *other) const
+{
+    return dynamic_cast<const CDriveItem *>(other) && CompareDetails(other).isEmpty() ? 1 : 0;
+}
+
+QStringList CDriveItem::CompareDetails(const IItem *other) const
+{
+    const auto *drive = dynamic_cast<const CDriveItem *>(other);
+    if (!drive)
+        return {};
+    return ValueComparison::CompareDrives(*m_pData, *drive->m_pData);
+}
+
+IDriveData *CDriveItem::GetDriveData() const
+{
+    return m_pData.get();
+}
+
+void CDriveItem::StoreValues(IItemValueWriter &writer) const
+{
+    m_pData->Store(writer);
+}
+
+int CDriveItem::LoadValues(IItemValueReader &reader)
+{
+    QString model, version;
+    if (!m_pData->Load(reader, model, version))
+        return 0;
+    const CDriveModel *known = m_context.pCatalog ? m_context.pCatalog->Find(model, version) : nullptr;
+    if (!known) {
+        // Kept as stored: its values survive the next save.
+        qCWarning(lcVelmora) << "drive" << GetName() << "has the unknown model" << model << version;
+        return 1;
+    }
+    m_pData->SetModel(known);
+    m_pData->ApplyDefaults(false);
+    return 1;
+}
+
+void CDriveItem::syncGroupItems()
+{
+    const CDriveModel *model = m_pData->GetModel();
+    if (!model)
+        return;
+    const bool makerMode = m_context.IsMakerMode();
+    for (const ParameterGroupInfo &group : model->GetGroups()) {
+        CParameterGroupItem *item = findGroupItem(group.name.en);
+        const bool visible = !group.maker || makerMode;
+        if (visible && !item)
+            AddChild(new CParameterGroupItem(group.name.en));
+        else if (!visible && item)
+            delete TakeChild(item);
+    }
+}
+
+CParameterGroupItem *CDriveItem::findGroupItem(const QString &name) const
+{
+    for (IItem *child : GetChildren()) {
+        auto *group = dynamic_cast<CParameterGroupItem *>(child);
+        if (group && group->GetName() == name)
+            return group;
+    }
+    return nullptr;
+}

@@ -1,0 +1,30 @@
+#include "ItemTypeRegistration.h"
+
+#include "DriveItem.h"
+#include "ItemTypes.h"
+#include "ParameterGroupItem.h"
+#include "ProjectItem.h"
+
+#include "pellux/INV_Item_Factory.h"
+
+namespace {
+const char16_t *const kTypeKeys[] = {ItemTypes::kRoot, ItemTypes::kProject, ItemTypes::kDrive,
+                                     ItemTypes::kParameterGroup};
+} // namespace
+
+CItemTypeRegistration::CItemTypeRegistration(DriveContext &context)
+{
+    CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
+    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kRoot),
+                            [] { return new CItem(QString::fromUtf16(ItemTypes::kRoot), QString()); });
+    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kProject), [] { return new CProjectItem(QString()); });
+    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); });
+    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kParameterGroup),
+                            [] { return new CParameterGroupItem(QString()); });
+}
+
+CItemTypeRegistration::~CItemTypeRegistration()
+{
+    for (const char16_t *key : kTypeKeys)
+        CINV_Item_Factory::GetInstance().Unregister(QString::fromUtf16(key));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+struct DriveContext;
+
+// Registers a creator for each of the plug-in's item types with Pellux, so a
+// stored tree can be read back, and takes them out again when destroyed:
+// the creators' code goes away with the plug-in's library.
+class CItemTypeRegistration
+{
+public:
+    explicit CItemTypeRegistration(DriveContext &context);
+    ~CItemTypeRegistration();
+
+    CItemTypeRegistration(const CItemTypeRegistration &) = delete;
+    CItemTypeRegistration &operator=(const CItemTypeRegistration &) = delete;
+};

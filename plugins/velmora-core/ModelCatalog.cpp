@@ -1,0 +1,75 @@
+#include "ModelCatalog.h"
+
+#include "DriveModel.h"
+#include "ModelFileReader.h"
+#include "PluginLog.h"
+
+#include <QDir>
+#include <QVersionNumber>
+
+#include <algorithm>
+
+namespace {
+bool modelLess(const CDriveModel &a, const CDriveModel &b)
+{
+    if (a.GetModel() != b.GetModel())
+        return a.GetModel() < b.GetModel();
+    const int byNumber = QVersionNumber::compare(QVersionNumber::fromString(a.GetVersion()),
+                                                 QVersionNumber::fromString(b.GetVersion()));
+    return byNumber != 0 ? byNumber < 0 : a.GetVersion() < b.GetVersion();
+}
+} // namespace
+
+CModelCatalog::CModelCatalog() = default;
+CModelCatalog::~CModelCatalog() = default;
+
+void CModelCatalog::LoadFolder(const QString &folder)
+{
+    // An empty path would mean the working directory.
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) {
+        qCWarning(lcVelmora) << "no drive model folder" << folder;
+        return;
+    }
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        const QString path = dir.filePath(name);
+        CModelFileReader reader;
+        std::unique_ptr<CDriveModel> model = reader.Read(path);
+        if (model)
+            insert(std::move(model), path);
+        else
+            qCWarning(lcVelmora) << "skipping the damaged model file" << path << ":" << reader.GetError();
+    }
+}
+
+void CModelCatalog::insert(std::unique_ptr<CDriveModel> model, const QString &path)
+{
+    if (Find(model->GetModel(), model->GetVersion())) {
+        qCWarning(lcVelmora) << "skipping" << path << ": model" << model->GetModel() << model->GetVersion()
+                             << "was read already";
+        return;
+    }
+    const auto at = std::upper_bound(m_models.begin(), m_models.end(), model,
+                                     [](const auto &a, const auto &b) { return modelLess(*a, *b); });
+    m_models.insert(at, std::move(model));
+}
+
+int CModelCatalog::GetCount() const
+{
+    return static_cast<int>(m_models.size());
+}
+
+const IModelDescription *CModelCatalog::GetAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_models[static_cast<size_t>(index)].get() : nullptr;
+}
+
+const CDriveModel *CModelCatalog::Find(const QString &model, const QString &version) const
+{
+    for (const auto &entry : m_models) {
+        if (entry->GetModel() == model && entry->GetVersion() == version)
+            return entry.get();
+    }
+    return nullptr;
+}

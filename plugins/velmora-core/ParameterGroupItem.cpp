@@ -1,0 +1,46 @@
+#include "ParameterGroupItem.h"
+
+#include "DriveData.h"
+#include "DriveModel.h"
+#include "ItemTypes.h"
+#include "ValueComparison.h"
+
+CParameterGroupItem::CParameterGroupItem(const QString &name)
+    : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name)
+{
+}
+
+QString CParameterGroupItem::GetLabel() const
+{
+    const ParameterGroupInfo *info = GetInfo();
+    return info ? info->name.text() : GetName();
+}
+
+int CParameterGroupItem::IsEqual(const IItem *other) const
+{
+    return dynamic_cast<const CParameterGroupItem *>(other) && CompareDetails(other).isEmpty() ? 1 : 0;
+}
+
+QStringList CParameterGroupItem::CompareDetails(const IItem *other) const
+{
+    const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
+    return ValueComparison::CompareGroups(GetValues(), group ? group->GetValues() : nullptr, GetInfo());
+}
+
+const CDriveData *CParameterGroupItem::GetDrive() const
+{
+    const IItem *parent = GetParent();
+    return parent ? dynamic_cast<const CDriveData *>(parent->GetDriveData()) : nullptr;
+}
+
+const CPropertyGroup *CParameterGroupItem::GetValues() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive ? drive->FindGroup(GetName()) : nullptr;
+}
+
+const ParameterGroupInfo *CParameterGroupItem::GetInfo() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive && drive->GetModel() ? drive->GetModel()->FindGroup(GetName()) : nullptr;
+}

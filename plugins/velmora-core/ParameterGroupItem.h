@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pellux/Item.h"
+
+class CDriveData;
+class CPropertyGroup;
+struct ParameterGroupInfo;
+
+// One parameter group of a drive, below the drive item. Its values are the
+// drive data's property group of the same name, so the shell's
+// GetPropertyGroup and this item see one set of values, and the maker
+// group keeps its values while its item is hidden.
+class CParameterGroupItem : public CItem
+{
+public:
+    // name: the group's English name, the same in every interface language.
+    explicit CParameterGroupItem(const QString &name);
+
+    // The group's name in the interface language.
+    QString GetLabel() const override;
+    QString GetDisplayName() const override { return GetLabel(); }
+    int IsEqual(const IItem *other) const override;
+    QStringList CompareDetails(const IItem *other) const override;
+
+    // Null while the item is not below a drive.
+    const CDriveData *GetDrive() const;
+    const CPropertyGroup *GetValues() const;
+    const ParameterGroupInfo *GetInfo() const;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "LocalText.h"
+
+#include <QList>
+#include <QString>
+
+// One drive parameter as the model file describes it. Values are integers;
+// decimals says where the decimal point stands when a value is shown.
+struct ParameterInfo
+{
+    QString code;
+    LocalText name;
+    QString unit;
+    int decimals = 0;
+    int defaultValue = 0;
+    int minimum = 0;
+    int maximum = 0;
+
+    bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
+    // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
+    QString Format(qint64 value) const;
+};
+
+// A group of parameters; the item name of its group item is name.en.
+struct ParameterGroupInfo
+{
+    LocalText name;
+    bool maker = false; // shown only in maker mode
+    QList<ParameterInfo> parameters;
+
+    const ParameterInfo *FindParameter(const QString &code) const;
+};

@@ -1,0 +1,8 @@
+// The library's one export: the host looks it up by name after dlopen.
+#include "PluginFolder.h"
+#include "VelmoraAppFactory.h"
+
+extern "C" __attribute__((visibility("default"))) IAppFactory *gFnGetAppFactory()
+{
+    return new CVelmoraAppFactory(PluginFolder::ModelFolder());
+}

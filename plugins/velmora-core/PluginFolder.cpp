@@ -1,0 +1,30 @@
+#include "PluginFolder.h"
+
+#include "PluginLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace PluginFolder {
+
+QString LibraryFolder()
+{
+    Dl_info info{};
+    // Any address inside this library names its file.
+    if (!dladdr(reinterpret_cast<const void *>(&LibraryFolder), &info) || !info.dli_fname) {
+        qCWarning(lcVelmora) << "cannot tell where the plug-in library lies";
+        return {};
+    }
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+QString ModelFolder()
+{
+    const QString folder = LibraryFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("velmora-models"));
+}
+
+} // namespace PluginFolder

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace PluginFolder {
+// The folder that holds the plug-in's own library file, found from the
+// library itself: never the working directory or a search path.
+QString LibraryFolder();
+// The drive model files shipped beside the library.
+QString ModelFolder();
+} // namespace PluginFolder

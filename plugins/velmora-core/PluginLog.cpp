@@ -1,0 +1,3 @@
+#include "PluginLog.h"
+
+Q_LOGGING_CATEGORY(lcVelmora, "torvane.velmora")

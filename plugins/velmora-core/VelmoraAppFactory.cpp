@@ -1,0 +1,15 @@
+#include "VelmoraAppFactory.h"
+
+CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder)
+    : m_creator(m_context), m_commands(m_context), m_registration(m_context)
+{
+    m_catalog.LoadFolder(modelFolder);
+    m_context.pCatalog = &m_catalog;
+}
+
+CVelmoraAppFactory::~CVelmoraAppFactory() = default;
+
+QString CVelmoraAppFactory::GetName() const
+{
+    return QString::fromUtf16(kDriveFactoryName);
+}

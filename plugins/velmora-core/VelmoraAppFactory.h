@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CommandHandler.h"
+#include "DriveContext.h"
+#include "ItemCreator.h"
+#include "ItemTypeRegistration.h"
+#include "ModelCatalog.h"
+
+#include "host/IAppFactory.h"
+
+// The core plug-in's factory, registered with the host as "Drive". The host
+// deletes it right before it releases the library.
+class CVelmoraAppFactory final : public CDriveAppFactory
+{
+public:
+    // Reads the model files from the folder beside the library.
+    explicit CVelmoraAppFactory(const QString &modelFolder);
+    // Takes back everything it registered with Pellux (members, in reverse order).
+    ~CVelmoraAppFactory() override;
+
+    CVelmoraAppFactory(const CVelmoraAppFactory &) = delete;
+    CVelmoraAppFactory &operator=(const CVelmoraAppFactory &) = delete;
+
+    QString GetName() const override;
+    IAppImpl *GetAppImpl() const override { return m_context.pAppImpl; }
+    void Reserved1() override {}
+    void SetAppImpl(IAppImpl *appImpl) override { m_context.pAppImpl = appImpl; }
+    void Reserved2() override {}
+    void Reserved3() override {}
+    IModelCatalog *GetModelCatalog() override { return &m_catalog; }
+    IItemCreator *GetItemCreator() override { return &m_creator; }
+    // No panes and no option pages yet.
+    IUIProvider *GetUIProvider() override { return nullptr; }
+    ICommandHandler *GetCommandHandler() override { return &m_commands; }
+
+private:
+    CModelCatalog m_catalog;
+    DriveContext m_context;
+    CItemCreator m_creator;
+    CCommandHandler m_commands;
+    CItemTypeRegistration m_registration;
+};

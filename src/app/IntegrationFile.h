@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class CINV_Project;
+
+// Opens the project file that an integration file names, or creates the
+// project that it describes when that file does not exist yet, and rebuilds
+// the explorer's tree. A file that cannot be read or lacks an element it needs
+// is ignored with a message that names the file and what is missing.
+// 1 when the project's Open or Create ran (they report their own failures).
+int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project);

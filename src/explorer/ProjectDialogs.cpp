@@ -1,0 +1,23 @@
+#include "explorer/ProjectDialogs.h"
+
+#include "explorer/DlgProjectNew.h"
+
+int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info)
+{
+    CDlgProjectNew dialog(m_pParent);
+    dialog.m_pModelCatalog = catalog;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return 0;
+    info.strName = dialog.GetProjectName();
+    info.strPath = dialog.GetProjectFilePath();
+    info.strDriveName = dialog.GetDriveName();
+    info.strModel = dialog.GetSelectedModel();
+    info.strVersion = dialog.GetSelectedVersion();
+    return 1;
+}
+
+void CProjectDialogs::CloseAllDocuments()
+{
+    if (m_closeAllDocuments)
+        m_closeAllDocuments();
+}

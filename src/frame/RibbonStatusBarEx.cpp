@@ -1,0 +1,188 @@
+#include "frame/RibbonStatusBarEx.h"
+
+#include "app/AppOptionKeys.h"
+#include "frame/ZoomDialog.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
+#include "host/ShellMessageEvent.h"
+#include "pack/StatusPane.h"
+#include "pack/ZoomSlider.h"
+#include "pellux/AppOptions.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+Q_LOGGING_CATEGORY(lcStatusBar, "torvane.statusbar")
+
+CRibbonStatusBarEx::CRibbonStatusBarEx(QWidget *parent) : RibbonStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar%1").arg(kStatusBarId));
+    // Tool tips of the bars arrive as messages; they belong in the message pane.
+    connect(this, &QStatusBar::messageChanged, this, &CRibbonStatusBarEx::SetWindowText);
+}
+
+CRibbonStatusBarEx::~CRibbonStatusBarEx() = default;
+
+int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
+{
+    frame->setStatusBar(this);
+    const unsigned resource = CAppOptions::GetInstance().GetOpt(Opt::kRibbonRes, Opt::kRibbonResDefault);
+    QString error;
+    if (!loadFromResource(resource, commands, &error)) {
+        qCWarning(lcStatusBar) << error;
+        return 0;
+    }
+    if (ZoomSlider *zoom = slider(kZoomSlider)) {
+        zoom->setZoomButtons(true);
+        if (pane(kZoomPane))
+            showText(kZoomPane, QStringLiteral("%1%").arg(zoom->position()));
+    }
+    for (int index = 0; index < elementCount(); ++index) {
+        if (CCommandAction *action = commands.findAction(elementId(index)))
+            commands.updateAction(action);
+    }
+    return 1;
+}
+
+void CRibbonStatusBarEx::SetWindowText(const QString &text)
+{
+    if (elementCount() > 0)
+        showText(kMessagePane, text);
+}
+
+bool CRibbonStatusBarEx::isTextType(qint32 type)
+{
+    return (type >= kTextFirst && type <= kTextLast) || type == kTextForElementZero;
+}
+
+void CRibbonStatusBarEx::OnEvent(IObserverEvent *event)
+{
+    const auto *pair = dynamic_cast<CPairEvent *>(event);
+    if (!pair || !pair->m_pData)
+        return;
+    const EventPair data = *pair->m_pData;
+    if (!isTextType(data.type)) {
+        OnStatusMessage(quintptr(data.type), qintptr(data.value));
+        return;
+    }
+    if (data.value == 0)
+        return; // a text event without a text changes nothing
+    // The sender's text lives only while the broadcast runs: keep a copy.
+    m_pLastText = std::make_unique<QString>(*reinterpret_cast<const QString *>(data.value));
+    OnStatusMessage(quintptr(data.type), reinterpret_cast<qintptr>(m_pLastText.get()));
+}
+
+int CRibbonStatusBarEx::OnStatusMessage(quintptr wParam, qintptr lParam)
+{
+    const qint32 type = qint32(wParam);
+    const QString *text = isTextType(type) ? reinterpret_cast<const QString *>(lParam) : nullptr;
+    if (type >= kTextFirst && type <= kTextLast && text)
+        showText(kTextPanes[type], *text);
+    else if (type == kTextForElementZero && text)
+        showText(0, *text);
+    else if (type == kProgressStart)
+        startProgress(lParam);
+    else if (type == kProgressPosition)
+        setProgress(lParam);
+    else if (type == kZoomPosition)
+        setZoom(int(lParam));
+    else if (type == kSendSliderZoom)
+        SendZoom(sliderPosition());
+    else if (type == kZoomDialog) {
+        if (const std::optional<int> zoom = promptZoom(sliderPosition()))
+            SendZoom(*zoom);
+    }
+    return 0;
+}
+
+void CRibbonStatusBarEx::showText(unsigned paneId, const QString &text)
+{
+    setElementText(indexOf(paneId), text, true);
+}
+
+void CRibbonStatusBarEx::startProgress(qintptr maximum)
+{
+    QProgressBar *progress = progressBar(kProgressBar);
+    if (!progress || freeSpace() < kMinFreeSpace)
+        return;
+    // A range of 0 to 0 would make Qt's bar run endlessly.
+    progress->setRange(0, qMax<int>(int(maximum), 1));
+    addDynamicElement(kProgressBar);
+    recalcLayout();
+}
+
+void CRibbonStatusBarEx::setProgress(qintptr position)
+{
+    if (QProgressBar *progress = progressBar(kProgressBar)) {
+        progress->setValue(int(position));
+        progress->repaint();
+    }
+}
+
+void CRibbonStatusBarEx::setZoom(int zoom)
+{
+    if (ZoomSlider *zoomSlider = slider(kZoomSlider)) {
+        zoomSlider->setPosition(zoom);
+        zoomSlider->repaint();
+    }
+    showText(kZoomPane, QStringLiteral("%1%").arg(zoom));
+}
+
+int CRibbonStatusBarEx::sliderPosition() const
+{
+    const ZoomSlider *zoomSlider = slider(kZoomSlider);
+    return zoomSlider ? zoomSlider->position() : 100;
+}
+
+QObject *CRibbonStatusBarEx::activeFrame() const
+{
+    if (m_frameResolver)
+        return m_frameResolver();
+    auto *frame = qobject_cast<QMainWindow *>(window());
+    if (!frame)
+        return nullptr;
+    if (auto *area = qobject_cast<QMdiArea *>(frame->centralWidget())) {
+        // The current one, as the area's active one is null while the window is inactive.
+        if (QMdiSubWindow *child = area->currentSubWindow())
+            return child->widget() ? static_cast<QObject *>(child->widget()) : child;
+    }
+    return frame;
+}
+
+void CRibbonStatusBarEx::SendZoom(int zoom)
+{
+    if (QObject *target = activeFrame()) {
+        CShellMessageEvent message(ShellMessage::kZoom, quintptr(zoom), 0);
+        QCoreApplication::sendEvent(target, &message);
+    }
+}
+
+std::optional<int> CRibbonStatusBarEx::promptZoom(int startZoom)
+{
+    if (m_zoomPrompt)
+        return m_zoomPrompt(startZoom);
+    CZoomDialog dialog(window());
+    dialog.m_nZoom = startZoom;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.m_nZoom;
+}
+
+void CRibbonStatusBarEx::SetPaneText(int index, const QString &text)
+{
+    setElementText(index, text, false);
+}
+
+QString CRibbonStatusBarEx::GetPaneText(int index) const
+{
+    return elementText(index);
+}
+
+int CRibbonStatusBarEx::GetPaneCount() const
+{
+    return elementCount();
+}

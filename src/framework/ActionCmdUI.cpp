@@ -1,0 +1,22 @@
+#include "framework/ActionCmdUI.h"
+
+#include <QAction>
+
+void CActionCmdUI::Enable(bool enable)
+{
+    CCmdUI::Enable(enable);
+    m_pAction->setEnabled(enable);
+}
+
+void CActionCmdUI::SetCheck(int check)
+{
+    CCmdUI::SetCheck(check);
+    m_pAction->setCheckable(true);
+    m_pAction->setChecked(check != 0);
+}
+
+void CActionCmdUI::SetText(const QString &text)
+{
+    CCmdUI::SetText(text);
+    m_pAction->setText(text);
+}

@@ -1,0 +1,138 @@
+#include "framework/CommandManager.h"
+
+#include "framework/ActionCmdUI.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandTarget.h"
+#include "framework/IdleUpdater.h"
+#include "pellux/Utils.h"
+
+#include <QFile>
+#include <QKeySequence>
+#include <QLoggingCategory>
+#include <QMenu>
+
+Q_LOGGING_CATEGORY(lcCommands, "torvane.commands")
+
+namespace {
+QString line(unsigned id, int index)
+{
+    return Utils::LoadStringW(id).section(u'\n', index, index);
+}
+} // namespace
+
+CCommandManager::CCommandManager(CCmdTarget *target, const QString &root, QObject *parent)
+    : QObject(parent), m_pTarget(target), m_root(root)
+{
+    if (!m_catalog.load(m_root + QStringLiteral("/commands.xml"), &m_catalogError))
+        qCWarning(lcCommands) << m_catalogError;
+}
+
+CCommandManager::~CCommandManager() = default;
+
+bool CCommandManager::catalogLoaded(QString *error) const
+{
+    if (error)
+        *error = m_catalogError;
+    return m_catalogError.isEmpty();
+}
+
+CCommandAction *CCommandManager::action(unsigned id)
+{
+    if (CCommandAction *existing = findAction(id))
+        return existing;
+    auto *made = new CCommandAction(id, this);
+    made->setText(label(id));
+    made->setStatusTip(description(id));
+    made->setIcon(icon(id));
+    if (const CCommandCatalog::Entry *entry = m_catalog.find(id); entry && !entry->shortcut.isEmpty())
+        made->setShortcut(QKeySequence(entry->shortcut, QKeySequence::PortableText));
+    connect(made, &QAction::triggered, this, [this, id] { execute(id); });
+    m_actions[id] = made;
+    return made;
+}
+
+CCommandAction *CCommandManager::findAction(unsigned id) const
+{
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QString CCommandManager::label(unsigned id)
+{
+    return line(id, 0);
+}
+
+QString CCommandManager::description(unsigned id)
+{
+    const QString second = line(id, 1);
+    return second.isEmpty() ? label(id) : second;
+}
+
+bool CCommandManager::hasIcon(unsigned id) const
+{
+    const CCommandCatalog::Entry *entry = m_catalog.find(id);
+    return entry && !entry->icon.isEmpty()
+           && QFile::exists(m_root + QStringLiteral("/icons/") + entry->icon + QStringLiteral(".svg"));
+}
+
+QIcon CCommandManager::icon(unsigned id) const
+{
+    if (!hasIcon(id))
+        return {};
+    return QIcon(m_root + QStringLiteral("/icons/") + m_catalog.find(id)->icon + QStringLiteral(".svg"));
+}
+
+bool CCommandManager::execute(unsigned id)
+{
+    const bool done = m_pTarget && m_pTarget->OnCommand(id);
+    if (!done)
+        qCDebug(lcCommands) << "nobody carried out command" << id;
+    return done;
+}
+
+void CCommandManager::updateAction(CCommandAction *action)
+{
+    if (!m_pTarget)
+        return;
+    CActionCmdUI ui(action->commandId(), action);
+    ui.DoUpdate(*m_pTarget, true);
+}
+
+void CCommandManager::updateAll()
+{
+    ++m_nUpdates;
+    for (const auto &[id, action] : m_actions)
+        updateAction(action);
+}
+
+void CCommandManager::watchMenu(QMenu *menu)
+{
+    if (!menu || m_watchedMenus.contains(menu))
+        return;
+    m_watchedMenus.insert(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
+    connect(menu, &QObject::destroyed, this, [this, menu] { m_watchedMenus.remove(menu); });
+    for (QAction *entry : menu->actions())
+        watchMenu(entry->menu());
+}
+
+void CCommandManager::updateMenu(QMenu *menu)
+{
+    for (QAction *entry : menu->actions()) {
+        if (auto *command = dynamic_cast<CCommandAction *>(entry))
+            updateAction(command);
+        watchMenu(entry->menu());
+    }
+}
+
+void CCommandManager::startIdleUpdates(int intervalMs)
+{
+    stopIdleUpdates();
+    m_pIdle = new CIdleUpdater([this] { updateAll(); }, intervalMs, this);
+}
+
+void CCommandManager::stopIdleUpdates()
+{
+    delete m_pIdle;
+    m_pIdle = nullptr;
+}

@@ -1,0 +1,40 @@
+#include "pack/SpinButton.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+SpinButton::SpinButton(QWidget *parent)
+    : QWidget(parent), m_pUp(makeButton(Qt::UpArrow, +1)), m_pDown(makeButton(Qt::DownArrow, -1))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pUp);
+    layout->addWidget(m_pDown);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void SpinButton::setRange(int lowest, int highest)
+{
+    m_lowest = lowest;
+    m_highest = highest;
+}
+
+void SpinButton::setToolTips(const QString &up, const QString &down)
+{
+    m_pUp->setToolTip(up);
+    m_pDown->setToolTip(down);
+}
+
+QToolButton *SpinButton::makeButton(Qt::ArrowType arrow, int step)
+{
+    auto *button = new QToolButton(this);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    // The focus stays in the value field, as it does with an up-down control.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    button->setFixedWidth(18);
+    connect(button, &QToolButton::clicked, this, [this, step] { Q_EMIT stepped(step); });
+    return button;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// An up-down control beside a value field: two arrow buttons that report
+// steps of +1 and -1 and keep no value of their own; the field holds it.
+class SpinButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SpinButton(QWidget *parent = nullptr);
+
+    void setRange(int lowest, int highest);
+    int lowest() const { return m_lowest; }
+    int highest() const { return m_highest; }
+
+    QToolButton *upButton() const { return m_pUp; }
+    QToolButton *downButton() const { return m_pDown; }
+    void setToolTips(const QString &up, const QString &down);
+
+Q_SIGNALS:
+    void stepped(int step);
+
+private:
+    QToolButton *makeButton(Qt::ArrowType arrow, int step);
+
+    QToolButton *m_pUp;
+    QToolButton *m_pDown;
+    int m_lowest = 0;
+    int m_highest = 100;
+};

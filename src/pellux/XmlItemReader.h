@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pellux/XmlValueReader.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <vector>
+
+class IItem;
+
+// Rebuilds an item tree from its "item" element through CINV_Item_Factory.
+// Checks each element before it makes the item, and deletes everything it
+// built when anything is wrong. Private to the serializer.
+class CXmlItemReader
+{
+public:
+    // The new tree, owned by the caller, or null with the reason.
+    IItem *Read(pugi::xml_node element, QString &reason);
+
+private:
+    std::unique_ptr<IItem> readItem(pugi::xml_node element, int depth);
+    std::unique_ptr<IItem> createItem(pugi::xml_node element);
+    bool readChildren(pugi::xml_node element, IItem &item, int depth);
+    bool collectValues(pugi::xml_node element);
+    bool collectValue(pugi::xml_node node);
+    bool fail(pugi::xml_node where, const QString &what);
+
+    // The values of the item being read; reused, as an item's values are
+    // handed over before its children are read.
+    std::vector<CXmlValueReader::Entry> m_values;
+    QString m_reason;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+
+// The CRC of the checked parameter block: 32 bits, least significant bit first,
+// reflected generator 0xD5828281, initial value and final complement 0xFFFFFFFF.
+// "abc" gives 0x5D8F8B4D, "123456789" gives 0xA9CC8179; no bytes give 0.
+//
+// Every function continues a CRC the way zlib's crc32() does: pass 0 to start,
+// or the result of the previous call to go on over the next chunk.
+namespace Crc32 {
+// The fastest path this processor offers.
+quint32 update(quint32 crc, const void *data, std::size_t length);
+inline quint32 compute(const void *data, std::size_t length) { return update(0, data, length); }
+
+// The single paths, for tests and benchmarks.
+quint32 updateSlicing16(quint32 crc, const void *data, std::size_t length);
+// Carry-less-multiply folding; call only when hasFolding() is true.
+quint32 updateFolding(quint32 crc, const void *data, std::size_t length);
+bool hasFolding();
+} // namespace Crc32

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "host/IItemCreator.h"
+#include "host/IUIProvider.h"
+
+#include <QList>
+
+class CINV_Project;
+class IModelCatalog;
+
+// What the project needs of the user interface: its three dialogs and the
+// document windows. The user interface installs one at start-up, so the
+// project includes no dialog and tests can stand in for them.
+class IProjectUI
+{
+public:
+    virtual ~IProjectUI() = default;
+    // The new-project dialog; 1 when closed with OK and the record filled.
+    virtual int RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info) = 0;
+    // The options sheet with the general and project pages, then the given
+    // plug-in pages; 1 when closed with OK.
+    virtual int RunOptions(const QList<OptionPageFactory> &pluginPages) = 0;
+    // The compare dialog with the project on the left.
+    virtual void RunCompare(CINV_Project *left) = 0;
+    // Closes every document window (an ordinary close).
+    virtual void CloseAllDocuments() = 0;
+};
+
+namespace ProjectUI {
+// The installed interface, or null (then the dialogs do nothing).
+IProjectUI *get();
+void install(IProjectUI *ui);
+} // namespace ProjectUI

@@ -1,0 +1,276 @@
+#include "frame/RibbonStatusBarEx.h"
+
+#include "framework/CommandManager.h"
+#include "framework/CommandTarget.h"
+#include "host/ShellMessageEvent.h"
+#include "pack/StatusPane.h"
+#include "pack/ZoomSlider.h"
+#include "pellux/AppOptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A window that records the zoom messages it receives.
+class ZoomReceiver : public QWidget
+{
+public:
+    std::vector<quintptr> zooms;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Type(1232))
+            zooms.push_back(static_cast<CShellMessageEvent *>(event)->wParam());
+        return QWidget::event(event);
+    }
+};
+
+class ZoomFrame : public QMainWindow
+{
+public:
+    std::vector<quintptr> zooms;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Type(1232))
+            zooms.push_back(static_cast<CShellMessageEvent *>(event)->wParam());
+        return QMainWindow::event(event);
+    }
+};
+
+// Handles the zoom commands as the main frame does.
+class FrameTarget : public CCmdTarget
+{
+public:
+    bool OnCommand(unsigned id) override
+    {
+        issued.push_back(id);
+        return id == 40029 || id == 40030;
+    }
+    bool OnUpdateCommand(CCmdUI &ui) override { return ui.m_nID >= 40021 && ui.m_nID <= 40030; }
+    std::vector<unsigned> issued;
+};
+
+class StatusBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), 1136);
+        frame.setCentralWidget(area);
+        frame.resize(1200, 700);
+        ASSERT_EQ(bar->Create(&frame, commands), 1);
+        frame.show();
+        QApplication::processEvents();
+        bar->setZoomPrompt([this](int start) {
+            prompts.push_back(start);
+            return promptAnswer;
+        });
+    }
+
+    void send(quintptr value, qint32 type, const QString &name = QStringLiteral("Drive::StatusBar"))
+    {
+        EventPair pair{value, type};
+        CPairEvent event(name, &pair);
+        bar->OnEvent(&event);
+    }
+    void sendText(const QString &text, qint32 type) { send(reinterpret_cast<quintptr>(&text), type); }
+    QString paneText(unsigned id) const { return bar->GetPaneText(bar->indexOf(id)); }
+    ZoomReceiver *openDocument()
+    {
+        auto *view = new ZoomReceiver;
+        area->addSubWindow(view)->show();
+        return view;
+    }
+    std::vector<QString> allTexts() const
+    {
+        std::vector<QString> texts;
+        for (int i = 0; i < bar->GetPaneCount(); ++i)
+            texts.push_back(bar->GetPaneText(i));
+        return texts;
+    }
+
+    FrameTarget target;
+    CCommandManager commands{&target};
+    ZoomFrame frame;
+    QMdiArea *area = new QMdiArea;
+    CRibbonStatusBarEx *bar = new CRibbonStatusBarEx;
+    std::optional<int> promptAnswer;
+    std::vector<int> prompts;
+};
+
+TEST_F(StatusBarTest, CreationLoadsTheElementsOfTheRibbonDefinition)
+{
+    EXPECT_EQ(frame.statusBar(), bar);
+    for (unsigned id : {40164u, 40022u, 40021u, 40024u, 40025u, 40026u, 40029u})
+        EXPECT_NE(bar->pane(id), nullptr) << id;
+    EXPECT_NE(bar->progressBar(40027), nullptr);
+    ASSERT_NE(bar->slider(40030), nullptr);
+    EXPECT_TRUE(bar->slider(40030)->hasZoomButtons());
+    EXPECT_EQ(paneText(40029), QStringLiteral("100%"));
+    EXPECT_EQ(paneText(40164), QStringLiteral("Ready"));
+    EXPECT_TRUE(bar->slider(40030)->isEnabled()); // the frame's rule leaves it enabled
+}
+
+TEST_F(StatusBarTest, CreationFailsWithoutTheRibbonDefinition)
+{
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), 4711);
+    QMainWindow other;
+    auto *second = new CRibbonStatusBarEx;
+    EXPECT_EQ(second->Create(&other, commands), 0);
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), 1136);
+}
+
+TEST_F(StatusBarTest, TextTypesGoToTheirPanes)
+{
+    const unsigned panes[] = {40022, 40021, 40024, 40025, 40026};
+    for (qint32 type = 0; type < 5; ++type) {
+        QString text = QStringLiteral("text %1").arg(type);
+        sendText(text, type);
+        text = QStringLiteral("changed by the sender afterwards");
+        EXPECT_EQ(paneText(panes[type]), QStringLiteral("text %1").arg(type)) << type;
+        EXPECT_EQ(*bar->lastText(), QStringLiteral("text %1").arg(type));
+    }
+    sendText(QString(), 1);
+    EXPECT_EQ(paneText(40021), QString());
+    sendText(QStringLiteral("for element 0"), 8);
+    EXPECT_EQ(paneText(0), QStringLiteral("for element 0"));
+    // Any name: every pair event counts.
+    sendText(QStringLiteral("from the plug-in"), 2);
+    EXPECT_EQ(paneText(40024), QStringLiteral("from the plug-in"));
+}
+
+TEST_F(StatusBarTest, ATextEventWithoutATextChangesNothing)
+{
+    sendText(QStringLiteral("kept"), 1);
+    const std::vector<QString> before = allTexts();
+    send(0, 1);
+    send(0, 8);
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_EQ(*bar->lastText(), QStringLiteral("kept"));
+}
+
+TEST_F(StatusBarTest, OtherTypesAndPayloadsDoNothing)
+{
+    ZoomReceiver *view = openDocument();
+    const std::vector<QString> before = allTexts();
+    for (qint32 type : {5, 10, 13, -1, 1000})
+        send(reinterpret_cast<quintptr>(&before), type);
+    quint32 number = 9;
+    CUnsignedEvent unsignedEvent(QStringLiteral("Drive::StatusBar"), &number);
+    bar->OnEvent(&unsignedEvent);
+    CPairEvent empty(QStringLiteral("Drive::StatusBar"), nullptr);
+    bar->OnEvent(&empty);
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_TRUE(view->zooms.empty());
+    EXPECT_TRUE(frame.zooms.empty());
+    EXPECT_FALSE(bar->isDynamicElementShown(40027));
+}
+
+TEST_F(StatusBarTest, ProgressNeedsRoomOnTheBar)
+{
+    send(250, 6);
+    QProgressBar *progress = bar->progressBar(40027);
+    EXPECT_TRUE(bar->isDynamicElementShown(40027));
+    EXPECT_EQ(progress->maximum(), 250);
+    EXPECT_EQ(progress->minimum(), 0);
+    send(120, 7);
+    EXPECT_EQ(progress->value(), 120);
+
+    QMainWindow narrow;
+    auto *small = new CRibbonStatusBarEx;
+    ASSERT_EQ(small->Create(&narrow, commands), 1);
+    narrow.resize(300, 200);
+    narrow.show();
+    QApplication::processEvents();
+    ASSERT_LT(small->freeSpace(), CRibbonStatusBarEx::kMinFreeSpace);
+    EventPair pair{250, 6};
+    CPairEvent event(QStringLiteral("Drive::StatusBar"), &pair);
+    small->OnEvent(&event);
+    EXPECT_FALSE(small->isDynamicElementShown(40027));
+}
+
+TEST_F(StatusBarTest, Type9MovesTheSliderWithoutTellingTheDocument)
+{
+    ZoomReceiver *view = openDocument();
+    send(80, 9);
+    EXPECT_EQ(bar->slider(40030)->position(), 80);
+    EXPECT_EQ(paneText(40029), QStringLiteral("80%"));
+    send(125, 9);
+    EXPECT_EQ(paneText(40029), QStringLiteral("125%"));
+    EXPECT_TRUE(view->zooms.empty());
+    EXPECT_TRUE(target.issued.empty()); // not a user move
+}
+
+TEST_F(StatusBarTest, Type11SendsTheSliderZoomToTheActiveDocument)
+{
+    send(70, 9);
+    send(0, 11);
+    EXPECT_EQ(frame.zooms, (std::vector<quintptr>{70})); // no document: the frame
+    ZoomReceiver *view = openDocument();
+    send(0, 11);
+    EXPECT_EQ(view->zooms, (std::vector<quintptr>{70}));
+    EXPECT_EQ(frame.zooms.size(), 1u);
+}
+
+TEST_F(StatusBarTest, Type12AsksForAZoomAndSendsItOnOk)
+{
+    ZoomReceiver *view = openDocument();
+    send(90, 9);
+    promptAnswer = std::nullopt; // Cancel
+    send(0, 12);
+    EXPECT_TRUE(view->zooms.empty());
+    promptAnswer = 150;
+    send(0, 12);
+    EXPECT_EQ(view->zooms, (std::vector<quintptr>{150}));
+    EXPECT_EQ(prompts, (std::vector<int>{90, 90}));
+}
+
+TEST_F(StatusBarTest, SliderAndZoomPaneIssueTheirCommands)
+{
+    bar->slider(40030)->zoomInButton()->click();
+    bar->pane(40029)->clicked();
+    EXPECT_EQ(target.issued, (std::vector<unsigned>{40030, 40029}));
+}
+
+TEST_F(StatusBarTest, MessageTextGoesToTheMessagePane)
+{
+    bar->SetWindowText(QStringLiteral("Saving"));
+    EXPECT_EQ(paneText(40164), QStringLiteral("Saving"));
+    QStatusTipEvent tip(QStringLiteral("Saves the project"));
+    QApplication::sendEvent(&frame, &tip);
+    EXPECT_EQ(paneText(40164), QStringLiteral("Saves the project"));
+    EXPECT_TRUE(bar->pane(40021)->isVisible()); // the elements stay while a message shows
+}
+
+TEST_F(StatusBarTest, StatusBarInterfaceIndexRules)
+{
+    NSShell::IStatusBar *shell = bar;
+    const int count = shell->GetPaneCount();
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(shell->GetPaneText(count - 2), QStringLiteral("100%")); // the extended group comes last
+    shell->SetPaneText(1, QStringLiteral("one"));
+    EXPECT_EQ(shell->GetPaneText(1), QStringLiteral("one"));
+    const std::vector<QString> before = allTexts();
+    shell->SetPaneText(count, QStringLiteral("beyond"));
+    shell->SetPaneText(-1, QStringLiteral("before"));
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_EQ(shell->GetPaneText(count), QString());
+    EXPECT_EQ(shell->GetPaneText(-1), QString());
+}
+
+} // namespace

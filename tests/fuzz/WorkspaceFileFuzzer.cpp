@@ -1,0 +1,90 @@
+// Opens arbitrary bytes as a project file. Input that begins with the magic
+// word is the whole file; anything else is a body that gets a valid header
+// and CRC block, so the body reader is reached past the checksum.
+#include "framework/Exceptions.h"
+#include "project/ParameterCRC32.h"
+#include "project/WorkspaceFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QtEndian>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+QByteArray fileBytes(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    if (input.startsWith("MV"))
+        return input;
+    QByteArray file("MV\xFF\xFE\xFF\x14", 6);
+    const QString header = QStringLiteral("DRIVE WORKSPACE FILE");
+    for (QChar c : header) {
+        file.append(static_cast<char>(c.unicode() & 0xFF));
+        file.append(static_cast<char>(c.unicode() >> 8));
+    }
+    file.append(QByteArray("\x00\x00\x01\x00", 4));
+    CParameterCRC32 block;
+    block.Build(input);
+    return file + block.Block();
+}
+
+// One private folder per process, on tmpfs when there is one.
+const QString &folder()
+{
+    static const QString path = [] {
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString dir = base + QStringLiteral("/torvane-fuzz-") + QString::number(::getpid());
+        QDir().mkpath(dir);
+        return dir;
+    }();
+    return path;
+}
+
+// Nothing but the container may be left in the folder after the object is gone.
+void checkFolderEmpty(const QString &container)
+{
+    const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (left.size() != 1 || folder() + u'/' + left.first() != container)
+        __builtin_trap();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The block's diagnostics would cost more than the reading.
+    QLoggingCategory::setFilterRules(QStringLiteral("torvane.*.debug=false"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString path = folder() + QStringLiteral("/p.vmproj");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(fileBytes(data, size));
+    }
+    try {
+        CWorkspaceFile workspace;
+        if (workspace.Open(path, 0) == 0 && workspace.GetError() == CWorkspaceFile::errorNone)
+            __builtin_trap();
+        for (const auto &[name, localPath] : workspace.GetEntries()) {
+            if (!CWorkspaceFile::IsPlainEntryName(name) || QFileInfo(localPath).absolutePath() != folder())
+                __builtin_trap();
+        }
+    } catch (const CArchiveException &) {
+    } catch (const CFileException &) {
+        // An entry name too long for the file system.
+    }
+    checkFolderEmpty(path);
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "pack/RibbonBar.h"
+
+#include "PackTestSupport.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
+#include "framework/RecentFileList.h"
+#include "pack/RibbonPanel.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kRibbon = R"(<ribbon id="5">
+  <application-button text="1710">
+    <command id="40064"/>
+    <separator/>
+    <command id="40063"/>
+    <recent-projects text="1711"/>
+  </application-button>
+  <quick-access><command id="40070"/></quick-access>
+  <help command="57664"/>
+  <category text="1712">
+    <panel text="1720">
+      <command id="40064" size="large"/>
+      <command id="40065"/>
+      <command id="40066"/>
+      <command id="40061"/>
+      <command id="40062"/>
+    </panel>
+  </category>
+  <context-category context="1" caption="1716" text="1717"><panel text="1726"><command id="40180"/></panel></context-category>
+  <category text="1713"><panel text="1723"><command id="4014" size="large"/></panel></category>
+  <context-category context="1" caption="1716" text="1728"><panel text="1728"><command id="40181"/></panel></context-category>
+  <context-category context="2" text="1714"><panel text="1725"><command id="40113"/></panel></context-category>
+</ribbon>)";
+
+class RibbonBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bundle.write(QStringLiteral("ribbon"), 5, kRibbon);
+        QString error;
+        ASSERT_TRUE(ribbon.loadFromResource(5, commands, &error)) << error.toStdString();
+    }
+
+    std::vector<int> visible() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < ribbon.categoryCount(); ++i) {
+            if (ribbon.isCategoryVisible(i))
+                out.push_back(i);
+        }
+        return out;
+    }
+
+    ScratchBundle bundle;
+    AcceptingTarget target;
+    CCommandManager commands{&target, bundle.root()};
+    RibbonBar ribbon;
+};
+
+TEST_F(RibbonBarTest, BuildsCategoriesPanelsAndButtons)
+{
+    ASSERT_EQ(ribbon.categoryCount(), 5);
+    EXPECT_EQ(ribbon.categoryName(0), QStringLiteral("Home"));
+    EXPECT_EQ(ribbon.categoryContext(1), 1u);
+    EXPECT_EQ(visible(), (std::vector<int>{0, 2})); // context categories start hidden
+    EXPECT_EQ(ribbon.activeCategory(), 0);
+    const QList<RibbonPanel *> panels = ribbon.panels(0);
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_EQ(panels[0]->caption(), QStringLiteral("Project"));
+    const QList<QToolButton *> buttons = panels[0]->buttons();
+    ASSERT_EQ(buttons.size(), 5);
+    EXPECT_EQ(buttons[0]->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(buttons[0]->iconSize(), QSize(RibbonPanel::kLargeIcon, RibbonPanel::kLargeIcon));
+    EXPECT_EQ(buttons[1]->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(buttons[1]->defaultAction(), commands.action(40065)); // shared with menus and toolbars
+    EXPECT_EQ(ribbon.helpButton()->defaultAction(), commands.action(57664));
+    ASSERT_EQ(ribbon.quickAccessButtons().size(), 1);
+    EXPECT_EQ(ribbon.quickAccessButtons()[0]->defaultAction(), commands.action(40070));
+}
+
+TEST_F(RibbonBarTest, ContextCategoriesAreShownAndHiddenById)
+{
+    EXPECT_TRUE(ribbon.showContextCategories(1));
+    EXPECT_TRUE(ribbon.activateContextCategory(1));
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ribbon.activeCategory(), 1);
+    EXPECT_TRUE(ribbon.isContextVisible(1));
+    EXPECT_FALSE(ribbon.isContextVisible(2));
+
+    ribbon.hideAllContextCategories();
+    ribbon.recalcLayout();
+    EXPECT_EQ(visible(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(ribbon.activeCategory(), 0); // the hidden active category gave way
+
+    EXPECT_FALSE(ribbon.showContextCategories(9));
+    EXPECT_FALSE(ribbon.activateContextCategory(2)); // not shown
+    EXPECT_FALSE(ribbon.showContextCategories(0));
+    EXPECT_EQ(visible(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(RibbonBarTest, ApplicationMenuListsTheRecentProjects)
+{
+    QMenu *menu = ribbon.applicationMenu();
+    auto commandsOf = [menu] {
+        std::vector<unsigned> ids;
+        for (QAction *action : menu->actions()) {
+            if (auto *command = dynamic_cast<CCommandAction *>(action))
+                ids.push_back(command->commandId());
+        }
+        return ids;
+    };
+    Q_EMIT menu->aboutToShow();
+    // Without a list: one placeholder for the first recent command.
+    EXPECT_EQ(commandsOf(), (std::vector<unsigned>{40064, 40063, 57616}));
+    EXPECT_FALSE(commands.action(57616)->isEnabled()); // nobody handles it
+
+    CRecentFileList list(0, QStringLiteral("Ribbon Test Recent"), QStringLiteral("Project%d"), 4);
+    list.Add(QStringLiteral("/work/b.vmproj"));
+    list.Add(QStringLiteral("/work/a&b.vmproj"));
+    commands.setRecentFileList(&list);
+    target.handled = {57616, 57617};
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(commandsOf(), (std::vector<unsigned>{40064, 40063, 57616, 57617}));
+    EXPECT_EQ(commands.action(57616)->text(), QStringLiteral("&1 /work/a&&b.vmproj"));
+    EXPECT_EQ(commands.action(57617)->text(), QStringLiteral("&2 /work/b.vmproj"));
+    EXPECT_TRUE(commands.action(57616)->isEnabled());
+    commands.action(57617)->trigger();
+    EXPECT_EQ(target.carriedOut.count(57617), 1u);
+    commands.setRecentFileList(nullptr);
+}
+
+TEST_F(RibbonBarTest, LoadingABadDefinitionKeepsTheBar)
+{
+    bundle.write(QStringLiteral("ribbon"), 6, "<ribbon><oops/></ribbon>");
+    QString error;
+    EXPECT_FALSE(ribbon.loadFromResource(6, commands, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ribbon.categoryCount(), 5);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "VelmoraCoreFixture.h"
+
+#include "host/IAppFactory.h"
+#include "host/ICommNotifyClient.h"
+#include "host/ICommObject.h"
+#include "host/ICommandHandler.h"
+#include "host/IDriveData.h"
+#include "host/IItemCreator.h"
+#include "pellux/IItem.h"
+#include "pellux/INV_Item_Factory.h"
+
+using VelmoraTest::messageShownBy;
+
+namespace {
+class NullClient : public ICommNotifyClient
+{
+public:
+    void OnCommEvent(int, int) override {}
+    void OnItemChanged(IItem *) override {}
+    void OnItemStateChanged(IItem *) override {}
+};
+} // namespace
+
+TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
+{
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    IDriveData *data = drive->GetDriveData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetOwnerItem(), drive);
+    ICommObject *comm = data->GetComm();
+    ASSERT_NE(comm, nullptr);
+    EXPECT_EQ(comm->GetState(), 0);
+    NullClient client;
+    comm->AddNotifyClient(&client);
+    comm->DriveActivated();
+    EXPECT_EQ(comm->GetState(), 0);
+
+    QString model = QStringLiteral("untouched"), version = QStringLiteral("untouched");
+    EXPECT_EQ(data->Connect(1), 0);
+    EXPECT_EQ(data->ReadAll(0), 0);
+    EXPECT_EQ(data->DetectDrive(model, version), 0);
+    EXPECT_EQ(model, QStringLiteral("untouched"));
+    EXPECT_EQ(data->Disconnect(), 0);
+    // Only the drive item itself carries drive data.
+    EXPECT_EQ(drive->GetChildren().at(0)->GetDriveData(), nullptr);
+}
+
+TEST_F(VelmoraCoreTest, PropertyGroupIsMadeOnFirstUseAndKeptAfterwards)
+{
+    IDriveData *data = makeDrive(QStringLiteral("Pump"))->GetDriveData();
+    IPropertyGroup *settings = data->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->GetNames().isEmpty());
+    EXPECT_EQ(settings->GetInt(QStringLiteral("ConnectFlag"), 7), 7);
+    settings->SetInt(QStringLiteral("ConnectFlag"), 1);
+    settings->SetInt(QStringLiteral("Port"), 3);
+    settings->SetInt(QStringLiteral("ConnectFlag"), 2);
+    EXPECT_EQ(data->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS")), settings);
+    EXPECT_EQ(settings->GetInt(QStringLiteral("ConnectFlag"), 0), 2);
+    EXPECT_EQ(settings->GetNames(), (QStringList{QStringLiteral("ConnectFlag"), QStringLiteral("Port")}));
+}
+
+TEST_F(VelmoraCoreTest, CopyValuesToMakesTheOtherDriveEqual)
+{
+    IItem *source = makeDrive(QStringLiteral("Pump"));
+    IItem *target = makeDrive(QStringLiteral("Pump"));
+    source->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
+    ASSERT_EQ(source->IsEqual(target), 0);
+    EXPECT_EQ(source->GetDriveData()->CopyValuesTo(target->GetDriveData()), 1);
+    EXPECT_EQ(source->IsEqual(target), 1);
+    EXPECT_EQ(source->GetDriveData()->CopyValuesTo(nullptr), 0);
+}
+
+class CommandTest : public VelmoraCoreTest
+{
+protected:
+    QString run40180() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }); }
+    QString run40181() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }); }
+};
+
+TEST_F(CommandTest, CommandsNameTheCurrentDrive)
+{
+    const QString none = QStringLiteral("No drive is selected. Select a drive in the project explorer first.");
+    EXPECT_EQ(run40180(), none);
+    EXPECT_EQ(run40181(), none);
+
+    IItem *drive = makeDrive(QStringLiteral("Pump 1"), QStringLiteral("K280"), QStringLiteral("2.0"));
+    drive->GetDriveData()->GetComm()->DriveActivated();
+    EXPECT_EQ(run40180(), QStringLiteral("Current drive: Pump 1\nModel: K280, version 2.0"));
+    EXPECT_EQ(run40181(), QStringLiteral("Pump 1 is offline: no connection to the drive has been made."));
+
+    drive->GetDriveData()->GetComm()->ProjectClosing();
+    EXPECT_EQ(run40180(), none);
+}
+
+TEST_F(CommandTest, ADeletedCurrentDriveIsForgotten)
+{
+    IItem *drive = creator->CreateDrive(QStringLiteral("Pump 1"), QStringLiteral("K240"), QStringLiteral("1.6"));
+    ASSERT_NE(drive, nullptr);
+    drive->GetDriveData()->GetComm()->DriveActivated();
+    delete drive;
+    EXPECT_EQ(run40180(), QStringLiteral("No drive is selected. Select a drive in the project explorer first."));
+}
+
+TEST(VelmoraCoreUnload, UnloadTakesBackTheRegistrationsAndReleasesTheLibrary)
+{
+    QStringList keys;
+    {
+        CApplicationManager manager;
+        manager.LoadPlugin(VelmoraTest::pluginPath());
+        IAppFactory *factory = manager.FindFactory(QStringLiteral("Drive"));
+        ASSERT_NE(factory, nullptr);
+        IItem *drive = factory->GetItemCreator()->CreateDrive(QStringLiteral("D"), QStringLiteral("K240"),
+                                                              QStringLiteral("1.6"));
+        IItem *root = factory->GetItemCreator()->CreateRoot(QStringLiteral("R"));
+        IItem *project = factory->GetItemCreator()->CreateProject({QStringLiteral("P"), {}, {}, {}, {}});
+        keys = {root->GetTypeKey(), project->GetTypeKey(), drive->GetTypeKey(),
+                drive->GetChildren().at(0)->GetTypeKey()};
+        delete root;
+        delete project;
+        delete drive;
+        ASSERT_TRUE(VelmoraTest::libraryIsLoaded(VelmoraTest::pluginPath()));
+        manager.UnloadAll();
+    }
+    EXPECT_FALSE(VelmoraTest::libraryIsLoaded(VelmoraTest::pluginPath()));
+    for (const QString &key : keys) {
+        SCOPED_TRACE(qPrintable(key));
+        EXPECT_EQ(CINV_Item_Factory::GetInstance().CreateItem(key), nullptr);
+    }
+}

@@ -1,0 +1,283 @@
+#include "project/INV_Project.h"
+
+#include "framework/Exceptions.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IObserverEvent.h"
+#include "host/IProjectOperation.h"
+#include "pellux/IItem.h"
+#include "pellux/Utils.h"
+#include "project/FileLock.h"
+#include "project/IProjectUI.h"
+#include "project/WorkspaceFile.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Stands in for the dialogs and the explorer tree.
+class FakeUI : public IProjectUI, public IProjectOperation
+{
+public:
+    int RunNewProject(IModelCatalog *, ProjectCreateInfo &info) override
+    {
+        info = newProject;
+        return newProjectAnswer;
+    }
+    int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
+    void RunCompare(CINV_Project *) override {}
+    void CloseAllDocuments() override { ++documentsClosed; }
+
+    int ClearTree() override { return ++treeCleared; }
+    int RebuildTree(IItem *) override { return 1; }
+    int RemoveItem(IItem *) override { return 1; }
+    int AddItem(IItem *, IItem *) override { return 1; }
+    void CompareItems(IItem *, IItem *) override {}
+    int PasteFromClipboard(IItem **) override { return 0; }
+
+    ProjectCreateInfo newProject;
+    int newProjectAnswer = 0;
+    int documentsClosed = 0;
+    int treeCleared = 0;
+};
+
+class EventLog : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        QString entry = event->GetName();
+        if (auto *pair = dynamic_cast<CPairEvent *>(event))
+            entry += u' ' + *reinterpret_cast<const QString *>(pair->m_pData->value);
+        entries.append(entry);
+    }
+    QStringList entries;
+};
+
+class ProjectLifecycleTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+    }
+    static void TearDownTestSuite() { CApplicationManager::GetInstance().UnloadAll(); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(CINV_Project::GetItemCreator(), nullptr) << "the core plug-in did not load";
+        Prompt::install(&prompts);
+        ProjectUI::install(&ui);
+        services().SetProjectOperation(&ui);
+        services().RegisterObserver(QStringLiteral("test-log"), &events);
+    }
+    void TearDown() override
+    {
+        services().UnregisterObserver(QStringLiteral("test-log"));
+        services().SetProjectOperation(nullptr);
+        ProjectUI::install(nullptr);
+        Prompt::install(nullptr);
+    }
+    static CAppImpl &services() { return *CApplicationManager::GetInstance().GetAppImpl(); }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+    ProjectCreateInfo info(const QString &file) const
+    {
+        return {QStringLiteral("Plant"), file.isEmpty() ? QString() : path(file), QStringLiteral("Conveyor"),
+                QStringLiteral("K240"), QStringLiteral("1.6")};
+    }
+    QStringList leftovers() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir folder;
+    CScriptedPromptService prompts;
+    FakeUI ui;
+    EventLog events;
+    CINV_Project project{nullptr};
+};
+
+TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
+{
+    ASSERT_EQ(project.Create(info(QStringLiteral("plant.vmproj"))), 1);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("plant.vmproj"))));
+    EXPECT_EQ(project.m_bNew, 1);
+    EXPECT_EQ(project.m_bNeedSaveAs, 0);
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    ASSERT_NE(project.GetCurrentDrive(), nullptr);
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDeletesNothing)
+{
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    EXPECT_EQ(project.m_bNew, 1);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_EQ(project.Close(), 1);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
+    EXPECT_EQ(project.HasProject(), 0);
+    EXPECT_EQ(ui.documentsClosed, 1);
+    EXPECT_EQ(ui.treeCleared, 1);
+}
+
+TEST_F(ProjectLifecycleTest, UnknownModelFailsWithTheMessage)
+{
+    ProjectCreateInfo bad = info(QStringLiteral("bad.vmproj"));
+    bad.strVersion = QStringLiteral("9.9");
+    EXPECT_EQ(project.Create(bad), 0);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(project.HasProject(), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.vmproj"))));
+}
+
+TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    project.Create(info(QStringLiteral("plant.vmproj")));
+    prompts.queueAnswer(IPromptService::IdNo);
+    project.Close();
+    EXPECT_FALSE(QFile::exists(file));
+
+    project.Create(info(QStringLiteral("plant.vmproj")));
+    ASSERT_EQ(project.Save(), 1);
+    EXPECT_EQ(project.m_bNew, 0);
+    project.GetProjectItem()->MarkModified();
+    prompts.queueAnswer(IPromptService::IdNo);
+    project.Close();
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(ProjectLifecycleTest, OpenReadsWhatWasSavedAndLeavesNoLocalFile)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    project.Create(info(QStringLiteral("plant.vmproj")));
+    project.Save();
+    project.Close();
+
+    CINV_Project reader(nullptr);
+    ASSERT_EQ(reader.Open(file, 1), 1);
+    EXPECT_EQ(reader.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(reader.GetProjectPath(), file);
+    ASSERT_EQ(reader.GetProjectItem()->GetChildren().size(), 1);
+    EXPECT_EQ(reader.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+    EXPECT_EQ(reader.GetProjectItem()->IsModified(), 0);
+    EXPECT_EQ(reader.GetLock().isLocked(), 1);
+    EXPECT_EQ(reader.m_bNew, 0);
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // The same path again changes nothing.
+    EXPECT_EQ(reader.Open(file, 1), 0);
+    EXPECT_EQ(reader.GetProjectName(), QStringLiteral("Plant"));
+}
+
+TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    project.Create(info(QStringLiteral("plant.vmproj")));
+    project.Save();
+    project.Close();
+    QFile::setPermissions(file, QFile::ReadOwner);
+
+    CINV_Project reader(nullptr);
+    ASSERT_EQ(reader.Open(file, 1), 1);
+    EXPECT_EQ(reader.GetLock().isLocked(), 0);
+}
+
+TEST_F(ProjectLifecycleTest, ContainerWithoutContentsOpensNothingAndSaysNothing)
+{
+    const QString other = path(QStringLiteral("other.txt"));
+    QFile(other).open(QIODevice::WriteOnly);
+    {
+        CWorkspaceFile container;
+        container.SetEntry(QStringLiteral("notes"), other);
+        container.Save(path(QStringLiteral("empty.vmproj")));
+    }
+    EXPECT_EQ(project.Open(path(QStringLiteral("empty.vmproj")), 1), 0);
+    EXPECT_EQ(project.HasProject(), 0);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(project.GetLock().isLocked(), 0);
+}
+
+TEST_F(ProjectLifecycleTest, DamagedOrMissingFileShowsAMessageAndStaysEmpty)
+{
+    QFile damaged(path(QStringLiteral("damaged.vmproj")));
+    damaged.open(QIODevice::WriteOnly);
+    damaged.write("not a project at all");
+    damaged.close();
+    for (const QString &name : {QStringLiteral("damaged.vmproj"), QStringLiteral("missing.vmproj")}) {
+        prompts.clear();
+        EXPECT_EQ(project.Open(path(name), 1), 0);
+        EXPECT_EQ(prompts.messageTexts().size(), 1) << name.toStdString();
+        EXPECT_EQ(project.HasProject(), 0);
+    }
+}
+
+TEST_F(ProjectLifecycleTest, SaveAsAsksAgainForAPathBeyond255Characters)
+{
+    project.Create(info(QString()));
+    const QString stem = folder.path() + u'/';
+    const QString tooLong = stem + QString(256 - stem.size() - 7, u'a') + QStringLiteral(".vmproj");
+    const QString longest = stem + QString(255 - stem.size() - 7, u'b') + QStringLiteral(".vmproj");
+    ASSERT_EQ(tooLong.size(), 256);
+    prompts.queuePath(tooLong);
+    prompts.queuePath(longest);
+    ASSERT_EQ(project.SaveAs(), 1);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH)).arg(255)});
+    EXPECT_EQ(project.GetProjectPath(), longest);
+    EXPECT_TRUE(QFile::exists(longest));
+    EXPECT_EQ(project.m_bNeedSaveAs, 0);
+}
+
+TEST_F(ProjectLifecycleTest, CloseWithYesWhoseSaveIsCancelledKeepsTheProjectOpen)
+{
+    project.Create(info(QString()));
+    prompts.queueAnswer(IPromptService::IdYes); // the save dialog is then cancelled
+    EXPECT_EQ(project.Close(), 0);
+    EXPECT_EQ(project.HasProject(), 1);
+    EXPECT_EQ(ui.treeCleared, 0);
+}
+
+TEST_F(ProjectLifecycleTest, CancelKeepsEverything)
+{
+    project.Create(info(QStringLiteral("plant.vmproj")));
+    project.GetProjectItem()->MarkModified();
+    prompts.queueAnswer(IPromptService::IdCancel);
+    EXPECT_EQ(project.Close(), 0);
+    EXPECT_EQ(project.HasProject(), 1);
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+}
+
+TEST_F(ProjectLifecycleTest, RenameAndCurrentDriveRaiseTheirEvents)
+{
+    project.Create(info(QString()));
+    project.Rename(QStringLiteral("Plant North"));
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant North"));
+    IItem *drive = project.GetCurrentDrive();
+    project.SetCurrentDrive(drive);
+    project.SetCurrentDrive(nullptr);
+    EXPECT_EQ(events.entries, (QStringList{QStringLiteral("OBSSERVER::PROJECT::RENAME"),
+                                           QStringLiteral("Drive::StatusBar ") + drive->GetDisplayName(),
+                                           QStringLiteral("Drive::StatusBar ")}));
+}
+
+TEST_F(ProjectLifecycleTest, NewProjectRunsTheDialogAndCreates)
+{
+    EXPECT_EQ(project.NewProject(), 0); // dialog cancelled
+    ui.newProject = info(QStringLiteral("new.vmproj"));
+    ui.newProjectAnswer = 1;
+    EXPECT_EQ(project.NewProject(), 1);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("new.vmproj"))));
+}
+} // namespace

@@ -1,0 +1,555 @@
+#include "project/WorkspaceFile.h"
+
+#include "framework/Exceptions.h"
+#include "pellux/Utils.h"
+#include "project/Crc32.h"
+#include "project/SharedFile.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+
+#include <sys/resource.h>
+
+namespace {
+using Contents = std::map<QString, QByteArray>;
+
+// Container bytes built by hand, independent of the archive class.
+QByteArray dword(quint32 value)
+{
+    QByteArray out(4, Qt::Uninitialized);
+    qToLittleEndian(value, out.data());
+    return out;
+}
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data());
+    return out;
+}
+
+// Short texts only: a one-byte length.
+QByteArray wide(const QString &text)
+{
+    return QByteArray("\xFF\xFE\xFF", 3) + char(text.size()) + utf16(text);
+}
+
+QByteArray narrow(const QByteArray &text)
+{
+    return char(text.size()) + text;
+}
+
+QByteArray header(quint32 version = 0x10000, const QByteArray &text = wide(QStringLiteral("DRIVE WORKSPACE FILE")))
+{
+    return QByteArray("\x4D\x56", 2) + text + dword(version);
+}
+
+QByteArray block(QByteArray payload)
+{
+    payload.append(QByteArray((4 - payload.size() % 4) % 4, '\0'));
+    return QByteArray("HEAD") + dword(payload.size()) + payload +
+           dword(Crc32::compute(payload.constData(), static_cast<std::size_t>(payload.size()))) + QByteArray("FOOT");
+}
+
+QByteArray entry(const QByteArray &name, quint32 type, const QByteArray &content)
+{
+    return name + dword(type) + dword(content.size()) + content;
+}
+
+QByteArray body(const QList<QByteArray> &entries)
+{
+    return wide({}) + dword(entries.size()) + entries.join();
+}
+
+QByteArray container(const QList<QByteArray> &entries)
+{
+    return header() + block(body(entries));
+}
+
+class WorkspaceFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        m_folder = m_root.filePath(QStringLiteral("project"));
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        m_path = m_folder + QStringLiteral("/p.vmproj");
+    }
+
+    QString write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    QString local(const QString &name, const QByteArray &bytes)
+    {
+        return write(m_folder + u'/' + name, bytes);
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Every file below the temporary root, relative to it.
+    QStringList files() const
+    {
+        QStringList out;
+        QDirIterator it(m_root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(m_root.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    // Opens bytes as a container; checks the result, the kind, the extracted
+    // entries and that nothing else was written; then that they are gone.
+    void expectOpen(const char *what, const QByteArray &bytes, int result, int kind, const Contents &expected)
+    {
+        write(m_path, bytes);
+        QStringList expectedFiles{QStringLiteral("project/p.vmproj")};
+        {
+            CWorkspaceFile workspace;
+            EXPECT_EQ(workspace.Open(m_path, 0), result) << what;
+            EXPECT_EQ(workspace.GetError(), kind) << what;
+            QStringList names;
+            for (const auto &[name, path] : workspace.GetEntries())
+                names << name;
+            QStringList expectedNames;
+            for (const auto &[name, content] : expected) {
+                expectedNames << name;
+                const QString path = workspace.GetEntry(name);
+                EXPECT_EQ(path, m_folder + u'/' + name + QStringLiteral(".~tmpx")) << what;
+                EXPECT_EQ(read(path), content) << what << ' ' << name.toStdString();
+                expectedFiles << QStringLiteral("project/") + name + QStringLiteral(".~tmpx");
+            }
+            EXPECT_EQ(names, expectedNames) << what;
+            expectedFiles.sort();
+            EXPECT_EQ(files(), expectedFiles) << what;
+        }
+        EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")}) << what;
+    }
+
+    QTemporaryDir m_root;
+    QString m_folder;
+    QString m_path;
+};
+
+TEST_F(WorkspaceFileTest, SingleContentsRowHasTheExactLayout)
+{
+    const QByteArray xml("<root/>\n");
+    {
+        CWorkspaceFile workspace;
+        workspace.SetEntry(QStringLiteral("contents"), local(QStringLiteral("tree.xml"), xml));
+        EXPECT_EQ(workspace.Save(m_path), 1);
+    }
+    QByteArray expected = QByteArray("\x4D\x56\xFF\xFE\xFF\x14", 6) + utf16(QStringLiteral("DRIVE WORKSPACE FILE")) +
+                          QByteArray("\x00\x00\x01\x00", 4);
+    ASSERT_EQ(expected.size(), 50);
+    const QByteArray payload = QByteArray("\xFF\xFE\xFF\x00", 4) + dword(1) + QByteArray("\xFF\xFE\xFF\x08", 4) +
+                               utf16(QStringLiteral("contents")) + dword(0) + dword(xml.size()) + xml;
+    expected += block(payload);
+    EXPECT_EQ(read(m_path), expected);
+    // The local file that was handed in goes with the container object.
+    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+}
+
+TEST_F(WorkspaceFileTest, EmptyTableGivesAnEightByteBodyInATwentyFourByteBlock)
+{
+    CWorkspaceFile workspace;
+    EXPECT_EQ(workspace.Save(m_path), 1);
+    const QByteArray saved = read(m_path);
+    ASSERT_EQ(saved.size(), 50 + 24);
+    EXPECT_EQ(saved.mid(50), block(QByteArray("\xFF\xFE\xFF\x00\x00\x00\x00\x00", 8)));
+}
+
+TEST_F(WorkspaceFileTest, SavedEntriesOpenAgainInNameOrder)
+{
+    QByteArray big(70000, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    const Contents contents = {
+        {QStringLiteral("contents"), QByteArray("<x/>")},
+        {QStringLiteral("Z"), QByteArray("\0\1\2", 3)},
+        {QStringLiteral("a b"), QByteArray()},
+        {QStringLiteral("한글"), big},
+        {QString(240, u'n'), QByteArray("long name")},
+    };
+    {
+        CWorkspaceFile workspace;
+        int i = 0;
+        for (const auto &[name, content] : contents)
+            workspace.SetEntry(name, local(QStringLiteral("in%1").arg(i++), content));
+        EXPECT_EQ(workspace.Save(m_path), 1);
+    }
+    const QByteArray saved = read(m_path);
+    // Written in table order: ordinal, so upper case first.
+    EXPECT_LT(saved.indexOf(utf16(QStringLiteral("Z"))), saved.indexOf(utf16(QStringLiteral("a b"))));
+    EXPECT_LT(saved.indexOf(utf16(QStringLiteral("a b"))), saved.indexOf(utf16(QStringLiteral("contents"))));
+    expectOpen("round trip", saved, 1, 0, contents);
+}
+
+TEST_F(WorkspaceFileTest, OpenResultsForHeadersVersionsBlocksAndEntries)
+{
+    const QByteArray contents = entry(wide(QStringLiteral("contents")), 0, "<x/>");
+    const QByteArray good = block(body({contents}));
+    const QByteArray header8 = header(0x10000, narrow("DRIVE WORKSPACE FILE"));
+    ASSERT_EQ(header8.size(), 27); // the block begins at offset 27
+    const Contents one = {{QStringLiteral("contents"), "<x/>"}};
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        int result;
+        int kind;
+        Contents expected;
+    };
+    const Case cases[] = {
+        {"writer's header", header() + good, 1, 0, one},
+        {"8-bit header", header8 + good, 1, 0, one},
+        {"lower-case header", header(0x10000, wide(QStringLiteral("drive workspace file"))) + good, 0, 1, {}},
+        {"header one character short", header(0x10000, wide(QStringLiteral("DRIVE WORKSPACE FIL"))) + good, 0, 1, {}},
+        {"wrong magic", QByteArray("\x4D\x57") + header().mid(2) + good, 0, 1, {}},
+        {"version 0x10001", header(0x10001) + good, 0, 2, {}},
+        {"version 0x7FFFFFFF", header(0x7FFFFFFF) + good, 0, 2, {}},
+        {"version 0", header(0) + good, 1, 0, one},
+        {"version with the top bit set", header(0x80000000) + good, 1, 0, one},
+        {"no block", header(), 0, 3, {}},
+        {"15 zero bytes", header() + QByteArray(15, '\0'), 0, 3, {}},
+        {"16 zero bytes", header() + QByteArray(16, '\0'), 1, 0, {}},
+        {"40 zero bytes", header() + QByteArray(40, '\0'), 1, 0, {}},
+        {"block with a byte after it", header() + good + 'x', 0, 3, {}},
+        {"type-1 entry skipped",
+         container({entry(wide(QStringLiteral("skipped")), 1, "drop"), contents}), 1, 0, one},
+        {"any order, types other than 1 extracted",
+         container({entry(wide(QStringLiteral("b")), 7, "B"), entry(wide(QStringLiteral("a")), 0, "A")}), 1, 0,
+         {{QStringLiteral("a"), "A"}, {QStringLiteral("b"), "B"}}},
+        {"later entry of a name wins",
+         container({entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("a")), 0, "second")}), 1,
+         0, {{QStringLiteral("a"), "second"}}},
+        {"8-bit entry name", container({entry(narrow("contents"), 0, "<x/>")}), 1, 0, one},
+        {"8-bit reserved text",
+         header() + block(narrow("reserved") + dword(1) + contents), 1, 0, one},
+        {"bytes after the last entry ignored", header() + block(body({contents}) + QByteArray(12, '\0')), 1, 0, one},
+    };
+    for (const Case &c : cases)
+        expectOpen(c.what, c.file, c.result, c.kind, c.expected);
+}
+
+TEST_F(WorkspaceFileTest, EveryFlippedBitOfTheBlockIsDamage)
+{
+    const QByteArray good = container({entry(wide(QStringLiteral("contents")), 0, "<tree a=\"1\"/>")});
+    for (qsizetype bit = 50 * 8; bit < good.size() * 8; ++bit) {
+        QByteArray damaged = good;
+        damaged[bit / 8] = char(damaged[bit / 8] ^ (1 << (bit % 8)));
+        write(m_path, damaged);
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(m_path, 0), 0) << "bit " << bit;
+        EXPECT_EQ(workspace.GetError(), CWorkspaceFile::errorDamaged) << "bit " << bit;
+        EXPECT_TRUE(workspace.GetEntries().empty());
+    }
+}
+
+TEST_F(WorkspaceFileTest, NamesThatAreNotPlainFileNamesAreRefusedAndWriteNothing)
+{
+    write(m_root.filePath(QStringLiteral("outside.~tmpx")), "keep");
+    const QString names[] = {
+        QStringLiteral("../outside"), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
+        QString(), QStringLiteral("a/b"), QStringLiteral("/etc/evil"), QStringLiteral("..\\outside"),
+        QStringLiteral("c:evil"), QStringLiteral("x\\y"), QString::fromUtf16(u"report\u0000x", 8),
+    };
+    for (const QString &name : names) {
+        const QByteArray file = container({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(name), 0, "evil")});
+        write(m_path, file);
+        {
+            CWorkspaceFile workspace;
+            EXPECT_EQ(workspace.Open(m_path, 0), 0) << name.toStdString();
+            EXPECT_EQ(workspace.GetError(), CWorkspaceFile::errorDamaged) << name.toStdString();
+            EXPECT_FALSE(CWorkspaceFile::IsPlainEntryName(name)) << name.toStdString();
+        }
+        EXPECT_EQ(files(), (QStringList{QStringLiteral("outside.~tmpx"), QStringLiteral("project/p.vmproj")}))
+            << name.toStdString();
+        EXPECT_EQ(read(m_root.filePath(QStringLiteral("outside.~tmpx"))), "keep");
+    }
+    for (const QString &plain : {QStringLiteral("a.b"), QStringLiteral(".hidden"), QStringLiteral("..x"), QStringLiteral("한 글")})
+        EXPECT_TRUE(CWorkspaceFile::IsPlainEntryName(plain)) << plain.toStdString();
+}
+
+TEST_F(WorkspaceFileTest, ExtractionDoesNotFollowALinkOutOfTheFolder)
+{
+    const QString outside = write(m_root.filePath(QStringLiteral("victim")), "keep");
+    ASSERT_TRUE(QFile::link(outside, m_folder + QStringLiteral("/contents.~tmpx")));
+    write(m_path, container({entry(wide(QStringLiteral("contents")), 0, "<x/>")}));
+    CWorkspaceFile workspace;
+    try {
+        workspace.Open(m_path, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException &e) {
+        EXPECT_EQ(e.m_cause, CFileException::badPath);
+    }
+    EXPECT_EQ(read(outside), "keep");
+    EXPECT_TRUE(workspace.GetEntry(QStringLiteral("contents")).isEmpty());
+}
+
+// The cause of the archive exception that opening raises, or none.
+CArchiveException::Cause openFailure(const QString &path)
+{
+    try {
+        CWorkspaceFile workspace;
+        workspace.Open(path, 0);
+    } catch (const CArchiveException &e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+
+TEST_F(WorkspaceFileTest, FileCutAtEveryOffsetFailsCleanly)
+{
+    const QByteArray full = container({entry(wide(QStringLiteral("a")), 0, "first"),
+                                       entry(wide(QStringLiteral("contents")), 0, "<x/>")});
+    for (qsizetype n = 0; n < full.size(); ++n) {
+        write(m_path, full.left(n));
+        if (n < 50) {
+            // Inside magic, header text or version.
+            EXPECT_EQ(openFailure(m_path), CArchiveException::endOfFile) << n;
+            continue;
+        }
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(m_path, 0), 0) << n;
+        EXPECT_EQ(workspace.GetError(), CWorkspaceFile::errorDamaged) << n;
+    }
+    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+}
+
+TEST_F(WorkspaceFileTest, BodyCutAtEveryOffsetIsEndOfFileAndLeavesNoFile)
+{
+    const QByteArray full = body({entry(wide(QStringLiteral("a")), 0, "first"),
+                                  entry(wide(QStringLiteral("contents")), 0, "<x/>")});
+    // The block pads with up to three zero bytes; a cut that the padding
+    // reaches past the end would only change the last bytes, not fail.
+    for (qsizetype n = 0; (n + 3) / 4 * 4 < full.size(); ++n) {
+        write(m_path, header() + block(full.left(n)));
+        EXPECT_EQ(openFailure(m_path), CArchiveException::endOfFile) << n;
+        EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")}) << n;
+    }
+}
+
+TEST_F(WorkspaceFileTest, MissingContainerIsAFileException)
+{
+    CWorkspaceFile workspace;
+    try {
+        workspace.Open(m_path, 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException &e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.m_strFileName, m_path);
+    }
+}
+
+TEST_F(WorkspaceFileTest, HeldContainerOpensOnlyWithSharedRead)
+{
+    write(m_path, container({entry(wide(QStringLiteral("contents")), 0, "<x/>")}));
+    const auto hold = CSharedFile::OpenHold(m_path);
+    {
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(m_path, 1), 1);
+        EXPECT_FALSE(workspace.GetEntry(QStringLiteral("contents")).isEmpty());
+    }
+    CWorkspaceFile workspace;
+    try {
+        workspace.Open(m_path, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException &e) {
+        EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+    }
+}
+
+class SaveFailureTest : public WorkspaceFileTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFileTest::SetUp();
+        m_old = container({entry(wide(QStringLiteral("contents")), 0, "<old/>")});
+        write(m_path, m_old);
+    }
+
+    // Saves a new table and expects the file exception's cause, the old
+    // bytes untouched and no temporary file left beside it.
+    void expectFailedSave(const char *what, CWorkspaceFile &workspace, CFileException::Cause cause)
+    {
+        try {
+            workspace.Save(m_path);
+            ADD_FAILURE() << what << ": no exception";
+        } catch (const CFileException &e) {
+            EXPECT_EQ(e.m_cause, cause) << what;
+            EXPECT_FALSE(e.m_strFileName.isEmpty()) << what;
+        }
+        EXPECT_EQ(read(m_path), m_old) << what;
+        const QStringList left = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : left)
+            EXPECT_FALSE(name.contains(QStringLiteral(".~save"))) << what << ": " << name.toStdString();
+    }
+
+    QByteArray m_old;
+};
+
+TEST_F(SaveFailureTest, UnreadableLocalFileLeavesTheOldFile)
+{
+    CWorkspaceFile workspace;
+    workspace.SetEntry(QStringLiteral("a"), local(QStringLiteral("a.xml"), "<a/>"));
+    workspace.SetEntry(QStringLiteral("b"), m_folder + QStringLiteral("/missing.xml"));
+    expectFailedSave("missing local file", workspace, CFileException::fileNotFound);
+}
+
+TEST_F(SaveFailureTest, WriteFailingHalfWayLeavesTheOldFile)
+{
+    CWorkspaceFile workspace;
+    workspace.SetEntry(QStringLiteral("contents"), local(QStringLiteral("big.xml"), QByteArray(256 * 1024, 'x')));
+    // The file size limit makes the write stop part of the way through.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    expectFailedSave("write past the size limit", workspace, CFileException::genericException);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
+TEST_F(SaveFailureTest, HeldOrReadOnlyTargetIsNotReplaced)
+{
+    {
+        const auto hold = CSharedFile::OpenHold(m_path);
+        CWorkspaceFile workspace;
+        expectFailedSave("held by another instance", workspace, CFileException::sharingViolation);
+    }
+    {
+        const auto reader = CSharedFile::OpenSharedRead(m_path);
+        CWorkspaceFile workspace;
+        expectFailedSave("being read", workspace, CFileException::sharingViolation);
+    }
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
+    CWorkspaceFile workspace;
+    expectFailedSave("read-only", workspace, CFileException::accessDenied);
+}
+
+TEST_F(WorkspaceFileTest, SaveKeepsPermissionsAndLinksOfTheTarget)
+{
+    const QString real = write(m_root.filePath(QStringLiteral("real.vmproj")), "old");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(real, mode));
+    ASSERT_TRUE(QFile::link(real, m_path));
+    CWorkspaceFile workspace;
+    EXPECT_EQ(workspace.Save(m_path), 1);
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+    EXPECT_EQ(read(real), header() + block(body({})));
+    // We own the file, so the user bits are the owner bits.
+    EXPECT_EQ(QFile::permissions(real), mode | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(WorkspaceFileTest, ExtractedFilesGoWithTheObjectAlsoAfterAnError)
+{
+    write(m_path, container({entry(wide(QStringLiteral("a")), 0, "A")}));
+    QString extracted;
+    {
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(m_path, 0), 1);
+        extracted = workspace.GetEntry(QStringLiteral("a"));
+        EXPECT_TRUE(QFileInfo::exists(extracted));
+    }
+    EXPECT_FALSE(QFileInfo::exists(extracted));
+
+    const QByteArray cut = body({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")});
+    write(m_path, header() + block(cut.left(cut.size() - 4)));
+    {
+        CWorkspaceFile workspace;
+        EXPECT_THROW(workspace.Open(m_path, 0), CArchiveException);
+        EXPECT_TRUE(QFileInfo::exists(extracted));
+    }
+    EXPECT_FALSE(QFileInfo::exists(extracted));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+}
+
+TEST_F(WorkspaceFileTest, TableRowsAndLookups)
+{
+    CWorkspaceFile workspace;
+    EXPECT_TRUE(workspace.GetEntry(QStringLiteral("contents")).isEmpty());
+    EXPECT_TRUE(workspace.GetEntries().empty()); // a lookup adds no row
+    workspace.SetEntry(QStringLiteral("contents"), QStringLiteral("/nowhere/first"));
+    workspace.SetEntry(QStringLiteral("contents"), QStringLiteral("/nowhere/second"));
+    workspace.SetEntry(QStringLiteral("empty"), QString());
+    EXPECT_EQ(workspace.GetEntry(QStringLiteral("contents")), QStringLiteral("/nowhere/second"));
+    EXPECT_EQ(workspace.GetEntries().size(), 2u);
+    // The destructor skips the empty path and leaves the missing one alone.
+}
+
+// The fuzzers' seed files say in their names what opening them gives.
+TEST_F(WorkspaceFileTest, SeedFilesOpenAsTheirNamesSay)
+{
+    const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/container"));
+    const QStringList names = seeds.entryList({QStringLiteral("*.vmproj")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        write(m_path, read(seeds.filePath(name)));
+        const QString expected = name.section(u'-', 0, 0);
+        CWorkspaceFile workspace;
+        try {
+            const int result = workspace.Open(m_path, 0);
+            const QString outcome = result ? QStringLiteral("ok") : QStringLiteral("kind%1").arg(workspace.GetError());
+            EXPECT_EQ(outcome, expected) << name.toStdString();
+        } catch (const CArchiveException &e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << name.toStdString();
+            EXPECT_EQ(QStringLiteral("eof"), expected) << name.toStdString();
+        }
+    }
+}
+
+TEST(WorkspaceFileTextTest, ErrorTextsForEachKindInBothLanguages)
+{
+    const std::pair<int, unsigned> kinds[] = {{1, IDS_WORKSPACE_NOT_WORKSPACE},
+                                              {2, IDS_WORKSPACE_VERSION_NEWER},
+                                              {3, IDS_WORKSPACE_BODY_DAMAGED}};
+    const auto korean = Utils::ReadStringTable(TestEnvironment::sourceDir() + QStringLiteral("/resources/ko/strings"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.vmproj"));
+    const QByteArray files[] = {QByteArray("MZ") + header().mid(2), header(0x20000),
+                                header() + QByteArray("HEAD") + QByteArray(12, '\0')};
+    QStringList seen;
+    for (qsizetype i = 0; i < 3; ++i) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(files[i]);
+        file.close();
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(path, 0), 0);
+        EXPECT_EQ(workspace.GetError(), kinds[i].first);
+        EXPECT_EQ(workspace.GetErrorText(), Utils::LoadStringW(kinds[i].second));
+        EXPECT_FALSE(workspace.GetErrorText().isEmpty());
+        EXPECT_FALSE(korean.value(kinds[i].second).isEmpty());
+        EXPECT_NE(korean.value(kinds[i].second), workspace.GetErrorText());
+        seen << workspace.GetErrorText();
+    }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(CWorkspaceFile().GetErrorText().isEmpty());
+}
+} // namespace

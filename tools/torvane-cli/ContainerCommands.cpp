@@ -1,0 +1,148 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "framework/Exceptions.h"
+#include "project/WorkspaceFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Runs a command's work; the framework's file, archive and memory exceptions
+// end it with their own text.
+int guarded(const std::function<int()> &work)
+{
+    try {
+        return work();
+    } catch (const CException &e) {
+        Cli::err() << e.GetErrorMessage() << Qt::endl;
+        return Cli::kFailure;
+    }
+}
+
+// Opens a container for reading, also while the program holds it. The
+// extracted local files go when the container object does.
+bool openContainer(CWorkspaceFile &workspace, const QString &path)
+{
+    if (workspace.Open(path, 1))
+        return true;
+    Cli::err() << workspace.GetErrorText() << Qt::endl;
+    return false;
+}
+
+int runList(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::usageError(kListCommand);
+    return guarded([&] {
+        CWorkspaceFile workspace;
+        if (!openContainer(workspace, args[0]))
+            return Cli::kFailure;
+        for (const auto &[name, localPath] : workspace.GetEntries())
+            Cli::out() << name << ' ' << QFileInfo(localPath).size() << '\n';
+        return Cli::kSuccess;
+    });
+}
+
+int runVerify(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::usageError(kVerifyCommand);
+    return guarded([&] {
+        CWorkspaceFile workspace;
+        if (!openContainer(workspace, args[0]))
+            return Cli::kFailure;
+        Cli::out() << "OK\n";
+        return Cli::kSuccess;
+    });
+}
+
+// Copies a local file to standard output byte for byte.
+int writeToStdout(const QString &localPath)
+{
+    QFile local(localPath);
+    QFile out;
+    if (!local.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
+        Cli::err() << "torvane-cli: cannot read " << localPath << ": " << local.errorString() << Qt::endl;
+        return Cli::kFailure;
+    }
+    const QByteArray bytes = local.readAll();
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        Cli::err() << "torvane-cli: cannot write to standard output: " << out.errorString() << Qt::endl;
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
+}
+
+int runExtract(const QStringList &args)
+{
+    if (args.size() != 2)
+        return Cli::usageError(kExtractCommand);
+    return guarded([&] {
+        CWorkspaceFile workspace;
+        if (!openContainer(workspace, args[0]))
+            return Cli::kFailure;
+        const QString localPath = workspace.GetEntry(args[1]);
+        if (localPath.isEmpty()) {
+            Cli::err() << "torvane-cli: " << args[0] << " has no entry '" << args[1] << "'." << Qt::endl;
+            return Cli::kFailure;
+        }
+        return writeToStdout(localPath);
+    });
+}
+
+// The container deletes every local file it is given, so it gets copies.
+bool addCopy(CWorkspaceFile &workspace, const QString &name, const QString &source, const QString &copy)
+{
+    if (!QFile::copy(source, copy)) {
+        Cli::err() << "torvane-cli: cannot read " << source << '.' << Qt::endl;
+        return false;
+    }
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    workspace.SetEntry(name, copy);
+    return true;
+}
+
+int runPack(const QStringList &args)
+{
+    if (args.size() < 2)
+        return Cli::usageError(kPackCommand);
+    for (const QString &spec : args.mid(1)) {
+        const qsizetype equals = spec.indexOf(u'=');
+        if (equals < 0 || !CWorkspaceFile::IsPlainEntryName(spec.left(equals))) {
+            Cli::err() << "torvane-cli: '" << spec << "' is not NAME=PATH with a plain file name." << Qt::endl;
+            return Cli::kUsage;
+        }
+    }
+    return guarded([&] {
+        const QTemporaryDir copies;
+        if (!copies.isValid()) {
+            Cli::err() << "torvane-cli: cannot make a temporary folder: " << copies.errorString() << Qt::endl;
+            return Cli::kFailure;
+        }
+        CWorkspaceFile workspace;
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            const qsizetype equals = args[i].indexOf(u'=');
+            if (!addCopy(workspace, args[i].left(equals), args[i].mid(equals + 1), copies.filePath(QString::number(i))))
+                return Cli::kFailure;
+        }
+        workspace.Save(args[0]);
+        return Cli::kSuccess;
+    });
+}
+
+} // namespace
+
+const CliCommand kListCommand = {"list", "FILE", "Prints the entries of a project file, one \"NAME SIZE\" per line.",
+                                 runList};
+const CliCommand kVerifyCommand = {"verify", "FILE",
+                                   "Checks a project file; prints \"OK\", or the reason on standard error and exits 1.",
+                                   runVerify};
+const CliCommand kExtractCommand = {"extract", "FILE ENTRY",
+                                    "Writes the bytes of one entry of a project file to standard output.", runExtract};
+const CliCommand kPackCommand = {"pack", "OUT NAME=PATH [NAME=PATH ...]",
+                                 "Writes a project file with the given files as its entries.", runPack};

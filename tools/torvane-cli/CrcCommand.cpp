@@ -1,0 +1,39 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "project/Crc32.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace {
+constexpr qint64 kChunkSize = 1 << 20;
+
+int readFailure(const QFile &file)
+{
+    Cli::err() << "torvane-cli: cannot read " << file.fileName() << ": " << file.errorString() << Qt::endl;
+    return Cli::kFailure;
+}
+
+int runCrc(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::usageError(kCrcCommand);
+    QFile file(args.first());
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure(file);
+    std::vector<char> chunk(kChunkSize);
+    quint32 crc = 0;
+    qint64 got = 0;
+    while ((got = file.read(chunk.data(), kChunkSize)) > 0)
+        crc = Crc32::update(crc, chunk.data(), static_cast<std::size_t>(got));
+    if (got < 0)
+        return readFailure(file);
+    Cli::out() << QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper() << '\n';
+    return Cli::kSuccess;
+}
+} // namespace
+
+const CliCommand kCrcCommand = {"crc", "FILE",
+                                "Prints the CRC of the file's bytes (the project file's CRC) as eight hexadecimal digits.",
+                                runCrc};

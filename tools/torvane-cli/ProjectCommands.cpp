@@ -1,0 +1,143 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "framework/Exceptions.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "pellux/IItem.h"
+#include "pellux/IItemVisitor.h"
+#include "project/INV_Project.h"
+
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The real project code with the real plug-in. Nobody is there to answer, so
+// every question is answered No and every file dialog cancelled; what the
+// project would have shown goes to standard error.
+class ProjectSession
+{
+public:
+    ProjectSession()
+    {
+        Prompt::install(&m_prompts);
+        CApplicationManager &manager = CApplicationManager::GetInstance();
+        manager.LoadCorePlugin();
+        if (IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName)))
+            m_pProject = std::make_unique<CINV_Project>(factory->GetModelCatalog());
+    }
+    ~ProjectSession()
+    {
+        m_pProject.reset(); // its items come from the plug-in
+        CApplicationManager::GetInstance().UnloadAll();
+        Prompt::install(nullptr);
+    }
+    ProjectSession(const ProjectSession &) = delete;
+    ProjectSession &operator=(const ProjectSession &) = delete;
+
+    // Runs the work on the project; a failure ends with what was shown, or
+    // with the fallback text when nothing was.
+    int run(const std::function<int(CINV_Project &)> &work, const QString &fallback)
+    {
+        if (!m_pProject) {
+            Cli::err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
+                       << " could not be loaded or offers no drive factory." << Qt::endl;
+            return Cli::kFailure;
+        }
+        int result = 0;
+        try {
+            result = work(*m_pProject);
+        } catch (const CException &e) {
+            m_prompts.messageBox(e.GetErrorMessage(), QString(), IPromptService::Ok, IPromptService::Critical);
+        }
+        const QStringList shown = m_prompts.messageTexts();
+        for (const QString &text : shown)
+            Cli::err() << text << '\n';
+        if (result == 1)
+            return Cli::kSuccess;
+        if (shown.isEmpty())
+            Cli::err() << fallback << '\n';
+        return Cli::kFailure;
+    }
+
+private:
+    CScriptedPromptService m_prompts;
+    std::unique_ptr<CINV_Project> m_pProject;
+};
+
+// The values of "--key VALUE" pairs; false on an unknown key or a key without value.
+bool readOptions(const QStringList &args, const QStringList &keys, QStringList &values)
+{
+    values = QStringList(keys.size(), QString());
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        const qsizetype at = keys.indexOf(args[i]);
+        if (at < 0)
+            return false;
+        values[at] = args[i + 1];
+    }
+    return args.size() % 2 == 0;
+}
+
+int runNew(const QStringList &args)
+{
+    QStringList values;
+    if (args.isEmpty() || args.first().isEmpty()
+        || !readOptions(args.mid(1),
+                        {QStringLiteral("--name"), QStringLiteral("--drive"), QStringLiteral("--model"),
+                         QStringLiteral("--version")},
+                        values)
+        || values.contains(QString()))
+        return Cli::usageError(kNewCommand);
+    const QString out = QFileInfo(args.first()).absoluteFilePath();
+    if (QFileInfo::exists(out)) {
+        // The project would silently replace it.
+        Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
+        return Cli::kFailure;
+    }
+    const ProjectCreateInfo info{values[0], out, values[1], values[2], values[3]};
+    ProjectSession session;
+    return session.run([&](CINV_Project &project) { return project.Create(info); },
+                       QStringLiteral("torvane-cli: the project could not be created."));
+}
+
+// One line per item in walk order, two blanks per level.
+class TreePrinter : public IItemVisitor
+{
+public:
+    void Visit(IItem *item) override
+    {
+        Cli::out() << QString(m_nDepth * 2, u' ') << item->GetName() << " [" << item->GetTypeKey() << "]\n";
+        ++m_nDepth;
+    }
+    void Leave(IItem *) override { --m_nDepth; }
+
+private:
+    int m_nDepth = 0;
+};
+
+int runTree(const QStringList &args)
+{
+    if (args.size() != 1 || args.first().isEmpty())
+        return Cli::usageError(kTreeCommand);
+    const QString path = QFileInfo(args.first()).absoluteFilePath();
+    ProjectSession session;
+    return session.run(
+        [&](CINV_Project &project) {
+            if (!project.Open(path, 0) || !project.GetRoot())
+                return 0;
+            TreePrinter printer;
+            project.GetRoot()->Accept(printer);
+            return 1;
+        },
+        QStringLiteral("torvane-cli: %1 holds no project.").arg(path));
+}
+} // namespace
+
+const CliCommand kNewCommand = {"new", "OUT --name NAME --drive DRIVE --model MODEL --version VERSION",
+                                "Creates a project with one drive and writes it to OUT.", runNew};
+const CliCommand kTreeCommand = {"tree", "FILE",
+                                 "Opens a project and prints its item tree, one \"NAME [TYPEKEY]\" per line.",
+                                 runTree};
