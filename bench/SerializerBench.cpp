@@ -7,7 +7,6 @@
 #include "pellux/Item.h"
 #include "pellux/XMLSerializer.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -286,7 +285,7 @@ BENCHMARK(BM_PugixmlSaveFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SerializerLoadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadFile)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of every run so the ratios can be printed after.
+// Keeps the real time (the median when repeated) of every run so the ratios can be printed after.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -294,7 +293,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }

@@ -1,7 +1,5 @@
 #include "framework/Archive.h"
 
-#include "framework/Exceptions.h"
-
 #include <QtEndian>
 
 namespace {
@@ -19,9 +17,9 @@ CArchive::CArchive(QByteArrayView data, const QString &fileName) : m_mode(load),
 {
 }
 
-void CArchive::throwError(int cause) const
+void CArchive::throwError(CArchiveException::Cause cause) const
 {
-    throw CArchiveException(static_cast<CArchiveException::Cause>(cause), m_strFileName);
+    throw CArchiveException(cause, m_strFileName);
 }
 
 void CArchive::requireMode(Mode mode) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Exceptions.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,9 +26,6 @@ public:
     CArchive();
     // A loading archive over data; fileName only names the source in errors.
     explicit CArchive(QByteArrayView data, const QString &fileName = {});
-
-    bool IsLoading() const { return m_mode == load; }
-    bool IsStoring() const { return m_mode == store; }
 
     void WriteByte(std::uint8_t value);
     void WriteWord(std::uint16_t value);
@@ -53,10 +52,9 @@ public:
 
     // Bytes not yet read of a loading archive.
     qsizetype remaining() const { return m_data.size() - m_position; }
-    qsizetype position() const { return m_position; }
 
 private:
-    [[noreturn]] void throwError(int cause) const;
+    [[noreturn]] void throwError(CArchiveException::Cause cause) const;
     void requireMode(Mode mode) const;
     void writeLength(std::uint64_t length);
     // A length prefix; wide tells whether the UTF-16 marker came first.

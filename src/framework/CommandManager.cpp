@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcCommands, "torvane.commands")
 
@@ -17,6 +18,19 @@ namespace {
 QString line(unsigned id, int index)
 {
     return Utils::LoadStringW(id).section(u'\n', index, index);
+}
+
+// The label for buttons: without the mnemonic, whether written "&Save" or,
+// as Korean labels do, "저장(&S)", and without a trailing ellipsis.
+QString buttonText(QString label)
+{
+    static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&[^&]\\)"));
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    label.remove(trailingMnemonic);
+    label.replace(mnemonic, QStringLiteral("\\1"));
+    if (label.endsWith(QStringLiteral("...")))
+        label.chop(3);
+    return label.trimmed();
 }
 } // namespace
 
@@ -42,6 +56,7 @@ CCommandAction *CCommandManager::action(unsigned id)
         return existing;
     auto *made = new CCommandAction(id, this);
     made->setText(label(id));
+    made->setIconText(buttonText(label(id)));
     made->setStatusTip(description(id));
     made->setIcon(icon(id));
     if (const CCommandCatalog::Entry *entry = m_catalog.find(id); entry && !entry->shortcut.isEmpty())

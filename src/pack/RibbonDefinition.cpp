@@ -213,6 +213,10 @@ bool Reader::readStatusElement(StatusElementDef &out)
         || !uintAttr(QLatin1String("stretch"), 0, out.stretch) || !uintAttr(QLatin1String("min"), 0, out.minimum)
         || !uintAttr(QLatin1String("max"), 100, out.maximum) || !uintAttr(QLatin1String("pos"), out.minimum, out.position))
         return false;
+    const QStringView command = m_xml.attributes().value(QLatin1String("command"));
+    if (!command.isEmpty() && command != u"yes" && command != u"no")
+        return fail(QStringLiteral("command must be yes or no"));
+    out.command = command != u"no" && out.id != 0;
     if (out.minimum > out.maximum || out.position < out.minimum || out.position > out.maximum)
         return fail(QStringLiteral("a slider needs min <= pos <= max"));
     return true;

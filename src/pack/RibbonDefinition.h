@@ -49,6 +49,7 @@ struct StatusElementDef
     unsigned width = 0;
     unsigned stretch = 0;
     bool extended = false; // in the right-hand group
+    bool command = true;   // issues and follows the command of its ID
     unsigned minimum = 0;
     unsigned maximum = 100;
     unsigned position = 0;

@@ -74,7 +74,7 @@ QWidget *RibbonStatusBar::makeElement(const StatusElementDef &definition, CComma
         auto *pane = new StatusPane(this);
         if (definition.text != 0)
             pane->setText(Utils::LoadStringW(definition.text));
-        if (definition.id != 0)
+        if (definition.command)
             connect(pane, &StatusPane::clicked, commands.action(definition.id), &QAction::trigger);
         widget = pane;
     } else if (definition.kind == StatusElementDef::Progress) {
@@ -84,13 +84,13 @@ QWidget *RibbonStatusBar::makeElement(const StatusElementDef &definition, CComma
         widget = progress;
     } else {
         auto *slider = new ZoomSlider(int(definition.minimum), int(definition.maximum), int(definition.position), this);
-        if (definition.id != 0)
+        if (definition.command)
             connect(slider, &ZoomSlider::positionChanged, commands.action(definition.id), &QAction::trigger);
         widget = slider;
     }
     if (definition.width != 0)
         widget->setMinimumWidth(int(definition.width));
-    if (definition.id != 0)
+    if (definition.command)
         bindToCommand(widget, definition.id, commands);
     return widget;
 }

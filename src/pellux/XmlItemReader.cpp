@@ -39,7 +39,8 @@ std::unique_ptr<IItem> CXmlItemReader::readItem(pugi::xml_node element, int dept
         fail(element, QStringLiteral("items nested deeper than %1").arg(CXMLSerializer::kMaxDepth));
         return {};
     }
-    if (!collectValues(element))
+    std::vector<pugi::xml_node> children;
+    if (!collectContent(element, children))
         return {};
     std::unique_ptr<IItem> item = createItem(element);
     if (!item)
@@ -49,7 +50,7 @@ std::unique_ptr<IItem> CXmlItemReader::readItem(pugi::xml_node element, int dept
         fail(element, QStringLiteral("the item refused its values"));
         return {};
     }
-    if (!readChildren(element, *item, depth))
+    if (!readChildren(children, *item, depth))
         return {};
     return item;
 }
@@ -73,11 +74,9 @@ std::unique_ptr<IItem> CXmlItemReader::createItem(pugi::xml_node element)
     return item;
 }
 
-bool CXmlItemReader::readChildren(pugi::xml_node element, IItem &item, int depth)
+bool CXmlItemReader::readChildren(const std::vector<pugi::xml_node> &children, IItem &item, int depth)
 {
-    for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
-        if (!isElement(node, XmlNames::kItem))
-            continue;
+    for (const pugi::xml_node node : children) {
         std::unique_ptr<IItem> child = readItem(node, depth + 1);
         if (!child)
             return false;
@@ -92,12 +91,14 @@ bool CXmlItemReader::readChildren(pugi::xml_node element, IItem &item, int depth
 
 // Only "value" elements with both attributes and "item" elements; anything
 // else (text, a foreign element) means the document is not ours or damaged.
-bool CXmlItemReader::collectValues(pugi::xml_node element)
+bool CXmlItemReader::collectContent(pugi::xml_node element, std::vector<pugi::xml_node> &children)
 {
     m_values.clear();
     for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
-        if (isElement(node, XmlNames::kItem))
+        if (isElement(node, XmlNames::kItem)) {
+            children.push_back(node);
             continue;
+        }
         if (!isElement(node, XmlNames::kValue))
             return fail(node, node.type() == pugi::node_element
                                   ? QStringLiteral("unexpected element <%1>").arg(QString::fromUtf8(node.name()))

@@ -23,8 +23,9 @@ public:
 private:
     std::unique_ptr<IItem> readItem(pugi::xml_node element, int depth);
     std::unique_ptr<IItem> createItem(pugi::xml_node element);
-    bool readChildren(pugi::xml_node element, IItem &item, int depth);
-    bool collectValues(pugi::xml_node element);
+    bool readChildren(const std::vector<pugi::xml_node> &children, IItem &item, int depth);
+    // Collects the values into m_values and the child elements into children.
+    bool collectContent(pugi::xml_node element, std::vector<pugi::xml_node> &children);
     bool collectValue(pugi::xml_node node);
     bool fail(pugi::xml_node where, const QString &what);
 

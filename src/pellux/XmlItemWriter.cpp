@@ -5,7 +5,6 @@
 #include "pellux/XmlNames.h"
 
 #include <QLatin1StringView>
-#include <QStringView>
 
 #include <cstring>
 #include <type_traits>

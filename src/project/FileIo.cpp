@@ -112,7 +112,13 @@ void WriteLocal(const QString &path, QByteArrayView bytes)
     const int fd = openFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     if (fd < 0)
         throwErrno(path);
-    writeAndClose(fd, bytes, false, path);
+    try {
+        writeAndClose(fd, bytes, false, path);
+    } catch (...) {
+        // A half-written local file would stay behind: nobody knows it.
+        unlinkQuietly(path);
+        throw;
+    }
 }
 
 void ReplaceAtomically(const QString &path, QByteArrayView bytes)

@@ -13,8 +13,9 @@ namespace FileIo {
 // At most maxSize bytes from the current position of an open file.
 QByteArray ReadUpTo(QFile &file, qint64 maxSize);
 
-// Creates or truncates a file in place and writes bytes into it. A symbolic
-// link at the path is refused (badPath), so the write cannot land elsewhere.
+// Creates or truncates a file in place and writes bytes into it; a failed
+// write removes the file. A symbolic link at the path is refused (badPath),
+// so the write cannot land elsewhere.
 void WriteLocal(const QString &path, QByteArrayView bytes);
 
 // Writes bytes to a new file beside path and renames it over path, so a

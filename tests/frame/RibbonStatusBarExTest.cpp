@@ -124,6 +124,8 @@ TEST_F(StatusBarTest, CreationLoadsTheElementsOfTheRibbonDefinition)
     EXPECT_EQ(paneText(40029), QStringLiteral("100%"));
     EXPECT_EQ(paneText(40164), QStringLiteral("Ready"));
     EXPECT_TRUE(bar->slider(40030)->isEnabled()); // the frame's rule leaves it enabled
+    commands.updateAll();
+    EXPECT_TRUE(bar->pane(40164)->isEnabled()); // the message never greys out
 }
 
 TEST_F(StatusBarTest, CreationFailsWithoutTheRibbonDefinition)

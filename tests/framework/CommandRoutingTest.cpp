@@ -192,6 +192,7 @@ TEST(CommandManager, ActionsTakeTextsIconAndShortcutFromTheBundle)
     EXPECT_EQ(save->statusTip(), QStringLiteral("Saves the project"));
     EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_FALSE(save->icon().isNull());
+    EXPECT_EQ(commands.action(40071)->iconText(), QStringLiteral("Save As")); // no mnemonic, no ellipsis
     EXPECT_TRUE(commands.action(424242)->icon().isNull()); // unknown command: no icon, no crash
 }
 

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SliderOutOfRange", "<ribbon><status-bar><slider id=\"1\" min=\"50\" max=\"10\"/></status-bar></ribbon>",
                 "min <= pos <= max"},
         BadCase{"UnknownStatusElement", "<ribbon><status-bar><gauge id=\"1\"/></status-bar></ribbon>", "<gauge>"},
+        BadCase{"BadCommandFlag", "<ribbon><status-bar><pane id=\"1\" command=\"maybe\"/></status-bar></ribbon>",
+                "yes or no"},
         BadCase{"Malformed", "<ribbon><category>", "Premature end"},
         BadCase{"Empty", "", "Premature end"}),
     [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLatin1StringView>
 #include <QList>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QUtf8StringView>
 

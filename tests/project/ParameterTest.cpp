@@ -90,7 +90,9 @@ TEST_P(ParameterTest, NewInstanceIsEmptyAndOfTheSameKind)
     original->Build(payloadOf(9));
     original->m_bAcceptZero = 0;
     std::unique_ptr<CParameter> copy = original->NewInstance();
-    EXPECT_EQ(typeid(*copy), typeid(*original));
+    const CParameter &copied = *copy;
+    const CParameter &source = *original;
+    EXPECT_EQ(typeid(copied), typeid(source));
     EXPECT_EQ(copy->m_nLength, 0);
     EXPECT_EQ(copy->m_pData, nullptr);
     EXPECT_EQ(copy->m_bAcceptZero, 1);

@@ -78,6 +78,29 @@ QByteArray container(const QList<QByteArray> &entries)
     return header() + block(body(entries));
 }
 
+// While it lives, writes beyond the limit fail part of the way through (EFBIG).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
 class WorkspaceFileTest : public ::testing::Test
 {
 protected:
@@ -351,6 +374,20 @@ TEST_F(WorkspaceFileTest, BodyCutAtEveryOffsetIsEndOfFileAndLeavesNoFile)
     }
 }
 
+TEST_F(WorkspaceFileTest, FailedExtractionLeavesNoPartialFile)
+{
+    write(m_path, container({entry(wide(QStringLiteral("a")), 0, "A"),
+                             entry(wide(QStringLiteral("big")), 0, QByteArray(128 * 1024, 'b'))}));
+    {
+        const FileSizeLimit limit(64 * 1024);
+        CWorkspaceFile workspace;
+        EXPECT_THROW(workspace.Open(m_path, 0), CFileException);
+        EXPECT_TRUE(workspace.GetEntry(QStringLiteral("big")).isEmpty());
+        EXPECT_EQ(files(), (QStringList{QStringLiteral("project/a.~tmpx"), QStringLiteral("project/p.vmproj")}));
+    }
+    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+}
+
 TEST_F(WorkspaceFileTest, MissingContainerIsAFileException)
 {
     CWorkspaceFile workspace;
@@ -423,16 +460,8 @@ TEST_F(SaveFailureTest, WriteFailingHalfWayLeavesTheOldFile)
 {
     CWorkspaceFile workspace;
     workspace.SetEntry(QStringLiteral("contents"), local(QStringLiteral("big.xml"), QByteArray(256 * 1024, 'x')));
-    // The file size limit makes the write stop part of the way through.
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const FileSizeLimit limit(64 * 1024);
     expectFailedSave("write past the size limit", workspace, CFileException::genericException);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 }
 
 TEST_F(SaveFailureTest, HeldOrReadOnlyTargetIsNotReplaced)

@@ -35,5 +35,5 @@ int runCrc(const QStringList &args)
 } // namespace
 
 const CliCommand kCrcCommand = {"crc", "FILE",
-                                "Prints the CRC of the file's bytes (the project file's CRC) as eight hexadecimal digits.",
+                                "Prints the CRC of the file's bytes as eight upper-case hexadecimal digits (the CRC that guards project files).",
                                 runCrc};

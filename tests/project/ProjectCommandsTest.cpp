@@ -1,0 +1,176 @@
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+#include "pellux/IItem.h"
+#include "pellux/IItemVisitor.h"
+#include "project/INV_Project.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kDriveKey = QStringLiteral("DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}");
+
+struct CliResult
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), args);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, process.errorString()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList newArgs(const QString &out, const QString &model, const QString &version)
+{
+    return {QStringLiteral("new"), out, QStringLiteral("--name"), QStringLiteral("Alpha"), QStringLiteral("--drive"),
+            QStringLiteral("Pump"), QStringLiteral("--model"), model, QStringLiteral("--version"), version};
+}
+
+// The tree as the project in this process reads it, for comparison.
+class Lines : public IItemVisitor
+{
+public:
+    void Visit(IItem *item) override
+    {
+        text += QString(depth * 2, u' ') + item->GetName() + QStringLiteral(" [") + item->GetTypeKey()
+                + QStringLiteral("]\n");
+        ++depth;
+    }
+    void Leave(IItem *) override { --depth; }
+    QString text;
+    int depth = 0;
+};
+
+QString treeInProcess(const QString &file)
+{
+    CApplicationManager &manager = CApplicationManager::GetInstance();
+    manager.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+    CScriptedPromptService prompts;
+    Prompt::install(&prompts);
+    Lines lines;
+    {
+        CINV_Project project(nullptr);
+        if (project.Open(file, 0) && project.GetRoot())
+            project.GetRoot()->Accept(lines);
+    }
+    Prompt::install(nullptr);
+    manager.UnloadAll();
+    return lines.text;
+}
+
+class ProjectCommandsTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ProjectCommandsTest, NewThenTreeShowsTheNewProject)
+{
+    const QString file = path(QStringLiteral("alpha.vmproj"));
+    const CliResult made = runCli(newArgs(file, QStringLiteral("K280"), QStringLiteral("2.0")));
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.err.isEmpty()) << made.err.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+
+    const CliResult tree = runCli({QStringLiteral("tree"), file});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err.toStdString();
+    const QStringList lines = tree.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4) << tree.out.toStdString();
+    // The container root and the project item carry the project's name.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Alpha ["))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  Alpha ["))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("    Pump [") + kDriveKey + u']');
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("      ")) && lines[i][6] != u' ') << lines[i].toStdString();
+    EXPECT_EQ(tree.out, treeInProcess(file));
+}
+
+TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QString out;
+        QString model;
+        QString version;
+        QString message; // part of standard error
+    };
+    const Case cases[] = {
+        {"unknown model", path(QStringLiteral("a.vmproj")), QStringLiteral("Z9"), QStringLiteral("1.0"),
+         QStringLiteral("Failed to create project!!")},
+        {"unknown version", path(QStringLiteral("b.vmproj")), QStringLiteral("K240"), QStringLiteral("9.9"),
+         QStringLiteral("Failed to create project!!")},
+        {"missing folder", path(QStringLiteral("no/such/c.vmproj")), QStringLiteral("K240"), QStringLiteral("1.6"),
+         path(QStringLiteral("no/such"))},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = runCli(newArgs(c.out, c.model, c.version));
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(c.out)) << c.what;
+    }
+}
+
+TEST_F(ProjectCommandsTest, NewLeavesAnExistingFileAlone)
+{
+    const QString file = path(QStringLiteral("kept.vmproj"));
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("mine");
+    existing.close();
+    const CliResult result = runCli(newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6")));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(file)) << result.err.toStdString();
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("mine"));
+}
+
+TEST_F(ProjectCommandsTest, WrongArgumentsAreUsageErrors)
+{
+    const QString file = path(QStringLiteral("u.vmproj"));
+    const QStringList cases[] = {
+        {QStringLiteral("new")},
+        {QStringLiteral("new"), file, QStringLiteral("--name"), QStringLiteral("A")},
+        {QStringLiteral("new"), file, QStringLiteral("--name"), QStringLiteral("A"), QStringLiteral("--drive"),
+         QStringLiteral("D"), QStringLiteral("--model"), QStringLiteral("K240"), QStringLiteral("--colour"),
+         QStringLiteral("1.6")},
+        {QStringLiteral("tree")},
+        {QStringLiteral("tree"), file, file},
+    };
+    for (const QStringList &args : cases) {
+        const CliResult result = runCli(args);
+        EXPECT_EQ(result.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("Usage: torvane-cli ") + args.first()))
+            << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(ProjectCommandsTest, TreeFailsWithTheErrorTextWhenOpenFails)
+{
+    const QString notAProject = path(QStringLiteral("junk.vmproj"));
+    QFile junk(notAProject);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a project");
+    junk.close();
+    for (const QString &file : {path(QStringLiteral("missing.vmproj")), notAProject}) {
+        const CliResult result = runCli({QStringLiteral("tree"), file});
+        EXPECT_EQ(result.exitCode, 1) << file.toStdString();
+        EXPECT_FALSE(result.err.trimmed().isEmpty()) << file.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+}
+} // namespace
