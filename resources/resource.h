@@ -168,6 +168,31 @@
 #define IDS_VELMORA_DIFF_IN_GROUP       9006
 #define IDS_VELMORA_DIFF_MODEL          9007
 #define IDS_VELMORA_VALUE_NOT_SET       9008
+// Core plug-in: pane, parameter views, add-object list, option page
+#define IDS_VELMORA_MONITOR_TITLE       9009
+#define IDS_VELMORA_MONITOR_DRIVE       9010
+#define IDS_VELMORA_MONITOR_MODEL       9011
+#define IDS_VELMORA_MONITOR_VERSION     9012
+#define IDS_VELMORA_MONITOR_CONNECTION  9013
+#define IDS_VELMORA_MONITOR_NONE        9014
+#define IDS_VELMORA_STATE_OFFLINE       9015
+#define IDS_VELMORA_STATE_ONLINE        9016
+#define IDS_VELMORA_COLUMN_CODE         9017
+#define IDS_VELMORA_COLUMN_NAME         9018
+#define IDS_VELMORA_COLUMN_VALUE        9019
+#define IDS_VELMORA_COLUMN_UNIT         9020
+#define IDS_VELMORA_COLUMN_DEFAULT      9021
+#define IDS_VELMORA_COLUMN_RANGE        9022
+#define IDS_VELMORA_RANGE               9023
+#define IDS_VELMORA_VIEW_TITLE          9024
+#define IDS_VELMORA_OUT_OF_RANGE        9025
+#define IDS_VELMORA_NOT_A_NUMBER        9026
+#define IDS_VELMORA_MODEL_MISSING       9027
+#define IDS_VELMORA_OBJECT_CATEGORY     9028
+#define IDS_VELMORA_INVALID_NAME        9029
+#define IDS_VELMORA_PAGE_TITLE          9030
+#define IDS_VELMORA_PAGE_PREFIX         9031
+#define IDS_VELMORA_PAGE_HINT           9032
 
 // New project dialog (strings 2860-2879)
 #define IDD_PROJECT_NEW                 1111
@@ -191,3 +216,30 @@
 // Strings: integration file (2880-2889)
 #define IDS_INTEGRATION_UNREADABLE      2880
 #define IDS_INTEGRATION_MISSING         2881
+
+// Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
+#define IDR_EXPLORER_CONTEXT_MENU       1151
+#define IDS_DELETE_QUESTION             1413
+#define IDS_NAME_EXISTS                 1506
+#define IDS_EXPLORER_CAPTION            1538
+#define IDC_EXPLORER_TREE               4387
+#define IDS_EXPLORER_MENU               2890
+#define ID_EXPLORER_PANE                0xE800
+#define ID_EXPLORER_ADD_OBJECT          40041
+#define ID_EXPLORER_DELETE              40042
+#define ID_EXPLORER_ITEM_COMMAND        40043
+#define ID_EXPLORER_RENAME              40045
+#define ID_EDIT_COPY                    57634
+#define ID_EDIT_PASTE                   57637
+
+// Main frame: toolbar customisation; application: About box and help (strings 2940-2959)
+#define IDD_CUSTOMIZE_TOOLBARS          2940
+#define IDC_CUSTOMIZE_BUTTONS           2941
+#define IDS_CUSTOMIZE_CAPTION           2942
+#define IDS_CUSTOMIZE_HINT              2943
+#define IDS_CUSTOMIZE_OK                2944
+#define IDS_CUSTOMIZE_CANCEL            2945
+#define IDS_CUSTOMIZE_SHOW_ALL          2946
+#define IDS_ABOUT_CAPTION               2950
+#define IDS_ABOUT_TEXT                  2951
+#define IDS_HELP_LATER                  2952

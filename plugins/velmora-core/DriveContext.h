@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurrentDrive.h"
+#include "ViewRegistry.h"
 
 #include "host/IAppImpl.h"
 
@@ -13,6 +14,8 @@ struct DriveContext
     const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
     IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
     CCurrentDrive currentDrive;
+    // Last, so the views close before anything they show goes away.
+    CViewRegistry views;
 
     bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
 };

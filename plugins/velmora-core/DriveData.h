@@ -35,6 +35,7 @@ public:
     int DetectDrive(QString &model, QString &version) override;
     int Disconnect() override;
 
+    const CCommObject &GetCommObject() const { return *m_pComm; }
     const CDriveModel *GetModel() const { return m_pModel; }
     // Also takes the model's name and version.
     void SetModel(const CDriveModel *model);

@@ -25,7 +25,7 @@ std::unique_ptr<CDriveItem> CDriveItem::Create(DriveContext &context, const QStr
     drive->SetName(name);
     drive->m_pData->SetModel(&model);
     drive->m_pData->ApplyDefaults(true);
-    drive->syncGroupItems();
+    drive->SyncGroupItems();
     return drive;
 }
 
@@ -33,7 +33,7 @@ int CDriveItem::Notify(unsigned code, quintptr, qintptr)
 {
     if (code != ItemNotify::kMakerGroupShown)
         return 0;
-    syncGroupItems();
+    SyncGroupItems();
     return 1;
 }
 
@@ -43,7 +43,7 @@ void CDriveItem::AfterSerialize(int mode)
     // a tree stored by an older model file may lack a group. The walk takes
     // the child list only after this call, so changing it here is safe.
     if (mode == 1)
-        syncGroupItems();
+        SyncGroupItems();
 }
 
 int CDriveItem::IsEqual(const IItem *other) const
@@ -85,7 +85,7 @@ int CDriveItem::LoadValues(IItemValueReader &reader)
     return 1;
 }
 
-void CDriveItem::syncGroupItems()
+void CDriveItem::SyncGroupItems()
 {
     const CDriveModel *model = m_pData->GetModel();
     if (!model)
@@ -95,7 +95,7 @@ void CDriveItem::syncGroupItems()
         CParameterGroupItem *item = findGroupItem(group.name.en);
         const bool visible = !group.maker || makerMode;
         if (visible && !item)
-            AddChild(new CParameterGroupItem(group.name.en));
+            AddChild(new CParameterGroupItem(m_context, group.name.en));
         else if (!visible && item)
             delete TakeChild(item);
     }

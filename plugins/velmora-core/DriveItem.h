@@ -37,10 +37,10 @@ public:
     int LoadValues(IItemValueReader &reader) override;
 
     CDriveData &GetData() const { return *m_pData; }
+    // Makes the group items match the model and the maker mode.
+    void SyncGroupItems();
 
 private:
-    // Makes the group items match the model and the maker mode.
-    void syncGroupItems();
     CParameterGroupItem *findGroupItem(const QString &name) const;
 
     DriveContext &m_context; // not owned: the factory's

@@ -1,6 +1,8 @@
 #include "ItemCreator.h"
 
 #include "DriveContext.h"
+#include "DriveData.h"
+#include "DriveDumpReader.h"
 #include "DriveItem.h"
 #include "ItemTypes.h"
 #include "ModelCatalog.h"
@@ -31,6 +33,24 @@ IItem *CItemCreator::CreateDrive(const QString &name, const QString &model, cons
 
 IItem *CItemCreator::CreateDriveFromDump(const QString &path)
 {
-    qCWarning(lcVelmora) << "drive dump files cannot be read yet:" << path;
-    return nullptr;
+    CDriveDumpReader reader;
+    const std::optional<DriveDumpContent> content = reader.Read(path);
+    if (!content) {
+        qCWarning(lcVelmora).noquote() << "cannot read the drive dump file" << path << ":" << reader.GetError();
+        return nullptr;
+    }
+    const CDriveModel *model = m_context.pCatalog ? m_context.pCatalog->Find(content->model, content->version) : nullptr;
+    if (!model) {
+        qCWarning(lcVelmora).noquote() << "cannot read the drive dump file" << path << ": its drive model"
+                                       << content->model << content->version << "is not installed";
+        return nullptr;
+    }
+    std::unique_ptr<CDriveItem> drive = CDriveItem::Create(m_context, content->name, *model);
+    // As stored, like a drive of a project file: parameters the dump lacks keep their defaults.
+    for (const DriveDumpContent::Group &group : content->groups) {
+        IPropertyGroup *values = drive->GetData().GetPropertyGroup(group.name);
+        for (const DriveDumpContent::Value &value : group.values)
+            values->SetInt(value.code, value.value);
+    }
+    return drive.release();
 }

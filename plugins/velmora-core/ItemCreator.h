@@ -14,7 +14,8 @@ public:
     IItem *CreateProject(const ProjectCreateInfo &info) override;
     // Null for an empty name or an unknown model or version.
     IItem *CreateDrive(const QString &name, const QString &model, const QString &version) override;
-    // Drive dump files are not read yet: always null.
+    // Null, with the reason in the log, for a file that is missing, damaged,
+    // foreign or of a later format, or whose model is not installed.
     IItem *CreateDriveFromDump(const QString &path) override;
 
 private:

@@ -12,7 +12,7 @@ const char16_t *const kTypeKeys[] = {ItemTypes::kRoot, ItemTypes::kProject, Item
                                      ItemTypes::kParameterGroup};
 } // namespace
 
-CItemTypeRegistration::CItemTypeRegistration(DriveContext &context)
+CItemTypeRegistration::CItemTypeRegistration(DriveContext &context) : m_viewHandler(context)
 {
     CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kRoot),
@@ -20,7 +20,9 @@ CItemTypeRegistration::CItemTypeRegistration(DriveContext &context)
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kProject), [] { return new CProjectItem(QString()); });
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); });
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kParameterGroup),
-                            [] { return new CParameterGroupItem(QString()); });
+                            [&context] { return new CParameterGroupItem(context, QString()); });
+    for (const char16_t *key : {ItemTypes::kDrive, ItemTypes::kParameterGroup})
+        factory.RegisterUIHandler(QString::fromUtf16(key), &m_viewHandler);
 }
 
 CItemTypeRegistration::~CItemTypeRegistration()

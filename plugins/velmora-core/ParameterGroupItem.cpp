@@ -1,13 +1,22 @@
 #include "ParameterGroupItem.h"
 
+#include "CommObject.h"
+#include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
 #include "ItemTypes.h"
 #include "ValueComparison.h"
 
-CParameterGroupItem::CParameterGroupItem(const QString &name)
-    : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name)
+#include "host/ICommNotifyClient.h"
+
+CParameterGroupItem::CParameterGroupItem(DriveContext &context, const QString &name)
+    : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name), m_context(context)
 {
+}
+
+CParameterGroupItem::~CParameterGroupItem()
+{
+    m_context.views.ItemGone(this);
 }
 
 QString CParameterGroupItem::GetLabel() const
@@ -43,4 +52,24 @@ const ParameterGroupInfo *CParameterGroupItem::GetInfo() const
 {
     const CDriveData *drive = GetDrive();
     return drive && drive->GetModel() ? drive->GetModel()->FindGroup(GetName()) : nullptr;
+}
+
+bool CParameterGroupItem::SetValue(const QString &code, int value)
+{
+    IDriveData *drive = GetParent() ? GetParent()->GetDriveData() : nullptr;
+    if (!drive)
+        return false;
+    drive->GetPropertyGroup(GetName())->SetInt(code, value);
+    return true;
+}
+
+void CParameterGroupItem::NotifyChanged()
+{
+    const CDriveData *drive = GetDrive();
+    if (!drive)
+        return;
+    // A copy: a client may register another while it is told.
+    const QList<ICommNotifyClient *> clients = drive->GetCommObject().GetNotifyClients();
+    for (ICommNotifyClient *client : clients)
+        client->OnItemChanged(this);
 }

@@ -4,6 +4,7 @@
 
 class CDriveData;
 class CPropertyGroup;
+struct DriveContext;
 struct ParameterGroupInfo;
 
 // One parameter group of a drive, below the drive item. Its values are the
@@ -14,7 +15,9 @@ class CParameterGroupItem : public CItem
 {
 public:
     // name: the group's English name, the same in every interface language.
-    explicit CParameterGroupItem(const QString &name);
+    CParameterGroupItem(DriveContext &context, const QString &name);
+    // Closes the item's view.
+    ~CParameterGroupItem() override;
 
     // The group's name in the interface language.
     QString GetLabel() const override;
@@ -26,4 +29,12 @@ public:
     const CDriveData *GetDrive() const;
     const CPropertyGroup *GetValues() const;
     const ParameterGroupInfo *GetInfo() const;
+    // False while the item is not below a drive.
+    bool SetValue(const QString &code, int value);
+    // Tells the clients of the drive's communication object that this item
+    // changed, so the explorer relabels its node.
+    void NotifyChanged();
+
+private:
+    DriveContext &m_context; // not owned: the factory's
 };

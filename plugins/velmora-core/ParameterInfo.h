@@ -20,6 +20,10 @@ struct ParameterInfo
     bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
+    // The reverse of Format: "60", "60.5" and "60.50" with two decimals give
+    // 6000, 6050 and 6050. False for anything else, such as more decimals
+    // than the parameter has.
+    bool Parse(const QString &text, qint64 &value) const;
 };
 
 // A group of parameters; the item name of its group item is name.en.

@@ -1,7 +1,7 @@
 #include "VelmoraAppFactory.h"
 
 CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder)
-    : m_creator(m_context), m_commands(m_context), m_registration(m_context)
+    : m_creator(m_context), m_commands(m_context), m_registration(m_context), m_objects(m_context), m_ui(m_context)
 {
     m_catalog.LoadFolder(modelFolder);
     m_context.pCatalog = &m_catalog;

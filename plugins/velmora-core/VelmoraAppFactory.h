@@ -2,9 +2,11 @@
 
 #include "CommandHandler.h"
 #include "DriveContext.h"
+#include "DriveObjectHandler.h"
 #include "ItemCreator.h"
 #include "ItemTypeRegistration.h"
 #include "ModelCatalog.h"
+#include "UIProvider.h"
 
 #include "host/IAppFactory.h"
 
@@ -29,8 +31,7 @@ public:
     void Reserved3() override {}
     IModelCatalog *GetModelCatalog() override { return &m_catalog; }
     IItemCreator *GetItemCreator() override { return &m_creator; }
-    // No panes and no option pages yet.
-    IUIProvider *GetUIProvider() override { return nullptr; }
+    IUIProvider *GetUIProvider() override { return &m_ui; }
     ICommandHandler *GetCommandHandler() override { return &m_commands; }
 
 private:
@@ -39,4 +40,6 @@ private:
     CItemCreator m_creator;
     CCommandHandler m_commands;
     CItemTypeRegistration m_registration;
+    CDriveObjectHandler m_objects;
+    CUIProvider m_ui;
 };

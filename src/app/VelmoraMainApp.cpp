@@ -1,10 +1,13 @@
 #include "app/VelmoraMainApp.h"
 
+#include "app/AppCommands.h"
 #include "app/AppOptionKeys.h"
 #include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
 #include "app/VelmoraCommandLineInfo.h"
 #include "explorer/ProjectDialogs.h"
+#include "frame/MainFrame.h"
+#include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
 #include "framework/RecentFileList.h"
@@ -21,8 +24,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QResource>
 #include <QTranslator>
 
@@ -59,12 +60,13 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     createRecentFileList();
     if (!loadCorePlugin())
         return false;
-    createMainWindow();
-    createProject();
+    if (!createMainFrame())
+        return false;
+    installProjectDialogs();
     CVelmoraCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
     processCommandLine(cmdInfo);
-    m_pMainWindow->show();
+    m_pMainFrame->show();
     if (!cmdInfo.m_bDriveProxy)
         reopenLastProject();
     return true;
@@ -72,7 +74,7 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
 
 int CVelmoraMainApp::ExitInstance()
 {
-    destroyProject();
+    destroyMainFrame();
     CApplicationManager::GetInstance().UnloadAll();
     if (m_pRecentFileList) {
         m_pRecentFileList->WriteList();
@@ -145,51 +147,75 @@ bool CVelmoraMainApp::loadCorePlugin()
     return false;
 }
 
-void CVelmoraMainApp::createMainWindow()
+bool CVelmoraMainApp::createMainFrame()
 {
-    m_pMainWindow = std::make_unique<QMainWindow>();
-    m_pMainWindow->setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
-    auto *documents = new QMdiArea(m_pMainWindow.get());
-    documents->setViewMode(QMdiArea::TabbedView);
-    m_pMainWindow->setCentralWidget(documents);
-    m_pMainWindow->resize(1200, 800);
+    m_pCommands = std::make_unique<CAppCommands>(*this);
+    m_pMainFrame = std::make_unique<CMainFrame>(
+        CMainFrame::AppLinks{m_pCommands.get(), m_pRecentFileList.get(), m_strWorkspaceSection});
+    if (m_pMainFrame->LoadFrame())
+        return true;
+    m_pMainFrame.reset();
+    return false;
 }
 
-void CVelmoraMainApp::createProject()
+void CVelmoraMainApp::installProjectDialogs()
 {
-    CApplicationManager &manager = CApplicationManager::GetInstance();
-    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
-    m_pProject = std::make_unique<CINV_Project>(factory->GetModelCatalog());
-    m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainWindow.get());
+    m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainFrame.get());
+    m_pProjectDialogs->setCloseAllDocuments([frame = m_pMainFrame.get()] { frame->CloseAllDocuments(); });
     ProjectUI::install(m_pProjectDialogs.get());
-    manager.GetAppImpl()->m_pProject = m_pProject.get();
 }
 
-void CVelmoraMainApp::destroyProject()
+void CVelmoraMainApp::destroyMainFrame()
 {
-    if (!m_pProject)
-        return;
-    CApplicationManager::GetInstance().GetAppImpl()->m_pProject = nullptr;
+    // The frame's project holds the plug-in's items, so it goes before the plug-in.
+    m_pMainFrame.reset();
     ProjectUI::install(nullptr);
-    // The items come from the plug-in, so they go before it is unloaded.
-    m_pProject.reset();
     m_pProjectDialogs.reset();
+    m_pCommands.reset();
+}
+
+QMainWindow *CVelmoraMainApp::mainWindow() const
+{
+    return m_pMainFrame.get();
+}
+
+CINV_Project *CVelmoraMainApp::project() const
+{
+    return m_pMainFrame ? m_pMainFrame->project() : nullptr;
+}
+
+int CVelmoraMainApp::OpenDocumentFile(const QString &path)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->OnOpenProjectRequest(1, std::make_unique<QString>(path));
+    return 1;
+}
+
+bool CVelmoraMainApp::OpenRecentProject(unsigned commandId)
+{
+    const int index = int(commandId) - int(ID_FILE_MRU_FIRST);
+    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetSize())
+        throw CInvalidArgException();
+    const QString path = (*m_pRecentFileList)[index];
+    const int opened = m_pMainFrame->OnOpenProjectRequest(0, std::make_unique<QString>(path));
+    // The entry stays when it names the project that is open already.
+    if (opened == 0 && (path.isEmpty() || m_pMainFrame->project()->GetProjectPath() != path))
+        m_pRecentFileList->Remove(index);
+    return true;
 }
 
 void CVelmoraMainApp::processCommandLine(const CVelmoraCommandLineInfo &info)
 {
     if (info.m_bDriveProxy && CApplicationManager::GetInstance().GetAppImpl()->m_pProject)
-        ApplyIntegrationFile(info.GetProxyFile(), *m_pProject);
+        ApplyIntegrationFile(info.GetProxyFile(), *project());
+    // The document window state needs no loading: the views are the plug-in's.
     if (info.m_nShellCommand == CVelmoraCommandLineInfo::FileOpen)
-        m_pProject->Open(info.m_strFileName, 1);
+        OpenDocumentFile(info.m_strFileName);
 }
 
 void CVelmoraMainApp::reopenLastProject()
 {
     if (CAppOptions::GetInstance().GetOpt(Opt::kOpenRecent, Opt::kOpenRecentDefault) != 1 || !m_pRecentFileList)
         return;
-    const QString path = (*m_pRecentFileList)[0];
-    // The entry stays when it names the project that is open already.
-    if (!m_pProject->Open(path, 1) && m_pProject->GetProjectPath() != path)
-        m_pRecentFileList->Remove(0);
+    OpenRecentProject(ID_FILE_MRU_FIRST);
 }

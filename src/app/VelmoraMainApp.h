@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class CAppCommands;
 class CINV_Project;
+class CMainFrame;
 class CProjectDialogs;
 class CRecentFileList;
 class CVelmoraCommandLineInfo;
@@ -32,11 +34,21 @@ public:
     // Where the options live in the profile.
     static QString GetOptionsPath();
 
+    // The framework's document opening: the main frame opens the project
+    // without touching the recent-project list. Always nonzero: whether the
+    // project was opened is the frame's to decide and report.
+    int OpenDocumentFile(const QString &path);
+    // The recent-project commands 57616 to 57625; an entry that no longer
+    // opens leaves the list. Raises CInvalidArgException for an index that
+    // the list does not have.
+    bool OpenRecentProject(unsigned commandId);
+
     QString workspaceSection() const { return m_strWorkspaceSection; }
     bool isKorean() const { return m_bKorean; }
     CRecentFileList *recentFileList() const { return m_pRecentFileList.get(); }
-    QMainWindow *mainWindow() const { return m_pMainWindow.get(); }
-    CINV_Project *project() const { return m_pProject.get(); }
+    QMainWindow *mainWindow() const;
+    CMainFrame *mainFrame() const { return m_pMainFrame.get(); }
+    CINV_Project *project() const;
 
 private:
     void chooseLanguage();
@@ -44,9 +56,9 @@ private:
     void loadQtTranslation();
     void createRecentFileList();
     bool loadCorePlugin();
-    void createMainWindow();
-    void createProject();
-    void destroyProject();
+    bool createMainFrame();
+    void installProjectDialogs();
+    void destroyMainFrame();
     void processCommandLine(const CVelmoraCommandLineInfo &info);
     void reopenLastProject();
 
@@ -56,7 +68,8 @@ private:
     bool m_bKorean = false;
     std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<CRecentFileList> m_pRecentFileList; // only when "App.MRU" > 0
-    std::unique_ptr<QMainWindow> m_pMainWindow;
+    std::unique_ptr<CAppCommands> m_pCommands;
+    // Owns the project, whose items come from the plug-in: goes before the plug-in.
+    std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CProjectDialogs> m_pProjectDialogs;
-    std::unique_ptr<CINV_Project> m_pProject; // built on the plug-in's catalogue; goes before the plug-in
 };

@@ -245,13 +245,16 @@ void CDlgProjectNew::OnOK()
 
 bool CDlgProjectNew::checkNames()
 {
+    return checkName(IDS_LABEL_PROJECT_NAME, m_strProjectName, m_pProjectName)
+           && checkName(IDS_LABEL_DRIVE_NAME, m_strDriveName, m_pDriveName);
+}
+
+bool CDlgProjectNew::checkName(unsigned label, const QString &name, QLineEdit *field)
+{
     CINV_ProjectUtil check;
-    if (check.CheckName(Utils::LoadStringW(IDS_LABEL_PROJECT_NAME), m_strProjectName, 0,
-                        ProjectFile::InvalidNameChars) != 0)
-        return refuse(check.GetMessage(), m_pProjectName);
-    if (check.CheckName(Utils::LoadStringW(IDS_LABEL_DRIVE_NAME), m_strDriveName, 0, ProjectFile::InvalidNameChars) != 0)
-        return refuse(check.GetMessage(), m_pDriveName);
-    return true;
+    if (check.CheckName(Utils::LoadStringW(label), name, 0, ProjectFile::InvalidNameChars) == 0)
+        return true;
+    return refuse(check.GetMessage(), field);
 }
 
 bool CDlgProjectNew::checkPath()

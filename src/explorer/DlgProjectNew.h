@@ -46,6 +46,7 @@ private:
     void OnBrowse();
     // Each returns false after it showed why the dialog stays open.
     bool checkNames();
+    bool checkName(unsigned label, const QString &name, QLineEdit *field);
     bool checkPath();
     // Shows the message and puts the focus back into the field.
     bool refuse(const QString &message, QLineEdit *field);

@@ -27,7 +27,9 @@ int CItem::IsEqual(const IItem *other) const
 
 void CItem::AddChild(IItem *child)
 {
-    if (!child || m_children.contains(child))
+    // Only a child that already names this parent can be in the list; the
+    // scan is skipped for fresh children so building wide trees stays linear.
+    if (!child || (child->GetParent() == this && m_children.contains(child)))
         return;
     child->SetParent(this);
     m_children.append(child);

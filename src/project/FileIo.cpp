@@ -46,8 +46,11 @@ void writeAndClose(int fd, QByteArrayView bytes, bool sync, const QString &path)
         }
         done += n;
     }
-    if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0)
-        throwErrno(path);
+    int error = sync && ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        CFileException::ThrowOsError(error, path);
 }
 
 // The real file behind a symbolic link, so that the link survives the rename.

@@ -82,13 +82,17 @@ protected:
         out.write(content);
         return file;
     }
-    QString writeRoot(const QString &children) { return write((QStringLiteral("<IntProjData>") + children + QStringLiteral("</IntProjData>")).toUtf8()); }
+    QString writeRoot(const QString &children)
+    {
+        return write((QStringLiteral("<IntProjData>") + children + QStringLiteral("</IntProjData>")).toUtf8());
+    }
     // A project file made by the program itself.
     QString existingProject(const QString &name)
     {
         const QString file = path(name + QStringLiteral(".vmproj"));
         CINV_Project maker(m_catalog);
-        EXPECT_EQ(maker.Create({name, file, QStringLiteral("Existing"), QStringLiteral("K240"), QStringLiteral("1.6")}), 1);
+        const ProjectCreateInfo info{name, file, QStringLiteral("Existing"), QStringLiteral("K240"), QStringLiteral("1.6")};
+        EXPECT_EQ(maker.Create(info), 1);
         m_prompts.clear();
         return file;
     }
@@ -164,7 +168,8 @@ TEST_F(IntegrationFileTest, OrderAttributesAndOtherElementsDoNotMatterAndTextsKe
 TEST_F(IntegrationFileTest, AnEmptyPathCreatesTheProjectWithoutAFile)
 {
     const QString file = writeRoot(element("Path", QString()) + element("ProjectName", QStringLiteral("Alpha"))
-                                   + element("ModelID", QStringLiteral("K240_1.6")) + element("Name", QStringLiteral("D1")));
+                                   + element("ModelID", QStringLiteral("K240_1.6"))
+                                   + element("Name", QStringLiteral("D1")));
     EXPECT_EQ(ApplyIntegrationFile(file, *m_project), 1);
     EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Alpha"));
     EXPECT_EQ(m_project->GetProjectPath(), QString());
@@ -176,9 +181,9 @@ TEST_F(IntegrationFileTest, AnExistingPathIsOpenedAndTheOtherElementsAreNotUsed)
 {
     const QString existing = existingProject(QStringLiteral("Kept"));
     // Without ProjectName, ModelID and Name, which only a new project needs.
-    for (const QString &children : QStringList{element("Path", existing),
-                                    element("Path", existing) + element("ProjectName", QStringLiteral("Other"))
-                                        + element("ModelID", QStringLiteral("S100_1.0")) + element("Name", QStringLiteral("X"))}) {
+    const QString unused = element("ProjectName", QStringLiteral("Other"))
+                           + element("ModelID", QStringLiteral("S100_1.0")) + element("Name", QStringLiteral("X"));
+    for (const QString &children : QStringList{element("Path", existing), element("Path", existing) + unused}) {
         m_project = std::make_unique<CINV_Project>(m_catalog);
         m_tree.rebuilt.clear();
         EXPECT_EQ(ApplyIntegrationFile(writeRoot(children), *m_project), 1);
@@ -250,7 +255,8 @@ TEST_F(IntegrationFileTest, AFileThatCannotBeReadIsIgnoredWithAMessageNamingIt)
         const QString text = m_prompts.messageTexts().first();
         // The text up to the reason, which is the reader's own.
         const QString pattern = Utils::LoadStringW(IDS_INTEGRATION_UNREADABLE);
-        EXPECT_TRUE(text.startsWith(pattern.left(pattern.indexOf(QStringLiteral("%2"))).arg(file))) << text.toStdString();
+        const QString expected = pattern.left(pattern.indexOf(QStringLiteral("%2"))).arg(file);
+        EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
         EXPECT_FALSE(m_project->HasProject());
     }
     EXPECT_TRUE(m_tree.rebuilt.isEmpty());

@@ -44,8 +44,9 @@ protected:
         CVelmoraMainApp app(TestEnvironment::binDir());
         EXPECT_TRUE(app.InitInstance(QStringList()));
         const QString file = path(name + QStringLiteral(".vmproj"));
-        EXPECT_EQ(app.project()->Create({name, file, QStringLiteral("D1"), QStringLiteral("K240"), QStringLiteral("1.6")}),
-                  1);
+        EXPECT_EQ(
+            app.project()->Create({name, file, QStringLiteral("D1"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+            1);
         app.ExitInstance();
         m_prompts.clear();
         return file;

@@ -86,7 +86,8 @@ QString tooLong(unsigned label, int limit)
 
 QString invalidChars(unsigned label)
 {
-    return Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(Utils::LoadStringW(label), ProjectFile::InvalidNameChars.toString());
+    const QString set = ProjectFile::InvalidNameChars.toString();
+    return Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(Utils::LoadStringW(label), set);
 }
 
 class DlgProjectNewTest : public ::testing::Test

@@ -79,7 +79,8 @@ TEST_F(ProjectDialogsTest, NewProjectFillsTheRecordFromTheDialogClosedWithOk)
 
 TEST_F(ProjectDialogsTest, NewProjectCancelledLeavesTheRecordAlone)
 {
-    whenShown([](CDlgProjectNew &dialog) { QTest::mouseClick(dialog.findChild<QPushButton *>(name(2)), Qt::LeftButton); });
+    whenShown(
+        [](CDlgProjectNew &dialog) { QTest::mouseClick(dialog.findChild<QPushButton *>(name(2)), Qt::LeftButton); });
     CProjectDialogs dialogs;
     ProjectCreateInfo info;
     info.strName = QStringLiteral("kept");

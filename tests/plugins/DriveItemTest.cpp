@@ -92,7 +92,7 @@ TEST_F(VelmoraCoreTest, FactoryIsNamedDriveAndKeepsTheHostServices)
 {
     EXPECT_EQ(factory->GetName(), QStringLiteral("Drive"));
     EXPECT_EQ(factory->GetAppImpl(), manager.GetAppImpl());
-    EXPECT_EQ(factory->GetUIProvider(), nullptr);
+    EXPECT_NE(factory->GetUIProvider(), nullptr);
     EXPECT_NE(factory->GetCommandHandler(), nullptr);
 }
 

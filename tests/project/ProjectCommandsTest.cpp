@@ -34,8 +34,11 @@ CliResult runCli(const QStringList &args)
 
 QStringList newArgs(const QString &out, const QString &model, const QString &version)
 {
-    return {QStringLiteral("new"), out, QStringLiteral("--name"), QStringLiteral("Alpha"), QStringLiteral("--drive"),
-            QStringLiteral("Pump"), QStringLiteral("--model"), model, QStringLiteral("--version"), version};
+    return {QStringLiteral("new"),       out,
+            QStringLiteral("--name"),    QStringLiteral("Alpha"),
+            QStringLiteral("--drive"),   QStringLiteral("Pump"),
+            QStringLiteral("--model"),   model,
+            QStringLiteral("--version"), version};
 }
 
 // The tree as the project in this process reads it, for comparison.

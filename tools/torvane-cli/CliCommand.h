@@ -35,3 +35,5 @@ extern const CliCommand kPackCommand;
 // Project commands on the real project code and plug-in.
 extern const CliCommand kNewCommand;
 extern const CliCommand kTreeCommand;
+// Drive dump files of the core plug-in.
+extern const CliCommand kDumpCommand;

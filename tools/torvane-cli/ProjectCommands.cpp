@@ -48,12 +48,14 @@ public:
             return Cli::kFailure;
         }
         int result = 0;
+        QStringList shown;
         try {
             result = work(*m_pProject);
+            shown = m_prompts.messageTexts();
         } catch (const CException &e) {
-            m_prompts.messageBox(e.GetErrorMessage(), QString(), IPromptService::Ok, IPromptService::Critical);
+            // The main window's command layer would show the exception's own text.
+            shown = m_prompts.messageTexts() << e.GetErrorMessage();
         }
-        const QStringList shown = m_prompts.messageTexts();
         for (const QString &text : shown)
             Cli::err() << text << '\n';
         if (result == 1)
@@ -139,5 +141,4 @@ int runTree(const QStringList &args)
 const CliCommand kNewCommand = {"new", "OUT --name NAME --drive DRIVE --model MODEL --version VERSION",
                                 "Creates a project with one drive and writes it to OUT.", runNew};
 const CliCommand kTreeCommand = {"tree", "FILE",
-                                 "Opens a project and prints its item tree, one \"NAME [TYPEKEY]\" per line.",
-                                 runTree};
+                                 "Opens a project and prints its item tree, one \"NAME [TYPEKEY]\" per line.", runTree};

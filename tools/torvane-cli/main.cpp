@@ -11,7 +11,7 @@
 
 namespace {
 const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
-                              &kPackCommand, &kNewCommand, &kTreeCommand};
+                              &kPackCommand, &kNewCommand, &kTreeCommand, &kDumpCommand};
 
 void printHelp(QTextStream &stream)
 {

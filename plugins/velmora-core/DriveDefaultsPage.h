@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+
+// The option page "Drive defaults": the name that a drive added without a
+// name gets (option "Velmora.DrivePrefix"). The page keeps its edit until
+// the dialog that shows it is accepted, so a cancelled options sheet
+// changes nothing.
+class CDriveDefaultsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CDriveDefaultsPage(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void check();
+    void apply();
+
+    QLineEdit *m_pPrefix;
+    QLabel *m_pMessage;
+    QPointer<QDialog> m_pDialog; // the dialog whose acceptance applies the page
+};

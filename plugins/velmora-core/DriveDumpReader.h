@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DriveDumpContent.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads drive dump files (docs/file-formats.md, "Drive dump files"). The
+// file comes from outside: every length is checked against the bytes that
+// remain before anything is made of it, and a file that breaks a rule gives
+// nothing and an error text naming the fault.
+class CDriveDumpReader
+{
+public:
+    std::optional<DriveDumpContent> Read(const QString &path);
+    std::optional<DriveDumpContent> Parse(const QByteArray &bytes);
+    QString GetError() const { return m_strError; }
+
+private:
+    bool fail(const QString &error);
+    bool checkFrame(const QByteArray &bytes);
+    bool readBody(DriveDumpContent &content);
+    bool readGroup(DriveDumpContent::Group &group);
+    // A count whose entries, each at least minBytes long, fit the bytes left.
+    bool checkCount(quint64 count, qsizetype minBytes, const QString &what);
+    template <typename T>
+    bool readNumber(T &value);
+    bool readText(QString &text, const QString &what);
+
+    const char *m_pNext = nullptr; // into the body being read
+    qsizetype m_nLeft = 0;
+    QString m_strError;
+};

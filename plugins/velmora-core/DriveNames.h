@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The rules for the names the plug-in gives drives.
+namespace DriveNames {
+// The option that holds the name of drives added without one.
+inline constexpr char16_t kPrefixKey[] = u"Velmora.DrivePrefix";
+QString DefaultPrefix();
+// The stored prefix, or the default when none (or an unusable one) is stored.
+QString Prefix();
+// 1 to 100 characters, none of the characters the explorer refuses in names.
+bool IsValid(const QString &name);
+} // namespace DriveNames

@@ -1,0 +1,151 @@
+#include "DriveObjectHandler.h"
+
+#include "DriveContext.h"
+#include "DriveDumpWriter.h"
+#include "DriveItem.h"
+#include "DriveModel.h"
+#include "DriveNames.h"
+#include "ItemTypes.h"
+#include "ModelCatalog.h"
+#include "PluginLog.h"
+
+#include "host/IProjectOperation.h"
+#include "pellux/NameHelper.h"
+#include "pellux/Utils.h"
+#include "resource.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+const QString kHandlerKey = QStringLiteral("Drive_Offline");
+
+IItem *childAt(const IItem &parent, int index)
+{
+    const QList<IItem *> &children = parent.GetChildren();
+    return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+}
+
+QString uniqueName(const IItem &parent, const QString &name)
+{
+    CNameHelper names;
+    names.Add(&parent);
+    return names.MakeUnique(name);
+}
+} // namespace
+
+CDriveObjectHandler::CDriveObjectHandler(DriveContext &context) : m_context(context)
+{
+    CObjectHandlerFactory::GetInstance().RegisterHandler(kHandlerKey, this);
+}
+
+CDriveObjectHandler::~CDriveObjectHandler()
+{
+    CObjectHandlerFactory::GetInstance().UnregisterHandler(kHandlerKey);
+}
+
+void CDriveObjectHandler::GetObjectList(IItem *item, QList<CObjectProperty> &list)
+{
+    if (!item || item->GetTypeKey() != QStringView(ItemTypes::kProject) || !m_context.pCatalog)
+        return;
+    const CModelCatalog &catalog = *m_context.pCatalog;
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        const auto *model = static_cast<const CDriveModel *>(catalog.GetAt(i));
+        list.append(CObjectProperty(model->GetModel() + u' ' + model->GetVersion(),
+                                    Utils::LoadStringW(IDS_VELMORA_OBJECT_CATEGORY).arg(model->GetModel()),
+                                    model->GetDescription().text(), kHandlerKey));
+    }
+}
+
+int CDriveObjectHandler::DoProcess(const QString &request, IItem *target, const QString &text, int number)
+{
+    if (!target)
+        return 0;
+    if (request == u"REQ_FOR_DELETE")
+        return deleteChild(*target, number);
+    if (request == u"JOB:PASTE")
+        return paste(*target, number);
+    if (request == u"JOB:DUMP")
+        return saveDump(*target, text);
+    return addDrive(request, *target, text);
+}
+
+int CDriveObjectHandler::deleteChild(IItem &parent, int index)
+{
+    IItem *item = childAt(parent, index);
+    if (!item || !item->CanDelete()) {
+        qCWarning(lcVelmora) << "nothing to delete at index" << index << "below" << parent.GetName();
+        return 0;
+    }
+    // The shell forgets the item before it goes.
+    if (IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr)
+        tree->RemoveItem(item);
+    delete parent.TakeChild(item);
+    if (m_context.pAppImpl)
+        m_context.pAppImpl->SetProjectModified();
+    return 1;
+}
+
+int CDriveObjectHandler::paste(IItem &parent, int number)
+{
+    IItem *onto = number < 0 ? &parent : childAt(parent, number);
+    IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr;
+    IItem *read = nullptr;
+    if (!onto || !tree || !tree->PasteFromClipboard(&read) || !read)
+        return 0;
+    IItem &target = *onto;
+    std::unique_ptr<IItem> pasted(read);
+    auto *drive = dynamic_cast<CDriveItem *>(pasted.get());
+    if (!drive || !target.CanPaste(pasted->GetTypeKey())) {
+        qCWarning(lcVelmora) << "a" << pasted->GetTypeKey() << "cannot be pasted onto" << target.GetName();
+        return 0;
+    }
+    const QString name = pasted->GetName().isEmpty() ? DriveNames::Prefix() : pasted->GetName();
+    pasted->SetName(uniqueName(target, name));
+    // Copied in the other maker mode, it shows the groups of this one.
+    drive->SyncGroupItems();
+    insert(target, pasted.release());
+    return 1;
+}
+
+int CDriveObjectHandler::saveDump(IItem &target, const QString &path)
+{
+    const auto *drive = dynamic_cast<const CDriveItem *>(&target);
+    QString error = QStringLiteral("the item is not a drive");
+    if (drive && !path.isEmpty() && CDriveDumpWriter::Write(*drive, path, error))
+        return 1;
+    qCWarning(lcVelmora).noquote() << "cannot write the drive dump file" << path << ":" << error;
+    return 0;
+}
+
+int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QString &name)
+{
+    const QStringList parts = object.split(u' ');
+    const CDriveModel *model = parts.size() == 2 && m_context.pCatalog
+                                   ? m_context.pCatalog->Find(parts.at(0), parts.at(1))
+                                   : nullptr;
+    if (!model || !target.CanPaste(QString::fromUtf16(ItemTypes::kDrive))) {
+        qCWarning(lcVelmora) << "cannot add" << object << "below" << target.GetName();
+        return 0;
+    }
+    const QString wanted = name.trimmed().isEmpty() ? DriveNames::Prefix() : name;
+    if (!DriveNames::IsValid(wanted)) {
+        QMessageBox::warning(QApplication::activeWindow(), Utils::LoadStringW(IDS_VELMORA_COMMAND_TITLE),
+                             Utils::LoadStringW(IDS_VELMORA_INVALID_NAME).arg(wanted));
+        return 0;
+    }
+    insert(target, CDriveItem::Create(m_context, uniqueName(target, wanted), *model).release());
+    return 1;
+}
+
+void CDriveObjectHandler::insert(IItem &parent, IItem *item)
+{
+    parent.AddChild(item);
+    if (!m_context.pAppImpl)
+        return;
+    if (IProjectOperation *tree = m_context.pAppImpl->GetProjectOperation())
+        tree->AddItem(&parent, item);
+    m_context.pAppImpl->SetProjectModified();
+}

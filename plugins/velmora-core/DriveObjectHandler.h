@@ -1,0 +1,49 @@
+#pragma once
+
+#include "pellux/ObjectHandlerFactory.h"
+
+struct DriveContext;
+
+// The object handler "Drive_Offline": the explorer's delete, paste and
+// add-object requests, and drive backups. It registers itself with Pellux's
+// object handler factory and takes itself out again when destroyed. Every
+// change of the tree is reported through the host's IProjectOperation,
+// and the project is marked changed.
+//
+// Requests (DoProcess(request, target, text, number)); each gives 1 when
+// carried out and 0 when refused, with nothing changed:
+// - "REQ_FOR_DELETE": target is the parent (the project item) and number
+//   the index of the drive to delete among its children; a pointer does not
+//   fit the number, and the index names the item exactly.
+// - "JOB:PASTE": the object comes from IProjectOperation::PasteFromClipboard
+//   and goes onto the item that number names in the same way (-1: target
+//   itself), when that item accepts its type; text is not used. The copy
+//   gets the first of "name", "name (2)", ... that no sibling has.
+// - "JOB:DUMP": writes the drive target to the dump file at the path text.
+// - anything else is an add request from the add-object list: request is
+//   the chosen object "MODEL VERSION", target the project item and text the
+//   new drive's name (empty: the option "Velmora.DrivePrefix"), made unique
+//   among the siblings.
+class CDriveObjectHandler : public IObjectHandler
+{
+public:
+    explicit CDriveObjectHandler(DriveContext &context);
+    ~CDriveObjectHandler() override;
+
+    CDriveObjectHandler(const CDriveObjectHandler &) = delete;
+    CDriveObjectHandler &operator=(const CDriveObjectHandler &) = delete;
+
+    // Below the project item: a new drive of each model and version of the catalogue.
+    void GetObjectList(IItem *item, QList<CObjectProperty> &list) override;
+    int DoProcess(const QString &request, IItem *target, const QString &text, int number) override;
+
+private:
+    int deleteChild(IItem &parent, int index);
+    int paste(IItem &target, int number);
+    int saveDump(IItem &target, const QString &path);
+    int addDrive(const QString &object, IItem &target, const QString &name);
+    // Puts the item below the parent and tells the shell.
+    void insert(IItem &parent, IItem *item);
+
+    DriveContext &m_context; // not owned: the factory's
+};

@@ -1,0 +1,128 @@
+#include "ParameterView.h"
+
+#include "DriveContext.h"
+#include "DriveData.h"
+#include "ParameterGroupItem.h"
+#include "ParameterInfo.h"
+#include "PropertyGroup.h"
+
+#include "pellux/Utils.h"
+#include "resource.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QTableWidgetItem *fixedCell(const QString &text)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return cell;
+}
+} // namespace
+
+CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context, QWidget *parent)
+    : QWidget(parent), m_pGroup(&group), m_context(context), m_pTable(new QTableWidget(this)),
+      m_pMessage(new QLabel(this))
+{
+    setObjectName(QStringLiteral("VelmoraParameterView"));
+    const CDriveData *drive = group.GetDrive();
+    setWindowTitle(Utils::LoadStringW(IDS_VELMORA_VIEW_TITLE)
+                       .arg(drive ? drive->GetOwnerItem()->GetName() : QString(), group.GetLabel()));
+    m_pTable->setObjectName(QStringLiteral("parameters"));
+    m_pMessage->setObjectName(QStringLiteral("message"));
+    m_pMessage->setWordWrap(true);
+    m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTable);
+    layout->addWidget(m_pMessage);
+    fill();
+    connect(m_pTable, &QTableWidget::itemChanged, this, &CParameterView::onCellChanged);
+}
+
+void CParameterView::Detach()
+{
+    m_pGroup = nullptr;
+    m_pTable->blockSignals(true);
+}
+
+void CParameterView::fill()
+{
+    m_pTable->setColumnCount(kColumnCount);
+    m_pTable->setHorizontalHeaderLabels(
+        {Utils::LoadStringW(IDS_VELMORA_COLUMN_CODE), Utils::LoadStringW(IDS_VELMORA_COLUMN_NAME),
+         Utils::LoadStringW(IDS_VELMORA_COLUMN_VALUE), Utils::LoadStringW(IDS_VELMORA_COLUMN_UNIT),
+         Utils::LoadStringW(IDS_VELMORA_COLUMN_DEFAULT), Utils::LoadStringW(IDS_VELMORA_COLUMN_RANGE)});
+    m_pTable->verticalHeader()->hide();
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    const ParameterGroupInfo *info = m_pGroup->GetInfo();
+    if (!info) {
+        const CDriveData *drive = m_pGroup->GetDrive();
+        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_MODEL_MISSING)
+                                .arg(drive ? drive->GetModelName() : QString(),
+                                     drive ? drive->GetVersionName() : QString()));
+        return;
+    }
+    const QSignalBlocker blocker(m_pTable);
+    m_pTable->setRowCount(int(info->parameters.size()));
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        addRow(row, info->parameters.at(row));
+    m_pTable->resizeColumnsToContents();
+}
+
+void CParameterView::addRow(int row, const ParameterInfo &parameter)
+{
+    m_pTable->setItem(row, kCode, fixedCell(parameter.code));
+    m_pTable->setItem(row, kName, fixedCell(parameter.name.text()));
+    auto *value = new QTableWidgetItem;
+    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTable->setItem(row, kValue, value);
+    showValue(value, parameter);
+    m_pTable->setItem(row, kUnit, fixedCell(parameter.unit));
+    m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
+    m_pTable->setItem(row, kRange, fixedCell(Utils::LoadStringW(IDS_VELMORA_RANGE)
+                                                 .arg(parameter.Format(parameter.minimum),
+                                                      parameter.Format(parameter.maximum))));
+}
+
+int CParameterView::currentValue(const ParameterInfo &parameter) const
+{
+    const CPropertyGroup *values = m_pGroup->GetValues();
+    return values ? values->GetInt(parameter.code, parameter.defaultValue) : parameter.defaultValue;
+}
+
+void CParameterView::showValue(QTableWidgetItem *cell, const ParameterInfo &parameter)
+{
+    const QSignalBlocker blocker(m_pTable);
+    cell->setText(parameter.Format(currentValue(parameter)));
+}
+
+void CParameterView::onCellChanged(QTableWidgetItem *cell)
+{
+    const ParameterGroupInfo *info = m_pGroup ? m_pGroup->GetInfo() : nullptr;
+    if (!info || cell->column() != kValue || cell->row() >= info->parameters.size())
+        return;
+    const ParameterInfo &parameter = info->parameters.at(cell->row());
+    const QString typed = cell->text();
+    const QString current = parameter.Format(currentValue(parameter));
+    qint64 value = 0;
+    if (!parameter.Parse(typed, value)) {
+        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_NOT_A_NUMBER)
+                                .arg(parameter.code, typed, QString::number(parameter.decimals), current));
+    } else if (!parameter.InRange(value)) {
+        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_OUT_OF_RANGE)
+                                .arg(parameter.code, typed, parameter.Format(parameter.minimum),
+                                     parameter.Format(parameter.maximum), current));
+    } else if (value != currentValue(parameter) && m_pGroup->SetValue(parameter.code, int(value))) {
+        m_pMessage->clear();
+        if (m_context.pAppImpl)
+            m_context.pAppImpl->SetProjectModified();
+        m_pGroup->NotifyChanged();
+    } else {
+        m_pMessage->clear();
+    }
+    showValue(cell, parameter);
+}

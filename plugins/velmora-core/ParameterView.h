@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class CParameterGroupItem;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+struct DriveContext;
+struct ParameterInfo;
+
+// The document window of one parameter group: its parameters in a table
+// (code, name, value, unit, default, range) whose value column is edited in
+// place. An edit outside the parameter's range is refused with a message
+// below the table and the value stays as it was.
+class CParameterView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column { kCode, kName, kValue, kUnit, kDefault, kRange, kColumnCount };
+
+    CParameterView(CParameterGroupItem &group, DriveContext &context, QWidget *parent = nullptr);
+
+    // The item is going away: nothing may reach it from here any more.
+    void Detach();
+
+private:
+    void fill();
+    void addRow(int row, const ParameterInfo &parameter);
+    void onCellChanged(QTableWidgetItem *cell);
+    // Shows the value as stored, without counting it as an edit.
+    void showValue(QTableWidgetItem *cell, const ParameterInfo &parameter);
+    int currentValue(const ParameterInfo &parameter) const;
+
+    CParameterGroupItem *m_pGroup; // not owned: the project tree's; null once detached
+    DriveContext &m_context;       // not owned: the factory's
+    QTableWidget *m_pTable;
+    QLabel *m_pMessage;
+};

@@ -1,0 +1,21 @@
+#include "UIProvider.h"
+
+#include "DriveContext.h"
+#include "DriveDefaultsPage.h"
+#include "DriveMonitorPane.h"
+#include "ItemIcons.h"
+
+#include <QMainWindow>
+
+void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
+{
+    m_context.views.SetMainWindow(frame);
+    if (m_context.pAppImpl)
+        ItemIcons::Register(*m_context.pAppImpl);
+    panes.append({new CDriveMonitorPane(m_context, frame), 0, CDriveMonitorPane::RegistrationName()});
+}
+
+void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
+{
+    pages.append([](QWidget *parent) { return new CDriveDefaultsPage(parent); });
+}

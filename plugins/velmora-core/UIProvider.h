@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host/IUIProvider.h"
+
+struct DriveContext;
+
+// The plug-in's panes ("Drive Monitor"), option pages ("Drive defaults")
+// and item images. The main window it makes its panes for is also the one
+// whose document area shows the parameter views.
+class CUIProvider : public IUIProvider
+{
+public:
+    explicit CUIProvider(DriveContext &context) : m_context(context) {}
+
+    void Reserved() override {}
+    void CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes) override;
+    void AppendOptionPages(QList<OptionPageFactory> &pages) override;
+
+private:
+    DriveContext &m_context; // not owned: the factory's
+};

@@ -1,0 +1,66 @@
+#include "ViewRegistry.h"
+
+#include "ParameterGroupItem.h"
+#include "ParameterView.h"
+#include "PluginLog.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+void closeNow(QMdiSubWindow *window)
+{
+    if (auto *view = qobject_cast<CParameterView *>(window->widget()))
+        view->Detach();
+    delete window;
+}
+} // namespace
+
+CViewRegistry::CViewRegistry() = default;
+
+CViewRegistry::~CViewRegistry()
+{
+    for (auto &[item, window] : m_views) {
+        if (window)
+            closeNow(window);
+    }
+}
+
+void CViewRegistry::SetMainWindow(QMainWindow *frame)
+{
+    m_pMainWindow = frame;
+}
+
+QMdiArea *CViewRegistry::GetMdiArea() const
+{
+    return m_pMainWindow ? qobject_cast<QMdiArea *>(m_pMainWindow->centralWidget()) : nullptr;
+}
+
+bool CViewRegistry::Open(CParameterGroupItem &group, DriveContext &context)
+{
+    QMdiArea *area = GetMdiArea();
+    if (!area) {
+        qCWarning(lcVelmora) << "no document area to open the view of" << group.GetName() << "in";
+        return false;
+    }
+    QPointer<QMdiSubWindow> &window = m_views[&group];
+    if (!window) {
+        window = area->addSubWindow(new CParameterView(group, context));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    area->setActiveSubWindow(window);
+    return true;
+}
+
+void CViewRegistry::ItemGone(const IItem *item)
+{
+    const auto it = m_views.find(item);
+    if (it == m_views.end())
+        return;
+    QPointer<QMdiSubWindow> window = it->second;
+    m_views.erase(it);
+    if (window)
+        closeNow(window);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+
+#include <map>
+
+class CParameterGroupItem;
+class IItem;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+struct DriveContext;
+
+// The plug-in's document windows: one per parameter group item, inside the
+// MDI area of the main window that the plug-in's panes were made for.
+class CViewRegistry
+{
+public:
+    CViewRegistry();
+    // Closes the views still open: their code goes away with the library.
+    ~CViewRegistry();
+
+    CViewRegistry(const CViewRegistry &) = delete;
+    CViewRegistry &operator=(const CViewRegistry &) = delete;
+
+    void SetMainWindow(QMainWindow *frame);
+    // The main window's central widget; null before the panes were made.
+    QMdiArea *GetMdiArea() const;
+    // Opens the group's view or brings the open one forward. False when
+    // there is no MDI area to open it in.
+    bool Open(CParameterGroupItem &group, DriveContext &context);
+    // The item is being deleted: its view closes at once.
+    void ItemGone(const IItem *item);
+
+private:
+    QPointer<QMainWindow> m_pMainWindow;
+    std::map<const IItem *, QPointer<QMdiSubWindow>> m_views;
+};

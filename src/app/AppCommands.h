@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/CommandTarget.h"
+
+#include <memory>
+
+class CVelmoraMainApp;
+class QPrinter;
+
+// The application's command table: About box, manual, the framework's new,
+// open and print-setup commands and the recent projects. A link of the main
+// frame's routing, after the active document window.
+class CAppCommands : public CCmdTarget
+{
+public:
+    explicit CAppCommands(CVelmoraMainApp &app);
+    ~CAppCommands() override;
+
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI &ui) override;
+    bool HandlesCommand(unsigned id) const override;
+
+private:
+    static bool isRecentCommand(unsigned id);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnHelp();
+
+    CVelmoraMainApp &m_app;
+    std::unique_ptr<QPrinter> m_pPrinter; // the print settings of this run
+};

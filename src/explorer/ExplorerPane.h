@@ -1,0 +1,50 @@
+#pragma once
+
+#include "explorer/IExplorerTreeOwner.h"
+#include "framework/CommandTarget.h"
+
+#include <QDockWidget>
+
+class CAppImpl;
+class CINV_TreeManipulator;
+class ExplorerTree;
+class IItem;
+
+// The docking pane that shows the open project as a tree. It holds almost
+// no logic: keys, tree notifications and commands go to the tree
+// manipulator, only Copy goes straight to the clipboard. As a command target
+// it asks the selected item first; without a manipulator it handles nothing.
+class CExplorerPane : public QDockWidget, public CCmdTarget, public IExplorerTreeOwner
+{
+public:
+    explicit CExplorerPane(QWidget *parent = nullptr);
+    ~CExplorerPane() override;
+
+    // Called once by the main frame after the pane exists: hands the
+    // manipulator the services and the tree, and the tree the item images.
+    void AttachManipulator(CINV_TreeManipulator *manipulator, CAppImpl *appImpl);
+    CINV_TreeManipulator *GetManipulator() const { return m_pManipulator; }
+    ExplorerTree *GetTree() const { return m_wndTree; }
+
+    // CCmdTarget
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI &ui) override;
+    bool HandlesCommand(unsigned id) const override;
+
+    // IExplorerTreeOwner
+    bool PreTranslateKey(QKeyEvent *event) override;
+    void OnSelChanged() override;
+    int OnDoubleClick() override;
+    void OnRightClick() override;
+    int OnBeginLabelEdit(QLineEdit &editor) override;
+    void OnEndLabelEdit(const QString *text) override;
+
+private:
+    IItem *selectedItem() const;
+    bool isPaneCommand(unsigned id) const;
+    void updatePaneCommand(CCmdUI &ui) const;
+    void copyCurrent();
+
+    ExplorerTree *m_wndTree;                        // a child of the pane
+    CINV_TreeManipulator *m_pManipulator = nullptr; // not owned: one for the program
+};

@@ -1,0 +1,211 @@
+#include "explorer/ExplorerTree.h"
+
+#include "explorer/IExplorerTreeOwner.h"
+#include "framework/ImageList.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+} // namespace
+
+ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setDragEnabled(false);
+    // The owner shows the context menu on a right click; the main window's
+    // own menu of bars must not appear as well.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_pOwner)
+            m_pOwner->OnSelChanged();
+    });
+}
+
+ExplorerTree::~ExplorerTree()
+{
+    // The nodes go away after this body; their selection changes reach nobody.
+    m_pOwner = nullptr;
+    disconnect(this, &QTreeWidget::itemSelectionChanged, this, nullptr);
+}
+
+QTreeWidgetItem *ExplorerTree::insertNode(QTreeWidgetItem *parent, const QString &text, int image, void *data)
+{
+    auto *node = new QTreeWidgetItem;
+    node->setText(0, text);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    node->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    node->setData(0, kImageRole, image);
+    if (m_pImages)
+        node->setIcon(0, m_pImages->icon(image));
+    if (parent)
+        parent->addChild(node);
+    else
+        addTopLevelItem(node);
+    return node;
+}
+
+void *ExplorerTree::nodeData(const QTreeWidgetItem *node)
+{
+    return node ? reinterpret_cast<void *>(node->data(0, kDataRole).value<quintptr>()) : nullptr;
+}
+
+int ExplorerTree::nodeImage(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kImageRole).toInt() : 0;
+}
+
+QTreeWidgetItem *ExplorerTree::selectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void ExplorerTree::selectNode(QTreeWidgetItem *node)
+{
+    setCurrentItem(node);
+}
+
+QLineEdit *ExplorerTree::editControl() const
+{
+    // The view drops editors of removed nodes without closing them through us.
+    if (m_editor && m_editIndex.isValid() && indexWidget(m_editIndex) == m_editor)
+        return m_editor;
+    return nullptr;
+}
+
+QLineEdit *ExplorerTree::editLabel(QTreeWidgetItem *node)
+{
+    if (!node)
+        return nullptr;
+    const QModelIndex index = indexFromItem(node);
+    if (m_bEnding) {
+        m_pendingEdit = index;
+        return nullptr;
+    }
+    discardEditor();
+    scrollTo(index);
+    edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+    return editControl();
+}
+
+void ExplorerTree::endEditLabelNow(bool cancel)
+{
+    QLineEdit *editor = editControl();
+    if (!editor || m_bEnding)
+        return;
+    m_bEnding = true;
+    const QString text = editor->text();
+    if (m_pOwner)
+        m_pOwner->OnEndLabelEdit(cancel ? nullptr : &text);
+    discardEditor();
+    m_bEnding = false;
+    openPendingEdit();
+}
+
+bool ExplorerTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool result = QTreeWidget::edit(index, trigger, event);
+    auto *editor = qobject_cast<QLineEdit *>(indexWidget(index));
+    if (editor && editor != m_editor)
+        beginLabelEdit(index, editor);
+    return result;
+}
+
+void ExplorerTree::beginLabelEdit(const QModelIndex &index, QLineEdit *editor)
+{
+    m_editor = editor;
+    m_editIndex = index;
+    // Installed after the delegate's filter, so keys reach the owner first.
+    editor->installEventFilter(this);
+    if (m_pOwner && m_pOwner->OnBeginLabelEdit(*editor) != 0)
+        discardEditor();
+}
+
+void ExplorerTree::discardEditor()
+{
+    QLineEdit *editor = editControl();
+    m_editor = nullptr;
+    m_editIndex = QPersistentModelIndex();
+    if (!editor)
+        return;
+    editor->removeEventFilter(this);
+    QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ExplorerTree::openPendingEdit()
+{
+    if (!m_pendingEdit.isValid())
+        return;
+    const QModelIndex index = m_pendingEdit;
+    m_pendingEdit = QPersistentModelIndex();
+    scrollTo(index);
+    edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void ExplorerTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor && editor == editControl()) {
+        endEditLabelNow(hint == QAbstractItemDelegate::RevertModelCache);
+        return;
+    }
+    QTreeWidget::closeEditor(editor, hint);
+}
+
+void ExplorerTree::keyPressEvent(QKeyEvent *event)
+{
+    if (m_pOwner && m_pOwner->PreTranslateKey(event)) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void ExplorerTree::mousePressEvent(QMouseEvent *event)
+{
+    // A right click leaves the selection to the owner.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (m_pOwner)
+            m_pOwner->OnRightClick();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const bool handled = event->button() == Qt::LeftButton && m_pOwner && m_pOwner->OnDoubleClick() == 1;
+    // The view's own handling also stops the edit that the first click of a
+    // double click on the selected node asked for; it only must not toggle.
+    const bool expands = expandsOnDoubleClick();
+    if (handled)
+        setExpandsOnDoubleClick(false);
+    QTreeWidget::mouseDoubleClickEvent(event);
+    setExpandsOnDoubleClick(expands);
+}
+
+bool ExplorerTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_editor && m_pOwner
+        && m_pOwner->PreTranslateKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QTreeWidget::eventFilter(watched, event);
+}

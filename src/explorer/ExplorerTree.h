@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTreeWidget>
+
+class CImageList;
+class IExplorerTreeOwner;
+class QLineEdit;
+
+// The explorer's tree control: nodes carry an opaque pointer and an image
+// index, labels are edited in place, and every key, selection change, double
+// click, right click and label edit is reported to the owner first.
+class ExplorerTree : public QTreeWidget
+{
+public:
+    explicit ExplorerTree(QWidget *parent = nullptr);
+    ~ExplorerTree() override;
+
+    void setOwner(IExplorerTreeOwner *owner) { m_pOwner = owner; }
+    // Not owned; null for none. Applies to nodes inserted afterwards.
+    void setImageList(const CImageList *images) { m_pImages = images; }
+    const CImageList *imageList() const { return m_pImages; }
+
+    // Appends a node below parent, or at the top level when parent is null.
+    QTreeWidgetItem *insertNode(QTreeWidgetItem *parent, const QString &text, int image, void *data);
+    static void *nodeData(const QTreeWidgetItem *node);
+    static int nodeImage(const QTreeWidgetItem *node);
+    QTreeWidgetItem *selectedNode() const;
+    void selectNode(QTreeWidgetItem *node);
+
+    // The open label editor, or null.
+    QLineEdit *editControl() const;
+    // Opens the label editor on the node and gives it, or null when the owner
+    // refused. An open editor is closed first without a notification; while
+    // an edit is ending, the new editor opens once the old one is closed.
+    QLineEdit *editLabel(QTreeWidgetItem *node);
+    // Ends the open edit with its notification; ignored while one is ending.
+    void endEditLabelNow(bool cancel);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // The owner sets the label after a rename; the typed text is never stored.
+    void commitData(QWidget *) override {}
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void beginLabelEdit(const QModelIndex &index, QLineEdit *editor);
+    void discardEditor();
+    void openPendingEdit();
+
+    IExplorerTreeOwner *m_pOwner = nullptr; // not owned: the pane
+    const CImageList *m_pImages = nullptr;  // not owned: the host services'
+    QPointer<QLineEdit> m_editor;
+    QPersistentModelIndex m_editIndex;
+    QPersistentModelIndex m_pendingEdit;
+    bool m_bEnding = false;
+};

@@ -1,0 +1,498 @@
+#include "explorer/INV_TreeManipulator.h"
+
+#include "explorer/ClipboardHelper.h"
+#include "explorer/ExplorerTree.h"
+#include "framework/CommandManager.h"
+#include "framework/PromptService.h"
+#include "host/AppImpl.h"
+#include "host/Contract.h"
+#include "host/ICommObject.h"
+#include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
+#include "pack/MenuResource.h"
+#include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
+#include "pellux/NameHelper.h"
+#include "pellux/ObjectHandlerFactory.h"
+#include "pellux/Utils.h"
+#include "project/INV_Project.h"
+#include "project/INV_ProjectUtil.h"
+#include "resource.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+
+Q_LOGGING_CATEGORY(lcExplorer, "torvane.explorer")
+
+namespace {
+const QString kOfflineHandler = QStringLiteral("Drive_Offline");
+const QString kDeleteRequest = QStringLiteral("REQ_FOR_DELETE");
+const QString kPasteRequest = QStringLiteral("JOB:PASTE");
+
+bool isDrive(const IItem *item)
+{
+    return item->GetTypeKey() == QStringView(kDriveTypeKey);
+}
+
+// The drive that holds the item (the item itself counts), or null.
+IItem *driveOf(IItem *item)
+{
+    for (; item; item = item->GetParent()) {
+        if (isDrive(item))
+            return item;
+    }
+    return nullptr;
+}
+
+bool holds(const IItem *ancestor, const IItem *item)
+{
+    for (; item; item = item->GetParent()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The item a request acts on travels in the request's number. A pointer
+// does not fit it, so it is the item's index among the project item's
+// children (the drives), or -1 for any other item.
+int itemNumber(const IItem *project, IItem *item)
+{
+    return project ? int(project->GetChildren().indexOf(item)) : -1;
+}
+
+QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int offset)
+{
+    QTreeWidgetItem *parent = node->parent();
+    const int row = (parent ? parent->indexOfChild(node) : tree.indexOfTopLevelItem(node)) + offset;
+    return parent ? parent->child(row) : tree.topLevelItem(row);
+}
+} // namespace
+
+CINV_TreeManipulator &CINV_TreeManipulator::GetInstance()
+{
+    static CINV_TreeManipulator instance;
+    return instance;
+}
+
+IItem *CINV_TreeManipulator::itemOf(const QTreeWidgetItem *node)
+{
+    return static_cast<IItem *>(ExplorerTree::nodeData(node));
+}
+
+QTreeWidgetItem *CINV_TreeManipulator::nodeOf(const IItem *item) const
+{
+    if (!item)
+        return nullptr;
+    auto *node = static_cast<QTreeWidgetItem *>(item->GetTreeHandle());
+    return m_nodes.contains(node) && itemOf(node) == item ? node : nullptr;
+}
+
+IItem *CINV_TreeManipulator::projectItem() const
+{
+    return m_pProj ? m_pProj->GetProjectItem() : nullptr;
+}
+
+IProjectOperation *CINV_TreeManipulator::projectOperation()
+{
+    IProjectOperation *operation = m_pAppImpl ? m_pAppImpl->GetProjectOperation() : nullptr;
+    return operation ? operation : this;
+}
+
+IItem *CINV_TreeManipulator::GetSelectedItem() const
+{
+    return m_pTree ? itemOf(m_pTree->selectedNode()) : nullptr;
+}
+
+IItem *CINV_TreeManipulator::GetCurrentItem() const
+{
+    return itemOf(m_hCurrent);
+}
+
+// --- what the tree shows ---
+
+QTreeWidgetItem *CINV_TreeManipulator::insertNode(QTreeWidgetItem *parent, IItem *item)
+{
+    const int image = m_pAppImpl ? m_pAppImpl->GetImageIndex(item->GetTypeKey()) : 0;
+    QTreeWidgetItem *node = m_pTree->insertNode(parent, item->GetLabel(), image, item);
+    item->SetTreeHandle(node);
+    m_nodes.insert(node);
+    return node;
+}
+
+void CINV_TreeManipulator::insertChildren(QTreeWidgetItem *node, IItem *item)
+{
+    for (IItem *child : item->GetChildren()) {
+        QTreeWidgetItem *childNode = insertNode(node, child);
+        insertChildren(childNode, child);
+        childNode->setExpanded(true);
+    }
+}
+
+void CINV_TreeManipulator::forgetNodes(QTreeWidgetItem *node)
+{
+    m_nodes.remove(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetNodes(node->child(i));
+    if (m_hCurrent == node)
+        m_hCurrent = nullptr;
+}
+
+void CINV_TreeManipulator::registerNotifyClient(IItem *drive)
+{
+    IDriveData *data = drive->GetDriveData();
+    if (ICommObject *comm = data ? data->GetComm() : nullptr)
+        comm->AddNotifyClient(this);
+}
+
+void CINV_TreeManipulator::setLabel(IItem *item)
+{
+    if (QTreeWidgetItem *node = nodeOf(item))
+        node->setText(0, item->GetLabel());
+}
+
+void CINV_TreeManipulator::OnItemChanged(IItem *item)
+{
+    setLabel(item);
+}
+
+void CINV_TreeManipulator::OnItemStateChanged(IItem *item)
+{
+    setLabel(item);
+}
+
+void CINV_TreeManipulator::OnModified()
+{
+    IItem *project = projectItem();
+    if (project && m_pTree && m_pTree->topLevelItemCount() > 0)
+        m_pTree->topLevelItem(0)->setText(0, project->GetLabel());
+}
+
+int CINV_TreeManipulator::ClearTree()
+{
+    m_nodes.clear();
+    m_hCurrent = nullptr;
+    if (!m_pTree)
+        return 0;
+    m_pTree->clear();
+    return 1;
+}
+
+int CINV_TreeManipulator::RebuildTree(IItem *)
+{
+    if (!m_pTree)
+        return 1;
+    // Drawn once, when complete.
+    m_pTree->setUpdatesEnabled(false);
+    ClearTree();
+    if (IItem *root = m_pProj ? m_pProj->GetRoot() : nullptr) {
+        for (IItem *child : root->GetChildren()) {
+            QTreeWidgetItem *node = insertNode(nullptr, child);
+            insertChildren(node, child);
+            node->setExpanded(true);
+        }
+        if (IItem *project = projectItem()) {
+            for (IItem *drive : project->GetChildren())
+                registerNotifyClient(drive);
+        }
+    }
+    m_pTree->selectNode(m_pTree->topLevelItem(0));
+    m_pTree->setUpdatesEnabled(true);
+    return 1;
+}
+
+int CINV_TreeManipulator::AddItem(IItem *parent, IItem *item)
+{
+    QTreeWidgetItem *parentNode = m_pTree && item ? nodeOf(parent) : nullptr;
+    if (!parentNode)
+        return 1;
+    QTreeWidgetItem *node = insertNode(parentNode, item);
+    // As a rebuild would: the drive itself as well as its children.
+    registerNotifyClient(item);
+    for (IItem *child : item->GetChildren())
+        registerNotifyClient(child);
+    insertChildren(node, item);
+    parentNode->setExpanded(true);
+    m_pTree->viewport()->repaint();
+    return 1;
+}
+
+int CINV_TreeManipulator::RemoveItem(IItem *item)
+{
+    QTreeWidgetItem *node = m_pTree ? nodeOf(item) : nullptr;
+    if (!node)
+        return 1;
+    QTreeWidgetItem *next = sibling(*m_pTree, node, 1);
+    if (!next)
+        next = sibling(*m_pTree, node, -1);
+    if (!next)
+        next = node->parent();
+    forgetNodes(node);
+    delete node;
+    if (next)
+        m_pTree->selectNode(next);
+    return 1;
+}
+
+int CINV_TreeManipulator::PasteFromClipboard(IItem **item)
+{
+    IItem *read = CClipboardHelper().ReadObject();
+    if (!item) {
+        delete read;
+        return 0;
+    }
+    *item = read;
+    return read ? 1 : 0;
+}
+
+// --- selection, opening ---
+
+void CINV_TreeManipulator::OnSelChanged()
+{
+    m_hCurrent = m_pTree ? m_pTree->selectedNode() : nullptr;
+    IItem *item = GetCurrentItem();
+    if (item)
+        item->Activate();
+    if (!projectItem())
+        return;
+    IItem *current = m_pProj->GetCurrentDrive();
+    IItem *drive = driveOf(item);
+    if (drive && drive != current)
+        m_pProj->SetCurrentDrive(drive);
+}
+
+int CINV_TreeManipulator::OpenSelected()
+{
+    IItem *item = GetSelectedItem();
+    if (!item || item->Activate() == 0)
+        return 0;
+    IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(item->GetTypeKey());
+    if (!handler)
+        return 0;
+    handler->OpenView(item);
+    return 1;
+}
+
+void CINV_TreeManipulator::RunItemCommand()
+{
+    IItem *item = GetSelectedItem();
+    if (!item || item->HasCommand() == 0)
+        return;
+    if (IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(item->GetTypeKey()))
+        handler->RunCommand(item);
+}
+
+QString CINV_TreeManipulator::GetCommandText() const
+{
+    const IItem *item = GetSelectedItem();
+    return item ? item->GetCommandText() : QString();
+}
+
+// --- rename ---
+
+int CINV_TreeManipulator::IsEditing() const
+{
+    return m_pTree && m_pTree->editControl() ? 1 : 0;
+}
+
+void CINV_TreeManipulator::FocusTree()
+{
+    QLineEdit *editor = m_pTree ? m_pTree->editControl() : nullptr;
+    if (!editor)
+        return;
+    m_pTree->setFocus();
+    // A window that is not active moves no focus; then the edit ends here.
+    // An editor opened again by the rename's checks stays open.
+    if (m_pTree->editControl() == editor)
+        m_pTree->endEditLabelNow(false);
+}
+
+QString CINV_TreeManipulator::GetEditName() const
+{
+    const IItem *item = GetSelectedItem();
+    return item ? item->GetName() : QString();
+}
+
+int CINV_TreeManipulator::BeginRename()
+{
+    m_hCurrent = m_pTree ? m_pTree->selectedNode() : nullptr;
+    IItem *item = GetCurrentItem();
+    if (!item || item->CanRename() == 0)
+        return 0;
+    QLineEdit *editor = m_pTree->editLabel(m_hCurrent);
+    if (!editor)
+        return 0;
+    editor->setText(item->GetName());
+    editor->selectAll();
+    editor->setFocus();
+    return 1;
+}
+
+int CINV_TreeManipulator::refuseName(const QString &message)
+{
+    Prompt::messageBox(message, IPromptService::Ok, IPromptService::Warning);
+    BeginRename();
+    return 0;
+}
+
+int CINV_TreeManipulator::EndRename(int cancel)
+{
+    if (!IsEditing())
+        return 0;
+    IItem *item = GetSelectedItem();
+    if (cancel != 0 || !item) {
+        m_pTree->endEditLabelNow(true);
+        return 1;
+    }
+    const QString text = m_pTree->editControl()->text();
+    if (text == item->GetName()) {
+        m_pTree->endEditLabelNow(true);
+        return 1;
+    }
+    CNameHelper names;
+    names.Add(item->GetParent());
+    if (names.Exist(text) == 1)
+        return refuseName(Utils::LoadStringW(IDS_NAME_EXISTS).arg(text));
+    CINV_ProjectUtil check;
+    if (check.CheckName(Utils::LoadStringW(IDS_LABEL_DRIVE_NAME), text, 0, ProjectFile::InvalidNameChars) != 0)
+        return refuseName(check.GetMessage());
+
+    item->SetName(text);
+    if (m_pProj && item == m_pProj->GetCurrentDrive())
+        m_pProj->SetCurrentDrive(item);
+    else if (m_pProj && item == m_pProj->GetProjectItem())
+        m_pProj->Rename(item->GetName());
+    if (m_pAppImpl) {
+        quint32 value = 2;
+        CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &value);
+        m_pAppImpl->Broadcast(&event);
+        m_pAppImpl->SetProjectModified();
+    }
+    m_pTree->endEditLabelNow(false);
+    if (m_nodes.contains(m_hCurrent))
+        m_hCurrent->setText(0, item->GetLabel());
+    return 1;
+}
+
+// --- context menu ---
+
+void CINV_TreeManipulator::SetPopupMenuHook(CCommandManager *commands, PopupMenuHook hook)
+{
+    m_pCommands = commands;
+    m_popupHook = std::move(hook);
+}
+
+std::unique_ptr<QMenu> CINV_TreeManipulator::loadContextMenu() const
+{
+    // The resource is a menu of pop-ups; the first one is the context menu.
+    QMenuBar bar;
+    QString error;
+    if (!MenuResource::load(&bar, IDR_EXPLORER_CONTEXT_MENU, *m_pCommands, &error)) {
+        qCWarning(lcExplorer) << error;
+        return nullptr;
+    }
+    QAction *first = bar.actions().value(0);
+    QMenu *popup = first ? first->menu() : nullptr;
+    if (!popup)
+        return nullptr;
+    popup->setParent(m_pTree->window(), popup->windowFlags());
+    return std::unique_ptr<QMenu>(popup);
+}
+
+void CINV_TreeManipulator::ShowContextMenu()
+{
+    if (!m_pTree)
+        return;
+    const QPoint cursor = QCursor::pos();
+    QTreeWidgetItem *hit = m_pTree->itemAt(m_pTree->viewport()->mapFromGlobal(cursor));
+    if (hit)
+        m_pTree->selectNode(hit);
+    m_hCurrent = hit ? hit : m_pTree->selectedNode();
+    if (!m_popupHook || !m_pCommands)
+        return;
+    if (std::unique_ptr<QMenu> popup = loadContextMenu())
+        m_popupHook(*popup, cursor);
+}
+
+// --- requests to the object handlers ---
+
+void CINV_TreeManipulator::AddObject()
+{
+    IItem *item = GetCurrentItem();
+    if (!item)
+        return;
+    QList<CObjectProperty> objects;
+    CObjectHandlerFactory::GetInstance().GetObjectList(item, objects);
+    AddObjectChoice choice;
+    if (objects.isEmpty() || !m_addObjectDialog || !m_addObjectDialog(objects, choice))
+        return;
+    CObjectHandlerFactory::GetInstance().DoProcess(choice.strHandler, choice.strObject, item, choice.strNewName, 0);
+    if (m_pAppImpl)
+        m_pAppImpl->SetProjectModified();
+}
+
+void CINV_TreeManipulator::DeleteSelected()
+{
+    IItem *item = GetSelectedItem();
+    if (!item || item->CanDelete() == 0)
+        return;
+    if (Prompt::messageBox(Utils::LoadStringW(IDS_DELETE_QUESTION), IPromptService::YesNo, IPromptService::Question)
+        != IPromptService::IdYes)
+        return;
+    const bool currentDriveGoes = m_pProj && holds(item, m_pProj->GetCurrentDrive());
+    projectOperation()->RemoveItem(item);
+    const int deleted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kDeleteRequest,
+                                                                       projectItem(), QString(),
+                                                                       itemNumber(projectItem(), item));
+    afterDelete(item, deleted == 1, currentDriveGoes);
+}
+
+void CINV_TreeManipulator::afterDelete(IItem *item, bool deleted, bool currentDriveDeleted)
+{
+    if (!deleted) {
+        // The item is still in the project: show it again; nothing changed.
+        RebuildTree(nullptr);
+        if (QTreeWidgetItem *node = nodeOf(item))
+            m_pTree->selectNode(node);
+        return;
+    }
+    if (IItem *project = projectItem()) {
+        const QList<IItem *> &drives = project->GetChildren();
+        if (drives.isEmpty())
+            m_pProj->SetCurrentDrive(nullptr);
+        else
+            // The project still points at a deleted current drive.
+            m_pProj->SetCurrentDrive(currentDriveDeleted ? drives.first() : m_pProj->GetCurrentDrive());
+    }
+    if (m_pAppImpl)
+        m_pAppImpl->SetProjectModified();
+}
+
+int CINV_TreeManipulator::CanPaste() const
+{
+    const IItem *item = GetSelectedItem();
+    if (!item)
+        return 0;
+    CClipboardHelper clipboard;
+    clipboard.ReadTypeKey();
+    return item->CanPaste(clipboard.GetTypeKey());
+}
+
+void CINV_TreeManipulator::Paste()
+{
+    IItem *item = GetCurrentItem();
+    if (!item)
+        return;
+    CClipboardHelper clipboard;
+    clipboard.ReadTypeKey();
+    if (item->CanPaste(clipboard.GetTypeKey()) == 0)
+        return;
+    const int pasted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kPasteRequest, projectItem(),
+                                                                      QString(), itemNumber(projectItem(), item));
+    if (pasted == 1 && m_pAppImpl)
+        m_pAppImpl->SetProjectModified();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "host/IAppNotify.h"
+#include "host/ICommNotifyClient.h"
+#include "host/IProjectOperation.h"
+#include "pellux/ObjectProperty.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CAppImpl;
+class CCommandManager;
+class CINV_Project;
+class ExplorerTree;
+class QMenu;
+class QTreeWidgetItem;
+
+// What the add-object dialog gives back when it was closed with OK.
+struct AddObjectChoice
+{
+    QString strHandler;
+    QString strObject;
+    QString strNewName;
+};
+
+// Keeps the explorer's tree and the project's item tree in step and carries
+// out the explorer's actions. It changes the model itself only to rename an
+// item; adding, deleting and pasting are requests to the object handlers,
+// which report the changes back through IProjectOperation.
+class CINV_TreeManipulator : public ICommNotifyClient, public IAppNotify, public IProjectOperation
+{
+public:
+    // Shows the context menu: it returns when the menu closed (QMenu::exec).
+    // The plug-in tool manager may add entries before.
+    using PopupMenuHook = std::function<void(QMenu &popup, const QPoint &globalPos)>;
+    // Runs the add-object dialog on the objects; true when closed with OK.
+    using AddObjectDialog = std::function<bool(const QList<CObjectProperty> &objects, AddObjectChoice &choice)>;
+
+    // The one manipulator of the program, made on first use.
+    static CINV_TreeManipulator &GetInstance();
+
+    CINV_TreeManipulator() = default;
+    ~CINV_TreeManipulator() override = default;
+    CINV_TreeManipulator(const CINV_TreeManipulator &) = delete;
+    CINV_TreeManipulator &operator=(const CINV_TreeManipulator &) = delete;
+
+    // ICommNotifyClient
+    void OnCommEvent(int, int) override {}
+    void OnItemChanged(IItem *item) override;
+    void OnItemStateChanged(IItem *item) override;
+    // IAppNotify
+    void OnModified() override;
+    // IProjectOperation
+    int ClearTree() override;
+    int RebuildTree(IItem *item) override;
+    int RemoveItem(IItem *item) override;
+    int AddItem(IItem *parent, IItem *item) override;
+    // Opens the compare dialog once the program has one; until then nothing.
+    void CompareItems(IItem *, IItem *) override {}
+    int PasteFromClipboard(IItem **item) override;
+
+    // For the explorer pane. The selected item is the item of the tree's
+    // selected node; the current item that of the node the add-object, copy
+    // and paste commands act on.
+    int IsEditing() const;
+    void FocusTree();
+    QString GetEditName() const;
+    int BeginRename();
+    int EndRename(int cancel);
+    int OpenSelected();
+    void RunItemCommand();
+    QString GetCommandText() const;
+    void OnSelChanged();
+    void ShowContextMenu();
+    void AddObject();
+    void DeleteSelected();
+    void Paste();
+    int CanPaste() const;
+
+    IItem *GetSelectedItem() const;
+    IItem *GetCurrentItem() const;
+    QTreeWidgetItem *GetCurrentNode() const { return m_hCurrent; }
+
+    // Without a hook (no main frame) a right click shows no menu. The
+    // commands give the menu's actions; not owned.
+    void SetPopupMenuHook(CCommandManager *commands, PopupMenuHook hook);
+    void SetAddObjectDialog(AddObjectDialog dialog) { m_addObjectDialog = std::move(dialog); }
+
+    CAppImpl *m_pAppImpl = nullptr; // not owned: set by the pane's AttachManipulator
+    ExplorerTree *m_pTree = nullptr; // not owned: the pane's, set by AttachManipulator
+    CINV_Project *m_pProj = nullptr; // not owned: the main frame's project
+
+private:
+    static IItem *itemOf(const QTreeWidgetItem *node);
+    // The node that shows the item, or null when it has none in this tree.
+    QTreeWidgetItem *nodeOf(const IItem *item) const;
+    QTreeWidgetItem *insertNode(QTreeWidgetItem *parent, IItem *item);
+    void insertChildren(QTreeWidgetItem *node, IItem *item);
+    void forgetNodes(QTreeWidgetItem *node);
+    void registerNotifyClient(IItem *drive);
+    void setLabel(IItem *item);
+    int refuseName(const QString &message);
+    std::unique_ptr<QMenu> loadContextMenu() const;
+    void afterDelete(IItem *item, bool deleted, bool currentDriveDeleted);
+    IProjectOperation *projectOperation();
+    IItem *projectItem() const;
+
+    QTreeWidgetItem *m_hCurrent = nullptr;
+    // Every node this manipulator made and the tree still holds: item
+    // handles are checked against it before use, as they outlive nodes.
+    QSet<const QTreeWidgetItem *> m_nodes;
+    CCommandManager *m_pCommands = nullptr; // not owned
+    PopupMenuHook m_popupHook;
+    AddObjectDialog m_addObjectDialog;
+};

@@ -1,0 +1,257 @@
+#include "frame/MainFrame.h"
+
+#include "app/AppOptionKeys.h"
+#include "explorer/ExplorerPane.h"
+#include "explorer/INV_TreeManipulator.h"
+#include "frame/AppLookAndFeel.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "frame/SplashScreenEx.h"
+#include "frame/UI_LayoutManager.h"
+#include "frame/WorkspaceState.h"
+#include "framework/Exceptions.h"
+#include "framework/Profile.h"
+#include "framework/PromptService.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/ShellMessageEvent.h"
+#include "pellux/IItem.h"
+#include "pellux/AppOptions.h"
+#include "pellux/Utils.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+IModelCatalog *driveCatalog()
+{
+    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
+    return factory ? factory->GetModelCatalog() : nullptr;
+}
+
+// Inside the main window, but not inside one of its dialogs.
+bool isInsideFrame(const QObject *watched, const QWidget *frame)
+{
+    for (auto *widget = qobject_cast<const QWidget *>(watched); widget; widget = widget->parentWidget()) {
+        if (widget == frame)
+            return true;
+        if (qobject_cast<const QDialog *>(widget))
+            return false;
+    }
+    return false;
+}
+
+bool isTabKeyDown(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+} // namespace
+
+CMainFrame::CMainFrame(const AppLinks &links)
+    : m_links(links),
+      m_pProject(std::make_unique<CINV_Project>(driveCatalog())),
+      m_pLookAndFeel(std::make_unique<CAppLookAndFeel>()),
+      m_pDocuments(new QMdiArea(this)),
+      m_pWorkspace(std::make_unique<CWorkspaceState>(links.workspaceSection))
+{
+    setObjectName(QStringLiteral("MainFrame%1").arg(IDR_MAINFRAME));
+    setCentralWidget(m_pDocuments);
+    m_router.addTarget(&m_frameCommands);
+    m_router.addTarget([this] { return activeDocTarget(); });
+    m_router.addTarget(m_links.appCommands);
+    m_router.addTarget([this]() -> CCmdTarget * { return m_pProject->GetCurrentDrive(); });
+    m_router.addTarget([this]() -> CCmdTarget * { return m_pExplorer; });
+    m_commands.setRecentFileList(m_links.recentFiles);
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    m_commands.stopIdleUpdates();
+    CommitLanguage();
+    if (m_pAppImpl)
+        m_pAppImpl->DestroyPanes();
+    // The documents are the plug-in's views: they go while their items exist.
+    qDeleteAll(m_pDocuments->subWindowList());
+    if (m_pTreeManipulator && m_pTreeManipulator->m_pProj == m_pProject.get()) {
+        // The manipulator outlives this window: it must not point into it.
+        m_pTreeManipulator->m_pProj = nullptr;
+        m_pTreeManipulator->SetPopupMenuHook(nullptr, {});
+    }
+    delete m_pExplorer;
+    m_pExplorer = nullptr;
+    if (m_pAppImpl) {
+        // The services outlive this window: they must not point into it.
+        m_pAppImpl->m_pProject = nullptr;
+        m_pAppImpl->m_pShellUI = nullptr;
+    }
+    m_pProject.reset();
+    m_pLookAndFeel.reset();
+    m_pLayoutManager.reset();
+    delete m_wndStatusBar;
+    m_wndStatusBar = nullptr;
+}
+
+// --- routing ---
+
+bool CMainFrame::OnCommand(unsigned id)
+{
+    try {
+        const bool done = m_router.OnCommand(id);
+        UpdateTitle();
+        return done;
+    } catch (const CException &error) {
+        Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
+        return true;
+    }
+}
+
+bool CMainFrame::OnUpdateCommand(CCmdUI &ui)
+{
+    return m_router.OnUpdateCommand(ui);
+}
+
+bool CMainFrame::HandlesCommand(unsigned id) const
+{
+    return m_router.HandlesCommand(id);
+}
+
+CCmdTarget *CMainFrame::activeDocTarget() const
+{
+    QMdiSubWindow *child = m_pDocuments->currentSubWindow();
+    return child ? dynamic_cast<CCmdTarget *>(child->widget()) : nullptr;
+}
+
+// --- events and messages ---
+
+void CMainFrame::OnEvent(IObserverEvent *event)
+{
+    if (!event || event->GetName() != QStringView(Events::kConnectInfo) || !dynamic_cast<CUnsignedEvent *>(event))
+        return;
+    // The documents are the plug-in's views; a view that cares about the
+    // connection takes the same event.
+    for (QMdiSubWindow *child : m_pDocuments->subWindowList()) {
+        if (auto *receiver = dynamic_cast<ISubjectEvent *>(child->widget()))
+            receiver->OnEvent(event);
+    }
+}
+
+NSShell::IStatusBar *CMainFrame::GetStatusBar()
+{
+    return m_wndStatusBar;
+}
+
+bool CMainFrame::event(QEvent *event)
+{
+    if (int(event->type()) == ShellMessage::kShowContextCategory) {
+        const auto *message = static_cast<CShellMessageEvent *>(event);
+        if (m_pLayoutManager)
+            m_pLayoutManager->OnShowContextCategory(message->wParam(), message->lParam());
+        return true;
+    }
+    if (event->type() == QEvent::PaletteChange)
+        UpdateDocumentBackground();
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isTabKeyDown(event) && isInsideFrame(watched, this)) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- open and close ---
+
+int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> path)
+{
+    const QString file = path ? *path : QString();
+    path.reset();
+    int result = 0;
+    try {
+        result = m_pProject->Open(file, 1);
+    } catch (const CException &error) {
+        // The replaced project's save question was answered Yes and the save failed.
+        Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
+    }
+    if (result == 1) {
+        RebuildTree();
+        if (wParam != 1)
+            AddToRecentList(m_pProject->GetProjectPath());
+        SetLookAndFeel(kStateProjectOpen);
+        ShowCurrentDriveText();
+    }
+    if (!m_pProject->GetProjectItem())
+        ShowNoProject();
+    UpdateTitle();
+    return result;
+}
+
+bool CMainFrame::OnCloseRequest()
+{
+    try {
+        if (m_pProject->Close() == 0)
+            return false;
+    } catch (const CException &error) {
+        Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
+        return false;
+    }
+    m_pWorkspace->SaveWindow(*this, m_pLayoutManager ? m_pLayoutManager->GetCurrentStyle() : 0);
+    if (m_pLayoutManager)
+        m_pLayoutManager->PrepareClose();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (OnCloseRequest())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMainFrame::CommitLanguage()
+{
+    // The pack's Korean resources are Qt's translation, which the application removes.
+    CAppOptions &options = CAppOptions::GetInstance();
+    const QString current = options.GetOptStr(Opt::kLanguage, Opt::kLanguageDefault);
+    const QString pending = options.GetOptStr(Opt::kSetLanguage, current);
+    if (pending.isEmpty() || pending == current)
+        return;
+    options.SetOptStr(Opt::kLanguage, pending);
+    options.SetOptStr(Opt::kSetLanguage, QString());
+    options.Store(QString::fromUtf16(Profile::kOptionsPath));
+}
+
+void CMainFrame::CloseAllDocuments()
+{
+    m_pDocuments->closeAllSubWindows();
+}
+
+// --- title ---
+
+void CMainFrame::UpdateTitle()
+{
+    // The document name stands in front of the program's title.
+    const QString program = Utils::LoadStringW(IDS_APP_TITLE);
+    QString document;
+    if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
+        document = child->windowTitle();
+    if (document.isEmpty())
+        document = m_pProject->GetProjectName();
+    const QString title = document.isEmpty() ? program : document + QStringLiteral(" - ") + program;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}

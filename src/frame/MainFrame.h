@@ -1,0 +1,141 @@
+#pragma once
+
+#include "frame/MainFrameCommands.h"
+#include "framework/CommandManager.h"
+#include "framework/CommandRouter.h"
+#include "host/IAppNotify.h"
+#include "host/IObserverEvent.h"
+#include "host/IShellUI.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class CAppImpl;
+class CAppLookAndFeel;
+class CExplorerPane;
+class CINV_Project;
+class CINV_TreeManipulator;
+class CRecentFileList;
+class CRibbonStatusBarEx;
+class CSplashScreenEx;
+class CUI_LayoutManager;
+class CWorkspaceState;
+class QMdiArea;
+
+// The main window: owns the project, the explorer pane, the status bar, the
+// layouts and the status colour object; hosts the plug-in's panes and views;
+// carries out the project commands and keeps tree, status text and status
+// colour in step with the project.
+class CMainFrame : public QMainWindow,
+                   public CCmdTarget,
+                   public IAppNotify,
+                   public ISubjectEvent,
+                   public NSShell::IShellUI
+{
+public:
+    static constexpr unsigned kExplorerPaneId = 0xE800;
+    // Status colour states sent after the project commands.
+    static constexpr quint32 kStateProjectOpen = 0;
+    static constexpr quint32 kStateNoProject = 2;
+
+    // What the frame uses of the application object; nothing owned.
+    struct AppLinks
+    {
+        CCmdTarget *appCommands = nullptr;    // the application's command table
+        CRecentFileList *recentFiles = nullptr; // null when there is no list
+        QString workspaceSection;             // "DriveWorkspace#" and the language
+    };
+
+    // Needs the factory "Drive": the project is built on its model catalogue.
+    explicit CMainFrame(const AppLinks &links);
+    ~CMainFrame() override;
+
+    // Creates the window's parts (splash, status bar, layouts, panes, wiring),
+    // shows the stored layout and restores the stored window state; false when
+    // the status bar or the explorer pane cannot be made.
+    bool LoadFrame();
+
+    // The routing: this frame's table, the active document window, the
+    // application, the current drive, the explorer pane. A file or archive
+    // exception of a command is shown with its own text.
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI &ui) override;
+    bool HandlesCommand(unsigned id) const override;
+
+    void OnModified() override {}
+    // "OBSSERVER::CONNECTINFO" reaches every open document window.
+    void OnEvent(IObserverEvent *event) override;
+    NSShell::IStatusBar *GetStatusBar() override;
+
+    // Message 1326: opens the project at the path (the empty text or null:
+    // the open-file dialog). wParam 1 leaves the recent-project list alone.
+    // Returns 1 when the project was opened.
+    int OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> path);
+    // The close request: false when the user kept the project open.
+    bool OnCloseRequest();
+    // Moves "App.SetLanguage" to "App.Language"; writes nothing when it is
+    // empty or names the current language.
+    static void CommitLanguage();
+
+    void SetStatusText(const QString &text);
+    void SetLookAndFeel(quint32 state);
+    void CloseAllDocuments();
+
+    CINV_Project *project() const { return m_pProject.get(); }
+    QMdiArea *documentArea() const { return m_pDocuments; }
+    CCommandManager &commands() { return m_commands; }
+    CUI_LayoutManager *layoutManager() const { return m_pLayoutManager.get(); }
+    CRibbonStatusBarEx *statusBarEx() const { return m_wndStatusBar; }
+    CExplorerPane *explorerPane() const { return m_pExplorer; }
+    CAppImpl *appImpl() const { return m_pAppImpl; }
+    CRecentFileList *recentFiles() const { return m_links.recentFiles; }
+    CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The Tab key does nothing anywhere in the main window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class CMainFrameCommands;
+
+    // Creation steps, in MainFrameCreate.cpp.
+    int OnCreate();
+    void ShowSplashText(unsigned textId);
+    void SelectStartupTheme();
+    int CreateStatusBar();
+    int CreateExplorerPane();
+    void CreatePlugInPanes();
+    void WireModel();
+    void PlaceFirstTime();
+    void UpdateDocumentBackground();
+
+    // After a project command, in MainFrameProject.cpp.
+    void RebuildTree();
+    void ShowOpenProject();
+    void ShowNoProject();
+    void ShowCurrentDriveText();
+    void MarkSaved();
+    void AddToRecentList(const QString &path);
+
+    void UpdateTitle();
+    CCmdTarget *activeDocTarget() const;
+
+    AppLinks m_links;
+    CExplorerPane *m_pExplorer = nullptr; // owned, a pane of this window
+    std::unique_ptr<CINV_Project> m_pProject;
+    CINV_TreeManipulator *m_pTreeManipulator = nullptr; // not owned: the single one
+    std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
+    CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
+    CAppImpl *m_pAppImpl = nullptr;               // not owned: the plug-in loader's
+    std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
+    QPointer<CSplashScreenEx> m_pSplash; // deletes itself when hidden
+    QMdiArea *m_pDocuments;
+    std::unique_ptr<CWorkspaceState> m_pWorkspace;
+    CMainFrameCommands m_frameCommands{*this};
+    CCommandRouter m_router;
+    CCommandManager m_commands{this};
+};

@@ -1,0 +1,247 @@
+#include "frame/MainFrameCommands.h"
+
+#include "app/AppOptionKeys.h"
+#include "explorer/ExplorerPane.h"
+#include "frame/DlgCustomizeToolbars.h"
+#include "frame/MainFrame.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "frame/UI_ClassicLayout.h"
+#include "frame/UI_LayoutManager.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/ICommandHandler.h"
+#include "pellux/AppOptions.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+
+#include <algorithm>
+#include <iterator>
+
+using C = CMainFrameCommands;
+using R = C::Rule;
+
+const C::Entry CMainFrameCommands::s_table[] = {
+    C::Entry{ID_PROJECT_NEW, ID_PROJECT_NEW, &C::OnNewProject, R::Always},
+    C::Entry{ID_PROJECT_OPEN, ID_PROJECT_OPEN, &C::OnOpenProject, R::Always},
+    C::Entry{ID_PROJECT_IMPORT_DUMP, ID_PROJECT_IMPORT_DUMP, &C::OnImportDump, R::Always},
+    C::Entry{ID_PROJECT_CLOSE, ID_PROJECT_CLOSE, &C::OnCloseProject, R::HasProject},
+    C::Entry{ID_PROJECT_SAVE, ID_PROJECT_SAVE, &C::OnSaveProject, R::HasProject},
+    C::Entry{ID_PROJECT_SAVE_AS, ID_PROJECT_SAVE_AS, &C::OnSaveProjectAs, R::HasProject},
+    C::Entry{ID_PROJECT_COMPARE, ID_PROJECT_COMPARE, &C::OnCompareProjects, R::HasProject},
+    C::Entry{ID_APP_EXIT_PROGRAM, ID_APP_EXIT_PROGRAM, &C::OnExit, R::Always},
+    C::Entry{ID_TOOLS_OPTIONS, ID_TOOLS_OPTIONS, &C::OnOptions, R::Always},
+    C::Entry{ID_TOOLBAR_CUSTOMIZE, ID_TOOLBAR_CUSTOMIZE, &C::OnCustomizeToolbars, R::Always},
+    C::Entry{ID_VIEW_RIBBON, ID_VIEW_RIBBON, &C::OnRibbonLayout, R::NotRibbon},
+    C::Entry{ID_VIEW_CLASSIC, ID_VIEW_CLASSIC, &C::OnClassicLayout, R::NotClassic},
+    C::Entry{ID_VIEW_EXPLORER, ID_VIEW_EXPLORER, &C::OnToggleExplorer, R::Always},
+    C::Entry{ID_STATUS_ZOOM_SLIDER, ID_STATUS_ZOOM_SLIDER, &C::OnZoomSlider, R::Always},
+    C::Entry{ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_PANE, &C::OnZoomPane, R::Always},
+    // The other status-bar elements: no action, and their state stays.
+    C::Entry{ID_STATUS_DRIVE, ID_STATUS_ZOOM_SLIDER, nullptr, R::Untouched},
+    C::Entry{ID_DRIVE_COMMAND_40180, ID_DRIVE_COMMAND_40180, &C::OnDriveCommand40180, R::Always},
+    C::Entry{ID_DRIVE_COMMAND_40181, ID_DRIVE_COMMAND_40181, &C::OnDriveCommand40181, R::Always},
+};
+
+namespace {
+
+ICommandHandler *driveCommandHandler()
+{
+    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
+    return factory ? factory->GetCommandHandler() : nullptr;
+}
+} // namespace
+
+std::span<const CMainFrameCommands::Entry> CMainFrameCommands::table()
+{
+    return s_table;
+}
+
+const CMainFrameCommands::Entry *CMainFrameCommands::find(unsigned id)
+{
+    // The first entry that covers the ID decides, so single IDs stand before ranges.
+    const auto it = std::find_if(std::begin(s_table), std::end(s_table),
+                                 [id](const Entry &entry) { return entry.first <= id && id <= entry.last; });
+    return it == std::end(s_table) ? nullptr : it;
+}
+
+bool CMainFrameCommands::HandlesCommand(unsigned id) const
+{
+    const Entry *entry = find(id);
+    return entry && entry->run;
+}
+
+bool CMainFrameCommands::OnCommand(unsigned id)
+{
+    const Entry *entry = find(id);
+    if (!entry || !entry->run)
+        return false;
+    (this->*entry->run)();
+    return true;
+}
+
+bool CMainFrameCommands::OnUpdateCommand(CCmdUI &ui)
+{
+    const Entry *entry = find(ui.m_nID);
+    if (!entry)
+        return false;
+    if (entry->rule != Rule::Untouched)
+        ui.Enable(isEnabled(entry->rule));
+    return true;
+}
+
+bool CMainFrameCommands::isEnabled(Rule rule) const
+{
+    const int style = m_frame.m_pLayoutManager ? m_frame.m_pLayoutManager->GetCurrentStyle() : 0;
+    switch (rule) {
+    case Rule::HasProject:
+        return m_frame.m_pProject->GetProjectItem() != nullptr;
+    case Rule::NotRibbon:
+        return style != int(Opt::kUIStyleRibbon);
+    case Rule::NotClassic:
+        return style != int(Opt::kUIStyleClassic);
+    case Rule::Always:
+    case Rule::Untouched:
+        break;
+    }
+    return true;
+}
+
+// --- project commands ---
+
+void CMainFrameCommands::OnNewProject()
+{
+    CINV_Project &project = *m_frame.m_pProject;
+    if (project.Close() != 1)
+        return;
+    m_frame.RebuildTree();
+    m_frame.ShowNoProject();
+    m_frame.RebuildTree();
+    if (project.NewProject() == 1)
+        m_frame.ShowOpenProject();
+}
+
+void CMainFrameCommands::OnOpenProject()
+{
+    m_frame.OnOpenProjectRequest(0, nullptr);
+}
+
+void CMainFrameCommands::OnImportDump()
+{
+    CINV_Project &project = *m_frame.m_pProject;
+    if (project.ImportDump() == 1) {
+        m_frame.RebuildTree();
+        project.SaveAs(); // a cancelled choice leaves the project without a file
+        m_frame.SetStatusText(project.GetProjectName());
+        m_frame.SetLookAndFeel(CMainFrame::kStateProjectOpen);
+    } else if (!project.GetProjectItem()) {
+        // The import closed the old project before it failed.
+        m_frame.ShowNoProject();
+    }
+}
+
+void CMainFrameCommands::OnCloseProject()
+{
+    if (m_frame.m_pProject->Close() != 1)
+        return;
+    m_frame.RebuildTree();
+    m_frame.ShowNoProject();
+}
+
+void CMainFrameCommands::OnSaveProject()
+{
+    CINV_Project &project = *m_frame.m_pProject;
+    if (project.Save() != 1)
+        return;
+    m_frame.MarkSaved();
+    m_frame.AddToRecentList(project.GetProjectPath());
+}
+
+void CMainFrameCommands::OnSaveProjectAs()
+{
+    if (m_frame.m_pProject->SaveAs() == 1)
+        m_frame.MarkSaved();
+}
+
+void CMainFrameCommands::OnCompareProjects()
+{
+    m_frame.m_pProject->CompareProjects();
+}
+
+void CMainFrameCommands::OnOptions()
+{
+    m_frame.m_pProject->ShowOptions();
+}
+
+void CMainFrameCommands::OnExit()
+{
+    m_frame.close();
+}
+
+// --- window commands ---
+
+void CMainFrameCommands::OnCustomizeToolbars()
+{
+    auto *classic = dynamic_cast<CUI_ClassicLayout *>(m_frame.m_pLayoutManager->GetLayout(1));
+    if (!classic)
+        return;
+    auto *dialog = new CDlgCustomizeToolbars(*classic, m_frame.m_commands, m_frame.workspaceState(), &m_frame);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void CMainFrameCommands::switchLayout(int style)
+{
+    m_frame.m_pLayoutManager->SwitchTo(style);
+    CAppOptions::GetInstance().SetOpt(Opt::kUIStyle, quint32(style));
+}
+
+void CMainFrameCommands::OnRibbonLayout()
+{
+    switchLayout(int(Opt::kUIStyleRibbon));
+}
+
+void CMainFrameCommands::OnClassicLayout()
+{
+    switchLayout(int(Opt::kUIStyleClassic));
+}
+
+void CMainFrameCommands::OnToggleExplorer()
+{
+    CExplorerPane *pane = m_frame.m_pExplorer;
+    if (!pane)
+        return;
+    pane->setVisible(!pane->isVisible());
+    if (pane->isVisible())
+        pane->raise();
+}
+
+void CMainFrameCommands::sendStatusBarRequest(qint32 type)
+{
+    EventPair pair{0, type};
+    CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
+    if (m_frame.m_pAppImpl)
+        m_frame.m_pAppImpl->Broadcast(&event);
+}
+
+void CMainFrameCommands::OnZoomSlider()
+{
+    sendStatusBarRequest(CRibbonStatusBarEx::kSendSliderZoom);
+}
+
+void CMainFrameCommands::OnZoomPane()
+{
+    sendStatusBarRequest(CRibbonStatusBarEx::kZoomDialog);
+}
+
+void CMainFrameCommands::OnDriveCommand40180()
+{
+    if (ICommandHandler *handler = driveCommandHandler())
+        handler->OnCommand40180();
+}
+
+void CMainFrameCommands::OnDriveCommand40181()
+{
+    if (ICommandHandler *handler = driveCommandHandler())
+        handler->OnCommand40181();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/CommandTarget.h"
+
+#include <span>
+
+class CMainFrame;
+
+// The main frame's own command table: what each command does and when it is
+// enabled. First link of the frame's routing.
+class CMainFrameCommands : public CCmdTarget
+{
+public:
+    // When a command is enabled.
+    enum class Rule {
+        Always,
+        HasProject,    // a project item exists
+        NotRibbon,     // the current layout is not the ribbon
+        NotClassic,    // the current layout is not the classic one
+        Untouched,     // the state stays as it is
+    };
+    using Handler = void (CMainFrameCommands::*)();
+    struct Entry
+    {
+        unsigned first;
+        unsigned last;
+        Handler run; // null: only the update rule is the frame's
+        Rule rule;
+    };
+
+    explicit CMainFrameCommands(CMainFrame &frame) : m_frame(frame) {}
+
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI &ui) override;
+    bool HandlesCommand(unsigned id) const override;
+
+    static std::span<const Entry> table();
+
+private:
+    static const Entry s_table[];
+
+    static const Entry *find(unsigned id);
+    bool isEnabled(Rule rule) const;
+
+    void OnNewProject();
+    void OnOpenProject();
+    void OnImportDump();
+    void OnCloseProject();
+    void OnSaveProject();
+    void OnSaveProjectAs();
+    void OnCompareProjects();
+    void OnExit();
+    void OnOptions();
+    void OnCustomizeToolbars();
+    void OnRibbonLayout();
+    void OnClassicLayout();
+    void OnToggleExplorer();
+    void OnZoomSlider();
+    void OnZoomPane();
+    void OnDriveCommand40180();
+    void OnDriveCommand40181();
+
+    void switchLayout(int style);
+    void sendStatusBarRequest(qint32 type);
+
+    CMainFrame &m_frame;
+};

@@ -1,0 +1,201 @@
+// The main frame's creation: the steps run in this order, each announced on
+// the splash screen.
+#include "frame/MainFrame.h"
+
+#include "app/AppOptionKeys.h"
+#include "explorer/ExplorerPane.h"
+#include "explorer/INV_TreeManipulator.h"
+#include "frame/AppLookAndFeel.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "frame/SplashScreenEx.h"
+#include "frame/ToolbarButtons.h"
+#include "frame/UI_ClassicLayout.h"
+#include "frame/UI_LayoutManager.h"
+#include "frame/WorkspaceState.h"
+#include "framework/IdleUpdater.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/IUIProvider.h"
+#include "pack/VisualManager.h"
+#include "pellux/AppOptions.h"
+#include "pellux/Utils.h"
+#include "pellux/VisualThemeManager.h"
+#include "resource.h"
+
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+constexpr int kTitleUpdateMs = 200;
+// The window's size at the very first start, before the user chose one.
+constexpr int kFirstWidth = 1280;
+constexpr int kFirstHeight = 820;
+constexpr int kFirstExplorerWidth = 280;
+constexpr int kFirstPaneWidth = 240;
+constexpr int kDocumentShade = 112; // percent
+} // namespace
+
+bool CMainFrame::LoadFrame()
+{
+    if (OnCreate() == -1)
+        return false;
+    m_pDocuments->setViewMode(QMdiArea::TabbedView);
+    m_pDocuments->setTabsClosable(true);
+    m_pDocuments->setTabsMovable(true);
+    m_pDocuments->setDocumentMode(true);
+    UpdateDocumentBackground();
+    const int style = int(CAppOptions::GetInstance().GetOpt(Opt::kUIStyle, Opt::kUIStyleDefault));
+    m_pLayoutManager->ShowInitial(style);
+    if (!m_pWorkspace->RestoreWindow(*this, style))
+        PlaceFirstTime();
+    ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);
+    connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
+    m_commands.startIdleUpdates();
+    UpdateTitle();
+    // Nothing is open yet: the status colour says so from the start.
+    SetLookAndFeel(kStateNoProject);
+    return true;
+}
+
+void CMainFrame::PlaceFirstTime()
+{
+    const QScreen *display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    const QSize size = QSize(kFirstWidth, kFirstHeight).boundedTo(area.size() * 0.9);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    // Wide enough for the longer Korean captions of the panes.
+    QList<QDockWidget *> panes;
+    QList<int> widths;
+    for (QDockWidget *pane : findChildren<QDockWidget *>()) {
+        panes.append(pane);
+        widths.append(pane == m_pExplorer ? kFirstExplorerWidth : kFirstPaneWidth);
+    }
+    resizeDocks(panes, widths, Qt::Horizontal);
+}
+
+void CMainFrame::UpdateDocumentBackground()
+{
+    // A shade of the theme's window colour, so the empty area fits every theme.
+    m_pDocuments->setBackground(palette().color(QPalette::Window).darker(kDocumentShade));
+}
+
+int CMainFrame::OnCreate()
+{
+    // Registering the plug-in's controls and the pack's toolbar settings
+    // have nothing to do on Qt.
+    m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
+    ShowSplashText(IDS_SPLASH_START);
+    ShowSplashText(IDS_SPLASH_STYLES);
+    SelectStartupTheme();
+    ShowSplashText(IDS_SPLASH_LANGUAGES);
+    ShowSplashText(IDS_SPLASH_STATUSBAR);
+    if (!CreateStatusBar())
+        return -1;
+    setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks);
+    m_pLayoutManager = std::make_unique<CUI_LayoutManager>();
+    m_pLayoutManager->Init(this, &m_commands);
+    ShowSplashText(IDS_SPLASH_DOCKINGBARS);
+    if (!CreateExplorerPane())
+        return -1;
+    addDockWidget(Qt::LeftDockWidgetArea, m_pExplorer);
+    ShowSplashText(IDS_SPLASH_PLUGIN);
+    CreatePlugInPanes();
+    setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
+    ShowSplashText(IDS_SPLASH_DRIVE_MODEL);
+    WireModel();
+    if (m_pSplash)
+        m_pSplash->Hide();
+    if (m_pAppImpl)
+        m_pAppImpl->RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
+    VisualManager::instance().redrawAll();
+    return 0;
+}
+
+void CMainFrame::ShowSplashText(unsigned textId)
+{
+    if (m_pSplash)
+        m_pSplash->ShowText(Utils::LoadStringW(textId));
+}
+
+void CMainFrame::SelectStartupTheme()
+{
+    CVisualThemeManager::GetInstance().SelectTheme(
+        CAppOptions::GetInstance().GetOptStr(Opt::kTheme, Opt::kThemeDefault));
+}
+
+int CMainFrame::CreateStatusBar()
+{
+    auto *bar = new CRibbonStatusBarEx(this);
+    if (!bar->Create(this, m_commands)) {
+        delete bar;
+        return 0;
+    }
+    m_wndStatusBar = bar;
+    VisualManager::instance().attach(m_wndStatusBar);
+    return 1;
+}
+
+int CMainFrame::CreateExplorerPane()
+{
+    m_pExplorer = new CExplorerPane(this);
+    m_pExplorer->setWindowTitle(Utils::LoadStringW(IDS_EXPLORER_CAPTION));
+    m_pExplorer->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pExplorer->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                             | QDockWidget::DockWidgetFloatable);
+    return 1;
+}
+
+void CMainFrame::CreatePlugInPanes()
+{
+    CAppImpl *services = CApplicationManager::GetInstance().GetAppImpl();
+    for (const auto &[name, entry] : CApplicationManager::GetInstance().GetFactories()) {
+        IUIProvider *provider = entry.second ? entry.second->GetUIProvider() : nullptr;
+        if (!provider)
+            continue;
+        QDockWidget *anchor = nullptr;
+        QList<PaneEntry> panes;
+        provider->CreatePanes(this, panes);
+        for (const PaneEntry &pane : std::as_const(panes)) {
+            if (!pane.pPane)
+                continue;
+            if (services)
+                services->RegisterPane(pane.strName, pane.pPane);
+            if (pane.bAttachAsTab == 0 || !anchor) {
+                addDockWidget(Qt::RightDockWidgetArea, pane.pPane);
+            } else {
+                tabifyDockWidget(anchor, pane.pPane);
+                pane.pPane->raise();
+            }
+            anchor = pane.pPane;
+        }
+    }
+    // The plug-in tool manager collects the registered panes once it exists.
+}
+
+void CMainFrame::WireModel()
+{
+    m_pTreeManipulator = &CINV_TreeManipulator::GetInstance();
+    m_pTreeManipulator->m_pProj = m_pProject.get();
+    m_pAppImpl = CApplicationManager::GetInstance().GetAppImpl();
+    if (m_pAppImpl) {
+        m_pAppImpl->m_pProject = m_pProject.get();
+        m_pAppImpl->SetAppNotify(m_pTreeManipulator);
+        m_pAppImpl->SetProjectOperation(m_pTreeManipulator);
+        m_pAppImpl->RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
+        m_pAppImpl->m_pShellUI = this;
+    }
+    m_pExplorer->AttachManipulator(m_pTreeManipulator, m_pAppImpl);
+    m_pTreeManipulator->SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
+        m_commands.watchMenu(&popup);
+        popup.exec(globalPos);
+    });
+}

@@ -1,0 +1,67 @@
+// How the main frame shows the project after its commands: the explorer
+// tree, the status text and the status colour.
+#include "frame/MainFrame.h"
+
+#include "framework/RecentFileList.h"
+#include "host/AppImpl.h"
+#include "host/IProjectOperation.h"
+#include "pellux/IItem.h"
+#include "project/INV_Project.h"
+
+void CMainFrame::SetStatusText(const QString &text)
+{
+    if (!m_pAppImpl)
+        return;
+    QString shown = text; // lives until the broadcast returns
+    EventPair pair{reinterpret_cast<quintptr>(&shown), 1};
+    CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
+    m_pAppImpl->Broadcast(&event);
+}
+
+void CMainFrame::SetLookAndFeel(quint32 state)
+{
+    if (!m_pAppImpl)
+        return;
+    CUnsignedEvent event(QString::fromUtf16(Events::kLookAndFeel), &state);
+    m_pAppImpl->Broadcast(&event);
+}
+
+void CMainFrame::RebuildTree()
+{
+    if (IProjectOperation *tree = m_pAppImpl ? m_pAppImpl->GetProjectOperation() : nullptr)
+        tree->RebuildTree(nullptr);
+}
+
+void CMainFrame::ShowCurrentDriveText()
+{
+    IItem *drive = m_pProject->GetCurrentDrive();
+    SetStatusText(drive ? drive->GetDisplayName() : QString());
+}
+
+void CMainFrame::ShowOpenProject()
+{
+    RebuildTree();
+    ShowCurrentDriveText();
+    SetLookAndFeel(kStateProjectOpen);
+}
+
+void CMainFrame::ShowNoProject()
+{
+    SetStatusText(QString());
+    SetLookAndFeel(kStateNoProject);
+}
+
+void CMainFrame::MarkSaved()
+{
+    if (!m_pAppImpl || !m_pAppImpl->m_pAppNotify || !m_pAppImpl->m_pProject)
+        return;
+    if (IItem *item = m_pProject->GetProjectItem())
+        item->MarkSaved();
+    m_pAppImpl->m_pAppNotify->OnModified();
+}
+
+void CMainFrame::AddToRecentList(const QString &path)
+{
+    if (m_links.recentFiles)
+        m_links.recentFiles->Add(path);
+}

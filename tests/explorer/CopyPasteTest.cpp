@@ -1,0 +1,77 @@
+#include "ExplorerTestSupport.h"
+
+#include "explorer/ExplorerTree.h"
+#include "host/AppImpl.h"
+#include "host/IModelCatalog.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+
+using namespace ExplorerTest;
+
+namespace {
+
+class CopyPasteTest : public ExplorerFixture
+{
+protected:
+    CCmdUI update(unsigned id)
+    {
+        CCmdUI ui(id);
+        ui.DoUpdate(*pane, true);
+        return ui;
+    }
+    static QString modelOf(const IItem *drive) { return drive->GetDriveData()->GetModelInfo()->GetModel(); }
+};
+
+TEST_F(CopyPasteTest, ADriveCopiedFromOneProjectPastesIntoAnotherTwice)
+{
+    auto alpha = std::make_unique<CINV_Project>(nullptr);
+    ProjectCreateInfo first{QStringLiteral("Alpha"), QString(), QStringLiteral("Pump"), QStringLiteral("K280"),
+                            QStringLiteral("2.0")};
+    ASSERT_EQ(alpha->Create(first), 1);
+    manipulator.m_pProj = alpha.get();
+    services().m_pProject = alpha.get();
+    manipulator.RebuildTree(nullptr);
+    IItem *pump = alpha->GetProjectItem()->GetChildren().first();
+    select(pump);
+    ASSERT_TRUE(update(ID_EDIT_COPY).m_bEnabled);
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_COPY));
+
+    makeRealProject(QStringLiteral("Beta"), QStringLiteral("Fan"), *project);
+    IItem *beta = project->GetProjectItem();
+    select(beta->GetChildren().first());
+    EXPECT_FALSE(update(ID_EDIT_PASTE).m_bEnabled) << "a drive does not take a drive";
+    select(beta);
+    ASSERT_TRUE(update(ID_EDIT_PASTE).m_bEnabled);
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_PASTE));
+
+    ASSERT_EQ(beta->GetChildren().size(), 2);
+    IItem *pasted = beta->GetChildren().last();
+    EXPECT_EQ(pasted->GetName(), QStringLiteral("Pump"));
+    EXPECT_EQ(modelOf(pasted), QStringLiteral("K280"));
+    EXPECT_EQ(pasted->IsEqual(pump), 1);
+    EXPECT_NE(nodeOf(pasted), nullptr);
+    EXPECT_TRUE(treeText().contains(QStringLiteral("  Pump")));
+    EXPECT_EQ(beta->IsModified(), 1);
+    EXPECT_EQ(alpha->GetProjectItem()->GetChildren().size(), 1) << "copying leaves the source alone";
+
+    // The clipboard keeps the object after its project is gone.
+    alpha.reset();
+    select(beta);
+    pane->OnCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(beta->GetChildren().size(), 3);
+    EXPECT_EQ(beta->GetChildren().last()->GetName(), QStringLiteral("Pump (2)"));
+    EXPECT_TRUE(treeText().contains(QStringLiteral("  Pump (2)")));
+}
+
+TEST_F(CopyPasteTest, PasteRefusedByTheItemMarksNothing)
+{
+    makeRealProject(QStringLiteral("Beta"), QStringLiteral("Fan"), *project);
+    IItem *fan = project->GetProjectItem()->GetChildren().first();
+    select(fan);
+    pane->OnCommand(ID_EDIT_COPY);
+    pane->OnCommand(ID_EDIT_PASTE); // onto the drive itself
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 0);
+}
+
+} // namespace

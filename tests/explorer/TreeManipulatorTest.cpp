@@ -1,0 +1,552 @@
+#include "ExplorerTestSupport.h"
+
+#include "explorer/ExplorerTree.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
+#include "host/AppImpl.h"
+#include "pellux/ObjectHandlerFactory.h"
+#include "pellux/Utils.h"
+#include "project/INV_ProjectUtil.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace ExplorerTest;
+
+namespace {
+const QString kStatusBar = QString::fromUtf16(Events::kStatusBar);
+const QString kConnectInfo = QString::fromUtf16(Events::kConnectInfo);
+const QString kProjectRename = QString::fromUtf16(Events::kProjectRename);
+
+class TreeManipulatorTest : public ExplorerFixture
+{
+protected:
+    // Opens the editor on the item, types the text and presses Enter, as a user does.
+    void rename(const IItem *item, const QString &text)
+    {
+        select(item);
+        ASSERT_EQ(manipulator.BeginRename(), 1);
+        ASSERT_NE(editor(), nullptr);
+        editor()->setText(text);
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
+    QPoint centreOf(const IItem *item) const
+    {
+        const ExplorerTree *tree = pane->GetTree();
+        return tree->viewport()->mapToGlobal(tree->visualItemRect(nodeOf(item)).center());
+    }
+};
+
+TEST_F(TreeManipulatorTest, RebuildWithoutProjectOrRootLeavesTheTreeEmpty)
+{
+    TestItem drive(driveKey(), QStringLiteral("Loose"));
+    TestComm &comm = drive.withComm();
+    manipulator.m_pProj = nullptr;
+    EXPECT_EQ(manipulator.RebuildTree(&drive), 1);
+    EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
+
+    manipulator.m_pProj = project.get(); // a project without a root
+    EXPECT_EQ(manipulator.RebuildTree(nullptr), 1);
+    EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(comm.clients.isEmpty());
+    EXPECT_EQ(manipulator.GetCurrentItem(), nullptr);
+}
+
+TEST_F(TreeManipulatorTest, RebuildShowsTheWholeProjectOpenWithTheProjectSelected)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+    EXPECT_EQ(treeText(), QStringList({QStringLiteral("[Alpha]"), QStringLiteral("  [D1]"), QStringLiteral("    [D1.G]"),
+                                       QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("D1"), QStringLiteral("D2.G")}) {
+        const TestItem *item = testItem(name);
+        ASSERT_NE(nodeOf(item), nullptr) << name.toStdString();
+        EXPECT_EQ(ExplorerTree::nodeData(nodeOf(item)), item);
+        EXPECT_TRUE(nodeOf(item)->isExpanded() || nodeOf(item)->childCount() == 0);
+    }
+    EXPECT_EQ(selectedName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(manipulator.GetCurrentItem(), testItem(QStringLiteral("Alpha")));
+}
+
+TEST_F(TreeManipulatorTest, RebuildDrawsTheTreeOnlyWhenItIsComplete)
+{
+    makeTestProject({QStringLiteral("D1")});
+    QList<bool> drawing;
+    testItem(QStringLiteral("D1.G"))->onLabel = [&] { drawing.append(pane->GetTree()->updatesEnabled()); };
+    manipulator.RebuildTree(nullptr);
+    EXPECT_EQ(drawing, QList<bool>({false}));
+    EXPECT_TRUE(pane->GetTree()->updatesEnabled());
+}
+
+TEST_F(TreeManipulatorTest, RebuildRegistersWithEachDrivesCommunicationObject)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestComm &comm = testItem(QStringLiteral("D1"))->withComm();
+    manipulator.RebuildTree(nullptr);
+    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator}));
+}
+
+TEST_F(TreeManipulatorTest, ImageOfAnUnknownTypeKeyIsZeroAndTheKeyIsKept)
+{
+    const QImage image(16, 16, QImage::Format_RGB32);
+    services().AddImage(kGroupKey, &image, Qt::magenta);
+    const int groupImage = services().m_mapImages.at(kGroupKey);
+    services().m_mapImages.erase(kProjectKey);
+    makeTestProject({QStringLiteral("D1")});
+
+    EXPECT_EQ(ExplorerTree::nodeImage(nodeOf(testItem(QStringLiteral("Alpha")))), 0);
+    EXPECT_EQ(services().m_mapImages.at(kProjectKey), 0);
+    EXPECT_EQ(ExplorerTree::nodeImage(nodeOf(testItem(QStringLiteral("D1.G")))), groupImage);
+    services().m_mapImages.erase(kGroupKey);
+}
+
+TEST_F(TreeManipulatorTest, ItemChangesRelabelTheirNodes)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    group->SetName(QStringLiteral("Renamed"));
+    manipulator.OnItemChanged(group);
+    EXPECT_EQ(nodeOf(group)->text(0), QStringLiteral("[Renamed]"));
+    group->SetName(QStringLiteral("Again"));
+    manipulator.OnItemStateChanged(group);
+    EXPECT_EQ(nodeOf(group)->text(0), QStringLiteral("[Again]"));
+
+    project->GetProjectItem()->SetName(QStringLiteral("Beta"));
+    manipulator.OnModified();
+    EXPECT_EQ(pane->GetTree()->topLevelItem(0)->text(0), QStringLiteral("[Beta]"));
+
+    // An item whose node went with a clear is left alone.
+    manipulator.ClearTree();
+    manipulator.OnItemChanged(group);
+    EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
+}
+
+// --- rename ---
+
+struct RenameCase
+{
+    const char *title;
+    QString typed;
+    bool renamed;
+    std::function<QString()> message; // empty: none shown
+};
+
+QString checkNameMessage(const QString &name)
+{
+    CINV_ProjectUtil check;
+    check.CheckName(Utils::LoadStringW(IDS_LABEL_DRIVE_NAME), name, 0, ProjectFile::InvalidNameChars);
+    return check.GetMessage();
+}
+
+TEST_F(TreeManipulatorTest, RenameChecksTheNameInOrder)
+{
+    const QString label = Utils::LoadStringW(IDS_LABEL_DRIVE_NAME);
+    const QList<RenameCase> cases = {
+        {"own name", QStringLiteral("D1"), false, nullptr},
+        {"a sibling's name", QStringLiteral("D2"), false,
+         [] { return Utils::LoadStringW(IDS_NAME_EXISTS).arg(QStringLiteral("D2")); }},
+        {"empty", QString(), false, [] { return Utils::LoadStringW(IDS_NAME_EMPTY); }},
+        {"a colon", QStringLiteral("A:B"), false, [] { return checkNameMessage(QStringLiteral("A:B")); }},
+        {"101 characters", QString(101, u'x'), false,
+         [label] { return Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(label, QStringLiteral("100")); }},
+        {"100 characters", QString(100, u'x'), true, nullptr},
+        {"a fresh name", QStringLiteral("Pump"), true, nullptr},
+    };
+    for (const RenameCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+        TestItem *drive = testItem(QStringLiteral("D1"));
+        rename(drive, c.typed);
+
+        EXPECT_EQ(drive->GetName(), c.renamed ? c.typed : QStringLiteral("D1"));
+        if (c.message) {
+            ASSERT_EQ(prompts.messageTexts().size(), 1);
+            EXPECT_EQ(prompts.messageTexts().first(), c.message());
+            // The editor is open again with the old name.
+            ASSERT_NE(editor(), nullptr);
+            EXPECT_EQ(editor()->text(), QStringLiteral("D1"));
+            QTest::keyClick(editor(), Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(prompts.messageTexts().isEmpty());
+        }
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(nodeOf(drive)->text(0), drive->GetLabel());
+        if (!c.renamed) {
+            EXPECT_TRUE(events.seen.isEmpty());
+        }
+        EXPECT_EQ(events.named(kConnectInfo).size(), c.renamed ? 1 : 0);
+        EXPECT_EQ(project->GetProjectItem()->IsModified(), c.renamed ? 1 : 0);
+    }
+}
+
+TEST_F(TreeManipulatorTest, RenamingTheCurrentDriveUpdatesTheStatusBarText)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+    TestItem *drive = testItem(QStringLiteral("D2"));
+    project->SetCurrentDrive(drive);
+    select(drive);
+    events.seen.clear();
+    rename(drive, QStringLiteral("Fan"));
+
+    EXPECT_EQ(events.names(), QStringList({kStatusBar, kConnectInfo}));
+    EXPECT_EQ(events.named(kStatusBar).last().text, QStringLiteral("Fan"));
+    EXPECT_EQ(events.named(kConnectInfo).first().value, 2u);
+    EXPECT_TRUE(events.named(kProjectRename).isEmpty());
+    EXPECT_EQ(nodeOf(drive)->text(0), QStringLiteral("[Fan]"));
+}
+
+TEST_F(TreeManipulatorTest, RenamingTheProjectItemRaisesTheProjectRenameEvent)
+{
+    makeTestProject({QStringLiteral("D1")});
+    IItem *item = project->GetProjectItem();
+    rename(item, QStringLiteral("Beta"));
+
+    EXPECT_EQ(events.names(), QStringList({kProjectRename, kConnectInfo}));
+    EXPECT_EQ(events.named(kProjectRename).first().value, 0u);
+    EXPECT_EQ(events.named(kConnectInfo).first().value, 2u);
+    EXPECT_EQ(project->GetProjectName(), QStringLiteral("Beta"));
+    EXPECT_EQ(pane->GetTree()->topLevelItem(0)->text(0), QStringLiteral("[Beta]"));
+}
+
+TEST_F(TreeManipulatorTest, RenameOfAnItemThatRefusesOpensNoEditor)
+{
+    makeTestProject({QStringLiteral("D1")});
+    testItem(QStringLiteral("D1.G"))->canRename = 0;
+    select(testItem(QStringLiteral("D1.G")));
+    EXPECT_EQ(manipulator.BeginRename(), 0);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(manipulator.EndRename(0), 0) << "no editor open";
+}
+
+// --- selection ---
+
+TEST_F(TreeManipulatorTest, SelectingAnItemInAnotherDriveMakesThatDriveCurrent)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+    EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D1")));
+    select(testItem(QStringLiteral("D2.G")));
+    EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
+    EXPECT_EQ(events.named(kStatusBar).size(), 1);
+    EXPECT_EQ(events.named(kStatusBar).first().text, QStringLiteral("D2"));
+    EXPECT_EQ(testItem(QStringLiteral("D2.G"))->activations, 1);
+
+    select(project->GetProjectItem());
+    EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
+    select(testItem(QStringLiteral("D2")));
+    EXPECT_EQ(events.named(kStatusBar).size(), 1) << "the current drive did not change";
+}
+
+// --- removal and delete ---
+
+TEST_F(TreeManipulatorTest, RemovalSelectsTheNextSiblingElseThePreviousElseTheParent)
+{
+    struct Case
+    {
+        QString removed;
+        QString selected;
+    };
+    const QList<Case> cases = {{QStringLiteral("D1"), QStringLiteral("D2")},
+                               {QStringLiteral("D3"), QStringLiteral("D2")},
+                               {QStringLiteral("D2.G"), QStringLiteral("D2")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.removed.toStdString());
+        makeTestProject({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
+        TestItem *item = testItem(c.removed);
+        select(item);
+        EXPECT_EQ(manipulator.RemoveItem(item), 1);
+        EXPECT_EQ(selectedName(), c.selected);
+        EXPECT_EQ(manipulator.GetCurrentItem(), testItem(c.selected));
+        EXPECT_FALSE(treeText().contains(item->GetLabel()));
+        // The item still holds its old handle; it no longer names a node.
+        manipulator.OnItemChanged(item);
+        EXPECT_EQ(manipulator.RemoveItem(item), 1);
+    }
+}
+
+TEST_F(TreeManipulatorTest, DeleteDeclinedChangesNothing)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    select(project->GetProjectItem()->GetChildren().first());
+    prompts.queueAnswer(IPromptService::IdNo);
+    manipulator.DeleteSelected();
+
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().text, Utils::LoadStringW(IDS_DELETE_QUESTION));
+    EXPECT_EQ(prompts.shown().first().buttons, int(IPromptService::YesNo));
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
+    EXPECT_EQ(treeText().size(), 1 + 1 + project->GetProjectItem()->GetChildren().first()->GetChildren().size());
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 0);
+}
+
+TEST_F(TreeManipulatorTest, DeletingTheLastDriveLeavesNoCurrentDrive)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    select(project->GetProjectItem()->GetChildren().first());
+    prompts.queueAnswer(IPromptService::IdYes);
+    manipulator.DeleteSelected();
+
+    EXPECT_TRUE(project->GetProjectItem()->GetChildren().isEmpty());
+    EXPECT_EQ(project->GetCurrentDrive(), nullptr);
+    ASSERT_FALSE(events.named(kStatusBar).isEmpty());
+    EXPECT_EQ(events.named(kStatusBar).last().text, QString());
+    EXPECT_EQ(treeText(), QStringList({QStringLiteral("Alpha")}));
+    EXPECT_EQ(selectedName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 1);
+}
+
+TEST_F(TreeManipulatorTest, DeletingTheCurrentDriveMakesTheRemainingDriveCurrent)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    IItem *fan = CINV_Project::GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
+                                                            QStringLiteral("1.6"));
+    project->GetProjectItem()->AddChild(fan);
+    manipulator.RebuildTree(nullptr);
+    IItem *pump = project->GetProjectItem()->GetChildren().first();
+    select(pump);
+    ASSERT_EQ(project->GetCurrentDrive(), pump);
+    events.seen.clear();
+    prompts.queueAnswer(IPromptService::IdYes);
+    manipulator.DeleteSelected();
+
+    EXPECT_EQ(project->GetProjectItem()->GetChildren(), QList<IItem *>({fan}));
+    EXPECT_EQ(project->GetCurrentDrive(), fan);
+    ASSERT_FALSE(events.named(kStatusBar).isEmpty());
+    EXPECT_EQ(events.named(kStatusBar).last().text, QStringLiteral("Fan"));
+}
+
+TEST_F(TreeManipulatorTest, ADeletedDriveDoesNotStayCurrent)
+{
+    // The node chosen after the removal is no drive, so the selection keeps
+    // the deleted drive current until the delete is through.
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    auto *note = new TestItem(kGroupKey, QStringLiteral("Note"));
+    project->GetProjectItem()->AddChild(note);
+    manipulator.RebuildTree(nullptr);
+    const IItem *pump = project->GetProjectItem()->GetChildren().first();
+    select(pump);
+    ASSERT_EQ(project->GetCurrentDrive(), pump);
+    prompts.queueAnswer(IPromptService::IdYes);
+    manipulator.DeleteSelected();
+
+    ASSERT_EQ(project->GetProjectItem()->GetChildren(), QList<IItem *>({note}));
+    EXPECT_EQ(selectedName(), QStringLiteral("Note"));
+    EXPECT_EQ(project->GetCurrentDrive(), note) << "the first child stands in, as GetCurrentDrive's fallback";
+}
+
+TEST_F(TreeManipulatorTest, RefusedDeleteShowsTheItemAgainAndChangesNothing)
+{
+    // The handler deletes drives only; a deletable item inside a drive is refused.
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    IItem *pump = project->GetProjectItem()->GetChildren().first();
+    auto *extra = new TestItem(kGroupKey, QStringLiteral("Extra"));
+    pump->AddChild(extra);
+    manipulator.RebuildTree(nullptr);
+    const QStringList before = treeText();
+    select(extra);
+    prompts.queueAnswer(IPromptService::IdYes);
+    manipulator.DeleteSelected();
+
+    EXPECT_TRUE(pump->GetChildren().contains(extra));
+    EXPECT_EQ(treeText(), before);
+    EXPECT_EQ(selectedName(), QStringLiteral("Extra"));
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 0);
+}
+
+TEST_F(TreeManipulatorTest, DeleteOfAnItemThatRefusesAsksNothing)
+{
+    makeTestProject({QStringLiteral("D1")});
+    testItem(QStringLiteral("D1"))->canDelete = 0;
+    select(testItem(QStringLiteral("D1")));
+    manipulator.DeleteSelected();
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(treeText().size(), 3);
+}
+
+// --- open and item command ---
+
+TEST_F(TreeManipulatorTest, OpenAndItemCommandGoThroughTheUIHandler)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    select(group);
+    EXPECT_EQ(manipulator.OpenSelected(), 1);
+    EXPECT_EQ(uiHandler.views, QList<IItem *>({group}));
+
+    group->activate = 0;
+    EXPECT_EQ(manipulator.OpenSelected(), 0);
+    EXPECT_EQ(uiHandler.views.size(), 1);
+
+    manipulator.RunItemCommand();
+    EXPECT_TRUE(uiHandler.commands.isEmpty()) << "the item has no command";
+    group->hasCommand = 1;
+    group->commandText = QStringLiteral("Tune");
+    manipulator.RunItemCommand();
+    EXPECT_EQ(uiHandler.commands, QList<IItem *>({group}));
+    EXPECT_EQ(manipulator.GetCommandText(), QStringLiteral("Tune"));
+
+    select(nullptr);
+    EXPECT_EQ(manipulator.OpenSelected(), 0);
+    EXPECT_EQ(manipulator.GetCommandText(), QString());
+}
+
+// --- context menu ---
+
+class ContextMenuTest : public TreeManipulatorTest
+{
+protected:
+    void SetUp() override
+    {
+        TreeManipulatorTest::SetUp();
+        commands = std::make_unique<CCommandManager>(pane);
+        manipulator.SetPopupMenuHook(commands.get(), [this](QMenu &popup, const QPoint &at) {
+            shownAt = at;
+            for (QAction *action : popup.actions()) {
+                auto *command = dynamic_cast<CCommandAction *>(action);
+                menuIds.append(command ? int(command->commandId()) : 0);
+            }
+            if (onShow)
+                onShow(popup);
+        });
+    }
+    void TearDown() override
+    {
+        manipulator.SetPopupMenuHook(nullptr, nullptr);
+        commands.reset();
+        TreeManipulatorTest::TearDown();
+    }
+    void rightClickAt(const QPoint &global)
+    {
+        QCursor::setPos(global);
+        ExplorerTree *tree = pane->GetTree();
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->viewport()->mapFromGlobal(global));
+    }
+
+    std::unique_ptr<CCommandManager> commands;
+    QList<int> menuIds;
+    QPoint shownAt;
+    std::function<void(QMenu &)> onShow;
+};
+
+TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+    const QPoint at = centreOf(testItem(QStringLiteral("D2.G")));
+    rightClickAt(at);
+    EXPECT_EQ(QCursor::pos(), at);
+    EXPECT_EQ(selectedName(), QStringLiteral("D2.G"));
+    EXPECT_EQ(manipulator.GetCurrentItem(), testItem(QStringLiteral("D2.G")));
+    EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
+    EXPECT_EQ(menuIds, QList<int>({ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_RENAME, ID_EXPLORER_DELETE, 0, ID_EDIT_COPY,
+                                   ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND}));
+    EXPECT_EQ(shownAt, at);
+}
+
+TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *drive = testItem(QStringLiteral("D1"));
+    select(drive);
+    // The menu's Rename reaches the pane through the command routing.
+    onShow = [this](QMenu &popup) {
+        for (QAction *action : popup.actions()) {
+            if (auto *command = dynamic_cast<CCommandAction *>(action); command && command->commandId() == ID_EXPLORER_RENAME)
+                action->trigger();
+        }
+    };
+    const ExplorerTree *tree = pane->GetTree();
+    rightClickAt(tree->viewport()->mapToGlobal(QPoint(5, tree->viewport()->height() - 5)));
+
+    EXPECT_EQ(selectedName(), QStringLiteral("D1"));
+    EXPECT_EQ(manipulator.GetCurrentItem(), drive);
+    EXPECT_FALSE(menuIds.isEmpty());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("D1"));
+}
+
+TEST_F(ContextMenuTest, WithoutAHookNoMenuShows)
+{
+    makeTestProject({QStringLiteral("D1")});
+    manipulator.SetPopupMenuHook(nullptr, nullptr);
+    rightClickAt(centreOf(testItem(QStringLiteral("D1"))));
+    EXPECT_EQ(selectedName(), QStringLiteral("D1"));
+    EXPECT_TRUE(menuIds.isEmpty());
+}
+
+// --- add object ---
+
+TEST_F(TreeManipulatorTest, AddObjectWithAnEmptyListDoesNothing)
+{
+    makeTestProject({QStringLiteral("D1")});
+    int dialogs = 0;
+    manipulator.SetAddObjectDialog([&](const QList<CObjectProperty> &, AddObjectChoice &) { return ++dialogs, true; });
+    select(testItem(QStringLiteral("D1.G")));
+    manipulator.AddObject();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 0);
+    manipulator.SetAddObjectDialog(nullptr);
+}
+
+TEST_F(TreeManipulatorTest, AddObjectHandsTheChoiceToItsHandler)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    QList<CObjectProperty> offered;
+    bool accept = false;
+    manipulator.SetAddObjectDialog([&](const QList<CObjectProperty> &objects, AddObjectChoice &choice) {
+        offered = objects;
+        choice = {objects.first().GetHandlerKey(), objects.first().GetObject(), QStringLiteral("Fan")};
+        return accept;
+    });
+    select(project->GetProjectItem());
+    manipulator.AddObject();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1) << "the dialog was cancelled";
+
+    accept = true;
+    manipulator.AddObject();
+    ASSERT_EQ(project->GetProjectItem()->GetChildren().size(), 2);
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().last()->GetName(), QStringLiteral("Fan"));
+    EXPECT_TRUE(treeText().contains(QStringLiteral("  Fan")));
+    EXPECT_EQ(project->GetProjectItem()->IsModified(), 1);
+    manipulator.SetAddObjectDialog(nullptr);
+}
+
+TEST_F(TreeManipulatorTest, AddItemInsertsTheSubtreeOpenAndRegistersDrives)
+{
+    makeTestProject({QStringLiteral("D1")});
+    auto *drive = new TestItem(driveKey(), QStringLiteral("D2"));
+    TestComm &comm = drive->withComm();
+    drive->AddChild(new TestItem(kGroupKey, QStringLiteral("D2.G")));
+    project->GetProjectItem()->AddChild(drive);
+    EXPECT_EQ(manipulator.AddItem(project->GetProjectItem(), drive), 1);
+
+    EXPECT_EQ(treeText().mid(3), QStringList({QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
+    EXPECT_TRUE(nodeOf(project->GetProjectItem())->isExpanded());
+    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator}));
+
+    TestItem orphan(kGroupKey, QStringLiteral("Orphan"));
+    auto *child = new TestItem(kGroupKey, QStringLiteral("Child"));
+    orphan.AddChild(child);
+    EXPECT_EQ(manipulator.AddItem(&orphan, child), 1) << "a parent without a node shows nothing";
+    EXPECT_EQ(treeText().size(), 5);
+}
+
+// --- paste ---
+
+TEST_F(TreeManipulatorTest, PasteOfForeignClipboardDataDoesNothing)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    QGuiApplication::clipboard()->setText(QStringLiteral("DRIVE"));
+    select(project->GetProjectItem());
+    EXPECT_EQ(manipulator.CanPaste(), 0);
+    manipulator.Paste();
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
+    IItem *read = reinterpret_cast<IItem *>(1);
+    EXPECT_EQ(manipulator.PasteFromClipboard(&read), 0);
+    EXPECT_EQ(read, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,473 @@
+#include "frame/MainFrame.h"
+
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
+#include "frame/AppLookAndFeel.h"
+#include "frame/DlgCustomizeToolbars.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "frame/UI_ClassicLayout.h"
+#include "frame/UI_LayoutManager.h"
+#include "frame/UI_RibbionLayout.h"
+#include "framework/CommandAction.h"
+#include "framework/Exceptions.h"
+#include "framework/RecentFileList.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IItemCreator.h"
+#include "host/ShellMessageEvent.h"
+#include "pack/RibbonBar.h"
+#include "pack/VisualManager.h"
+#include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
+#include "project/INV_Project.h"
+#include "project/IProjectUI.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+const QString kEnglishSection = QStringLiteral("DriveWorkspace#English");
+
+// Stands in for the new-project dialog.
+class NewProjectAnswer : public IProjectUI
+{
+public:
+    int RunNewProject(IModelCatalog *, ProjectCreateInfo &info) override
+    {
+        info = next;
+        return 1;
+    }
+    int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
+    void RunCompare(CINV_Project *) override {}
+    void CloseAllDocuments() override {}
+
+    ProjectCreateInfo next;
+};
+
+// The main frame on the real core plug-in, with scripted prompts.
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+        Prompt::install(&m_prompts);
+        ProjectUI::install(&m_dialogs);
+        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        ASSERT_NE(CINV_Project::GetItemCreator(), nullptr);
+        makeFrame(kEnglishSection);
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        ProjectUI::install(nullptr);
+        Prompt::install(nullptr);
+        CApplicationManager::GetInstance().UnloadAll();
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+
+    void makeFrame(const QString &section)
+    {
+        m_frame.reset();
+        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{&m_appCommands, &m_recent, section});
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_frame->resize(1200, 800);
+        m_frame->show();
+    }
+
+    QString path(const QString &name) const { return m_folder.filePath(name + QStringLiteral(".vmproj")); }
+    CINV_Project &project() const { return *m_frame->project(); }
+
+    // A new project through the frame's New command.
+    void newProject(const QString &name, const QString &file)
+    {
+        m_dialogs.next = {name, file, QStringLiteral("Axis 1"), QStringLiteral("K240"), QStringLiteral("1.6")};
+        ASSERT_TRUE(m_frame->OnCommand(ID_PROJECT_NEW));
+        ASSERT_TRUE(project().HasProject());
+    }
+    // A saved project file that is no longer open.
+    QString savedProject(const QString &name)
+    {
+        const QString file = path(name);
+        newProject(name, file);
+        m_frame->OnCommand(ID_PROJECT_SAVE);
+        m_frame->OnCommand(ID_PROJECT_CLOSE);
+        m_recent = CRecentFileList(0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4);
+        m_prompts.clear();
+        return file;
+    }
+
+    bool enabled(unsigned id)
+    {
+        CCmdUI ui(id);
+        ui.DoUpdate(*m_frame, true);
+        return ui.m_bEnabled;
+    }
+    int treeNodes() const { return m_frame->explorerPane()->GetTree()->topLevelItemCount(); }
+    QString driveText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_DRIVE));
+    }
+    // The status colour once the posted change has run.
+    QColor stateColour() const
+    {
+        QCoreApplication::processEvents();
+        return VisualManager::instance().stateColor();
+    }
+    QString driveDisplayName() { return project().GetCurrentDrive()->GetDisplayName(); }
+
+    QTemporaryDir m_folder;
+    CScriptedPromptService m_prompts;
+    NewProjectAnswer m_dialogs;
+    CCmdTarget m_appCommands;
+    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
+{
+    struct Case
+    {
+        unsigned id;
+        bool withoutProject;
+        bool withProject;
+    };
+    const Case cases[] = {
+        {ID_PROJECT_NEW, true, true},          {ID_PROJECT_OPEN, true, true},
+        {ID_PROJECT_IMPORT_DUMP, true, true},  {ID_APP_EXIT_PROGRAM, true, true},
+        {ID_PROJECT_CLOSE, false, true},       {ID_PROJECT_SAVE, false, true},
+        {ID_PROJECT_SAVE_AS, false, true},     {ID_PROJECT_COMPARE, false, true},
+        {ID_VIEW_RIBBON, false, false},        {ID_VIEW_CLASSIC, true, true},
+        {ID_STATUS_ZOOM_PANE, true, true},     {ID_STATUS_ZOOM_SLIDER, true, true},
+        {ID_DRIVE_COMMAND_40180, true, true},  {ID_DRIVE_COMMAND_40181, true, true},
+        {ID_TOOLS_OPTIONS, true, true},        {ID_TOOLBAR_CUSTOMIZE, true, true},
+        {ID_VIEW_EXPLORER, true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(enabled(c.id), c.withoutProject) << c.id;
+    newProject(QStringLiteral("Rules"), QString());
+    for (const Case &c : cases)
+        EXPECT_EQ(enabled(c.id), c.withProject) << c.id;
+}
+
+TEST_F(MainFrameTest, OtherStatusElementsKeepTheirStateAndReachNoOtherTarget)
+{
+    for (unsigned id : {ID_STATUS_DRIVE, ID_STATUS_INFO, ID_STATUS_PROGRESS}) {
+        for (bool before : {false, true}) {
+            CCmdUI ui(id);
+            ui.m_bEnabled = before;
+            ui.DoUpdate(*m_frame, true);
+            EXPECT_TRUE(ui.m_bHandled) << id;
+            EXPECT_EQ(ui.m_bEnabled, before) << id;
+        }
+    }
+}
+
+TEST_F(MainFrameTest, LayoutCommandsSwitchAndStoreTheStyle)
+{
+    ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2);
+    EXPECT_TRUE(m_frame->OnCommand(ID_VIEW_CLASSIC));
+    EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 1);
+    EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.UIStyle"), 0), 1u);
+    EXPECT_TRUE(enabled(ID_VIEW_RIBBON));
+    EXPECT_FALSE(enabled(ID_VIEW_CLASSIC));
+    EXPECT_TRUE(m_frame->OnCommand(ID_VIEW_RIBBON));
+    EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2);
+    EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.UIStyle"), 0), 2u);
+}
+
+TEST_F(MainFrameTest, Message1282ShowsAndHidesTheRibbonsContextCategories)
+{
+    auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2))->ribbonBar();
+    ASSERT_FALSE(ribbon->isContextVisible(1));
+    CShellMessageEvent other(ShellMessage::kShowContextCategory, 0, 1);
+    QCoreApplication::sendEvent(m_frame.get(), &other);
+    EXPECT_FALSE(ribbon->isContextVisible(1));
+    CShellMessageEvent show(ShellMessage::kShowContextCategory, 1, 1);
+    QCoreApplication::sendEvent(m_frame.get(), &show);
+    EXPECT_TRUE(ribbon->isContextVisible(1));
+    CShellMessageEvent hide(ShellMessage::kShowContextCategory, 1, 0);
+    QCoreApplication::sendEvent(m_frame.get(), &hide);
+    EXPECT_FALSE(ribbon->isContextVisible(1));
+}
+
+TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
+{
+    newProject(QStringLiteral("Alpha"), QString());
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_FALSE(driveText().isEmpty());
+    EXPECT_EQ(driveText(), driveDisplayName());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Alpha - Torvane"));
+
+    m_prompts.queueAnswer(IPromptService::IdNo); // do not save the changes
+    EXPECT_TRUE(m_frame->OnCommand(ID_PROJECT_CLOSE));
+    EXPECT_FALSE(project().HasProject());
+    EXPECT_EQ(treeNodes(), 0);
+    EXPECT_EQ(driveText(), QString());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Torvane"));
+}
+
+TEST_F(MainFrameTest, CancelledCloseKeepsEverything)
+{
+    newProject(QStringLiteral("Kept"), QString());
+    m_prompts.queueAnswer(IPromptService::IdCancel);
+    m_frame->OnCommand(ID_PROJECT_CLOSE);
+    EXPECT_TRUE(project().HasProject());
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
+}
+
+TEST_F(MainFrameTest, AnOpenThatFailsAfterTheCloseLeavesNoProjectState)
+{
+    newProject(QStringLiteral("Before"), path(QStringLiteral("Before")));
+    m_frame->OnCommand(ID_PROJECT_SAVE);
+    ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    ASSERT_FALSE(driveText().isEmpty());
+
+    EXPECT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(path(QStringLiteral("missing")))), 0);
+    EXPECT_FALSE(project().HasProject());
+    EXPECT_EQ(treeNodes(), 0);
+    EXPECT_EQ(driveText(), QString());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+}
+
+TEST_F(MainFrameTest, OpeningTheOpenProjectAgainChangesNothing)
+{
+    const QString file = savedProject(QStringLiteral("Same"));
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(1, std::make_unique<QString>(file)), 1);
+    m_prompts.queuePath(file);
+    m_frame->OnCommand(ID_PROJECT_OPEN);
+    EXPECT_EQ(project().GetProjectPath(), file);
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
+}
+
+TEST_F(MainFrameTest, OpenRequestTouchesTheRecentListOnlyWithWParamZero)
+{
+    struct Case
+    {
+        quintptr wParam;
+        bool listed;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        const QString file = savedProject(QStringLiteral("Opened%1").arg(c.wParam));
+        EXPECT_EQ(m_frame->OnOpenProjectRequest(c.wParam, std::make_unique<QString>(file)), 1);
+        EXPECT_EQ(project().GetProjectPath(), file);
+        EXPECT_EQ(treeNodes(), 1);
+        EXPECT_EQ(driveText(), driveDisplayName());
+        EXPECT_EQ(m_recent[0], c.listed ? file : QString()) << c.wParam;
+        m_frame->OnCommand(ID_PROJECT_CLOSE);
+    }
+}
+
+TEST_F(MainFrameTest, SaveJoinsTheRecentListAndSaveAsDoesNot)
+{
+    const QString first = path(QStringLiteral("First"));
+    newProject(QStringLiteral("First"), first);
+    EXPECT_TRUE(project().GetProjectItem()->IsModified());
+    m_frame->OnCommand(ID_PROJECT_SAVE);
+    EXPECT_EQ(m_recent[0], first);
+    EXPECT_FALSE(project().GetProjectItem()->IsModified());
+
+    const QString other = path(QStringLiteral("Other"));
+    m_prompts.queuePath(other);
+    project().GetProjectItem()->MarkModified();
+    m_frame->OnCommand(ID_PROJECT_SAVE_AS);
+    EXPECT_EQ(project().GetProjectPath(), other);
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_FALSE(project().GetProjectItem()->IsModified());
+    EXPECT_EQ(m_recent[0], first);
+    EXPECT_EQ(m_recent[1], QString());
+}
+
+TEST_F(MainFrameTest, ASaveThatThrowsShowsTheExceptionsOwnText)
+{
+    const QString file = path(QStringLiteral("Locked"));
+    newProject(QStringLiteral("Locked"), file);
+    m_frame->OnCommand(ID_PROJECT_SAVE);
+    m_recent.Remove(0);
+    QFile::setPermissions(file, QFile::ReadOwner);
+    m_prompts.clear();
+    EXPECT_TRUE(m_frame->OnCommand(ID_PROJECT_SAVE));
+    const QString expected = CFileException(CFileException::accessDenied, EACCES, file).GetErrorMessage();
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{expected});
+    EXPECT_EQ(m_recent[0], QString());
+    EXPECT_TRUE(project().HasProject());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
+{
+    IItemCreator *creator = CINV_Project::GetItemCreator();
+    const QString dump = m_folder.filePath(QStringLiteral("axis.dmp"));
+    {
+        std::unique_ptr<IItem> drive(creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"),
+                                                          QStringLiteral("1.6")));
+        ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
+                                                                   QStringLiteral("JOB:DUMP"), drive.get(), dump, 0));
+    }
+    m_prompts.queuePath(dump);
+    m_prompts.queuePath(path(QStringLiteral("Imported"))); // the Save As right after
+    m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
+    ASSERT_TRUE(project().HasProject());
+    EXPECT_EQ(driveText(), project().GetProjectName());
+    EXPECT_NE(driveText(), driveDisplayName());
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    EXPECT_EQ(project().GetProjectPath(), path(QStringLiteral("Imported")));
+}
+
+TEST_F(MainFrameTest, AnImportThatFailsAfterTheCloseLeavesNoProjectState)
+{
+    newProject(QStringLiteral("Replaced"), QString());
+    ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    const QString dump = m_folder.filePath(QStringLiteral("broken.dmp"));
+    QFile broken(dump);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a drive dump");
+    broken.close();
+    m_prompts.queueAnswer(IPromptService::IdNo); // the replaced project is not saved
+    m_prompts.queuePath(dump);
+    m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
+    EXPECT_FALSE(project().HasProject());
+    EXPECT_EQ(treeNodes(), 0);
+    EXPECT_EQ(driveText(), QString());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+}
+
+TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
+{
+    auto *editor = new QPlainTextEdit;
+    m_frame->documentArea()->addSubWindow(editor)->show();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->toPlainText(), QString());
+
+    QDialog dialog(m_frame.get());
+    auto *dialogEditor = new QPlainTextEdit(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(dialogEditor);
+    dialog.show();
+    QTest::keyClick(dialogEditor, Qt::Key_Tab);
+    EXPECT_EQ(dialogEditor->toPlainText(), QStringLiteral("\t"));
+}
+
+TEST_F(MainFrameTest, WindowStateIsKeptPerLanguage)
+{
+    CExplorerPane *pane = m_frame->explorerPane();
+    ASSERT_EQ(m_frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, pane);
+    ASSERT_TRUE(m_frame->OnCloseRequest());
+    EXPECT_TRUE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+
+    makeFrame(QStringLiteral("DriveWorkspace#Korean"));
+    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::LeftDockWidgetArea);
+    makeFrame(kEnglishSection);
+    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
+}
+
+TEST_F(MainFrameTest, CloseRequestCancelledKeepsTheWindowAndWritesNoState)
+{
+    newProject(QStringLiteral("Unsaved"), QString());
+    m_prompts.queueAnswer(IPromptService::IdCancel);
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_FALSE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_TRUE(m_frame->close());
+    EXPECT_FALSE(project().HasProject());
+}
+
+TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
+{
+    ASSERT_TRUE(m_frame->OnCommand(ID_TOOLBAR_CUSTOMIZE));
+    auto *dialog = m_frame->findChild<CDlgCustomizeToolbars *>();
+    ASSERT_NE(dialog, nullptr);
+    QTreeWidgetItem *standard = dialog->buttonTree()->topLevelItem(0);
+    ASSERT_NE(standard, nullptr);
+    QTreeWidgetItem *open = nullptr;
+    for (int i = 0; i < standard->childCount(); ++i) {
+        if (standard->child(i)->data(0, Qt::UserRole).toUInt() == ID_PROJECT_OPEN)
+            open = standard->child(i);
+    }
+    ASSERT_NE(open, nullptr);
+    open->setCheckState(0, Qt::Unchecked);
+    dialog->accept();
+
+    auto shows = [this](unsigned command) {
+        auto *classic = static_cast<CUI_ClassicLayout *>(m_frame->layoutManager()->GetLayout(1));
+        return classic->toolBar(1168)->actions().contains(m_frame->commands().action(command));
+    };
+    EXPECT_FALSE(shows(ID_PROJECT_OPEN));
+    EXPECT_TRUE(shows(ID_PROJECT_NEW));
+    makeFrame(kEnglishSection);
+    EXPECT_FALSE(shows(ID_PROJECT_OPEN));
+    EXPECT_TRUE(shows(ID_PROJECT_SAVE));
+}
+
+// --- language commit ---
+
+class CommitLanguageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+    void TearDown() override
+    {
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+};
+
+TEST_F(CommitLanguageTest, WritesOnlyAPendingOtherLanguage)
+{
+    struct Case
+    {
+        const char16_t *pending; // null: never set
+        bool written;
+    };
+    const Case cases[] = {{nullptr, false}, {u"", false}, {u"English", false}, {u"Korean", true}};
+    for (const Case &c : cases) {
+        QSettings().clear();
+        CAppOptions &options = CAppOptions::GetInstance();
+        options.Clear();
+        options.SetOptStr(QStringLiteral("App.Language"), QStringLiteral("English"));
+        if (c.pending)
+            options.SetOptStr(QStringLiteral("App.SetLanguage"), QString::fromUtf16(c.pending));
+        CMainFrame::CommitLanguage();
+        QSettings stored;
+        EXPECT_EQ(stored.allKeys().isEmpty(), !c.written) << stored.allKeys().join(u',').toStdString();
+        if (c.written) {
+            EXPECT_EQ(stored.value(QStringLiteral("Options/App.Language")).toString(), QStringLiteral("Korean"));
+            EXPECT_EQ(stored.value(QStringLiteral("Options/App.SetLanguage")).toString(), QString());
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,5 @@
+# Tests of the main frame and of the start-up that builds it, on the real core plug-in.
+torvane_add_test(mainframe_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFrameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StartupFrameTest.cpp
+    LINKS torvane_mainframe torvane_app)
+add_dependencies(mainframe_tests VelmoraCore)

@@ -1,0 +1,153 @@
+#include "app/VelmoraMainApp.h"
+
+#include "frame/MainFrame.h"
+#include "framework/Exceptions.h"
+#include "framework/RecentFileList.h"
+#include "framework/ScriptedPromptService.h"
+#include "pellux/AppOptions.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The application with its real main frame, from the build's program folder.
+class StartupFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        TestEnvironment::unregisterEnglishBundle();
+        Prompt::install(&m_prompts);
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+    void TearDown() override
+    {
+        Prompt::install(nullptr);
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+        TestEnvironment::registerEnglishBundle();
+    }
+
+    // Project files written by the program, remembered in the recent list.
+    QStringList rememberProjects(const QStringList &names)
+    {
+        QStringList files;
+        {
+            CVelmoraMainApp app(TestEnvironment::binDir());
+            EXPECT_TRUE(app.InitInstance(QStringList()));
+            for (const QString &name : names) {
+                const QString file = m_folder.filePath(name + QStringLiteral(".vmproj"));
+                EXPECT_EQ(app.project()->Create({name, file, QStringLiteral("D1"), QStringLiteral("K240"),
+                                                 QStringLiteral("1.6")}),
+                          1);
+                files.prepend(file);
+            }
+            app.ExitInstance();
+        }
+        QSettings settings;
+        settings.setValue(QStringLiteral("Options/App.MRU"), 4);
+        for (int i = 0; i < files.size(); ++i)
+            settings.setValue(QStringLiteral("Recent Project List/Project%1").arg(i + 1), files[i]);
+        m_prompts.clear();
+        return files;
+    }
+    static bool enabled(CMainFrame &frame, unsigned id)
+    {
+        CCmdUI ui(id);
+        ui.DoUpdate(frame, true);
+        return ui.m_bEnabled;
+    }
+
+    QTemporaryDir m_folder;
+    CScriptedPromptService m_prompts;
+};
+
+TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
+{
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance(QStringList()));
+    ASSERT_NE(app.mainFrame(), nullptr);
+    for (unsigned id : {ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN,
+                        ID_FILE_PRINT_SETUP})
+        EXPECT_TRUE(enabled(*app.mainFrame(), id)) << id;
+    app.ExitInstance();
+}
+
+TEST_F(StartupFrameTest, WithoutARecentListTheRecentCommandsAreDisabledAndRaiseOnUse)
+{
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance(QStringList()));
+    ASSERT_EQ(app.recentFileList(), nullptr);
+    for (unsigned id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
+        EXPECT_FALSE(enabled(*app.mainFrame(), id)) << id;
+    EXPECT_THROW(app.OpenRecentProject(ID_FILE_MRU_FIRST), CInvalidArgException);
+    app.ExitInstance();
+}
+
+TEST_F(StartupFrameTest, RecentCommandsOpenTheirEntryAndRefuseIndexesOutsideTheList)
+{
+    const QStringList files = rememberProjects({QStringLiteral("Older"), QStringLiteral("Newer")});
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance(QStringList()));
+    CMainFrame &frame = *app.mainFrame();
+    EXPECT_TRUE(enabled(frame, ID_FILE_MRU_FIRST));
+    EXPECT_TRUE(enabled(frame, ID_FILE_MRU_FIRST + 1));
+    EXPECT_FALSE(enabled(frame, ID_FILE_MRU_FIRST + 2));
+    EXPECT_THROW(app.OpenRecentProject(ID_FILE_MRU_FIRST + 4), CInvalidArgException);
+    EXPECT_THROW(app.OpenRecentProject(ID_FILE_MRU_FIRST - 1), CInvalidArgException);
+
+    // Through the frame's routing: the second entry opens and moves to the top.
+    EXPECT_TRUE(frame.OnCommand(ID_FILE_MRU_FIRST + 1));
+    EXPECT_EQ(app.project()->GetProjectPath(), files[1]);
+    EXPECT_EQ((*app.recentFileList())[0], files[1]);
+    EXPECT_EQ((*app.recentFileList())[1], files[0]);
+    // An invalid index reaches the user as a message, not as a crash.
+    m_prompts.clear();
+    EXPECT_TRUE(frame.OnCommand(ID_FILE_MRU_LAST));
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{CInvalidArgException().GetErrorMessage()});
+    app.ExitInstance();
+    EXPECT_EQ(QSettings().value(QStringLiteral("Recent Project List/Project1")).toString(), files[1]);
+}
+
+TEST_F(StartupFrameTest, AnEntryThatNoLongerOpensLeavesTheList)
+{
+    const QStringList files = rememberProjects({QStringLiteral("Gone"), QStringLiteral("Here")});
+    QFile::remove(files[1]);
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance(QStringList()));
+    EXPECT_TRUE(app.OpenRecentProject(ID_FILE_MRU_FIRST + 1));
+    EXPECT_FALSE(app.project()->HasProject());
+    EXPECT_EQ((*app.recentFileList())[0], files[0]);
+    EXPECT_EQ((*app.recentFileList())[1], QString());
+    app.ExitInstance();
+}
+
+TEST_F(StartupFrameTest, TheFrameIsTheMainWindowAndTheCloseRequestEndsTheLoop)
+{
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance(QStringList()));
+    CMainFrame *frame = app.mainFrame();
+    ASSERT_EQ(app.mainWindow(), frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Torvane"));
+    QTimer::singleShot(0, frame, [frame] { frame->OnCommand(ID_APP_EXIT_PROGRAM); });
+    // A guard in case the close request does not end the loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+} // namespace

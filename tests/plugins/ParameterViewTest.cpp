@@ -1,0 +1,159 @@
+#include "ShellDoubles.h"
+
+#include "host/IDriveData.h"
+#include "host/ICommObject.h"
+#include "pellux/INV_Item_Factory.h"
+#include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+
+using VelmoraTest::child;
+
+namespace {
+const QString kAccel = QStringLiteral("Acceleration/Deceleration");
+
+class ParameterViewTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        drive = addDrive(QStringLiteral("Pump"));
+        drive->GetDriveData()->GetComm()->AddNotifyClient(&client);
+    }
+
+    int openView(IItem *item)
+    {
+        IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(item->GetTypeKey());
+        return handler ? handler->OpenView(item) : 0;
+    }
+    QMdiArea *area() const { return qobject_cast<QMdiArea *>(frame->centralWidget()); }
+    QStringList titles() const
+    {
+        QStringList list;
+        for (const QMdiSubWindow *window : area()->subWindowList())
+            list.append(window->widget()->windowTitle());
+        return list;
+    }
+    QWidget *activeView() const { return area()->activeSubWindow()->widget(); }
+    QTableWidget *table() const { return activeView()->findChild<QTableWidget *>(QStringLiteral("parameters")); }
+    QString message() const { return activeView()->findChild<QLabel *>(QStringLiteral("message"))->text(); }
+    // The row of the accel group's first parameter, P2.00 (0.0 to 6000.0 s, one decimal, default 5.0).
+    QTableWidgetItem *accelValue()
+    {
+        openView(child(drive, kAccel));
+        return table()->item(0, 2);
+    }
+    int accelStored() const
+    {
+        return drive->GetDriveData()->GetPropertyGroup(kAccel)->GetInt(QStringLiteral("P2.00"), -1);
+    }
+
+    IItem *drive = nullptr;
+    RecordingNotifyClient client;
+};
+} // namespace
+
+TEST_F(ParameterViewTest, WithoutTheFramesDocumentAreaNothingOpens)
+{
+    EXPECT_EQ(openView(drive), 0);
+    EXPECT_EQ(drive->Activate(), 1);
+    EXPECT_EQ(child(drive, kAccel)->Activate(), 1);
+    EXPECT_EQ(CINV_Item_Factory::GetInstance().GetUIHandler(project->GetTypeKey()), nullptr);
+}
+
+TEST_F(ParameterViewTest, ADriveOpensItsFirstGroupAndEachGroupHasOneView)
+{
+    makeFrame();
+    EXPECT_EQ(openView(drive), 1);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Pump - Basic")});
+    EXPECT_EQ(openView(child(drive, kAccel)), 1);
+    EXPECT_EQ(openView(drive), 1);
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("Pump - Basic"), QStringLiteral("Pump - ") + kAccel}));
+    EXPECT_EQ(activeView()->windowTitle(), QStringLiteral("Pump - Basic"));
+}
+
+TEST_F(ParameterViewTest, TheTableShowsCodeNameValueUnitDefaultAndRange)
+{
+    makeFrame();
+    accelValue();
+    QStringList row;
+    for (int column = 0; column < table()->columnCount(); ++column)
+        row.append(table()->item(0, column)->text());
+    EXPECT_EQ(row, (QStringList{QStringLiteral("P2.00"), QStringLiteral("Acceleration time"), QStringLiteral("5.0"),
+                                QStringLiteral("s"), QStringLiteral("5.0"), QStringLiteral("0.0 to 6000.0")}));
+    EXPECT_EQ(table()->item(0, 0)->flags() & Qt::ItemIsEditable, 0);
+    EXPECT_NE(table()->item(0, 2)->flags() & Qt::ItemIsEditable, 0);
+}
+
+TEST_F(ParameterViewTest, AnEditInRangeIsStoredMarksTheProjectAndRelabelsTheNode)
+{
+    makeFrame();
+    QTableWidgetItem *value = accelValue();
+    value->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(accelStored(), 125);
+    EXPECT_EQ(value->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(notify.count, 1);
+    EXPECT_EQ(client.changed, QStringList{QStringLiteral("Pump/") + kAccel});
+    EXPECT_TRUE(message().isEmpty());
+
+    value->setText(QStringLiteral("6000"));
+    EXPECT_EQ(accelStored(), 60000);
+    value->setText(QStringLiteral("6000.0"));
+    EXPECT_EQ(notify.count, 2) << "the same value again is no change";
+}
+
+TEST_F(ParameterViewTest, AnEditOutOfRangeOrNotANumberIsRefusedAndTheValueStays)
+{
+    makeFrame();
+    QTableWidgetItem *value = accelValue();
+    const struct
+    {
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"6000.1", "P2.00: 6000.1 is out of range. Enter a value from 0.0 to 6000.0. The value stays 5.0."},
+        {"-1", "P2.00: -1 is out of range. Enter a value from 0.0 to 6000.0. The value stays 5.0."},
+        {"12.55", "P2.00: \"12.55\" is not a number with at most 1 decimal places. The value stays 5.0."},
+        {"abc", "P2.00: \"abc\" is not a number with at most 1 decimal places. The value stays 5.0."},
+        {"", "P2.00: \"\" is not a number with at most 1 decimal places. The value stays 5.0."},
+        {"99999999999999999999", "P2.00: \"99999999999999999999\" is not a number with at most 1 decimal places."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        value->setText(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(message().startsWith(QString::fromUtf8(c.message))) << qPrintable(message());
+        EXPECT_EQ(value->text(), QStringLiteral("5.0"));
+        EXPECT_EQ(accelStored(), 50);
+    }
+    EXPECT_EQ(notify.count, 0);
+    EXPECT_TRUE(client.changed.isEmpty());
+}
+
+TEST_F(ParameterViewTest, TheViewClosesWhenItsItemIsDeleted)
+{
+    makeFrame();
+    addDrive(QStringLiteral("Fan"));
+    openView(child(drive, kAccel));
+    openView(child(project, QStringLiteral("Fan")));
+    ASSERT_EQ(area()->subWindowList().size(), 2);
+    ASSERT_EQ(doProcess(QStringLiteral("REQ_FOR_DELETE"), project, {}, 0), 1);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
+
+    // Hiding the maker group closes its view too.
+    services->m_bMakerMode = true;
+    IItem *fan = child(project, QStringLiteral("Fan"));
+    fan->Notify(4099, 0, 0);
+    openView(child(fan, QStringLiteral("Maker")));
+    ASSERT_EQ(area()->subWindowList().size(), 2);
+    services->m_bMakerMode = false;
+    fan->Notify(4099, 0, 0);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
+}

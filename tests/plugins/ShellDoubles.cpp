@@ -1,0 +1,112 @@
+#include "ShellDoubles.h"
+
+#include "host/IAppFactory.h"
+#include "host/IItemCreator.h"
+#include "host/IUIProvider.h"
+#include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
+#include "pellux/XMLSerializer.h"
+
+#include <QByteArray>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+
+int RecordingTree::ClearTree()
+{
+    calls.append(QStringLiteral("ClearTree"));
+    return 1;
+}
+
+int RecordingTree::RebuildTree(IItem *)
+{
+    calls.append(QStringLiteral("RebuildTree"));
+    return 1;
+}
+
+int RecordingTree::RemoveItem(IItem *item)
+{
+    const IItem *parent = item->GetParent();
+    const bool inTree = parent && parent->GetChildren().contains(item);
+    calls.append(QStringLiteral("RemoveItem %1%2").arg(item->GetName(), inTree ? QString() : QStringLiteral(" (gone)")));
+    return 1;
+}
+
+int RecordingTree::AddItem(IItem *parent, IItem *item)
+{
+    const bool child = item->GetParent() == parent && parent->GetChildren().contains(item);
+    calls.append(QStringLiteral("AddItem %1/%2%3")
+                     .arg(parent->GetName(), item->GetName(), child ? QString() : QStringLiteral(" (not a child)")));
+    return 1;
+}
+
+int RecordingTree::PasteFromClipboard(IItem **item)
+{
+    calls.append(QStringLiteral("PasteFromClipboard"));
+    *item = clipboard.release();
+    return *item ? 1 : 0;
+}
+
+void RecordingNotifyClient::OnItemChanged(IItem *item)
+{
+    changed.append(item->GetParent()->GetName() + u'/' + item->GetName());
+}
+
+void ShellTest::SetUp()
+{
+    VelmoraCoreTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    services = manager.GetAppImpl();
+    services->m_pProject = &shellProject;
+    services->SetAppNotify(&notify);
+    services->SetProjectOperation(&tree);
+    project = keep(creator->CreateProject({QStringLiteral("Line 3"), {}, {}, {}, {}}));
+}
+
+void ShellTest::TearDown()
+{
+    // The panes' and views' code lives in the library.
+    if (services)
+        services->DestroyPanes();
+    frame.reset();
+    tree.clipboard.reset();
+    VelmoraCoreTest::TearDown();
+}
+
+IItem *ShellTest::addDrive(const QString &name, const QString &model, const QString &version)
+{
+    IItem *drive = creator->CreateDrive(name, model, version);
+    if (drive)
+        project->AddChild(drive);
+    return drive;
+}
+
+int ShellTest::doProcess(const QString &request, IItem *target, const QString &text, int number)
+{
+    return CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), request, target, text,
+                                                          number);
+}
+
+QMainWindow *ShellTest::makeFrame()
+{
+    frame = std::make_unique<QMainWindow>();
+    frame->setCentralWidget(new QMdiArea);
+    QList<PaneEntry> panes;
+    factory->GetUIProvider()->CreatePanes(frame.get(), panes);
+    for (const PaneEntry &entry : panes) {
+        frame->addDockWidget(Qt::RightDockWidgetArea, entry.pPane);
+        services->RegisterPane(entry.strName, entry.pPane);
+    }
+    frame->show();
+    return frame.get();
+}
+
+std::unique_ptr<IItem> ShellTest::clipboardCopy(const IItem *item)
+{
+    QByteArray bytes;
+    IItem *copy = nullptr;
+    if (!CXMLSerializer::Store(bytes, item) || !CXMLSerializer::Load(bytes, copy))
+        return nullptr;
+    return std::unique_ptr<IItem>(copy);
+}

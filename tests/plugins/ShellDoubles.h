@@ -1,0 +1,76 @@
+#pragma once
+
+#include "VelmoraCoreFixture.h"
+
+#include "host/AppImpl.h"
+#include "host/IAppNotify.h"
+#include "host/ICommNotifyClient.h"
+#include "host/IProjectOperation.h"
+#include "project/INV_Project.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+
+
+// The explorer's side of IProjectOperation: records what the plug-in
+// reports, and hands out one clipboard object.
+class RecordingTree : public IProjectOperation
+{
+public:
+    int ClearTree() override;
+    int RebuildTree(IItem *item) override;
+    // Notes whether the item was still in the tree when it was reported.
+    int RemoveItem(IItem *item) override;
+    int AddItem(IItem *parent, IItem *item) override;
+    void CompareItems(IItem *, IItem *) override {}
+    int PasteFromClipboard(IItem **item) override;
+
+    QStringList calls;
+    std::unique_ptr<IItem> clipboard;
+};
+
+class CountingNotify : public IAppNotify
+{
+public:
+    void OnModified() override { ++count; }
+    int count = 0;
+};
+
+// What the explorer's tree is told about changed items.
+class RecordingNotifyClient : public ICommNotifyClient
+{
+public:
+    void OnCommEvent(int, int) override {}
+    void OnItemChanged(IItem *item) override;
+    void OnItemStateChanged(IItem *) override {}
+    QStringList changed;
+};
+
+// The host services completed as the main frame completes them: a project
+// (empty: SetProjectModified reaches the notify receiver), the tree's
+// interfaces and a project item with drives of the test's making.
+class ShellTest : public VelmoraCoreTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IItem *addDrive(const QString &name, const QString &model = QStringLiteral("K240"),
+                    const QString &version = QStringLiteral("1.6"));
+    int doProcess(const QString &request, IItem *target, const QString &text = {}, int number = 0);
+    // A main window with a document area, given to the plug-in's CreatePanes;
+    // its panes are registered with the host services as the frame does.
+    QMainWindow *makeFrame();
+    // A copy of the item as the explorer's clipboard gives it back.
+    std::unique_ptr<IItem> clipboardCopy(const IItem *item);
+
+    CAppImpl *services = nullptr;
+    CINV_Project shellProject{nullptr};
+    RecordingTree tree;
+    CountingNotify notify;
+    IItem *project = nullptr;
+    std::unique_ptr<QMainWindow> frame;
+};

@@ -1,0 +1,57 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/IItemCreator.h"
+#include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+// A new drive with its model's defaults, written by the plug-in's own
+// drive backup request.
+int writeDump(IItemCreator &creator, const QStringList &args, const QString &out)
+{
+    std::unique_ptr<IItem> drive(creator.CreateDrive(args[2], args[0], args[1]));
+    if (!drive) {
+        Cli::err() << "torvane-cli: the core plug-in has no drive model " << args[0] << ' ' << args[1] << '.'
+                   << Qt::endl;
+        return Cli::kFailure;
+    }
+    if (!CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
+                                                        drive.get(), out, 0)) {
+        Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
+}
+
+int runDump(const QStringList &args)
+{
+    if (args.size() != 4 || args.contains(QString()))
+        return Cli::usageError(kDumpCommand);
+    const QString out = QFileInfo(args[3]).absoluteFilePath();
+    if (QFileInfo::exists(out)) {
+        Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
+        return Cli::kFailure;
+    }
+    CApplicationManager &manager = CApplicationManager::GetInstance();
+    manager.LoadCorePlugin();
+    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
+    int result = Cli::kFailure;
+    if (IItemCreator *creator = factory ? factory->GetItemCreator() : nullptr)
+        result = writeDump(*creator, args, out);
+    else
+        Cli::err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
+                   << " could not be loaded or offers no drive factory." << Qt::endl;
+    manager.UnloadAll();
+    return result;
+}
+} // namespace
+
+const CliCommand kDumpCommand = {"dump", "MODEL VERSION NAME OUT",
+                                 "Writes a drive dump file OUT of a new drive NAME with the model's defaults.",
+                                 runDump};
