@@ -9,7 +9,10 @@ target_include_directories(torvane_common INTERFACE
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/resources)
 if(TORVANE_SANITIZE)
     target_compile_options(torvane_common INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+        # GCC 12's bounds warnings misfire on sanitizer-instrumented code
+        # (reads behind a size check on QByteArray's shared empty buffer).
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-error=array-bounds>)
     target_link_options(torvane_common INTERFACE -fsanitize=address,undefined)
 endif()
 

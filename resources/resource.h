@@ -243,3 +243,9 @@
 #define IDS_ABOUT_CAPTION               2950
 #define IDS_ABOUT_TEXT                  2951
 #define IDS_HELP_LATER                  2952
+
+// Strings: visual theme names
+#define IDS_THEME_BLUE                  2970
+#define IDS_THEME_SILVER                2971
+#define IDS_THEME_AQUA                  2972
+#define IDS_THEME_BLACK                 2973

@@ -1,7 +1,7 @@
 #include "app/VelmoraMainApp.h"
 
 #include "app/AppCommands.h"
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
 #include "app/VelmoraCommandLineInfo.h"

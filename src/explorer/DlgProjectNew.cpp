@@ -1,6 +1,6 @@
 #include "explorer/DlgProjectNew.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/PromptService.h"
 #include "host/IModelCatalog.h"
 #include "pellux/AppOptions.h"

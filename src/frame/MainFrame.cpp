@@ -1,6 +1,6 @@
 #include "frame/MainFrame.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"

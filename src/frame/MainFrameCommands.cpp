@@ -1,6 +1,6 @@
 #include "frame/MainFrameCommands.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "explorer/ExplorerPane.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/MainFrame.h"

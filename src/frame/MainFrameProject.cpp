@@ -35,7 +35,13 @@ void CMainFrame::RebuildTree()
 void CMainFrame::ShowCurrentDriveText()
 {
     IItem *drive = m_pProject->GetCurrentDrive();
-    SetStatusText(drive ? drive->GetDisplayName() : QString());
+    if (!drive) {
+        SetStatusText(QString());
+        return;
+    }
+    // The same status text as SetStatusText, and the drive hears that it is
+    // the current one, so the plug-in's panes follow an opened project.
+    m_pProject->SetCurrentDrive(drive);
 }
 
 void CMainFrame::ShowOpenProject()

@@ -1,6 +1,6 @@
 #include "frame/RibbonStatusBarEx.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "frame/ZoomDialog.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"

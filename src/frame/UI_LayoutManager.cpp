@@ -1,6 +1,6 @@
 #include "frame/UI_LayoutManager.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_RibbionLayout.h"
 

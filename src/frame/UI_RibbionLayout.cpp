@@ -1,6 +1,6 @@
 #include "frame/UI_RibbionLayout.h"
 
-#include "app/AppOptionKeys.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/CommandManager.h"
 #include "pack/RibbonBar.h"
 #include "pellux/AppOptions.h"

@@ -1,5 +1,8 @@
 #include "pellux/VisualThemeManager.h"
 
+#include "pellux/Utils.h"
+#include "resource.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -42,12 +45,16 @@ QPalette makePalette(const ThemeColours &c, bool dark)
     return palette;
 }
 
-CVisualThemeManager::Theme makeTheme(const QString &key, const QString &name, bool dark,
-                                     const ThemeColours &colours)
+CVisualThemeManager::Theme makeTheme(const QString &key, unsigned nameId, bool dark, const ThemeColours &colours)
 {
-    return {key, name, dark, makePalette(colours, dark)};
+    return {key, nameId, dark, makePalette(colours, dark)};
 }
 } // namespace
+
+QString CVisualThemeManager::Theme::displayName() const
+{
+    return Utils::LoadStringW(displayNameId);
+}
 
 CVisualThemeManager &CVisualThemeManager::GetInstance()
 {
@@ -57,13 +64,13 @@ CVisualThemeManager &CVisualThemeManager::GetInstance()
 
 CVisualThemeManager::CVisualThemeManager()
     : m_themes{
-          makeTheme(kDefaultTheme, QStringLiteral("Office Blue"), false,
+          makeTheme(kDefaultTheme, IDS_THEME_BLUE, false,
                     {0xFFDCE6F4, 0xFFFFFFFF, 0xFF1E1E1E, 0xFFE9F0F9, 0xFF2B579A}),
-          makeTheme(QStringLiteral("Silver"), QStringLiteral("Office Silver"), false,
+          makeTheme(QStringLiteral("Silver"), IDS_THEME_SILVER, false,
                     {0xFFE9EAEC, 0xFFFFFFFF, 0xFF202020, 0xFFF3F3F4, 0xFF5B6B7F}),
-          makeTheme(QStringLiteral("Aqua"), QStringLiteral("Aqua"), false,
+          makeTheme(QStringLiteral("Aqua"), IDS_THEME_AQUA, false,
                     {0xFFDDF0F2, 0xFFFFFFFF, 0xFF102A30, 0xFFEAF6F7, 0xFF138D9E}),
-          makeTheme(QStringLiteral("Black"), QStringLiteral("Office Black"), true,
+          makeTheme(QStringLiteral("Black"), IDS_THEME_BLACK, true,
                     {0xFF2D2D30, 0xFF1E1E1E, 0xFFF0F0F0, 0xFF3C3C40, 0xFF3D7FD6}),
       },
       m_current(kDefaultTheme)

@@ -13,10 +13,12 @@ class PELLUX_EXPORT CVisualThemeManager
 public:
     struct Theme
     {
-        QString key;         // stored in the options
-        QString displayName; // shown in the options
+        QString key;            // stored in the options
+        unsigned displayNameId; // string shown in the options
         bool dark;
         QPalette palette;
+
+        QString displayName() const;
     };
 
     static CVisualThemeManager &GetInstance();
