@@ -11,21 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace {
 QString testPlugin(const char *name)
 {
     return TestEnvironment::testsDir() + QStringLiteral("/plugins/lib%1.so").arg(QLatin1String(name));
-}
-
-bool libraryIsLoaded(const QString &path)
-{
-    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return false;
-    dlclose(handle);
-    return true;
 }
 
 // Records the names of the events that reach it.
@@ -89,7 +79,7 @@ TEST_F(ApplicationManagerTest, NothingIsRegisteredWithoutAFactory)
     for (const char *name : broken) {
         manager.LoadPlugin(testPlugin(name));
         EXPECT_TRUE(manager.GetFactories().empty()) << name;
-        EXPECT_FALSE(libraryIsLoaded(testPlugin(name))) << name;
+        EXPECT_FALSE(TestEnvironment::libraryIsLoaded(testPlugin(name))) << name;
     }
 }
 
@@ -104,11 +94,11 @@ TEST_F(ApplicationManagerTest, UnloadDeletesTheCoreFactoryAndReleasesItsLibrary)
 {
     const QString path = testPlugin("TestPluginDrive");
     manager.LoadPlugin(path);
-    ASSERT_TRUE(libraryIsLoaded(path));
+    ASSERT_TRUE(TestEnvironment::libraryIsLoaded(path));
     manager.UnloadAll();
     EXPECT_TRUE(log.names.contains(QStringLiteral("TestFactory::Deleted")));
     EXPECT_TRUE(manager.GetFactories().empty());
-    EXPECT_FALSE(libraryIsLoaded(path));
+    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(path));
 }
 
 TEST_F(ApplicationManagerTest, UnloadLeavesAForeignFactoryButReleasesItsLibrary)
@@ -118,7 +108,7 @@ TEST_F(ApplicationManagerTest, UnloadLeavesAForeignFactoryButReleasesItsLibrary)
     ASSERT_NE(manager.FindFactory(QStringLiteral("Drive")), nullptr);
     manager.UnloadAll();
     EXPECT_FALSE(log.names.contains(QStringLiteral("TestFactory::Deleted")));
-    EXPECT_FALSE(libraryIsLoaded(path));
+    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(path));
 }
 
 TEST(ApplicationManagerPath, CorePluginLiesInTheProgramFolder)

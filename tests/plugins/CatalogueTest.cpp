@@ -5,6 +5,7 @@
 #include "host/IItemCreator.h"
 #include "host/IModelCatalog.h"
 #include "pellux/IItem.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -62,13 +62,9 @@ TEST_F(VelmoraCoreTest, EveryModelHasTheInverterGroupsAndAFewDozenParameters)
 
 TEST(VelmoraCoreCli, ModelsCommandPrintsTheCatalogueInOrder)
 {
-    QProcess cli;
-    cli.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), {QStringLiteral("models")});
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().constData();
-    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
-    EXPECT_EQ(out.split(u'\n', Qt::SkipEmptyParts), kCatalogue);
+    const CliResult models = runCli({QStringLiteral("models")});
+    EXPECT_EQ(models.exitCode, 0) << models.err.constData();
+    EXPECT_EQ(models.outText().split(u'\n', Qt::SkipEmptyParts), kCatalogue);
 }
 
 // A copy of the plug-in in a folder of its own, with model files of the test's

@@ -1,4 +1,5 @@
 #include "VelmoraCoreFixture.h"
+#include "support/TestEnvironment.h"
 
 #include "host/IAppFactory.h"
 #include "host/ICommNotifyClient.h"
@@ -119,10 +120,10 @@ TEST(VelmoraCoreUnload, UnloadTakesBackTheRegistrationsAndReleasesTheLibrary)
         delete root;
         delete project;
         delete drive;
-        ASSERT_TRUE(VelmoraTest::libraryIsLoaded(VelmoraTest::pluginPath()));
+        ASSERT_TRUE(TestEnvironment::libraryIsLoaded(VelmoraTest::pluginPath()));
         manager.UnloadAll();
     }
-    EXPECT_FALSE(VelmoraTest::libraryIsLoaded(VelmoraTest::pluginPath()));
+    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(VelmoraTest::pluginPath()));
     for (const QString &key : keys) {
         SCOPED_TRACE(qPrintable(key));
         EXPECT_EQ(CINV_Item_Factory::GetInstance().CreateItem(key), nullptr);

@@ -3,12 +3,12 @@
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -154,12 +154,7 @@ TEST_F(DriveDumpTest, DumpRequestNeedsADriveAndAWritablePath)
 
 TEST_F(DriveDumpTest, TheCliDumpCommandWritesANewDrive)
 {
-    const auto run = [](const QStringList &args) {
-        QProcess cli;
-        cli.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), QStringList{QStringLiteral("dump")} + args);
-        cli.waitForFinished(30000);
-        return cli.exitCode();
-    };
+    const auto run = [](const QStringList &args) { return runCli(QStringList{QStringLiteral("dump")} + args).exitCode; };
     const QString out = path(QStringLiteral("cli.dmp"));
     ASSERT_EQ(run({QStringLiteral("K280"), QStringLiteral("2.1"), QStringLiteral("Fan 3"), out}), 0);
     IItem *drive = keep(creator->CreateDriveFromDump(out));

@@ -19,15 +19,6 @@ QString pluginPath()
     return TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so");
 }
 
-bool libraryIsLoaded(const QString &path)
-{
-    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return false;
-    dlclose(handle);
-    return true;
-}
-
 IItem *child(const IItem *parent, const QString &name)
 {
     for (IItem *item : parent->GetChildren()) {

@@ -16,7 +16,6 @@ class IItemCreator;
 
 namespace VelmoraTest {
 QString pluginPath();
-bool libraryIsLoaded(const QString &path);
 // The child of that name, or null.
 IItem *child(const IItem *parent, const QString &name);
 QStringList childNames(const IItem *parent);

@@ -2,11 +2,11 @@
 #include "pellux/Utils.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -14,22 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct CliResult
-{
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, process.errorString().toUtf8()};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 class ContainerCommandTest : public ::testing::Test
 {
 protected:

@@ -1,30 +1,14 @@
 #include "project/Crc32.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-struct CliResult
-{
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, process.errorString().toUtf8()};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 class CrcCommandTest : public ::testing::Test
 {
 protected:

@@ -4,33 +4,16 @@
 #include "pellux/IItemVisitor.h"
 #include "project/INV_Project.h"
 #include "support/QtPrinters.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 const QString kDriveKey = QStringLiteral("DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}");
-
-struct CliResult
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(TestEnvironment::binDir() + QStringLiteral("/torvane-cli"), args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, process.errorString()};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QStringList newArgs(const QString &out, const QString &model, const QString &version)
 {
@@ -84,21 +67,21 @@ TEST_F(ProjectCommandsTest, NewThenTreeShowsTheNewProject)
 {
     const QString file = path(QStringLiteral("alpha.vmproj"));
     const CliResult made = runCli(newArgs(file, QStringLiteral("K280"), QStringLiteral("2.0")));
-    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    EXPECT_TRUE(made.err.isEmpty()) << made.err.toStdString();
+    ASSERT_EQ(made.exitCode, 0) << made.errText().toStdString();
+    EXPECT_TRUE(made.errText().isEmpty()) << made.errText().toStdString();
     ASSERT_TRUE(QFile::exists(file));
 
     const CliResult tree = runCli({QStringLiteral("tree"), file});
-    ASSERT_EQ(tree.exitCode, 0) << tree.err.toStdString();
-    const QStringList lines = tree.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 4) << tree.out.toStdString();
+    ASSERT_EQ(tree.exitCode, 0) << tree.errText().toStdString();
+    const QStringList lines = tree.outText().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4) << tree.outText().toStdString();
     // The container root and the project item carry the project's name.
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Alpha ["))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  Alpha ["))) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("    Pump [") + kDriveKey + u']');
     for (qsizetype i = 3; i < lines.size(); ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("      ")) && lines[i][6] != u' ') << lines[i].toStdString();
-    EXPECT_EQ(tree.out, treeInProcess(file));
+    EXPECT_EQ(tree.outText(), treeInProcess(file));
 }
 
 TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
@@ -122,7 +105,7 @@ TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
     for (const Case &c : cases) {
         const CliResult result = runCli(newArgs(c.out, c.model, c.version));
         EXPECT_EQ(result.exitCode, 1) << c.what;
-        EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.errText().contains(c.message)) << c.what << ": " << result.errText().toStdString();
         EXPECT_FALSE(QFile::exists(c.out)) << c.what;
     }
 }
@@ -136,7 +119,7 @@ TEST_F(ProjectCommandsTest, NewLeavesAnExistingFileAlone)
     existing.close();
     const CliResult result = runCli(newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6")));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(file)) << result.err.toStdString();
+    EXPECT_TRUE(result.errText().contains(file)) << result.errText().toStdString();
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("mine"));
 }
@@ -156,8 +139,8 @@ TEST_F(ProjectCommandsTest, WrongArgumentsAreUsageErrors)
     for (const QStringList &args : cases) {
         const CliResult result = runCli(args);
         EXPECT_EQ(result.exitCode, 2) << args.join(u' ').toStdString();
-        EXPECT_TRUE(result.err.startsWith(QStringLiteral("Usage: torvane-cli ") + args.first()))
-            << result.err.toStdString();
+        EXPECT_TRUE(result.errText().startsWith(QStringLiteral("Usage: torvane-cli ") + args.first()))
+            << result.errText().toStdString();
     }
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -172,8 +155,8 @@ TEST_F(ProjectCommandsTest, TreeFailsWithTheErrorTextWhenOpenFails)
     for (const QString &file : {path(QStringLiteral("missing.vmproj")), notAProject}) {
         const CliResult result = runCli({QStringLiteral("tree"), file});
         EXPECT_EQ(result.exitCode, 1) << file.toStdString();
-        EXPECT_FALSE(result.err.trimmed().isEmpty()) << file.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_FALSE(result.errText().trimmed().isEmpty()) << file.toStdString();
+        EXPECT_TRUE(result.outText().isEmpty()) << result.outText().toStdString();
     }
 }
 } // namespace

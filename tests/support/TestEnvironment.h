@@ -12,4 +12,6 @@ QString sourceDir();
 // a bundle of its own takes it away first and puts it back afterwards.
 void registerEnglishBundle();
 void unregisterEnglishBundle();
+// True while the shared library at path is loaded in this process.
+bool libraryIsLoaded(const QString &path);
 } // namespace TestEnvironment

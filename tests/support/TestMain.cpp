@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 QString TestEnvironment::binDir()
 {
     return QStringLiteral(TORVANE_BIN_DIR);
@@ -37,6 +39,15 @@ void TestEnvironment::registerEnglishBundle()
 void TestEnvironment::unregisterEnglishBundle()
 {
     QResource::unregisterResource(binDir() + QStringLiteral("/MainRes.rcc"));
+}
+
+bool TestEnvironment::libraryIsLoaded(const QString &path)
+{
+    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    dlclose(handle);
+    return true;
 }
 
 int main(int argc, char **argv)
