@@ -59,6 +59,11 @@ function(torvane_add_test name)
         set(labels unit ${arg_LABELS})
         set(extra ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
+    if(TORVANE_SANITIZE)
+        # A property of its own: list values do not survive test discovery.
+        list(APPEND extra ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
     string(REPLACE ";" "\\;" labels "${labels}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" ${extra})
 endfunction()

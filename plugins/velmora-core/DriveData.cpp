@@ -7,11 +7,15 @@
 #include "pellux/IItemValueReader.h"
 #include "pellux/IItemValueWriter.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 // More values in one group than any drive has: a damaged or hostile file.
 constexpr qint64 kMaxGroupValues = 100000;
+// Room made ahead for a group's values: what a drive's group holds, not what
+// a damaged count claims.
+constexpr qint64 kReserveValues = 256;
 
 bool nextNamed(IItemValueReader &reader, const char16_t *name)
 {
@@ -103,8 +107,8 @@ int CDriveData::CopyValuesTo(IDriveData *other) const
         return 1;
     for (const auto &[name, group] : m_groups) {
         IPropertyGroup *target = other->GetPropertyGroup(name);
-        for (const QString &setting : group->GetNames())
-            target->SetInt(setting, group->GetInt(setting, 0));
+        for (const CPropertyGroup::Entry &entry : group->GetEntries())
+            target->SetInt(entry.name, entry.value);
     }
     return 1;
 }
@@ -127,11 +131,11 @@ void CDriveData::Store(IItemValueWriter &writer) const
     writer.WriteText(u"model", m_strModelName);
     writer.WriteText(u"version", m_strVersionName);
     for (const auto &[name, group] : m_groups) {
-        const QStringList settings = group->GetNames();
+        const std::vector<CPropertyGroup::Entry> &entries = group->GetEntries();
         writer.WriteText(u"group", name);
-        writer.WriteInt(u"count", settings.size());
-        for (const QString &setting : settings)
-            writer.WriteInt(setting, group->GetInt(setting, 0));
+        writer.WriteInt(u"count", qint64(entries.size()));
+        for (const CPropertyGroup::Entry &entry : entries)
+            writer.WriteInt(entry.name, entry.value);
     }
 }
 
@@ -156,12 +160,13 @@ bool CDriveData::loadGroup(IItemValueReader &reader)
         || count < 0 || count > kMaxGroupValues)
         return false;
     CPropertyGroup *values = group(name);
+    values->Reserve(size_t(std::min(count, kReserveValues)));
     for (qint64 i = 0; i < count; ++i) {
         qint64 value = 0;
         if (!reader.Next() || reader.Name().isEmpty() || !reader.ToInt(value)
             || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             return false;
-        values->SetInt(reader.Name().toString(), static_cast<int>(value));
+        values->SetInt(reader.NameText(), static_cast<int>(value));
     }
     return true;
 }

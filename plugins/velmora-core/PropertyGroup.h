@@ -5,19 +5,39 @@
 #include <QHash>
 #include <QStringList>
 
+#include <vector>
+
 // Named integer settings, kept in the order they were first set.
 class CPropertyGroup : public IPropertyGroup
 {
 public:
-    QStringList GetNames() const override { return m_names; }
+    struct Entry
+    {
+        QString name;
+        int value;
+    };
+
+    QStringList GetNames() const override;
     int GetInt(const QString &name, int defaultValue) const override;
     void SetInt(const QString &name, int value) override;
 
-    bool Contains(const QString &name) const { return m_values.contains(name); }
+    bool Contains(const QString &name) const { return position(name) < m_entries.size(); }
+    // In the order they were first set; for walking all values without a
+    // lookup per name.
+    const std::vector<Entry> &GetEntries() const { return m_entries; }
     // Same names with the same values, in any order.
-    bool operator==(const CPropertyGroup &other) const { return m_values == other.m_values; }
+    bool operator==(const CPropertyGroup &other) const;
+    // Room for count more values.
+    void Reserve(size_t count);
 
 private:
-    QStringList m_names;
-    QHash<QString, int> m_values;
+    // Where name is in m_entries; its size when it is not there.
+    size_t position(const QString &name) const;
+    size_t position(const QString &name, size_t hash) const;
+
+    std::vector<Entry> m_entries;
+    std::vector<size_t> m_hashes; // fingerprints of the names in m_entries: a scan compares numbers
+    // name -> position in m_entries; only for large groups, as a drive's
+    // groups hold a few values each and a scan beats hashing them.
+    QHash<QString, size_t> m_index;
 };

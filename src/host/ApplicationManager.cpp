@@ -12,6 +12,17 @@
 
 Q_LOGGING_CATEGORY(lcPlugin, "torvane.plugin")
 
+namespace {
+// Only the core plug-in's own class may be deleted by the host; the factory
+// goes before its library, whose code it runs.
+void releaseEntry(void *library, IAppFactory *factory)
+{
+    delete dynamic_cast<CDriveAppFactory *>(factory);
+    if (library)
+        dlclose(library);
+}
+} // namespace
+
 CApplicationManager &CApplicationManager::GetInstance()
 {
     static CApplicationManager instance;
@@ -57,8 +68,10 @@ void CApplicationManager::LoadPlugin(const QString &absolutePath)
     }
     factory->SetAppImpl(m_pAppImpl);
     const QString name = factory->GetName();
-    if (!m_mapFactories.try_emplace(name, library, factory).second)
+    if (!m_mapFactories.try_emplace(name, library, factory).second) {
         qCWarning(lcPlugin) << "a factory named" << name << "is registered already";
+        releaseEntry(library, factory);
+    }
 }
 
 IAppFactory *CApplicationManager::FindFactory(const QString &name) const
@@ -69,11 +82,7 @@ IAppFactory *CApplicationManager::FindFactory(const QString &name) const
 
 void CApplicationManager::UnloadAll()
 {
-    for (auto &[name, entry] : m_mapFactories) {
-        auto &[library, factory] = entry;
-        delete dynamic_cast<CDriveAppFactory *>(factory);
-        if (library)
-            dlclose(library);
-    }
+    for (const auto &[name, entry] : m_mapFactories)
+        releaseEntry(entry.first, entry.second);
     m_mapFactories.clear();
 }

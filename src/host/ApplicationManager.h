@@ -19,7 +19,8 @@ public:
 
     // Loads libVelmoraCore from the program's folder, never from a search path.
     void LoadCorePlugin();
-    // Loads one plug-in library given by absolute path; silent on failure.
+    // Loads one plug-in library given by absolute path; silent on failure. A
+    // factory whose name is taken is dropped and its library released.
     void LoadPlugin(const QString &absolutePath);
     // The file name of the core plug-in in the program's folder.
     static QString CorePluginPath();

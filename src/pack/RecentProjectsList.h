@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class CCommandManager;
 class QAction;
@@ -12,9 +11,12 @@ class QMenu;
 // about to show, from the recent-project list of the command manager. Entry i
 // is the action of command firstCommand + i; without a list, or with an empty
 // one, a single placeholder entry stands for the first command, whose update
-// rule disables it.
+// rule disables it. Q_OBJECT lets qobject_cast and findChildren tell it from
+// the menu's other children.
 class RecentProjectsList : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int kMaxEntries = 10; // the commands 57616 to 57625
 

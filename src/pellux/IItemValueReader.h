@@ -30,6 +30,9 @@ public:
     virtual QUtf8StringView Value() const = 0;
 
     bool NameIs(QAnyStringView name) const { return QAnyStringView::equal(Name(), name); }
+    // The name as text to keep. Readers may hand out one shared copy per
+    // distinct name, as the same names come back in item after item.
+    virtual QString NameText() const { return Name().toString(); }
     QString ToText() const { return Value().toString(); }
     // Strict decimal: optional '-', digits only, no blanks, in range.
     bool ToInt(qint64 &value) const

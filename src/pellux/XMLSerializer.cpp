@@ -5,7 +5,6 @@
 #include "pellux/XmlItemWriter.h"
 #include "pellux/XmlNames.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
@@ -17,31 +16,13 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 Q_LOGGING_CATEGORY(lcXmlSerializer, "torvane.xmlserializer")
 
 namespace {
 
-const char kIndent[] = "  ";
 constexpr qint64 kChunk = qint64(1) << 20;
-
-// Hands pugixml's output straight to the device and keeps the first failure.
-class DeviceWriter final : public pugi::xml_writer
-{
-public:
-    explicit DeviceWriter(QIODevice &device) : m_device(device) {}
-
-    void write(const void *data, size_t size) override
-    {
-        if (m_bOk)
-            m_bOk = m_device.write(static_cast<const char *>(data), qint64(size)) == qint64(size);
-    }
-    bool ok() const { return m_bOk; }
-
-private:
-    QIODevice &m_device;
-    bool m_bOk = true;
-};
 
 QString streamName()
 {
@@ -54,31 +35,33 @@ int failed(const char *what, const QString &source, const QString &reason)
     return 0;
 }
 
-bool buildDocument(pugi::xml_document &doc, const IItem *item, QString &reason)
+// Appends the whole document to out; on failure out is as it was.
+bool buildText(QByteArray &out, const IItem *item, QString &reason)
 {
     if (!item) {
         reason = QStringLiteral("there is no item");
         return false;
     }
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-8");
-    pugi::xml_node root = doc.append_child(XmlNames::kDocument);
-    root.append_attribute(XmlNames::kVersion).set_value(CXMLSerializer::kVersion);
-    return CXmlItemWriter().Write(root, *item, reason);
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+    text.append(XmlNames::kDocument).append(" ").append(XmlNames::kVersion).append("=\"");
+    text.append(std::to_string(CXMLSerializer::kVersion)).append("\">\n");
+    if (!CXmlItemWriter().Write(text, *item, reason))
+        return false;
+    text.append("</").append(XmlNames::kDocument).append(">\n");
+    out.append(text.data(), qsizetype(text.size()));
+    return true;
 }
 
-bool saveDocument(const pugi::xml_document &doc, QIODevice &device, QString &reason)
+bool writeAll(QIODevice &device, const QByteArray &text, QString &reason)
 {
     if (!device.isWritable()) {
         reason = QStringLiteral("the device is not open for writing");
         return false;
     }
-    DeviceWriter writer(device);
-    doc.save(writer, kIndent, pugi::format_indent, pugi::encoding_utf8);
-    if (!writer.ok())
-        reason = device.errorString();
-    return writer.ok();
+    if (device.write(text) == text.size())
+        return true;
+    reason = device.errorString();
+    return false;
 }
 
 bool tooLarge(qint64 size, QString &reason)
@@ -192,14 +175,14 @@ int loadBytes(QByteArray bytes, IItem *&item, const QString &source)
 
 int CXMLSerializer::Store(const QString &path, const IItem *item)
 {
-    pugi::xml_document doc;
+    QByteArray text;
     QString reason;
-    if (!buildDocument(doc, item, reason))
+    if (!buildText(text, item, reason))
         return failed("Store to", path, reason);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed("Store to", path, file.errorString());
-    if (!saveDocument(doc, file, reason)) {
+    if (!writeAll(file, text, reason)) {
         file.cancelWriting();
         return failed("Store to", path, reason);
     }
@@ -208,18 +191,17 @@ int CXMLSerializer::Store(const QString &path, const IItem *item)
 
 int CXMLSerializer::Store(QIODevice &device, const IItem *item)
 {
-    pugi::xml_document doc;
+    QByteArray text;
     QString reason;
-    if (!buildDocument(doc, item, reason) || !saveDocument(doc, device, reason))
+    if (!buildText(text, item, reason) || !writeAll(device, text, reason))
         return failed("Store to", streamName(), reason);
     return 1;
 }
 
 int CXMLSerializer::Store(QByteArray &bytes, const IItem *item)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-    return Store(buffer, item);
+    QString reason;
+    return buildText(bytes, item, reason) ? 1 : failed("Store to", streamName(), reason);
 }
 
 int CXMLSerializer::Load(const QString &path, IItem *&item)

@@ -29,6 +29,7 @@ IItem *CXmlItemReader::Read(pugi::xml_node element, QString &reason)
 {
     m_reason.clear();
     std::unique_ptr<IItem> item = readItem(element, 1);
+    m_names.clear(); // its keys point into this document
     reason = m_reason;
     return item.release();
 }
@@ -45,7 +46,7 @@ std::unique_ptr<IItem> CXmlItemReader::readItem(pugi::xml_node element, int dept
     std::unique_ptr<IItem> item = createItem(element);
     if (!item)
         return {};
-    CXmlValueReader values(m_values);
+    CXmlValueReader values(m_values, m_names);
     if (!item->LoadValues(values)) {
         fail(element, QStringLiteral("the item refused its values"));
         return {};

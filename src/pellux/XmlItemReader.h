@@ -32,5 +32,6 @@ private:
     // The values of the item being read; reused, as an item's values are
     // handed over before its children are read.
     std::vector<CXmlValueReader::Entry> m_values;
+    CXmlValueReader::NamePool m_names;
     QString m_reason;
 };

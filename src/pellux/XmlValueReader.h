@@ -2,6 +2,10 @@
 
 #include "pellux/IItemValueReader.h"
 
+#include <QString>
+
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Hands IItem::LoadValues the values of one stored item, which the item
@@ -15,7 +19,11 @@ public:
         QUtf8StringView value;
     };
 
-    explicit CXmlValueReader(const std::vector<Entry> &entries) : m_entries(entries) {}
+    // Distinct names of one document and their text; the keys point into
+    // the parsed document.
+    using NamePool = std::unordered_map<std::string_view, QString>;
+
+    CXmlValueReader(const std::vector<Entry> &entries, NamePool &names) : m_entries(entries), m_names(names) {}
 
     bool Next() override
     {
@@ -25,11 +33,20 @@ public:
     }
     QUtf8StringView Name() const override { return current().name; }
     QUtf8StringView Value() const override { return current().value; }
+    QString NameText() const override
+    {
+        const QUtf8StringView name = Name();
+        const auto [it, added] = m_names.try_emplace(std::string_view(name.data(), size_t(name.size())));
+        if (added)
+            it->second = name.toString();
+        return it->second;
+    }
 
 private:
     // Before the first Next() and after the last there is no value: empty views.
     Entry current() const { return m_next - 1 < m_entries.size() ? m_entries[m_next - 1] : Entry{}; }
 
     const std::vector<Entry> &m_entries;
+    NamePool &m_names;
     size_t m_next = 0;
 };

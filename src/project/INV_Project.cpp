@@ -14,6 +14,7 @@
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "pellux/XMLSerializer.h"
+#include "project/FileIo.h"
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
@@ -295,13 +296,19 @@ int CINV_Project::WriteContainer(const QString &path)
     m_pRoot->Accept(beforeSave);
     CPreSerializeVisitor prepare(0);
     m_pRoot->Accept(prepare);
-    const int stored = CXMLSerializer::Store(local, m_pRoot);
+    QByteArray xml;
+    const int stored = CXMLSerializer::Store(xml, m_pRoot);
     CPostSerializeVisitor tidy(0);
     m_pRoot->Accept(tidy);
     if (!stored) {
         // A tree that could not be written must not reach the project file.
         throw CFileException(CFileException::genericException, -1, local);
     }
+    // A scratch copy that the container reads back and deletes: no sync, as
+    // only the container's own replace has to survive a crash. Whatever sits
+    // at its path (a stale copy, a link) is replaced, not written through.
+    QFile::remove(local);
+    FileIo::WriteLocal(local, xml);
     return container.Save(path);
 }
 

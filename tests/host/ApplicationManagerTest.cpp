@@ -63,6 +63,9 @@ TEST_F(ApplicationManagerTest, FirstRegistrationKeepsItsPlace)
     EXPECT_EQ(manager.GetFactories().size(), 1u);
     EXPECT_EQ(manager.FindFactory(QStringLiteral("Drive")), first);
     EXPECT_NE(first->GetUIProvider(), nullptr);
+    // The dropped factory does not outlive its library.
+    EXPECT_TRUE(log.names.contains(QStringLiteral("TestFactory::Deleted")));
+    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(testPlugin("TestPluginNullUI")));
 }
 
 TEST_F(ApplicationManagerTest, NullUIProviderIsAllowed)

@@ -4,6 +4,7 @@
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "framework/RecentFileList.h"
+#include "pack/RecentProjectsList.h"
 #include "pack/RibbonPanel.h"
 
 #include <QMenu>
@@ -133,6 +134,17 @@ TEST_F(RibbonBarTest, ApplicationMenuListsTheRecentProjects)
     commands.action(57617)->trigger();
     EXPECT_EQ(target.carriedOut.count(57617), 1u);
     commands.setRecentFileList(nullptr);
+}
+
+TEST_F(RibbonBarTest, ReloadingReplacesOnlyTheRecentList)
+{
+    QMenu *menu = ribbon.applicationMenu();
+    QString error;
+    ASSERT_TRUE(ribbon.loadFromResource(5, commands, &error)) << error.toStdString();
+    EXPECT_EQ(menu->findChildren<RecentProjectsList *>(Qt::FindDirectChildrenOnly).size(), 1);
+    // Clearing the old list must leave the menu's other children alone.
+    EXPECT_TRUE(menu->findChildren<QAction *>(Qt::FindDirectChildrenOnly).contains(menu->menuAction()));
+    EXPECT_EQ(ribbon.applicationButton()->menu(), menu);
 }
 
 TEST_F(RibbonBarTest, LoadingABadDefinitionKeepsTheBar)

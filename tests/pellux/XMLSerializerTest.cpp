@@ -14,9 +14,11 @@
 #include <QUtf8StringView>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -302,6 +304,30 @@ TEST_F(XMLSerializerTest, StoredFormIsIndentedXmlOfTheDocumentedSchema)
                              "    <item type=\"TEST#PLAIN\" name=\"드라이브\" />\n"
                              "  </item>\n"
                              "</pellux-tree>\n"));
+}
+
+// The text is written without a document in between: it must be what
+// pugixml writes for the same elements, byte for byte, every escape included.
+TEST_F(XMLSerializerTest, StoredFormIsWhatPugixmlWritesForTheSameDocument)
+{
+    auto root = makeTree();
+    QString everyCharacter;
+    for (char16_t c = 1; c < 0x80; ++c)
+        everyCharacter += QChar(c);
+    root->AddChild(new ValueItem(everyCharacter, 1, {{everyCharacter, everyCharacter}}));
+    QByteArray bytes;
+    ASSERT_EQ(CXMLSerializer::Store(bytes, root.get()), 1);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration));
+    std::string resaved;
+    struct Writer : pugi::xml_writer
+    {
+        std::string *out = nullptr;
+        void write(const void *data, size_t size) override { out->append(static_cast<const char *>(data), size); }
+    } writer;
+    writer.out = &resaved;
+    document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    EXPECT_EQ(std::string(bytes.constData(), size_t(bytes.size())), resaved);
 }
 
 TEST_F(XMLSerializerTest, StoreChangesNothingOnTheItems)

@@ -61,6 +61,27 @@ TEST_F(VelmoraCoreTest, PropertyGroupIsMadeOnFirstUseAndKeptAfterwards)
     EXPECT_EQ(settings->GetNames(), (QStringList{QStringLiteral("ConnectFlag"), QStringLiteral("Port")}));
 }
 
+// Small groups are searched, large ones indexed: on both sides of that
+// switch values keep their first-set order and are overwritten in place.
+TEST_F(VelmoraCoreTest, PropertyGroupKeepsOrderAndValuesAtEverySize)
+{
+    IDriveData *data = makeDrive(QStringLiteral("Pump"))->GetDriveData();
+    for (const int size : {1, 31, 32, 33, 200}) {
+        IPropertyGroup *group = data->GetPropertyGroup(QStringLiteral("Size %1").arg(size));
+        QStringList names;
+        for (int i = 0; i < size; ++i) {
+            names << QStringLiteral("P%1").arg(i);
+            group->SetInt(names.back(), i);
+        }
+        for (int i = size - 1; i >= 0; --i)
+            group->SetInt(names[i], i * 10);
+        EXPECT_EQ(group->GetNames(), names) << size;
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ(group->GetInt(names[i], -1), i * 10) << size << " " << i;
+        EXPECT_EQ(group->GetInt(QStringLiteral("absent"), -1), -1) << size;
+    }
+}
+
 TEST_F(VelmoraCoreTest, CopyValuesToMakesTheOtherDriveEqual)
 {
     IItem *source = makeDrive(QStringLiteral("Pump"));

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <dlfcn.h>
 
 namespace VelmoraTest {
 

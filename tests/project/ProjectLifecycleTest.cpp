@@ -7,6 +7,7 @@
 #include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
 #include "project/FileLock.h"
 #include "project/IProjectUI.h"
@@ -279,5 +280,42 @@ TEST_F(ProjectLifecycleTest, NewProjectRunsTheDialogAndCreates)
     ui.newProjectAnswer = 1;
     EXPECT_EQ(project.NewProject(), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("new.vmproj"))));
+}
+TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
+{
+    // A dump written by the plug-in from a drive of a project.
+    project.Create(info(QString()));
+    const QString dump = path(QStringLiteral("pump.dmp"));
+    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
+                                                             project.GetCurrentDrive(), dump, 0),
+              1);
+    prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
+    prompts.queuePath(dump);
+    ASSERT_EQ(project.ImportDump(), 1);
+    EXPECT_EQ(project.m_bNew, 1);
+    EXPECT_EQ(project.m_bNeedSaveAs, 1);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 0);
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+
+    EXPECT_EQ(project.SaveAs(), 0); // dialog cancelled
+    EXPECT_EQ(project.HasProject(), 1);
+    EXPECT_EQ(project.m_bNeedSaveAs, 1);
+    prompts.clear();
+    EXPECT_EQ(project.Save(), 0); // asks for a path again
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().kind, CScriptedPromptService::SaveFile);
+}
+
+TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
+{
+    const QString dump = path(QStringLiteral("foreign.dmp"));
+    QFile file(dump);
+    file.open(QIODevice::WriteOnly);
+    file.write("MZ this is something else entirely");
+    file.close();
+    prompts.queuePath(dump);
+    EXPECT_EQ(project.ImportDump(), 0);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(project.HasProject(), 0);
 }
 } // namespace

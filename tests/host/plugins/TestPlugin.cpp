@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include <new>
+
 namespace {
 class CommandHandler : public ICommandHandler
 {
@@ -80,6 +82,12 @@ extern "C" __attribute__((visibility("default"))) IAppFactory *gFnGetAppFactory(
 {
 #ifdef TEST_NULL_FACTORY
     return nullptr;
+#elif defined(TEST_FOREIGN_FACTORY)
+    // The host never deletes a factory of a foreign class, so this plug-in
+    // keeps its own in storage that needs no freeing and never destroys it.
+    alignas(TestFactory) static unsigned char storage[sizeof(TestFactory)];
+    static TestFactory *const factory = new (storage) TestFactory;
+    return factory;
 #else
     return new TestFactory;
 #endif
