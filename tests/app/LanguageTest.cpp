@@ -7,6 +7,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "support/QtPrinters.h"
+#include "support/StartupFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -70,41 +71,33 @@ TEST(LanguageHelperTest, KoreanIsChosenWithoutRegardToCaseAndTheSectionKeepsTheC
 }
 
 // Start-up against a program folder of the test's own, with the real bundles.
-class StartupTest : public ::testing::Test
+class StartupTest : public StartupFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::unregisterEnglishBundle();
-        Prompt::install(&prompts);
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
+        StartupFixture::SetUp();
         for (const char *bundle : {"MainRes.rcc", "MainRes_Kor.rcc"})
-            QFile::copy(TestEnvironment::binDir() + u'/' + QLatin1String(bundle), folder.filePath(QLatin1String(bundle)));
+            QFile::copy(TestEnvironment::binDir() + u'/' + QLatin1String(bundle), path(QLatin1String(bundle)));
     }
     void TearDown() override
     {
         CApplicationManager::GetInstance().UnloadAll();
-        Prompt::install(nullptr);
-        CAppOptions::GetInstance().Clear();
-        TestEnvironment::registerEnglishBundle();
+        StartupFixture::TearDown();
     }
     void storeOption(const QString &key, const QVariant &value)
     {
         QSettings().setValue(QStringLiteral("Options/") + key, value);
     }
-
-    QTemporaryDir folder;
-    CScriptedPromptService prompts;
 };
 
 TEST_F(StartupTest, MissingCorePluginEndsStartBeforeAnyWindowWithAMessage)
 {
-    CVelmoraMainApp app(folder.path());
+    CVelmoraMainApp app(m_folder.path());
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.mainWindow(), nullptr);
-    ASSERT_EQ(prompts.messageTexts().size(), 1);
-    EXPECT_TRUE(prompts.messageTexts().first().contains(folder.filePath(QStringLiteral("libVelmoraCore.so"))));
+    ASSERT_EQ(m_prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(m_prompts.messageTexts().first().contains(m_folder.filePath(QStringLiteral("libVelmoraCore.so"))));
     app.ExitInstance();
 }
 
@@ -112,7 +105,7 @@ TEST_F(StartupTest, LowerCaseKoreanLoadsTheKoreanBundleAndKeepsTheStoredCase)
 {
     storeOption(QStringLiteral("App.Language"), QStringLiteral("korean"));
     storeOption(QStringLiteral("App.RibbionRes"), 9999); // rewritten at every start
-    CVelmoraMainApp app(folder.path());
+    CVelmoraMainApp app(m_folder.path());
     app.InitInstance();
     EXPECT_TRUE(app.isKorean());
     EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#korean"));
@@ -123,7 +116,7 @@ TEST_F(StartupTest, LowerCaseKoreanLoadsTheKoreanBundleAndKeepsTheStoredCase)
 
 TEST_F(StartupTest, DefaultLanguageIsEnglish)
 {
-    CVelmoraMainApp app(folder.path());
+    CVelmoraMainApp app(m_folder.path());
     app.InitInstance();
     EXPECT_FALSE(app.isKorean());
     EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#English"));
@@ -144,7 +137,7 @@ TEST_F(StartupTest, RecentListExistsOnlyWhenMruIsPositive)
         if (c.mru.isValid())
             storeOption(QStringLiteral("App.MRU"), c.mru);
         QSettings().setValue(QStringLiteral("Recent Project List/Project1"), QStringLiteral("/p/last.vmproj"));
-        CVelmoraMainApp app(folder.path());
+        CVelmoraMainApp app(m_folder.path());
         app.InitInstance();
         if (c.entries == 0) {
             EXPECT_EQ(app.recentFileList(), nullptr) << c.mru.toString().toStdString();
@@ -160,7 +153,7 @@ TEST_F(StartupTest, RecentListExistsOnlyWhenMruIsPositive)
 TEST_F(StartupTest, ExitWritesTheRecentList)
 {
     storeOption(QStringLiteral("App.MRU"), 4);
-    CVelmoraMainApp app(folder.path());
+    CVelmoraMainApp app(m_folder.path());
     app.InitInstance();
     ASSERT_NE(app.recentFileList(), nullptr);
     app.recentFileList()->Add(QStringLiteral("/p/new.vmproj"));

@@ -8,6 +8,7 @@
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "support/QtPrinters.h"
+#include "support/StartupFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -18,26 +19,9 @@
 
 namespace {
 // Start-up from the build's own program folder, with the real plug-in.
-class StartupCommandLineTest : public ::testing::Test
+class StartupCommandLineTest : public StartupFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        TestEnvironment::unregisterEnglishBundle();
-        Prompt::install(&m_prompts);
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-        TestEnvironment::registerEnglishBundle();
-    }
-
-    QString path(const QString &name) const { return m_folder.filePath(name); }
     // A project file written by the program.
     QString makeProject(const QString &name)
     {
@@ -69,8 +53,6 @@ protected:
         QSettings().setValue(QStringLiteral("Recent Project List/Project1"), entry);
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
 };
 
 TEST_F(StartupCommandLineTest, TheProjectIsHeldByTheHostServicesAndRunsTheProgramsDialogs)

@@ -8,6 +8,7 @@
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
+#include "support/StartupFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -19,25 +20,9 @@
 
 namespace {
 // The application with its real main frame, from the build's program folder.
-class StartupFrameTest : public ::testing::Test
+class StartupFrameTest : public StartupFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        TestEnvironment::unregisterEnglishBundle();
-        Prompt::install(&m_prompts);
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-        TestEnvironment::registerEnglishBundle();
-    }
-
     // Project files written by the program, remembered in the recent list.
     QStringList rememberProjects(const QStringList &names)
     {
@@ -68,8 +53,6 @@ protected:
         return ui.m_bEnabled;
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
 };
 
 TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
