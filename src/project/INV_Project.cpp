@@ -45,7 +45,7 @@ QString fileFilter(unsigned id, const QString &extension)
 
 void showFailedToCreate()
 {
-    // The description's own words, not a resource.
+    // Shown as it stands in every language, as the shell always has.
     Prompt::messageBox(QStringLiteral("Failed to create project!!"), IPromptService::Ok, IPromptService::Critical);
 }
 
