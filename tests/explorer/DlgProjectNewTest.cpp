@@ -10,6 +10,7 @@
 #include "resource.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/PromptFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,21 +91,9 @@ QString invalidChars(unsigned label)
     return Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(Utils::LoadStringW(label), set);
 }
 
-class DlgProjectNewTest : public ::testing::Test
+class DlgProjectNewTest : public PromptFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        Prompt::install(&m_prompts);
-        CAppOptions::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        CAppOptions::GetInstance().Clear();
-    }
-
     // Shows the dialog as NewProject runs it, with the focus in it.
     void open(IModelCatalog *catalog = nullptr)
     {
@@ -144,8 +133,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
     FakeCatalog m_catalog;
     std::unique_ptr<CDlgProjectNew> m_dialog;
 };

@@ -5,6 +5,7 @@
 #include "pellux/AppOptions.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
+#include "support/PromptFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,21 +24,9 @@ QString name(int id)
     return QString::number(id);
 }
 
-class ProjectDialogsTest : public ::testing::Test
+class ProjectDialogsTest : public PromptFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        Prompt::install(&m_prompts);
-        CAppOptions::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        CAppOptions::GetInstance().Clear();
-    }
-
     // Works the modal dialog once it shows, as a user would.
     void whenShown(std::function<void(CDlgProjectNew &)> work)
     {
@@ -52,8 +41,6 @@ protected:
         timer->start();
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
     QObject m_timerOwner;
 };
 

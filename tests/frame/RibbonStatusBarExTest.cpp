@@ -23,8 +23,10 @@
 
 namespace {
 
-// A window that records the zoom messages it receives.
-class ZoomReceiver : public QWidget
+// A window that records the zoom messages it receives: a document view
+// (on QWidget) or the frame itself (on QMainWindow).
+template <class Window>
+class ZoomRecorder : public Window
 {
 public:
     std::vector<quintptr> zooms;
@@ -32,25 +34,13 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::Type(1232))
+        if (event->type() == QEvent::Type(ShellMessage::kZoom))
             zooms.push_back(static_cast<CShellMessageEvent *>(event)->wParam());
-        return QWidget::event(event);
+        return Window::event(event);
     }
 };
-
-class ZoomFrame : public QMainWindow
-{
-public:
-    std::vector<quintptr> zooms;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::Type(1232))
-            zooms.push_back(static_cast<CShellMessageEvent *>(event)->wParam());
-        return QMainWindow::event(event);
-    }
-};
+using ZoomReceiver = ZoomRecorder<QWidget>;
+using ZoomFrame = ZoomRecorder<QMainWindow>;
 
 // Handles the zoom commands as the main frame does.
 class FrameTarget : public CCmdTarget

@@ -1,6 +1,7 @@
 #include "framework/PromptService.h"
 #include "framework/ScriptedPromptService.h"
 #include "project/FileRemover.h"
+#include "support/PromptFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,9 @@
 
 namespace {
 
-class FileRemoverTest : public ::testing::Test
+class FileRemoverTest : public PromptFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        Prompt::install(&m_prompts);
-    }
-    void TearDown() override { Prompt::install(nullptr); }
-
-    QString path(const QString &relative) const { return m_dir.filePath(relative); }
-
     QString makeFile(const QString &relative, bool readOnly = false) const
     {
         const QString name = path(relative);
@@ -38,8 +30,6 @@ protected:
         return name;
     }
 
-    QTemporaryDir m_dir;
-    CScriptedPromptService m_prompts;
 };
 
 TEST_F(FileRemoverTest, StartsWithoutError)

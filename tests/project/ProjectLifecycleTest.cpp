@@ -13,6 +13,7 @@
 #include "project/IProjectUI.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
+#include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -62,7 +63,7 @@ public:
     QStringList entries;
 };
 
-class ProjectLifecycleTest : public ::testing::Test
+class ProjectLifecycleTest : public PromptFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -73,8 +74,8 @@ protected:
 
     void SetUp() override
     {
+        PromptFixture::SetUp();
         ASSERT_NE(CINV_Project::GetItemCreator(), nullptr) << "the core plug-in did not load";
-        Prompt::install(&prompts);
         ProjectUI::install(&ui);
         services().SetProjectOperation(&ui);
         services().RegisterObserver(QStringLiteral("test-log"), &events);
@@ -84,11 +85,10 @@ protected:
         services().UnregisterObserver(QStringLiteral("test-log"));
         services().SetProjectOperation(nullptr);
         ProjectUI::install(nullptr);
-        Prompt::install(nullptr);
+        PromptFixture::TearDown();
     }
     static CAppImpl &services() { return *CApplicationManager::GetInstance().GetAppImpl(); }
 
-    QString path(const QString &name) const { return folder.filePath(name); }
     ProjectCreateInfo info(const QString &file) const
     {
         return {QStringLiteral("Plant"), file.isEmpty() ? QString() : path(file), QStringLiteral("Conveyor"),
@@ -96,11 +96,9 @@ protected:
     }
     QStringList leftovers() const
     {
-        return QDir(folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files | QDir::Hidden);
+        return QDir(m_folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files | QDir::Hidden);
     }
 
-    QTemporaryDir folder;
-    CScriptedPromptService prompts;
     FakeUI ui;
     EventLog events;
     CINV_Project project{nullptr};
@@ -123,10 +121,10 @@ TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDelete
 {
     ASSERT_EQ(project.Create(info(QString())), 1);
     EXPECT_EQ(project.m_bNew, 1);
-    EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
+    m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_EQ(project.Close(), 1);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
     EXPECT_EQ(project.HasProject(), 0);
     EXPECT_EQ(ui.documentsClosed, 1);
     EXPECT_EQ(ui.treeCleared, 1);
@@ -137,7 +135,7 @@ TEST_F(ProjectLifecycleTest, UnknownModelFailsWithTheMessage)
     ProjectCreateInfo bad = info(QStringLiteral("bad.vmproj"));
     bad.strVersion = QStringLiteral("9.9");
     EXPECT_EQ(project.Create(bad), 0);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.HasProject(), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.vmproj"))));
 }
@@ -146,7 +144,7 @@ TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
 {
     const QString file = path(QStringLiteral("plant.vmproj"));
     project.Create(info(QStringLiteral("plant.vmproj")));
-    prompts.queueAnswer(IPromptService::IdNo);
+    m_prompts.queueAnswer(IPromptService::IdNo);
     project.Close();
     EXPECT_FALSE(QFile::exists(file));
 
@@ -154,7 +152,7 @@ TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
     ASSERT_EQ(project.Save(), 1);
     EXPECT_EQ(project.m_bNew, 0);
     project.GetProjectItem()->MarkModified();
-    prompts.queueAnswer(IPromptService::IdNo);
+    m_prompts.queueAnswer(IPromptService::IdNo);
     project.Close();
     EXPECT_TRUE(QFile::exists(file));
 }
@@ -206,7 +204,7 @@ TEST_F(ProjectLifecycleTest, ContainerWithoutContentsOpensNothingAndSaysNothing)
     }
     EXPECT_EQ(project.Open(path(QStringLiteral("empty.vmproj")), 1), 0);
     EXPECT_EQ(project.HasProject(), 0);
-    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
     EXPECT_EQ(project.GetLock().isLocked(), 0);
 }
 
@@ -217,9 +215,9 @@ TEST_F(ProjectLifecycleTest, DamagedOrMissingFileShowsAMessageAndStaysEmpty)
     damaged.write("not a project at all");
     damaged.close();
     for (const QString &name : {QStringLiteral("damaged.vmproj"), QStringLiteral("missing.vmproj")}) {
-        prompts.clear();
+        m_prompts.clear();
         EXPECT_EQ(project.Open(path(name), 1), 0);
-        EXPECT_EQ(prompts.messageTexts().size(), 1) << name.toStdString();
+        EXPECT_EQ(m_prompts.messageTexts().size(), 1) << name.toStdString();
         EXPECT_EQ(project.HasProject(), 0);
     }
 }
@@ -227,14 +225,14 @@ TEST_F(ProjectLifecycleTest, DamagedOrMissingFileShowsAMessageAndStaysEmpty)
 TEST_F(ProjectLifecycleTest, SaveAsAsksAgainForAPathBeyond255Characters)
 {
     project.Create(info(QString()));
-    const QString stem = folder.path() + u'/';
+    const QString stem = m_folder.path() + u'/';
     const QString tooLong = stem + QString(256 - stem.size() - 7, u'a') + QStringLiteral(".vmproj");
     const QString longest = stem + QString(255 - stem.size() - 7, u'b') + QStringLiteral(".vmproj");
     ASSERT_EQ(tooLong.size(), 256);
-    prompts.queuePath(tooLong);
-    prompts.queuePath(longest);
+    m_prompts.queuePath(tooLong);
+    m_prompts.queuePath(longest);
     ASSERT_EQ(project.SaveAs(), 1);
-    EXPECT_EQ(prompts.messageTexts(),
+    EXPECT_EQ(m_prompts.messageTexts(),
               QStringList{Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH)).arg(255)});
     EXPECT_EQ(project.GetProjectPath(), longest);
     EXPECT_TRUE(QFile::exists(longest));
@@ -244,7 +242,7 @@ TEST_F(ProjectLifecycleTest, SaveAsAsksAgainForAPathBeyond255Characters)
 TEST_F(ProjectLifecycleTest, CloseWithYesWhoseSaveIsCancelledKeepsTheProjectOpen)
 {
     project.Create(info(QString()));
-    prompts.queueAnswer(IPromptService::IdYes); // the save dialog is then cancelled
+    m_prompts.queueAnswer(IPromptService::IdYes); // the save dialog is then cancelled
     EXPECT_EQ(project.Close(), 0);
     EXPECT_EQ(project.HasProject(), 1);
     EXPECT_EQ(ui.treeCleared, 0);
@@ -254,7 +252,7 @@ TEST_F(ProjectLifecycleTest, CancelKeepsEverything)
 {
     project.Create(info(QStringLiteral("plant.vmproj")));
     project.GetProjectItem()->MarkModified();
-    prompts.queueAnswer(IPromptService::IdCancel);
+    m_prompts.queueAnswer(IPromptService::IdCancel);
     EXPECT_EQ(project.Close(), 0);
     EXPECT_EQ(project.HasProject(), 1);
     EXPECT_EQ(project.GetLock().isLocked(), 1);
@@ -289,8 +287,8 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
                                                              project.GetCurrentDrive(), dump, 0),
               1);
-    prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
-    prompts.queuePath(dump);
+    m_prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
+    m_prompts.queuePath(dump);
     ASSERT_EQ(project.ImportDump(), 1);
     EXPECT_EQ(project.m_bNew, 1);
     EXPECT_EQ(project.m_bNeedSaveAs, 1);
@@ -300,10 +298,10 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     EXPECT_EQ(project.SaveAs(), 0); // dialog cancelled
     EXPECT_EQ(project.HasProject(), 1);
     EXPECT_EQ(project.m_bNeedSaveAs, 1);
-    prompts.clear();
+    m_prompts.clear();
     EXPECT_EQ(project.Save(), 0); // asks for a path again
-    ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.shown().first().kind, CScriptedPromptService::SaveFile);
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_EQ(m_prompts.shown().first().kind, CScriptedPromptService::SaveFile);
 }
 
 TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
@@ -313,9 +311,9 @@ TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
     file.open(QIODevice::WriteOnly);
     file.write("MZ this is something else entirely");
     file.close();
-    prompts.queuePath(dump);
+    m_prompts.queuePath(dump);
     EXPECT_EQ(project.ImportDump(), 0);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.HasProject(), 0);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/SharedFile.h"
+#include "support/PromptFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,18 +86,9 @@ TEST(ProjectUtilTest, CheckPathLengthCases)
     EXPECT_EQ(ProjectFile::Extension, u".vmproj");
 }
 
-class ProjectFolderTest : public ::testing::Test
+class ProjectFolderTest : public PromptFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        Prompt::install(&m_prompts);
-    }
-    void TearDown() override { Prompt::install(nullptr); }
-
-    QString path(const QString &relative) const { return m_dir.filePath(relative); }
-
     static void writeFile(const QString &name)
     {
         QFile file(name);
@@ -104,8 +96,6 @@ protected:
         file.write("old project");
     }
 
-    QTemporaryDir m_dir;
-    CScriptedPromptService m_prompts;
 };
 
 TEST_F(ProjectFolderTest, CheckDriveCases)
@@ -120,7 +110,7 @@ TEST_F(ProjectFolderTest, CheckDriveCases)
         {QStringLiteral("Project"), 0},
         {QStringLiteral("Projects/Drive"), 0},
         {QString(), 0},
-        {m_dir.path(), 1},
+        {m_folder.path(), 1},
         {path(QStringLiteral("not/yet/there")), 1},
     };
     for (const auto &c : cases) {
