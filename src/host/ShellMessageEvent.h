@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Contract.h"
+#include "host/IObserverEvent.h"
 
 #include <QEvent>
 
@@ -26,4 +27,5 @@ private:
     qintptr m_lParam;
 };
 
-static_assert(QEvent::User <= 1232 && 2258 <= QEvent::MaxUser, "shell messages must be user event types");
+static_assert(QEvent::User <= ShellMessage::kZoom && ShellMessage::kSetStatusColour <= QEvent::MaxUser,
+              "shell messages must be user event types");

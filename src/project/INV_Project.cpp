@@ -195,8 +195,8 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
     }
     if (!readWithMessages(path, sharedRead))
         return 0;
-    releaseLock();
-    lockFile(path);
+    m_pLock->Unlock();
+    m_pLock->Lock(path);
     m_bNew = 0;
     m_bNeedSaveAs = 0;
     if (m_pProject)
@@ -246,9 +246,9 @@ int CINV_Project::Save()
     // path) has nowhere to go but through the file dialog.
     if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
         return SaveAs();
-    releaseLock();
+    m_pLock->Unlock();
     const int result = WriteContainer(GetProjectPath());
-    lockFile(GetProjectPath());
+    m_pLock->Lock(GetProjectPath());
     if (result == 1)
         m_bNew = 0;
     return result;
@@ -267,10 +267,10 @@ int CINV_Project::SaveAs()
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        releaseLock();
+        m_pLock->Unlock();
         if (!WriteContainer(path))
             return 0;
-        lockFile(path);
+        m_pLock->Lock(path);
         if (m_pProject)
             m_pProject->SetPath(path);
         m_bNeedSaveAs = 0;
@@ -344,7 +344,7 @@ int CINV_Project::Close()
 {
     if (!askToSaveChanges())
         return 0;
-    releaseLock();
+    m_pLock->Unlock();
     tellDrivesTheProjectCloses();
     if (IProjectUI *ui = ProjectUI::get())
         ui->CloseAllDocuments();
@@ -366,7 +366,7 @@ int CINV_Project::askToSaveChanges()
         return Save() == 1 ? 1 : 0; // a save that did not happen keeps the project open
     if (m_bNew == 1) {
         // A project never saved by the user leaves nothing behind.
-        releaseLock();
+        m_pLock->Unlock();
         if (!GetProjectPath().isEmpty())
             QFile::remove(GetProjectPath());
     }
@@ -381,16 +381,6 @@ void CINV_Project::tellDrivesTheProjectCloses()
         if (ICommObject *comm = commOf(drive))
             comm->ProjectClosing();
     }
-}
-
-void CINV_Project::lockFile(const QString &path)
-{
-    m_pLock->Lock(path);
-}
-
-void CINV_Project::releaseLock()
-{
-    m_pLock->Unlock();
 }
 
 void CINV_Project::ShowOptions()

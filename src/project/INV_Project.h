@@ -66,8 +66,6 @@ protected:
 
 private:
     int readWithMessages(const QString &path, int sharedRead);
-    void lockFile(const QString &path);
-    void releaseLock();
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
     void tellDrivesTheProjectCloses();

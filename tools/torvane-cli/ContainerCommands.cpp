@@ -111,10 +111,10 @@ int runPack(const QStringList &args)
 {
     if (args.size() < 2)
         return Cli::usageError(kPackCommand);
-    for (const QString &spec : args.mid(1)) {
-        const qsizetype equals = spec.indexOf(u'=');
-        if (equals < 0 || !CWorkspaceFile::IsPlainEntryName(spec.left(equals))) {
-            Cli::err() << "torvane-cli: '" << spec << "' is not NAME=PATH with a plain file name." << Qt::endl;
+    for (const QString &pair : args.mid(1)) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals < 0 || !CWorkspaceFile::IsPlainEntryName(pair.left(equals))) {
+            Cli::err() << "torvane-cli: '" << pair << "' is not NAME=PATH with a plain file name." << Qt::endl;
             return Cli::kUsage;
         }
     }
