@@ -23,6 +23,17 @@
 namespace {
 constexpr int kDrives = 200;
 
+CApplicationManager &plugins()
+{
+    static CApplicationManager manager;
+    return manager;
+}
+
+ProjectLinks links()
+{
+    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
+}
+
 struct Fixture
 {
     Fixture();
@@ -30,7 +41,7 @@ struct Fixture
     QTemporaryDir folder;
     QString path;
     QByteArray xml;
-    CINV_Project project{nullptr};
+    CINV_Project project{links()};
 };
 
 Fixture::Fixture() : path(folder.filePath(QStringLiteral("bench.vmproj")))
@@ -41,7 +52,7 @@ Fixture::Fixture() : path(folder.filePath(QStringLiteral("bench.vmproj")))
         std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
         return;
     }
-    IItemCreator *creator = CINV_Project::GetItemCreator();
+    IItemCreator *creator = project.GetItemCreator();
     for (int i = 2; i <= kDrives; ++i) {
         project.GetProjectItem()->AddChild(
             creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
@@ -68,7 +79,7 @@ void BM_ProjectOpen(benchmark::State &state)
     const QString copy = f.folder.filePath(QStringLiteral("copy.vmproj"));
     QFile::copy(f.path, copy);
     for (auto _ : state) {
-        CINV_Project reader(nullptr);
+        CINV_Project reader(links());
         if (!reader.Open(copy, 0))
             state.SkipWithError("the project did not open");
     }
@@ -116,11 +127,11 @@ BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    CApplicationManager::GetInstance().LoadCorePlugin();
+    plugins().LoadCorePlugin();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_fixture.reset();
-    CApplicationManager::GetInstance().UnloadAll();
+    plugins().UnloadAll();
     return 0;
 }

@@ -5,7 +5,11 @@ target_compile_options(torvane_common INTERFACE
 target_compile_definitions(torvane_common INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
-target_include_directories(torvane_common INTERFACE
+
+# The whole source tree, for the shell's own targets, tests, tools and
+# benchmarks. The plug-in and the libraries it links see only the contract.
+add_library(torvane_source_tree INTERFACE)
+target_include_directories(torvane_source_tree INTERFACE
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/resources)
 if(TORVANE_SANITIZE)
     target_compile_options(torvane_common INTERFACE
@@ -24,9 +28,11 @@ function(_torvane_check_args prefix)
     endif()
 endfunction()
 
-# torvane_add_library(NAME STATIC|SHARED|MODULE SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# torvane_add_library(NAME STATIC|SHARED|MODULE [CONTRACT] SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# CONTRACT: the library is seen by the plug-in, so it passes on only the
+# contract's headers, not the source tree.
 function(torvane_add_library name)
-    cmake_parse_arguments(arg "STATIC;SHARED;MODULE" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(arg "STATIC;SHARED;MODULE;CONTRACT" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     _torvane_check_args(arg)
     if(arg_SHARED)
         set(kind SHARED)
@@ -37,7 +43,11 @@ function(torvane_add_library name)
     endif()
     add_library(${name} ${kind} ${arg_SOURCES})
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE torvane_common ${arg_PRIVATE})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/resources)
+    if(arg_CONTRACT)
+        target_link_libraries(${name} PUBLIC torvane_contract PRIVATE torvane_source_tree)
+    else()
+        target_link_libraries(${name} PUBLIC torvane_source_tree)
+    endif()
     if(kind STREQUAL "STATIC")
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
@@ -49,7 +59,7 @@ function(torvane_add_test name)
     cmake_parse_arguments(arg "XVFB" "" "SOURCES;LINKS;LABELS" ${ARGN})
     _torvane_check_args(arg)
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE torvane_common torvane_test_main ${arg_LINKS})
+    target_link_libraries(${name} PRIVATE torvane_common torvane_source_tree torvane_test_main ${arg_LINKS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests that need a real X server share one display; the rest run offscreen.
     if(arg_XVFB)
@@ -66,4 +76,55 @@ function(torvane_add_test name)
     endif()
     string(REPLACE ";" "\\;" labels "${labels}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" ${extra})
+endfunction()
+
+# torvane_stage_contract(HEADERS ...): the plug-in contract's headers, paths
+# relative to src/, staged into one folder that is the only include path the
+# plug-in gets.
+function(torvane_stage_contract)
+    cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+    _torvane_check_args(arg)
+    set(staged ${CMAKE_BINARY_DIR}/contract)
+    file(REMOVE_RECURSE ${staged})
+    foreach(header IN LISTS arg_HEADERS)
+        get_filename_component(folder ${staged}/${header} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${header} ${staged}/${header} COPY_ON_ERROR SYMBOLIC)
+    endforeach()
+    add_library(torvane_contract INTERFACE)
+    target_include_directories(torvane_contract INTERFACE ${staged})
+    target_link_libraries(torvane_contract INTERFACE Qt6::Core Qt6::Gui)
+endfunction()
+
+# Collects every target that TARGET links, directly or through others.
+function(_torvane_link_closure target out)
+    set(seen ${${out}})
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    get_target_property(passed ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(item IN LISTS direct passed)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(NOT TARGET "${item}" OR "${item}" IN_LIST seen)
+            continue()
+        endif()
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        list(APPEND seen ${item})
+        if(aliased)
+            list(APPEND seen ${aliased})
+            set(item ${aliased})
+        endif()
+        _torvane_link_closure(${item} seen)
+    endforeach()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# torvane_forbid_widgets(TARGET ...): the model stands on QtCore and QtGui
+# only; configuring fails when one of these targets reaches Qt's widgets.
+function(torvane_forbid_widgets)
+    foreach(target IN LISTS ARGN)
+        set(closure)
+        _torvane_link_closure(${target} closure)
+        if(Qt6::Widgets IN_LIST closure OR Qt6Widgets IN_LIST closure)
+            message(FATAL_ERROR "${target} must not link Qt6::Widgets: it belongs to the widget-free model")
+        endif()
+    endforeach()
 endfunction()

@@ -3,8 +3,6 @@
 #include "app/LanguageHelper.h"
 #include "framework/Exceptions.h"
 #include "framework/PromptService.h"
-#include "host/AppImpl.h"
-#include "host/ApplicationManager.h"
 #include "host/IProjectOperation.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
@@ -89,16 +87,14 @@ void create(CINV_Project &project, const ProjectCreateInfo &info)
     }
 }
 
-void rebuildTree(CINV_Project &project)
+void rebuildTree(CINV_Project &project, IProjectOperation *tree)
 {
-    CAppImpl *services = CApplicationManager::GetInstance().GetAppImpl();
-    IProjectOperation *tree = services ? services->GetProjectOperation() : nullptr;
     if (tree && project.GetProjectItem())
         tree->RebuildTree(project.GetProjectItem());
 }
 } // namespace
 
-int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project)
+int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project, IProjectOperation *tree)
 {
     tinyxml2::XMLDocument document;
     QString error;
@@ -118,6 +114,6 @@ int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project)
             return ignore(IDS_INTEGRATION_MISSING, proxyFile, missing.join(QStringLiteral(", ")));
         create(project, creationRecord(*root, path));
     }
-    rebuildTree(project);
+    rebuildTree(project, tree);
     return 1;
 }

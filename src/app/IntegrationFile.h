@@ -3,10 +3,11 @@
 #include <QString>
 
 class CINV_Project;
+class IProjectOperation;
 
 // Opens the project file that an integration file names, or creates the
 // project that it describes when that file does not exist yet, and rebuilds
-// the explorer's tree. A file that cannot be read or lacks an element it needs
+// the explorer's tree (when there is one). A file that cannot be read or lacks an element it needs
 // is ignored with a message that names the file and what is missing.
 // 1 when the project's Open or Create ran (they report their own failures).
-int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project);
+int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project, IProjectOperation *tree);

@@ -4,7 +4,9 @@
 #include "framework/AppOptionKeys.h"
 #include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
+#include "app/ProgramModel.h"
 #include "app/VelmoraCommandLineInfo.h"
+#include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "framework/Exceptions.h"
@@ -17,7 +19,6 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
-#include "project/IProjectUI.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -60,9 +61,10 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     createRecentFileList();
     if (!loadCorePlugin())
         return false;
+    m_pModel = std::make_unique<CProgramModel>(*m_pPlugins);
     if (!createMainFrame())
         return false;
-    installProjectDialogs();
+    attachProjectDialogs();
     CVelmoraCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
     processCommandLine(cmdInfo);
@@ -75,7 +77,8 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
 int CVelmoraMainApp::ExitInstance()
 {
     destroyMainFrame();
-    CApplicationManager::GetInstance().UnloadAll();
+    m_pModel.reset();
+    m_pPlugins.reset();
     if (m_pRecentFileList) {
         m_pRecentFileList->WriteList();
         m_pRecentFileList.reset();
@@ -136,10 +139,10 @@ void CVelmoraMainApp::createRecentFileList()
 
 bool CVelmoraMainApp::loadCorePlugin()
 {
-    CApplicationManager &manager = CApplicationManager::GetInstance();
+    m_pPlugins = std::make_unique<CApplicationManager>();
     const QString pluginPath = QDir(m_programFolder).filePath(kCorePluginFile);
-    manager.LoadPlugin(pluginPath);
-    if (manager.FindFactory(QString::fromUtf16(kDriveFactoryName)))
+    m_pPlugins->LoadPlugin(pluginPath);
+    if (m_pPlugins->GetDriveFactory())
         return true;
     // The main window is built on the factory's model catalogue.
     Prompt::messageBox(Utils::LoadStringW(IDS_CORE_PLUGIN_MISSING).arg(pluginPath), IPromptService::Ok,
@@ -150,26 +153,28 @@ bool CVelmoraMainApp::loadCorePlugin()
 bool CVelmoraMainApp::createMainFrame()
 {
     m_pCommands = std::make_unique<CAppCommands>(*this);
-    m_pMainFrame = std::make_unique<CMainFrame>(
-        CMainFrame::AppLinks{m_pCommands.get(), m_pRecentFileList.get(), m_strWorkspaceSection});
+    m_pMainFrame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
+        m_pModel->project(), m_pModel->treeManipulator(), m_pModel->services(), m_pPlugins->GetUIProviders(),
+        m_pPlugins->GetDriveFactory()->GetCommandHandler(), m_pCommands.get(), m_pRecentFileList.get(),
+        m_strWorkspaceSection});
     if (m_pMainFrame->LoadFrame())
         return true;
     m_pMainFrame.reset();
     return false;
 }
 
-void CVelmoraMainApp::installProjectDialogs()
+void CVelmoraMainApp::attachProjectDialogs()
 {
     m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainFrame.get());
     m_pProjectDialogs->setCloseAllDocuments([frame = m_pMainFrame.get()] { frame->CloseAllDocuments(); });
-    ProjectUI::install(m_pProjectDialogs.get());
+    m_pModel->project().attach(m_pProjectDialogs.get());
 }
 
 void CVelmoraMainApp::destroyMainFrame()
 {
-    // The frame's project holds the plug-in's items, so it goes before the plug-in.
+    if (m_pModel)
+        m_pModel->project().attach(static_cast<IProjectUI *>(nullptr));
     m_pMainFrame.reset();
-    ProjectUI::install(nullptr);
     m_pProjectDialogs.reset();
     m_pCommands.reset();
 }
@@ -181,7 +186,7 @@ QMainWindow *CVelmoraMainApp::mainWindow() const
 
 CINV_Project *CVelmoraMainApp::project() const
 {
-    return m_pMainFrame ? m_pMainFrame->project() : nullptr;
+    return m_pModel ? &m_pModel->project() : nullptr;
 }
 
 int CVelmoraMainApp::OpenDocumentFile(const QString &path)
@@ -206,8 +211,8 @@ bool CVelmoraMainApp::OpenRecentProject(unsigned commandId)
 
 void CVelmoraMainApp::processCommandLine(const CVelmoraCommandLineInfo &info)
 {
-    if (info.m_bDriveProxy && CApplicationManager::GetInstance().GetAppImpl()->m_pProject)
-        ApplyIntegrationFile(info.GetProxyFile(), *project());
+    if (info.m_bDriveProxy)
+        ApplyIntegrationFile(info.GetProxyFile(), m_pModel->project(), &m_pModel->treeManipulator());
     // The document window state needs no loading: the views are the plug-in's.
     if (info.m_nShellCommand == CVelmoraCommandLineInfo::FileOpen)
         OpenDocumentFile(info.m_strFileName);

@@ -6,15 +6,19 @@
 #include <memory>
 
 class CAppCommands;
+class CApplicationManager;
 class CINV_Project;
 class CMainFrame;
+class CProgramModel;
 class CProjectDialogs;
 class CRecentFileList;
 class CVelmoraCommandLineInfo;
 class QMainWindow;
 class QTranslator;
 
-// The application object: start-up and exit of the program.
+// The application object: start-up and exit of the program. It makes the
+// program's parts (the plug-in host, the project, the tree manipulator, the
+// project dialogs and the main frame) and hands each its collaborators.
 class CVelmoraMainApp
 {
 public:
@@ -49,6 +53,7 @@ public:
     QMainWindow *mainWindow() const;
     CMainFrame *mainFrame() const { return m_pMainFrame.get(); }
     CINV_Project *project() const;
+    CApplicationManager *plugins() const { return m_pPlugins.get(); }
 
 private:
     void chooseLanguage();
@@ -57,7 +62,7 @@ private:
     void createRecentFileList();
     bool loadCorePlugin();
     bool createMainFrame();
-    void installProjectDialogs();
+    void attachProjectDialogs();
     void destroyMainFrame();
     void processCommandLine(const CVelmoraCommandLineInfo &info);
     void reopenLastProject();
@@ -68,8 +73,10 @@ private:
     bool m_bKorean = false;
     std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<CRecentFileList> m_pRecentFileList; // only when "App.MRU" > 0
+    // Declared in the order they are made; each goes before what it uses.
+    std::unique_ptr<CApplicationManager> m_pPlugins;
+    std::unique_ptr<CProgramModel> m_pModel;
     std::unique_ptr<CAppCommands> m_pCommands;
-    // Owns the project, whose items come from the plug-in: goes before the plug-in.
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CProjectDialogs> m_pProjectDialogs;
 };

@@ -25,17 +25,15 @@ CExplorerPane::CExplorerPane(QWidget *parent) : QDockWidget(parent), m_wndTree(n
 CExplorerPane::~CExplorerPane()
 {
     m_wndTree->setOwner(nullptr);
-    if (m_pManipulator && m_pManipulator->m_pTree == m_wndTree)
-        m_pManipulator->m_pTree = nullptr;
+    if (m_pManipulator)
+        m_pManipulator->detach(m_wndTree);
 }
 
 void CExplorerPane::AttachManipulator(CINV_TreeManipulator *manipulator, CAppImpl *appImpl)
 {
     m_pManipulator = manipulator;
-    if (manipulator) {
-        manipulator->m_pAppImpl = appImpl;
-        manipulator->m_pTree = m_wndTree;
-    }
+    if (manipulator)
+        manipulator->attach(m_wndTree);
     m_wndTree->setImageList(appImpl ? &appImpl->GetImageList() : nullptr);
 }
 

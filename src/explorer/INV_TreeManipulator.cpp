@@ -73,10 +73,15 @@ QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int of
 }
 } // namespace
 
-CINV_TreeManipulator &CINV_TreeManipulator::GetInstance()
+CINV_TreeManipulator::CINV_TreeManipulator(CINV_Project &project, CAppImpl &services)
+    : m_project(project), m_services(services)
 {
-    static CINV_TreeManipulator instance;
-    return instance;
+}
+
+void CINV_TreeManipulator::detach(const ExplorerTree *tree)
+{
+    if (m_pTree == tree)
+        m_pTree = nullptr;
 }
 
 IItem *CINV_TreeManipulator::itemOf(const QTreeWidgetItem *node)
@@ -94,12 +99,12 @@ QTreeWidgetItem *CINV_TreeManipulator::nodeOf(const IItem *item) const
 
 IItem *CINV_TreeManipulator::projectItem() const
 {
-    return m_pProj ? m_pProj->GetProjectItem() : nullptr;
+    return m_project.GetProjectItem();
 }
 
 IProjectOperation *CINV_TreeManipulator::projectOperation()
 {
-    IProjectOperation *operation = m_pAppImpl ? m_pAppImpl->GetProjectOperation() : nullptr;
+    IProjectOperation *operation = m_services.GetProjectOperation();
     return operation ? operation : this;
 }
 
@@ -117,7 +122,7 @@ IItem *CINV_TreeManipulator::GetCurrentItem() const
 
 QTreeWidgetItem *CINV_TreeManipulator::insertNode(QTreeWidgetItem *parent, IItem *item)
 {
-    const int image = m_pAppImpl ? m_pAppImpl->GetImageIndex(item->GetTypeKey()) : 0;
+    const int image = m_services.GetImageIndex(item->GetTypeKey());
     QTreeWidgetItem *node = m_pTree->insertNode(parent, item->GetLabel(), image, item);
     item->SetTreeHandle(node);
     m_nodes.insert(node);
@@ -189,7 +194,7 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
     // Drawn once, when complete.
     m_pTree->setUpdatesEnabled(false);
     ClearTree();
-    if (IItem *root = m_pProj ? m_pProj->GetRoot() : nullptr) {
+    if (IItem *root = m_project.GetRoot()) {
         for (IItem *child : root->GetChildren()) {
             QTreeWidgetItem *node = insertNode(nullptr, child);
             insertChildren(node, child);
@@ -259,10 +264,10 @@ void CINV_TreeManipulator::OnSelChanged()
         item->Activate();
     if (!projectItem())
         return;
-    IItem *current = m_pProj->GetCurrentDrive();
+    IItem *current = m_project.GetCurrentDrive();
     IItem *drive = driveOf(item);
     if (drive && drive != current)
-        m_pProj->SetCurrentDrive(drive);
+        m_project.SetCurrentDrive(drive);
 }
 
 int CINV_TreeManipulator::OpenSelected()
@@ -362,16 +367,14 @@ int CINV_TreeManipulator::EndRename(int cancel)
         return refuseName(check.GetMessage());
 
     item->SetName(text);
-    if (m_pProj && item == m_pProj->GetCurrentDrive())
-        m_pProj->SetCurrentDrive(item);
-    else if (m_pProj && item == m_pProj->GetProjectItem())
-        m_pProj->Rename(item->GetName());
-    if (m_pAppImpl) {
-        quint32 value = 2;
-        CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &value);
-        m_pAppImpl->Broadcast(&event);
-        m_pAppImpl->SetProjectModified();
-    }
+    if (item == m_project.GetCurrentDrive())
+        m_project.SetCurrentDrive(item);
+    else if (item == m_project.GetProjectItem())
+        m_project.Rename(item->GetName());
+    quint32 value = 2;
+    CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &value);
+    m_services.Broadcast(&event);
+    m_services.SetProjectModified();
     m_pTree->endEditLabelNow(false);
     if (m_nodes.contains(m_hCurrent))
         m_hCurrent->setText(0, item->GetLabel());
@@ -431,8 +434,7 @@ void CINV_TreeManipulator::AddObject()
     if (objects.isEmpty() || !m_addObjectDialog || !m_addObjectDialog(objects, choice))
         return;
     CObjectHandlerFactory::GetInstance().DoProcess(choice.strHandler, choice.strObject, item, choice.strNewName, 0);
-    if (m_pAppImpl)
-        m_pAppImpl->SetProjectModified();
+    m_services.SetProjectModified();
 }
 
 void CINV_TreeManipulator::DeleteSelected()
@@ -443,7 +445,7 @@ void CINV_TreeManipulator::DeleteSelected()
     if (Prompt::messageBox(Utils::LoadStringW(IDS_DELETE_QUESTION), IPromptService::YesNo, IPromptService::Question)
         != IPromptService::IdYes)
         return;
-    const bool currentDriveGoes = m_pProj && holds(item, m_pProj->GetCurrentDrive());
+    const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);
     const int deleted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kDeleteRequest,
                                                                        projectItem(), QString(),
@@ -463,13 +465,12 @@ void CINV_TreeManipulator::afterDelete(IItem *item, bool deleted, bool currentDr
     if (IItem *project = projectItem()) {
         const QList<IItem *> &drives = project->GetChildren();
         if (drives.isEmpty())
-            m_pProj->SetCurrentDrive(nullptr);
+            m_project.SetCurrentDrive(nullptr);
         else
             // The project still points at a deleted current drive.
-            m_pProj->SetCurrentDrive(currentDriveDeleted ? drives.first() : m_pProj->GetCurrentDrive());
+            m_project.SetCurrentDrive(currentDriveDeleted ? drives.first() : m_project.GetCurrentDrive());
     }
-    if (m_pAppImpl)
-        m_pAppImpl->SetProjectModified();
+    m_services.SetProjectModified();
 }
 
 int CINV_TreeManipulator::CanPaste() const
@@ -493,6 +494,6 @@ void CINV_TreeManipulator::Paste()
         return;
     const int pasted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kPasteRequest, projectItem(),
                                                                       QString(), itemNumber(projectItem(), item));
-    if (pasted == 1 && m_pAppImpl)
-        m_pAppImpl->SetProjectModified();
+    if (pasted == 1)
+        m_services.SetProjectModified();
 }

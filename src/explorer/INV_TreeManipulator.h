@@ -41,10 +41,9 @@ public:
     // Runs the add-object dialog on the objects; true when closed with OK.
     using AddObjectDialog = std::function<bool(const QList<CObjectProperty> &objects, AddObjectChoice &choice)>;
 
-    // The one manipulator of the program, made on first use.
-    static CINV_TreeManipulator &GetInstance();
-
-    CINV_TreeManipulator() = default;
+    // Keeps the tree of the project; the host services give the item images,
+    // the event channel and the tree operation the plug-in sees. Not owned.
+    CINV_TreeManipulator(CINV_Project &project, CAppImpl &services);
     ~CINV_TreeManipulator() override = default;
     CINV_TreeManipulator(const CINV_TreeManipulator &) = delete;
     CINV_TreeManipulator &operator=(const CINV_TreeManipulator &) = delete;
@@ -91,9 +90,10 @@ public:
     void SetPopupMenuHook(CCommandManager *commands, PopupMenuHook hook);
     void SetAddObjectDialog(AddObjectDialog dialog) { m_addObjectDialog = std::move(dialog); }
 
-    CAppImpl *m_pAppImpl = nullptr; // not owned: set by the pane's AttachManipulator
-    ExplorerTree *m_pTree = nullptr; // not owned: the pane's, set by AttachManipulator
-    CINV_Project *m_pProj = nullptr; // not owned: the main frame's project
+    // The explorer pane's tree, not owned; detach forgets it only when it is
+    // the attached one.
+    void attach(ExplorerTree *tree) { m_pTree = tree; }
+    void detach(const ExplorerTree *tree);
 
 private:
     static IItem *itemOf(const QTreeWidgetItem *node);
@@ -110,6 +110,9 @@ private:
     IProjectOperation *projectOperation();
     IItem *projectItem() const;
 
+    CINV_Project &m_project;
+    CAppImpl &m_services;
+    ExplorerTree *m_pTree = nullptr; // not owned: the explorer pane's
     QTreeWidgetItem *m_hCurrent = nullptr;
     // Every node this manipulator made and the tree still holds: item
     // handles are checked against it before use, as they outlive nodes.

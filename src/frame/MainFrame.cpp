@@ -12,8 +12,6 @@
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
 #include "host/AppImpl.h"
-#include "host/ApplicationManager.h"
-#include "host/IAppFactory.h"
 #include "host/ShellMessageEvent.h"
 #include "pellux/IItem.h"
 #include "pellux/AppOptions.h"
@@ -29,12 +27,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-IModelCatalog *driveCatalog()
-{
-    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
-    return factory ? factory->GetModelCatalog() : nullptr;
-}
-
 // Inside the main window, but not inside one of its dialogs.
 bool isInsideFrame(const QObject *watched, const QWidget *frame)
 {
@@ -58,7 +50,9 @@ bool isTabKeyDown(const QEvent *event)
 
 CMainFrame::CMainFrame(const AppLinks &links)
     : m_links(links),
-      m_pProject(std::make_unique<CINV_Project>(driveCatalog())),
+      m_project(links.project),
+      m_treeManipulator(links.treeManipulator),
+      m_services(links.services),
       m_pLookAndFeel(std::make_unique<CAppLookAndFeel>()),
       m_pDocuments(new QMdiArea(this)),
       m_pWorkspace(std::make_unique<CWorkspaceState>(links.workspaceSection))
@@ -68,7 +62,7 @@ CMainFrame::CMainFrame(const AppLinks &links)
     m_router.addTarget(&m_frameCommands);
     m_router.addTarget([this] { return activeDocTarget(); });
     m_router.addTarget(m_links.appCommands);
-    m_router.addTarget([this]() -> CCmdTarget * { return m_pProject->GetCurrentDrive(); });
+    m_router.addTarget([this]() -> CCmdTarget * { return m_project.GetCurrentDrive(); });
     m_router.addTarget([this]() -> CCmdTarget * { return m_pExplorer; });
     m_commands.setRecentFileList(m_links.recentFiles);
     qApp->installEventFilter(this);
@@ -79,23 +73,12 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     m_commands.stopIdleUpdates();
     CommitLanguage();
-    if (m_pAppImpl)
-        m_pAppImpl->DestroyPanes();
+    m_services.DestroyPanes();
     // The documents are the plug-in's views: they go while their items exist.
     qDeleteAll(m_pDocuments->subWindowList());
-    if (m_pTreeManipulator && m_pTreeManipulator->m_pProj == m_pProject.get()) {
-        // The manipulator outlives this window: it must not point into it.
-        m_pTreeManipulator->m_pProj = nullptr;
-        m_pTreeManipulator->SetPopupMenuHook(nullptr, {});
-    }
+    DetachFromModel();
     delete m_pExplorer;
     m_pExplorer = nullptr;
-    if (m_pAppImpl) {
-        // The services outlive this window: they must not point into it.
-        m_pAppImpl->m_pProject = nullptr;
-        m_pAppImpl->m_pShellUI = nullptr;
-    }
-    m_pProject.reset();
     m_pLookAndFeel.reset();
     m_pLayoutManager.reset();
     delete m_wndStatusBar;
@@ -181,7 +164,7 @@ int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> p
     path.reset();
     int result = 0;
     try {
-        result = m_pProject->Open(file, 1);
+        result = m_project.Open(file, 1);
     } catch (const CException &error) {
         // The replaced project's save question was answered Yes and the save failed.
         Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
@@ -189,11 +172,11 @@ int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> p
     if (result == 1) {
         RebuildTree();
         if (wParam != 1)
-            AddToRecentList(m_pProject->GetProjectPath());
+            AddToRecentList(m_project.GetProjectPath());
         SetLookAndFeel(kStateProjectOpen);
         ShowCurrentDriveText();
     }
-    if (!m_pProject->GetProjectItem())
+    if (!m_project.GetProjectItem())
         ShowNoProject();
     UpdateTitle();
     return result;
@@ -202,7 +185,7 @@ int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> p
 bool CMainFrame::OnCloseRequest()
 {
     try {
-        if (m_pProject->Close() == 0)
+        if (m_project.Close() == 0)
             return false;
     } catch (const CException &error) {
         Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
@@ -250,7 +233,7 @@ void CMainFrame::UpdateTitle()
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
         document = child->windowTitle();
     if (document.isEmpty())
-        document = m_pProject->GetProjectName();
+        document = m_project.GetProjectName();
     const QString title = document.isEmpty() ? program : document + QStringLiteral(" - ") + program;
     if (windowTitle() != title)
         setWindowTitle(title);

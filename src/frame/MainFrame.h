@@ -22,6 +22,8 @@ class CRibbonStatusBarEx;
 class CSplashScreenEx;
 class CUI_LayoutManager;
 class CWorkspaceState;
+class ICommandHandler;
+class IUIProvider;
 class QMdiArea;
 
 // The main window: owns the project, the explorer pane, the status bar, the
@@ -43,12 +45,16 @@ public:
     // What the frame uses of the application object; nothing owned.
     struct AppLinks
     {
-        CCmdTarget *appCommands = nullptr;    // the application's command table
-        CRecentFileList *recentFiles = nullptr; // null when there is no list
-        QString workspaceSection;             // "DriveWorkspace#" and the language
+        CINV_Project &project;                   // the one project of the program
+        CINV_TreeManipulator &treeManipulator;   // keeps the explorer's tree
+        CAppImpl &services;                      // the plug-in loader's host services
+        QList<IUIProvider *> uiProviders;        // their panes join the window
+        ICommandHandler *driveCommands = nullptr; // the "Drive" factory's two commands
+        CCmdTarget *appCommands = nullptr;       // the application's command table
+        CRecentFileList *recentFiles = nullptr;  // null when there is no list
+        QString workspaceSection;                // "DriveWorkspace#" and the language
     };
 
-    // Needs the factory "Drive": the project is built on its model catalogue.
     explicit CMainFrame(const AppLinks &links);
     ~CMainFrame() override;
 
@@ -83,13 +89,13 @@ public:
     void SetLookAndFeel(quint32 state);
     void CloseAllDocuments();
 
-    CINV_Project *project() const { return m_pProject.get(); }
+    CINV_Project *project() const { return &m_project; }
     QMdiArea *documentArea() const { return m_pDocuments; }
     CCommandManager &commands() { return m_commands; }
     CUI_LayoutManager *layoutManager() const { return m_pLayoutManager.get(); }
     CRibbonStatusBarEx *statusBarEx() const { return m_wndStatusBar; }
     CExplorerPane *explorerPane() const { return m_pExplorer; }
-    CAppImpl *appImpl() const { return m_pAppImpl; }
+    CAppImpl *appImpl() const { return &m_services; }
     CRecentFileList *recentFiles() const { return m_links.recentFiles; }
     CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
 
@@ -109,7 +115,8 @@ private:
     int CreateStatusBar();
     int CreateExplorerPane();
     void CreatePlugInPanes();
-    void WireModel();
+    void AttachToModel();
+    void DetachFromModel();
     void PlaceFirstTime();
     void UpdateDocumentBackground();
 
@@ -125,12 +132,12 @@ private:
     CCmdTarget *activeDocTarget() const;
 
     AppLinks m_links;
+    CINV_Project &m_project;
+    CINV_TreeManipulator &m_treeManipulator;
+    CAppImpl &m_services;
     CExplorerPane *m_pExplorer = nullptr; // owned, a pane of this window
-    std::unique_ptr<CINV_Project> m_pProject;
-    CINV_TreeManipulator *m_pTreeManipulator = nullptr; // not owned: the single one
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
-    CAppImpl *m_pAppImpl = nullptr;               // not owned: the plug-in loader's
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
     QPointer<CSplashScreenEx> m_pSplash; // deletes itself when hidden
     QMdiArea *m_pDocuments;

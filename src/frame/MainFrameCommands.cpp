@@ -8,8 +8,6 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "host/AppImpl.h"
-#include "host/ApplicationManager.h"
-#include "host/IAppFactory.h"
 #include "host/ICommandHandler.h"
 #include "pellux/AppOptions.h"
 #include "project/INV_Project.h"
@@ -42,15 +40,6 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_DRIVE_COMMAND_40180, ID_DRIVE_COMMAND_40180, &C::OnDriveCommand40180, R::Always},
     C::Entry{ID_DRIVE_COMMAND_40181, ID_DRIVE_COMMAND_40181, &C::OnDriveCommand40181, R::Always},
 };
-
-namespace {
-
-ICommandHandler *driveCommandHandler()
-{
-    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
-    return factory ? factory->GetCommandHandler() : nullptr;
-}
-} // namespace
 
 std::span<const CMainFrameCommands::Entry> CMainFrameCommands::table()
 {
@@ -95,7 +84,7 @@ bool CMainFrameCommands::isEnabled(Rule rule) const
     const int style = m_frame.m_pLayoutManager ? m_frame.m_pLayoutManager->GetCurrentStyle() : 0;
     switch (rule) {
     case Rule::HasProject:
-        return m_frame.m_pProject->GetProjectItem() != nullptr;
+        return m_frame.m_project.GetProjectItem() != nullptr;
     case Rule::NotRibbon:
         return style != int(Opt::kUIStyleRibbon);
     case Rule::NotClassic:
@@ -111,7 +100,7 @@ bool CMainFrameCommands::isEnabled(Rule rule) const
 
 void CMainFrameCommands::OnNewProject()
 {
-    CINV_Project &project = *m_frame.m_pProject;
+    CINV_Project &project = m_frame.m_project;
     if (project.Close() != 1)
         return;
     m_frame.RebuildTree();
@@ -128,7 +117,7 @@ void CMainFrameCommands::OnOpenProject()
 
 void CMainFrameCommands::OnImportDump()
 {
-    CINV_Project &project = *m_frame.m_pProject;
+    CINV_Project &project = m_frame.m_project;
     if (project.ImportDump() == 1) {
         m_frame.RebuildTree();
         project.SaveAs(); // a cancelled choice leaves the project without a file
@@ -142,7 +131,7 @@ void CMainFrameCommands::OnImportDump()
 
 void CMainFrameCommands::OnCloseProject()
 {
-    if (m_frame.m_pProject->Close() != 1)
+    if (m_frame.m_project.Close() != 1)
         return;
     m_frame.RebuildTree();
     m_frame.ShowNoProject();
@@ -150,7 +139,7 @@ void CMainFrameCommands::OnCloseProject()
 
 void CMainFrameCommands::OnSaveProject()
 {
-    CINV_Project &project = *m_frame.m_pProject;
+    CINV_Project &project = m_frame.m_project;
     if (project.Save() != 1)
         return;
     m_frame.MarkSaved();
@@ -159,18 +148,18 @@ void CMainFrameCommands::OnSaveProject()
 
 void CMainFrameCommands::OnSaveProjectAs()
 {
-    if (m_frame.m_pProject->SaveAs() == 1)
+    if (m_frame.m_project.SaveAs() == 1)
         m_frame.MarkSaved();
 }
 
 void CMainFrameCommands::OnCompareProjects()
 {
-    m_frame.m_pProject->CompareProjects();
+    m_frame.m_project.CompareProjects();
 }
 
 void CMainFrameCommands::OnOptions()
 {
-    m_frame.m_pProject->ShowOptions();
+    m_frame.m_project.ShowOptions();
 }
 
 void CMainFrameCommands::OnExit()
@@ -220,8 +209,7 @@ void CMainFrameCommands::sendStatusBarRequest(qint32 type)
 {
     EventPair pair{0, type};
     CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
-    if (m_frame.m_pAppImpl)
-        m_frame.m_pAppImpl->Broadcast(&event);
+    m_frame.m_services.Broadcast(&event);
 }
 
 void CMainFrameCommands::OnZoomSlider()
@@ -236,12 +224,12 @@ void CMainFrameCommands::OnZoomPane()
 
 void CMainFrameCommands::OnDriveCommand40180()
 {
-    if (ICommandHandler *handler = driveCommandHandler())
+    if (ICommandHandler *handler = m_frame.m_links.driveCommands)
         handler->OnCommand40180();
 }
 
 void CMainFrameCommands::OnDriveCommand40181()
 {
-    if (ICommandHandler *handler = driveCommandHandler())
+    if (ICommandHandler *handler = m_frame.m_links.driveCommands)
         handler->OnCommand40181();
 }

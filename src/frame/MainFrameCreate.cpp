@@ -14,8 +14,6 @@
 #include "frame/WorkspaceState.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
-#include "host/ApplicationManager.h"
-#include "host/IAppFactory.h"
 #include "host/IUIProvider.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
@@ -111,11 +109,9 @@ int CMainFrame::OnCreate()
     CreatePlugInPanes();
     setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
     ShowSplashText(IDS_SPLASH_DRIVE_MODEL);
-    WireModel();
+    AttachToModel();
     if (m_pSplash)
         m_pSplash->Hide();
-    if (m_pAppImpl)
-        m_pAppImpl->RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
     VisualManager::instance().redrawAll();
     return 0;
 }
@@ -156,19 +152,14 @@ int CMainFrame::CreateExplorerPane()
 
 void CMainFrame::CreatePlugInPanes()
 {
-    CAppImpl *services = CApplicationManager::GetInstance().GetAppImpl();
-    for (const auto &[name, entry] : CApplicationManager::GetInstance().GetFactories()) {
-        IUIProvider *provider = entry.second ? entry.second->GetUIProvider() : nullptr;
-        if (!provider)
-            continue;
+    for (IUIProvider *provider : std::as_const(m_links.uiProviders)) {
         QDockWidget *anchor = nullptr;
         QList<PaneEntry> panes;
         provider->CreatePanes(this, panes);
         for (const PaneEntry &pane : std::as_const(panes)) {
             if (!pane.pPane)
                 continue;
-            if (services)
-                services->RegisterPane(pane.strName, pane.pPane);
+            m_services.RegisterPane(pane.strName, pane.pPane);
             if (pane.bAttachAsTab == 0 || !anchor) {
                 addDockWidget(Qt::RightDockWidgetArea, pane.pPane);
             } else {
@@ -181,21 +172,26 @@ void CMainFrame::CreatePlugInPanes()
     // The plug-in tool manager collects the registered panes once it exists.
 }
 
-void CMainFrame::WireModel()
+// The frame's own parts join the services: the status bar and the status
+// colour as event receivers, the frame as the shell UI, the explorer pane's
+// tree with the manipulator and its context menu.
+void CMainFrame::AttachToModel()
 {
-    m_pTreeManipulator = &CINV_TreeManipulator::GetInstance();
-    m_pTreeManipulator->m_pProj = m_pProject.get();
-    m_pAppImpl = CApplicationManager::GetInstance().GetAppImpl();
-    if (m_pAppImpl) {
-        m_pAppImpl->m_pProject = m_pProject.get();
-        m_pAppImpl->SetAppNotify(m_pTreeManipulator);
-        m_pAppImpl->SetProjectOperation(m_pTreeManipulator);
-        m_pAppImpl->RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
-        m_pAppImpl->m_pShellUI = this;
-    }
-    m_pExplorer->AttachManipulator(m_pTreeManipulator, m_pAppImpl);
-    m_pTreeManipulator->SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
+    m_services.RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
+    m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
+    m_services.attach(static_cast<NSShell::IShellUI *>(this));
+    m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
+    m_treeManipulator.SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
         m_commands.watchMenu(&popup);
         popup.exec(globalPos);
     });
+}
+
+// The services and the manipulator outlive this window: they must not point into it.
+void CMainFrame::DetachFromModel()
+{
+    m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
+    m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
+    m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
+    m_treeManipulator.SetPopupMenuHook(nullptr, {});
 }

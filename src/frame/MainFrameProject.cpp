@@ -10,38 +10,34 @@
 
 void CMainFrame::SetStatusText(const QString &text)
 {
-    if (!m_pAppImpl)
-        return;
     QString shown = text; // lives until the broadcast returns
     EventPair pair{reinterpret_cast<quintptr>(&shown), 1};
     CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
-    m_pAppImpl->Broadcast(&event);
+    m_services.Broadcast(&event);
 }
 
 void CMainFrame::SetLookAndFeel(quint32 state)
 {
-    if (!m_pAppImpl)
-        return;
     CUnsignedEvent event(QString::fromUtf16(Events::kLookAndFeel), &state);
-    m_pAppImpl->Broadcast(&event);
+    m_services.Broadcast(&event);
 }
 
 void CMainFrame::RebuildTree()
 {
-    if (IProjectOperation *tree = m_pAppImpl ? m_pAppImpl->GetProjectOperation() : nullptr)
+    if (IProjectOperation *tree = m_services.GetProjectOperation())
         tree->RebuildTree(nullptr);
 }
 
 void CMainFrame::ShowCurrentDriveText()
 {
-    IItem *drive = m_pProject->GetCurrentDrive();
+    IItem *drive = m_project.GetCurrentDrive();
     if (!drive) {
         SetStatusText(QString());
         return;
     }
     // The same status text as SetStatusText, and the drive hears that it is
     // the current one, so the plug-in's panes follow an opened project.
-    m_pProject->SetCurrentDrive(drive);
+    m_project.SetCurrentDrive(drive);
 }
 
 void CMainFrame::ShowOpenProject()
@@ -59,11 +55,10 @@ void CMainFrame::ShowNoProject()
 
 void CMainFrame::MarkSaved()
 {
-    if (!m_pAppImpl || !m_pAppImpl->m_pAppNotify || !m_pAppImpl->m_pProject)
-        return;
-    if (IItem *item = m_pProject->GetProjectItem())
+    if (IItem *item = m_project.GetProjectItem())
         item->MarkSaved();
-    m_pAppImpl->m_pAppNotify->OnModified();
+    if (IAppNotify *notify = m_services.GetAppNotify())
+        notify->OnModified();
 }
 
 void CMainFrame::AddToRecentList(const QString &path)

@@ -4,7 +4,7 @@
 #include "framework/CommandAction.h"
 #include "framework/CommandTarget.h"
 #include "framework/IdleUpdater.h"
-#include "pellux/Utils.h"
+#include "framework/StringTable.h"
 
 #include <QFile>
 #include <QKeySequence>

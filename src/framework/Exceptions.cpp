@@ -1,6 +1,6 @@
 #include "framework/Exceptions.h"
 
-#include "pellux/Utils.h"
+#include "framework/StringTable.h"
 #include "resource.h"
 
 #include <cerrno>

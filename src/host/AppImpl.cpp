@@ -2,9 +2,9 @@
 
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
+#include "host/IProjectAccess.h"
 #include "pellux/IItem.h"
 #include "pellux/VisualThemeManager.h"
-#include "project/INV_Project.h"
 
 #include <QDockWidget>
 

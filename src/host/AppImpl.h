@@ -5,10 +5,10 @@
 
 #include <map>
 
-class CINV_Project;
+class IProjectAccess;
 
 // The one implementation of the host services. The plug-in loader owns it;
-// the main frame completes it while it creates itself.
+// the application attaches the project, the tree and the shell to it.
 class CAppImpl : public IAppImpl
 {
 public:
@@ -39,21 +39,28 @@ public:
     // Deletes every registered pane and forgets every receiver.
     void DestroyPanes();
 
-    // The tree manipulator's project-operation interface, set by the frame.
-    void SetProjectOperation(IProjectOperation *operation) { m_pProjectOperation = operation; }
+    // Collaborators, not owned; null detaches.
+    void attach(IProjectAccess *project) { m_pProject = project; }
+    void attach(IProjectOperation *operation) { m_pProjectOperation = operation; }
+    void attach(NSShell::IShellUI *shellUI) { m_pShellUI = shellUI; }
+    IAppNotify *GetAppNotify() const { return m_pAppNotify; }
+    void SetMakerMode(bool makerMode) { m_bMakerMode = makerMode; }
+
     // The image index of a type key; a key never registered gets index 0.
     int GetImageIndex(const QString &typeKey);
+    const std::map<QString, int> &GetImageIndices() const { return m_mapImages; }
     const CImageList &GetImageList() const { return m_imageList; }
-
-    CINV_Project *m_pProject = nullptr;       // not owned: the main frame's
-    IAppNotify *m_pAppNotify = nullptr;       // not owned
-    NSShell::IShellUI *m_pShellUI = nullptr;  // not owned
-    CImageList m_imageList;
-    std::map<QString, int> m_mapImages;
-    std::map<QString, QDockWidget *> m_mapPanes;     // owned until DestroyPanes
-    std::map<QString, ISubjectEvent *> m_mapObservers; // not owned, may be null
-    bool m_bMakerMode = false;
+    bool HasObserver(const QString &name) const { return m_mapObservers.count(name) != 0; }
+    bool HasPanes() const { return !m_mapPanes.empty(); }
 
 private:
+    IProjectAccess *m_pProject = nullptr;             // not owned
+    IAppNotify *m_pAppNotify = nullptr;               // not owned
+    NSShell::IShellUI *m_pShellUI = nullptr;          // not owned
     IProjectOperation *m_pProjectOperation = nullptr; // not owned
+    CImageList m_imageList;
+    std::map<QString, int> m_mapImages;
+    std::map<QString, QDockWidget *> m_mapPanes;       // owned until DestroyPanes
+    std::map<QString, ISubjectEvent *> m_mapObservers; // not owned, may be null
+    bool m_bMakerMode = false;
 };

@@ -23,18 +23,12 @@ void releaseEntry(void *library, IAppFactory *factory)
 }
 } // namespace
 
-CApplicationManager &CApplicationManager::GetInstance()
-{
-    static CApplicationManager instance;
-    return instance;
-}
-
 CApplicationManager::CApplicationManager() : m_pAppImpl(new CAppImpl) {}
 
 CApplicationManager::~CApplicationManager()
 {
+    UnloadAll();
     delete m_pAppImpl;
-    m_mapFactories.clear();
 }
 
 QString CApplicationManager::CorePluginPath()
@@ -78,6 +72,21 @@ IAppFactory *CApplicationManager::FindFactory(const QString &name) const
 {
     const auto it = m_mapFactories.find(name);
     return it == m_mapFactories.end() ? nullptr : it->second.second;
+}
+
+IAppFactory *CApplicationManager::GetDriveFactory() const
+{
+    return FindFactory(QString::fromUtf16(kDriveFactoryName));
+}
+
+QList<IUIProvider *> CApplicationManager::GetUIProviders() const
+{
+    QList<IUIProvider *> providers;
+    for (const auto &[name, entry] : m_mapFactories) {
+        if (IUIProvider *provider = entry.second->GetUIProvider())
+            providers.append(provider);
+    }
+    return providers;
 }
 
 void CApplicationManager::UnloadAll()

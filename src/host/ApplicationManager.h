@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -7,15 +8,14 @@
 
 class CAppImpl;
 class IAppFactory;
+class IUIProvider;
 
 // Loads the core plug-in, keeps its factory by name and unloads it at exit.
-// One instance per process; owns the host services.
+// The application makes the one instance of the program; owns the host services.
 class CApplicationManager
 {
 public:
     using FactoryEntry = std::pair<void *, IAppFactory *>; // library handle, factory
-
-    static CApplicationManager &GetInstance();
 
     // Loads libVelmoraCore from the program's folder, never from a search path.
     void LoadCorePlugin();
@@ -26,9 +26,14 @@ public:
     static QString CorePluginPath();
 
     IAppFactory *FindFactory(const QString &name) const;
+    // The factory "Drive" that the shell is built on, or null.
+    IAppFactory *GetDriveFactory() const;
+    // The UI providers of every factory that has one, in name order.
+    QList<IUIProvider *> GetUIProviders() const;
     const std::map<QString, FactoryEntry> &GetFactories() const { return m_mapFactories; }
 
-    // Deletes factories of the core plug-in's class and releases every library.
+    // Deletes factories of the core plug-in's class and releases every
+    // library; the destructor does it too.
     void UnloadAll();
 
     CAppImpl *GetAppImpl() const { return m_pAppImpl; }

@@ -3,9 +3,8 @@
 #include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
-#include "host/AppImpl.h"
-#include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
+#include "host/IAppImpl.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
@@ -49,17 +48,6 @@ void showFailedToCreate()
     Prompt::messageBox(QStringLiteral("Failed to create project!!"), IPromptService::Ok, IPromptService::Critical);
 }
 
-IAppImpl *eventChannel()
-{
-    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
-    return factory ? factory->GetAppImpl() : nullptr;
-}
-
-IProjectOperation *treeOperation()
-{
-    return CApplicationManager::GetInstance().GetAppImpl()->GetProjectOperation();
-}
-
 ICommObject *commOf(IItem *drive)
 {
     IDriveData *data = drive ? drive->GetDriveData() : nullptr;
@@ -67,9 +55,19 @@ ICommObject *commOf(IItem *drive)
 }
 } // namespace
 
-CINV_Project::CINV_Project(IModelCatalog *catalog) : m_pModelCatalog(catalog), m_pLock(std::make_unique<CFileLock>())
+ProjectLinks ProjectLinks::FromFactory(IAppFactory *driveFactory, QList<IUIProvider *> uiProviders)
 {
+    ProjectLinks links;
+    if (driveFactory) {
+        links.creator = driveFactory->GetItemCreator();
+        links.catalog = driveFactory->GetModelCatalog();
+        links.events = driveFactory->GetAppImpl();
+    }
+    links.uiProviders = std::move(uiProviders);
+    return links;
 }
+
+CINV_Project::CINV_Project(const ProjectLinks &links) : m_links(links), m_pLock(std::make_unique<CFileLock>()) {}
 
 CINV_Project::~CINV_Project()
 {
@@ -84,7 +82,7 @@ void CINV_Project::SetProjectItem(IItem *item)
     m_pRoot = nullptr;
     if (!item)
         return;
-    IItemCreator *creator = GetItemCreator();
+    IItemCreator *creator = m_links.creator;
     m_pRoot = creator ? creator->CreateRoot(item->GetName()) : nullptr;
     if (!m_pRoot) {
         // Without the plug-in there is no root to hold the item.
@@ -116,7 +114,7 @@ IItem *CINV_Project::GetCurrentDrive()
 void CINV_Project::SetCurrentDrive(IItem *drive)
 {
     m_pCurrentDrive = drive;
-    if (IAppImpl *channel = eventChannel()) {
+    if (IAppImpl *channel = m_links.events) {
         const QString text = drive ? drive->GetDisplayName() : QString();
         EventPair pair{reinterpret_cast<quintptr>(&text), 1};
         CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);
@@ -131,7 +129,7 @@ void CINV_Project::Rename(const QString &name)
     if (!m_pProject)
         return;
     m_pProject->SetName(name);
-    if (IAppImpl *channel = eventChannel()) {
+    if (IAppImpl *channel = m_links.events) {
         quint32 value = 0;
         CUnsignedEvent event(QString::fromUtf16(Events::kProjectRename), &value);
         channel->Broadcast(&event);
@@ -140,16 +138,16 @@ void CINV_Project::Rename(const QString &name)
 
 int CINV_Project::NewProject()
 {
-    IProjectUI *ui = ProjectUI::get();
+    IProjectUI *ui = m_pUI;
     ProjectCreateInfo info;
-    if (!ui || ui->RunNewProject(m_pModelCatalog, info) != 1)
+    if (!ui || ui->RunNewProject(m_links.catalog, info) != 1)
         return 0;
     return Create(info);
 }
 
 int CINV_Project::Create(const ProjectCreateInfo &info)
 {
-    IItemCreator *creator = GetItemCreator();
+    IItemCreator *creator = m_links.creator;
     if (!creator)
         return 0;
     IItem *project = creator->CreateProject(info);
@@ -325,7 +323,7 @@ int CINV_Project::ImportDump()
 
 int CINV_Project::CreateFromDump(const QString &path)
 {
-    IItemCreator *creator = GetItemCreator();
+    IItemCreator *creator = m_links.creator;
     if (!creator)
         return 0;
     ProjectCreateInfo info;
@@ -346,9 +344,9 @@ int CINV_Project::Close()
         return 0;
     m_pLock->Unlock();
     tellDrivesTheProjectCloses();
-    if (IProjectUI *ui = ProjectUI::get())
+    if (IProjectUI *ui = m_pUI)
         ui->CloseAllDocuments();
-    if (IProjectOperation *tree = treeOperation())
+    if (IProjectOperation *tree = m_pTreeOperation)
         tree->ClearTree();
     SetProjectItem(nullptr);
     return 1;
@@ -386,11 +384,9 @@ void CINV_Project::tellDrivesTheProjectCloses()
 void CINV_Project::ShowOptions()
 {
     QList<OptionPageFactory> pages;
-    for (const auto &[name, entry] : CApplicationManager::GetInstance().GetFactories()) {
-        if (IUIProvider *provider = entry.second->GetUIProvider())
-            provider->AppendOptionPages(pages);
-    }
-    IProjectUI *ui = ProjectUI::get();
+    for (IUIProvider *provider : m_links.uiProviders)
+        provider->AppendOptionPages(pages);
+    IProjectUI *ui = m_pUI;
     if (!ui || ui->RunOptions(pages) != 1)
         return;
     CAppOptions::GetInstance().Store(QString::fromUtf16(Profile::kOptionsPath));
@@ -402,7 +398,7 @@ void CINV_Project::ShowOptions()
 
 void CINV_Project::CompareProjects()
 {
-    if (IProjectUI *ui = ProjectUI::get())
+    if (IProjectUI *ui = m_pUI)
         ui->RunCompare(this);
 }
 
@@ -412,12 +408,6 @@ void CINV_Project::ShowMakerGroup()
         return;
     for (IItem *drive : m_pProject->GetChildren())
         drive->Notify(ItemNotify::kMakerGroupShown, 0, 0);
-    if (IProjectOperation *tree = treeOperation())
+    if (IProjectOperation *tree = m_pTreeOperation)
         tree->RebuildTree(m_pProject);
-}
-
-IItemCreator *CINV_Project::GetItemCreator()
-{
-    IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
-    return factory ? factory->GetItemCreator() : nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/IItemCreator.h"
+#include "host/IProjectAccess.h"
+#include "project/ProjectLinks.h"
 
 #include <QString>
 
@@ -9,15 +11,17 @@
 class CFileLock;
 class IItem;
 class IModelCatalog;
+class IProjectOperation;
+class IProjectUI;
 
 // The project: owns the item tree of one project (an invisible container
 // root whose first child is the project item; the drives below that) and the
 // lock on its file, and carries out its life cycle.
-class CINV_Project
+class CINV_Project : public IProjectAccess
 {
 public:
-    explicit CINV_Project(IModelCatalog *catalog);
-    virtual ~CINV_Project();
+    explicit CINV_Project(const ProjectLinks &links);
+    ~CINV_Project() override;
 
     CINV_Project(const CINV_Project &) = delete;
     CINV_Project &operator=(const CINV_Project &) = delete;
@@ -26,7 +30,7 @@ public:
     void SetProjectItem(IItem *item);
 
     IItem *GetRoot() const { return m_pRoot; }
-    IItem *GetProjectItem() const { return m_pProject; }
+    IItem *GetProjectItem() const override { return m_pProject; }
     int HasProject() const { return m_pProject ? 1 : 0; }
     QString GetProjectName() const;
     QString GetProjectPath() const;
@@ -34,7 +38,8 @@ public:
     IItem *GetCurrentDrive();
     void SetCurrentDrive(IItem *drive);
     void Rename(const QString &name);
-    IModelCatalog *GetModelCatalog() const { return m_pModelCatalog; }
+    IModelCatalog *GetModelCatalog() const { return m_links.catalog; }
+    IItemCreator *GetItemCreator() const { return m_links.creator; }
     const CFileLock &GetLock() const { return *m_pLock; }
 
     // Each returns 1 on success and 0 otherwise; file and archive exceptions
@@ -51,8 +56,10 @@ public:
     void CompareProjects();
     void ShowMakerGroup();
 
-    // The item creator of the factory "Drive", or null.
-    static IItemCreator *GetItemCreator();
+    // Collaborators, not owned; null detaches. Without a user interface the
+    // dialogs do nothing; without a tree operation the tree is not told.
+    void attach(IProjectUI *ui) { m_pUI = ui; }
+    void attach(IProjectOperation *treeOperation) { m_pTreeOperation = treeOperation; }
     // The local file that holds the XML while a project is written.
     static QString LocalXmlPath(const QString &projectPath);
 
@@ -74,6 +81,8 @@ private:
     IItem *m_pRoot = nullptr;          // owned
     IItem *m_pProject = nullptr;       // not owned: the root owns it
     IItem *m_pCurrentDrive = nullptr;  // not owned
-    IModelCatalog *m_pModelCatalog;    // not owned: the plug-in's
+    ProjectLinks m_links;
+    IProjectUI *m_pUI = nullptr;                    // not owned
+    IProjectOperation *m_pTreeOperation = nullptr;  // not owned
     std::unique_ptr<CFileLock> m_pLock;
 };

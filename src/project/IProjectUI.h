@@ -9,7 +9,7 @@ class CINV_Project;
 class IModelCatalog;
 
 // What the project needs of the user interface: its three dialogs and the
-// document windows. The user interface installs one at start-up, so the
+// document windows. The application attaches one to the project, so the
 // project includes no dialog and tests can stand in for them.
 class IProjectUI
 {
@@ -25,9 +25,3 @@ public:
     // Closes every document window (an ordinary close).
     virtual void CloseAllDocuments() = 0;
 };
-
-namespace ProjectUI {
-// The installed interface, or null (then the dialogs do nothing).
-IProjectUI *get();
-void install(IProjectUI *ui);
-} // namespace ProjectUI

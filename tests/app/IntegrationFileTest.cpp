@@ -52,24 +52,29 @@ class IntegrationFileTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
     }
-    static void TearDownTestSuite() { CApplicationManager::GetInstance().UnloadAll(); }
+    static void TearDownTestSuite() { plugins().UnloadAll(); }
+    static CApplicationManager &plugins()
+    {
+        static CApplicationManager manager;
+        return manager;
+    }
+    static ProjectLinks links() { return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {}); }
 
     void SetUp() override
     {
-        IAppFactory *factory = CApplicationManager::GetInstance().FindFactory(QString::fromUtf16(kDriveFactoryName));
+        IAppFactory *factory = plugins().GetDriveFactory();
         ASSERT_NE(factory, nullptr) << "the core plug-in did not load";
         ASSERT_TRUE(m_folder.isValid());
         m_catalog = factory->GetModelCatalog();
         Prompt::install(&m_prompts);
-        CApplicationManager::GetInstance().GetAppImpl()->SetProjectOperation(&m_tree);
-        m_project = std::make_unique<CINV_Project>(m_catalog);
+        m_project = std::make_unique<CINV_Project>(links());
+        m_project->attach(static_cast<IProjectOperation *>(&m_tree));
     }
     void TearDown() override
     {
         m_project.reset();
-        CApplicationManager::GetInstance().GetAppImpl()->SetProjectOperation(nullptr);
         Prompt::install(nullptr);
     }
 
@@ -90,7 +95,7 @@ protected:
     QString existingProject(const QString &name)
     {
         const QString file = path(name + QStringLiteral(".vmproj"));
-        CINV_Project maker(m_catalog);
+        CINV_Project maker(links());
         const ProjectCreateInfo info{name, file, QStringLiteral("Existing"), QStringLiteral("K240"), QStringLiteral("1.6")};
         EXPECT_EQ(maker.Create(info), 1);
         m_prompts.clear();
@@ -136,7 +141,7 @@ TEST_F(IntegrationFileTest, AMissingProjectFileIsCreatedFromTheRecord)
         const QString file = writeRoot(element("Path", target) + element("ProjectName", QStringLiteral("Alpha"))
                                        + element("ModelID", c.modelId) + element("Handle", QStringLiteral("0x1F"))
                                        + element("Name", QStringLiteral("Pump")));
-        EXPECT_EQ(ApplyIntegrationFile(file, *m_project), 1);
+        EXPECT_EQ(ApplyIntegrationFile(file, *m_project, &m_tree), 1);
         EXPECT_TRUE(m_prompts.messageTexts().isEmpty()) << m_prompts.messageTexts().join(u'|').toStdString();
         ASSERT_NE(firstDrive(), nullptr) << c.modelId.toStdString();
         EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Alpha"));
@@ -159,7 +164,7 @@ TEST_F(IntegrationFileTest, OrderAttributesAndOtherElementsDoNotMatterAndTextsKe
                                               "<Path kind=\"file\">%1</Path></IntProjData>")
                                    .arg(target)
                                    .toUtf8());
-    ApplyIntegrationFile(file, *m_project);
+    ApplyIntegrationFile(file, *m_project, &m_tree);
     EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("시험 & 검사"));
     ASSERT_NE(firstDrive(), nullptr);
     EXPECT_EQ(firstDrive()->GetName(), QStringLiteral("펌프"));
@@ -170,7 +175,7 @@ TEST_F(IntegrationFileTest, AnEmptyPathCreatesTheProjectWithoutAFile)
     const QString file = writeRoot(element("Path", QString()) + element("ProjectName", QStringLiteral("Alpha"))
                                    + element("ModelID", QStringLiteral("K240_1.6"))
                                    + element("Name", QStringLiteral("D1")));
-    EXPECT_EQ(ApplyIntegrationFile(file, *m_project), 1);
+    EXPECT_EQ(ApplyIntegrationFile(file, *m_project, &m_tree), 1);
     EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Alpha"));
     EXPECT_EQ(m_project->GetProjectPath(), QString());
     EXPECT_EQ(m_project->m_bNew, 1);
@@ -184,9 +189,9 @@ TEST_F(IntegrationFileTest, AnExistingPathIsOpenedAndTheOtherElementsAreNotUsed)
     const QString unused = element("ProjectName", QStringLiteral("Other"))
                            + element("ModelID", QStringLiteral("S100_1.0")) + element("Name", QStringLiteral("X"));
     for (const QString &children : QStringList{element("Path", existing), element("Path", existing) + unused}) {
-        m_project = std::make_unique<CINV_Project>(m_catalog);
+        m_project = std::make_unique<CINV_Project>(links());
         m_tree.rebuilt.clear();
-        EXPECT_EQ(ApplyIntegrationFile(writeRoot(children), *m_project), 1);
+        EXPECT_EQ(ApplyIntegrationFile(writeRoot(children), *m_project, &m_tree), 1);
         EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
         EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Kept"));
         EXPECT_EQ(m_project->GetProjectPath(), existing);
@@ -230,7 +235,7 @@ TEST_F(IntegrationFileTest, AFileThatLacksAnElementIsIgnoredWithAMessageNamingIt
     for (const Case &c : cases) {
         m_prompts.clear();
         const QString file = write(c.content);
-        EXPECT_EQ(ApplyIntegrationFile(file, *m_project), 0) << c.content.constData();
+        EXPECT_EQ(ApplyIntegrationFile(file, *m_project, &m_tree), 0) << c.content.constData();
         EXPECT_EQ(m_prompts.messageTexts(), QStringList{ignoredMessage(IDS_INTEGRATION_MISSING, file, c.missing)})
             << c.content.constData();
         EXPECT_FALSE(m_project->HasProject());
@@ -250,7 +255,7 @@ TEST_F(IntegrationFileTest, AFileThatCannotBeReadIsIgnoredWithAMessageNamingIt)
     };
     for (const QString &file : cases) {
         m_prompts.clear();
-        EXPECT_EQ(ApplyIntegrationFile(file, *m_project), 0) << file.toStdString();
+        EXPECT_EQ(ApplyIntegrationFile(file, *m_project, &m_tree), 0) << file.toStdString();
         ASSERT_EQ(m_prompts.messageTexts().size(), 1) << file.toStdString();
         const QString text = m_prompts.messageTexts().first();
         // The text up to the reason, which is the reader's own.
@@ -280,10 +285,10 @@ TEST_F(IntegrationFileTest, FailuresOfTheProjectAreReportedByTheProjectAndStartU
     };
     for (const Case &c : cases) {
         m_prompts.clear();
-        m_project = std::make_unique<CINV_Project>(m_catalog);
+        m_project = std::make_unique<CINV_Project>(links());
         const QString file = writeRoot(element("Path", c.path) + element("ProjectName", QStringLiteral("Alpha"))
                                        + element("ModelID", c.modelId) + element("Name", QStringLiteral("D1")));
-        EXPECT_NO_THROW(ApplyIntegrationFile(file, *m_project));
+        EXPECT_NO_THROW(ApplyIntegrationFile(file, *m_project, &m_tree));
         EXPECT_EQ(m_prompts.messageTexts().size(), 1) << c.modelId.toStdString();
         EXPECT_EQ(m_project->HasProject() != 0, c.projectOpen) << c.modelId.toStdString();
         EXPECT_FALSE(QFile::exists(c.path));

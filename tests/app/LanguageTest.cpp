@@ -80,11 +80,6 @@ protected:
         for (const char *bundle : {"MainRes.rcc", "MainRes_Kor.rcc"})
             QFile::copy(TestEnvironment::binDir() + u'/' + QLatin1String(bundle), path(QLatin1String(bundle)));
     }
-    void TearDown() override
-    {
-        CApplicationManager::GetInstance().UnloadAll();
-        StartupFixture::TearDown();
-    }
     void storeOption(const QString &key, const QVariant &value)
     {
         QSettings().setValue(QStringLiteral("Options/") + key, value);

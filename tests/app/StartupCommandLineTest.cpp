@@ -6,7 +6,7 @@
 #include "host/ApplicationManager.h"
 #include "pellux/AppOptions.h"
 #include "project/INV_Project.h"
-#include "project/IProjectUI.h"
+#include "pellux/IItem.h"
 #include "support/QtPrinters.h"
 #include "support/StartupFixture.h"
 #include "support/TestEnvironment.h"
@@ -55,17 +55,24 @@ protected:
 
 };
 
-TEST_F(StartupCommandLineTest, TheProjectIsHeldByTheHostServicesAndRunsTheProgramsDialogs)
+TEST_F(StartupCommandLineTest, TheHostServicesReachTheProgramsProjectAndTree)
 {
     CVelmoraMainApp app(TestEnvironment::binDir());
     ASSERT_TRUE(app.InitInstance(QStringList()));
     ASSERT_NE(app.project(), nullptr);
-    EXPECT_EQ(CApplicationManager::GetInstance().GetAppImpl()->m_pProject, app.project());
-    EXPECT_NE(ProjectUI::get(), nullptr);
     EXPECT_FALSE(app.project()->HasProject());
+    CAppImpl &services = *app.plugins()->GetAppImpl();
+    EXPECT_NE(services.GetProjectOperation(), nullptr);
+    EXPECT_NE(services.GetShellUI(), nullptr);
+
+    const ProjectCreateInfo info{QStringLiteral("Held"), path(QStringLiteral("held.vmproj")), QStringLiteral("D"),
+                                 QStringLiteral("K240"), QStringLiteral("1.6")};
+    ASSERT_EQ(app.project()->Create(info), 1);
+    app.project()->GetProjectItem()->MarkSaved();
+    services.SetProjectModified();
+    EXPECT_EQ(app.project()->GetProjectItem()->IsModified(), 1) << "a change the plug-in reports marks the project";
     app.ExitInstance();
-    EXPECT_EQ(CApplicationManager::GetInstance().GetAppImpl()->m_pProject, nullptr);
-    EXPECT_EQ(ProjectUI::get(), nullptr);
+    EXPECT_EQ(app.plugins(), nullptr);
 }
 
 TEST_F(StartupCommandLineTest, AProjectPathOnTheCommandLineIsOpenedWithoutJoiningTheRecentList)

@@ -24,13 +24,12 @@ protected:
 
 TEST_F(CopyPasteTest, ADriveCopiedFromOneProjectPastesIntoAnotherTwice)
 {
-    auto alpha = std::make_unique<CINV_Project>(nullptr);
+    auto alpha = std::make_unique<CINV_Project>(projectLinks());
     ProjectCreateInfo first{QStringLiteral("Alpha"), QString(), QStringLiteral("Pump"), QStringLiteral("K280"),
                             QStringLiteral("2.0")};
     ASSERT_EQ(alpha->Create(first), 1);
-    manipulator.m_pProj = alpha.get();
-    services().m_pProject = alpha.get();
-    manipulator.RebuildTree(nullptr);
+    showProject(*alpha);
+    manipulator().RebuildTree(nullptr);
     IItem *pump = alpha->GetProjectItem()->GetChildren().first();
     select(pump);
     ASSERT_TRUE(update(ID_EDIT_COPY).m_bEnabled);

@@ -405,9 +405,9 @@ TEST_F(DlgProjectNewTest, BrowseStartsInTheTypedFolderAndEndsTheChoiceWithOneSep
 // The lists as the real plug-in fills them.
 TEST(DlgProjectNewPluginTest, ListsTheModelsOfTheCorePluginAndProposesTheDefault)
 {
-    CApplicationManager &manager = CApplicationManager::GetInstance();
+    CApplicationManager manager;
     manager.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
+    IAppFactory *factory = manager.GetDriveFactory();
     ASSERT_NE(factory, nullptr) << "the core plug-in did not load";
     IModelCatalog *catalog = factory->GetModelCatalog();
     QStringList expectedModels;

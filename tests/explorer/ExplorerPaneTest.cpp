@@ -58,8 +58,8 @@ TEST_F(ExplorerPaneTest, PaneShowsItsCaptionAndTheTreeUnderItsControlId)
     EXPECT_FALSE(pane->windowTitle().isEmpty());
     EXPECT_EQ(pane->findChild<ExplorerTree *>(QStringLiteral("4387")), pane->GetTree());
     EXPECT_EQ(pane->GetTree()->imageList(), &services().GetImageList());
-    EXPECT_EQ(manipulator.m_pTree, pane->GetTree());
-    EXPECT_EQ(manipulator.m_pAppImpl, &services());
+    makeTestProject({QStringLiteral("D1")});
+    EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 1) << "the manipulator draws into the pane's tree";
 }
 
 TEST_F(ExplorerPaneTest, WithoutAManipulatorThePaneHandlesNothing)
@@ -232,7 +232,7 @@ TEST_F(ExplorerPaneTest, F2OpensTheEditorWithTheNameAndEnterRenames)
 TEST_F(ExplorerPaneTest, EscapeCancelsTheEdit)
 {
     select(group());
-    ASSERT_EQ(manipulator.BeginRename(), 1);
+    ASSERT_EQ(manipulator().BeginRename(), 1);
     editor()->setText(QStringLiteral("Other"));
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_EQ(editor(), nullptr);
@@ -246,7 +246,7 @@ TEST_F(ExplorerPaneTest, FocusLeavingTheEditorEndsTheEditWithTheText)
 {
     TestItem *item = group();
     select(item);
-    ASSERT_EQ(manipulator.BeginRename(), 1);
+    ASSERT_EQ(manipulator().BeginRename(), 1);
     editor()->setText(QStringLiteral("Torque"));
     pane->GetTree()->setFocus();
     EXPECT_EQ(editor(), nullptr);
@@ -259,7 +259,7 @@ TEST_F(ExplorerPaneTest, F2OnAnItemThatRefusesANewNameOpensNoEditor)
     select(group());
     QTest::keyClick(pane->GetTree(), Qt::Key_F2);
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_EQ(manipulator.BeginRename(), 0) << "the pane refused the editor";
+    EXPECT_EQ(manipulator().BeginRename(), 0) << "the pane refused the editor";
 }
 
 TEST_F(ExplorerPaneTest, ASlowClickOnTheSelectedLabelEditsOnlyWhatMayBeRenamed)

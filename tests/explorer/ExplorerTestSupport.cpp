@@ -22,10 +22,10 @@ class PluginEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(CApplicationManager::GetInstance().FindFactory(QStringLiteral("Drive")), nullptr);
+        ExplorerTest::plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        ASSERT_NE(ExplorerTest::plugins().GetDriveFactory(), nullptr);
     }
-    void TearDown() override { CApplicationManager::GetInstance().UnloadAll(); }
+    void TearDown() override { ExplorerTest::plugins().UnloadAll(); }
 };
 
 [[maybe_unused]] ::testing::Environment *const g_plugin = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
@@ -54,6 +54,17 @@ namespace ExplorerTest {
 QString driveKey()
 {
     return QString::fromUtf16(kDriveTypeKey);
+}
+
+CApplicationManager &plugins()
+{
+    static CApplicationManager manager;
+    return manager;
+}
+
+ProjectLinks projectLinks()
+{
+    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
 }
 
 bool TestItem::OnCommand(unsigned id)
@@ -113,17 +124,14 @@ using namespace ExplorerTest;
 
 CAppImpl &ExplorerFixture::services() const
 {
-    return *CApplicationManager::GetInstance().GetAppImpl();
+    return *plugins().GetAppImpl();
 }
 
 void ExplorerFixture::SetUp()
 {
     Prompt::install(&prompts);
-    project = std::make_unique<CINV_Project>(nullptr);
+    project = std::make_unique<CINV_Project>(projectLinks());
     CAppImpl &host = services();
-    host.m_pProject = project.get();
-    host.SetAppNotify(&manipulator);
-    host.SetProjectOperation(&manipulator);
     host.RegisterObserver(kRecorderName, &events);
     for (const QString &key : {kProjectKey, kGroupKey})
         CINV_Item_Factory::GetInstance().RegisterUIHandler(key, &uiHandler);
@@ -133,8 +141,7 @@ void ExplorerFixture::SetUp()
     window->addDockWidget(Qt::LeftDockWidgetArea, pane);
     window->setCentralWidget(new QWidget);
     window->resize(600, 400);
-    pane->AttachManipulator(&manipulator, &host);
-    manipulator.m_pProj = project.get();
+    showProject(*project);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -142,19 +149,38 @@ void ExplorerFixture::SetUp()
 
 void ExplorerFixture::TearDown()
 {
-    CAppImpl &host = services();
-    host.UnregisterObserver(kRecorderName);
-    host.SetProjectOperation(nullptr);
-    host.SetAppNotify(nullptr);
-    host.m_pProject = nullptr;
+    services().UnregisterObserver(kRecorderName);
+    detachManipulator();
     // The plug-in's handler for drives comes back with the plug-in's own
     // registration only; the test keys are ours.
     CINV_Item_Factory::GetInstance().RegisterUIHandler(kProjectKey, nullptr);
     CINV_Item_Factory::GetInstance().RegisterUIHandler(kGroupKey, nullptr);
     window.reset();
+    m_pManipulator.reset();
     project.reset();
     Prompt::install(nullptr);
     QGuiApplication::clipboard()->clear();
+}
+
+void ExplorerFixture::showProject(CINV_Project &target)
+{
+    detachManipulator();
+    m_pManipulator = std::make_unique<CINV_TreeManipulator>(target, services());
+    m_pShown = &target;
+    target.attach(static_cast<IProjectOperation *>(m_pManipulator.get()));
+    CAppImpl &host = services();
+    host.attach(static_cast<IProjectAccess *>(&target));
+    host.attach(static_cast<IProjectOperation *>(m_pManipulator.get()));
+    host.SetAppNotify(m_pManipulator.get());
+    pane->AttachManipulator(m_pManipulator.get(), &host);
+}
+
+void ExplorerFixture::detachManipulator()
+{
+    CAppImpl &host = services();
+    host.SetAppNotify(nullptr);
+    host.attach(static_cast<IProjectOperation *>(nullptr));
+    host.attach(static_cast<IProjectAccess *>(nullptr));
 }
 
 void ExplorerFixture::makeTestProject(const QStringList &drives)
@@ -167,7 +193,7 @@ void ExplorerFixture::makeTestProject(const QStringList &drives)
     }
     project->SetProjectItem(item);
     ASSERT_EQ(project->GetProjectItem(), item);
-    manipulator.RebuildTree(nullptr);
+    manipulator().RebuildTree(nullptr);
     events.seen.clear();
     prompts.clear();
 }
@@ -182,9 +208,9 @@ void ExplorerFixture::makeRealProject(const QString &name, const QString &drive,
     ProjectCreateInfo info{name, QString(), drive, QStringLiteral("K240"), QStringLiteral("1.6")};
     ASSERT_EQ(target.Create(info), 1);
     target.GetProjectItem()->MarkSaved();
-    manipulator.m_pProj = &target;
-    services().m_pProject = &target;
-    manipulator.RebuildTree(nullptr);
+    if (&target != m_pShown)
+        showProject(target);
+    manipulator().RebuildTree(nullptr);
     events.seen.clear();
     prompts.clear();
 }
@@ -201,7 +227,7 @@ void ExplorerFixture::select(const IItem *item)
 
 QString ExplorerFixture::selectedName() const
 {
-    const IItem *item = manipulator.GetSelectedItem();
+    const IItem *item = manipulator().GetSelectedItem();
     return item ? item->GetName() : QString();
 }
 

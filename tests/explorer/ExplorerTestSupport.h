@@ -21,6 +21,7 @@
 #include <memory>
 
 class CAppImpl;
+class CApplicationManager;
 class QLineEdit;
 class QTreeWidgetItem;
 
@@ -29,6 +30,10 @@ namespace ExplorerTest {
 inline const QString kProjectKey = QStringLiteral("TEST#PROJECT");
 inline const QString kGroupKey = QStringLiteral("TEST#GROUP");
 QString driveKey();
+// The core plug-in, loaded once for the run.
+CApplicationManager &plugins();
+// The links of a project on the loaded plug-in.
+ProjectLinks projectLinks();
 
 // Records the clients that register with it.
 class TestComm : public ICommObject
@@ -161,6 +166,9 @@ protected:
     ExplorerTest::TestItem *testItem(const QString &name) const;
     // A project of the real plug-in with one drive; then the tree is rebuilt.
     void makeRealProject(const QString &name, const QString &drive, CINV_Project &target);
+    // A new manipulator keeps the tree of the target project.
+    void showProject(CINV_Project &target);
+    CINV_TreeManipulator &manipulator() const { return *m_pManipulator; }
 
     QTreeWidgetItem *nodeOf(const IItem *item) const;
     void select(const IItem *item);
@@ -171,11 +179,16 @@ protected:
 
     CAppImpl &services() const;
 
-    CINV_TreeManipulator manipulator;
     CScriptedPromptService prompts;
     ExplorerTest::EventRecorder events;
     ExplorerTest::TestUIHandler uiHandler;
     std::unique_ptr<CINV_Project> project;
     std::unique_ptr<QMainWindow> window;
     CExplorerPane *pane = nullptr; // owned by the window
+
+private:
+    void detachManipulator();
+
+    std::unique_ptr<CINV_TreeManipulator> m_pManipulator;
+    CINV_Project *m_pShown = nullptr;
 };

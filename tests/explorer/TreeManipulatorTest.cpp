@@ -30,7 +30,7 @@ protected:
     void rename(const IItem *item, const QString &text)
     {
         select(item);
-        ASSERT_EQ(manipulator.BeginRename(), 1);
+        ASSERT_EQ(manipulator().BeginRename(), 1);
         ASSERT_NE(editor(), nullptr);
         editor()->setText(text);
         QTest::keyClick(editor(), Qt::Key_Return);
@@ -46,15 +46,13 @@ TEST_F(TreeManipulatorTest, RebuildWithoutProjectOrRootLeavesTheTreeEmpty)
 {
     TestItem drive(driveKey(), QStringLiteral("Loose"));
     TestComm &comm = drive.withComm();
-    manipulator.m_pProj = nullptr;
-    EXPECT_EQ(manipulator.RebuildTree(&drive), 1);
+    // The project has no root yet.
+    EXPECT_EQ(manipulator().RebuildTree(&drive), 1);
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
-
-    manipulator.m_pProj = project.get(); // a project without a root
-    EXPECT_EQ(manipulator.RebuildTree(nullptr), 1);
+    EXPECT_EQ(manipulator().RebuildTree(nullptr), 1);
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
     EXPECT_TRUE(comm.clients.isEmpty());
-    EXPECT_EQ(manipulator.GetCurrentItem(), nullptr);
+    EXPECT_EQ(manipulator().GetCurrentItem(), nullptr);
 }
 
 TEST_F(TreeManipulatorTest, RebuildShowsTheWholeProjectOpenWithTheProjectSelected)
@@ -69,7 +67,7 @@ TEST_F(TreeManipulatorTest, RebuildShowsTheWholeProjectOpenWithTheProjectSelecte
         EXPECT_TRUE(nodeOf(item)->isExpanded() || nodeOf(item)->childCount() == 0);
     }
     EXPECT_EQ(selectedName(), QStringLiteral("Alpha"));
-    EXPECT_EQ(manipulator.GetCurrentItem(), testItem(QStringLiteral("Alpha")));
+    EXPECT_EQ(manipulator().GetCurrentItem(), testItem(QStringLiteral("Alpha")));
 }
 
 TEST_F(TreeManipulatorTest, RebuildDrawsTheTreeOnlyWhenItIsComplete)
@@ -77,7 +75,7 @@ TEST_F(TreeManipulatorTest, RebuildDrawsTheTreeOnlyWhenItIsComplete)
     makeTestProject({QStringLiteral("D1")});
     QList<bool> drawing;
     testItem(QStringLiteral("D1.G"))->onLabel = [&] { drawing.append(pane->GetTree()->updatesEnabled()); };
-    manipulator.RebuildTree(nullptr);
+    manipulator().RebuildTree(nullptr);
     EXPECT_EQ(drawing, QList<bool>({false}));
     EXPECT_TRUE(pane->GetTree()->updatesEnabled());
 }
@@ -86,22 +84,20 @@ TEST_F(TreeManipulatorTest, RebuildRegistersWithEachDrivesCommunicationObject)
 {
     makeTestProject({QStringLiteral("D1")});
     TestComm &comm = testItem(QStringLiteral("D1"))->withComm();
-    manipulator.RebuildTree(nullptr);
-    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator}));
+    manipulator().RebuildTree(nullptr);
+    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator()}));
 }
 
 TEST_F(TreeManipulatorTest, ImageOfAnUnknownTypeKeyIsZeroAndTheKeyIsKept)
 {
     const QImage image(16, 16, QImage::Format_RGB32);
     services().AddImage(kGroupKey, &image, Qt::magenta);
-    const int groupImage = services().m_mapImages.at(kGroupKey);
-    services().m_mapImages.erase(kProjectKey);
+    const int groupImage = services().GetImageIndices().at(kGroupKey);
     makeTestProject({QStringLiteral("D1")});
 
     EXPECT_EQ(ExplorerTree::nodeImage(nodeOf(testItem(QStringLiteral("Alpha")))), 0);
-    EXPECT_EQ(services().m_mapImages.at(kProjectKey), 0);
+    EXPECT_EQ(services().GetImageIndices().at(kProjectKey), 0);
     EXPECT_EQ(ExplorerTree::nodeImage(nodeOf(testItem(QStringLiteral("D1.G")))), groupImage);
-    services().m_mapImages.erase(kGroupKey);
 }
 
 TEST_F(TreeManipulatorTest, ItemChangesRelabelTheirNodes)
@@ -109,19 +105,19 @@ TEST_F(TreeManipulatorTest, ItemChangesRelabelTheirNodes)
     makeTestProject({QStringLiteral("D1")});
     TestItem *group = testItem(QStringLiteral("D1.G"));
     group->SetName(QStringLiteral("Renamed"));
-    manipulator.OnItemChanged(group);
+    manipulator().OnItemChanged(group);
     EXPECT_EQ(nodeOf(group)->text(0), QStringLiteral("[Renamed]"));
     group->SetName(QStringLiteral("Again"));
-    manipulator.OnItemStateChanged(group);
+    manipulator().OnItemStateChanged(group);
     EXPECT_EQ(nodeOf(group)->text(0), QStringLiteral("[Again]"));
 
     project->GetProjectItem()->SetName(QStringLiteral("Beta"));
-    manipulator.OnModified();
+    manipulator().OnModified();
     EXPECT_EQ(pane->GetTree()->topLevelItem(0)->text(0), QStringLiteral("[Beta]"));
 
     // An item whose node went with a clear is left alone.
-    manipulator.ClearTree();
-    manipulator.OnItemChanged(group);
+    manipulator().ClearTree();
+    manipulator().OnItemChanged(group);
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
 }
 
@@ -217,9 +213,9 @@ TEST_F(TreeManipulatorTest, RenameOfAnItemThatRefusesOpensNoEditor)
     makeTestProject({QStringLiteral("D1")});
     testItem(QStringLiteral("D1.G"))->canRename = 0;
     select(testItem(QStringLiteral("D1.G")));
-    EXPECT_EQ(manipulator.BeginRename(), 0);
+    EXPECT_EQ(manipulator().BeginRename(), 0);
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_EQ(manipulator.EndRename(0), 0) << "no editor open";
+    EXPECT_EQ(manipulator().EndRename(0), 0) << "no editor open";
 }
 
 // --- selection ---
@@ -257,13 +253,13 @@ TEST_F(TreeManipulatorTest, RemovalSelectsTheNextSiblingElseThePreviousElseThePa
         makeTestProject({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
         TestItem *item = testItem(c.removed);
         select(item);
-        EXPECT_EQ(manipulator.RemoveItem(item), 1);
+        EXPECT_EQ(manipulator().RemoveItem(item), 1);
         EXPECT_EQ(selectedName(), c.selected);
-        EXPECT_EQ(manipulator.GetCurrentItem(), testItem(c.selected));
+        EXPECT_EQ(manipulator().GetCurrentItem(), testItem(c.selected));
         EXPECT_FALSE(treeText().contains(item->GetLabel()));
         // The item still holds its old handle; it no longer names a node.
-        manipulator.OnItemChanged(item);
-        EXPECT_EQ(manipulator.RemoveItem(item), 1);
+        manipulator().OnItemChanged(item);
+        EXPECT_EQ(manipulator().RemoveItem(item), 1);
     }
 }
 
@@ -272,7 +268,7 @@ TEST_F(TreeManipulatorTest, DeleteDeclinedChangesNothing)
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     select(project->GetProjectItem()->GetChildren().first());
     prompts.queueAnswer(IPromptService::IdNo);
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
 
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown().first().text, Utils::LoadStringW(IDS_DELETE_QUESTION));
@@ -287,7 +283,7 @@ TEST_F(TreeManipulatorTest, DeletingTheLastDriveLeavesNoCurrentDrive)
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     select(project->GetProjectItem()->GetChildren().first());
     prompts.queueAnswer(IPromptService::IdYes);
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
 
     EXPECT_TRUE(project->GetProjectItem()->GetChildren().isEmpty());
     EXPECT_EQ(project->GetCurrentDrive(), nullptr);
@@ -301,16 +297,16 @@ TEST_F(TreeManipulatorTest, DeletingTheLastDriveLeavesNoCurrentDrive)
 TEST_F(TreeManipulatorTest, DeletingTheCurrentDriveMakesTheRemainingDriveCurrent)
 {
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
-    IItem *fan = CINV_Project::GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
+    IItem *fan = project->GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
                                                             QStringLiteral("1.6"));
     project->GetProjectItem()->AddChild(fan);
-    manipulator.RebuildTree(nullptr);
+    manipulator().RebuildTree(nullptr);
     IItem *pump = project->GetProjectItem()->GetChildren().first();
     select(pump);
     ASSERT_EQ(project->GetCurrentDrive(), pump);
     events.seen.clear();
     prompts.queueAnswer(IPromptService::IdYes);
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
 
     EXPECT_EQ(project->GetProjectItem()->GetChildren(), QList<IItem *>({fan}));
     EXPECT_EQ(project->GetCurrentDrive(), fan);
@@ -325,12 +321,12 @@ TEST_F(TreeManipulatorTest, ADeletedDriveDoesNotStayCurrent)
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     auto *note = new TestItem(kGroupKey, QStringLiteral("Note"));
     project->GetProjectItem()->AddChild(note);
-    manipulator.RebuildTree(nullptr);
+    manipulator().RebuildTree(nullptr);
     const IItem *pump = project->GetProjectItem()->GetChildren().first();
     select(pump);
     ASSERT_EQ(project->GetCurrentDrive(), pump);
     prompts.queueAnswer(IPromptService::IdYes);
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
 
     ASSERT_EQ(project->GetProjectItem()->GetChildren(), QList<IItem *>({note}));
     EXPECT_EQ(selectedName(), QStringLiteral("Note"));
@@ -344,11 +340,11 @@ TEST_F(TreeManipulatorTest, RefusedDeleteShowsTheItemAgainAndChangesNothing)
     IItem *pump = project->GetProjectItem()->GetChildren().first();
     auto *extra = new TestItem(kGroupKey, QStringLiteral("Extra"));
     pump->AddChild(extra);
-    manipulator.RebuildTree(nullptr);
+    manipulator().RebuildTree(nullptr);
     const QStringList before = treeText();
     select(extra);
     prompts.queueAnswer(IPromptService::IdYes);
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
 
     EXPECT_TRUE(pump->GetChildren().contains(extra));
     EXPECT_EQ(treeText(), before);
@@ -361,7 +357,7 @@ TEST_F(TreeManipulatorTest, DeleteOfAnItemThatRefusesAsksNothing)
     makeTestProject({QStringLiteral("D1")});
     testItem(QStringLiteral("D1"))->canDelete = 0;
     select(testItem(QStringLiteral("D1")));
-    manipulator.DeleteSelected();
+    manipulator().DeleteSelected();
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(treeText().size(), 3);
 }
@@ -373,24 +369,24 @@ TEST_F(TreeManipulatorTest, OpenAndItemCommandGoThroughTheUIHandler)
     makeTestProject({QStringLiteral("D1")});
     TestItem *group = testItem(QStringLiteral("D1.G"));
     select(group);
-    EXPECT_EQ(manipulator.OpenSelected(), 1);
+    EXPECT_EQ(manipulator().OpenSelected(), 1);
     EXPECT_EQ(uiHandler.views, QList<IItem *>({group}));
 
     group->activate = 0;
-    EXPECT_EQ(manipulator.OpenSelected(), 0);
+    EXPECT_EQ(manipulator().OpenSelected(), 0);
     EXPECT_EQ(uiHandler.views.size(), 1);
 
-    manipulator.RunItemCommand();
+    manipulator().RunItemCommand();
     EXPECT_TRUE(uiHandler.commands.isEmpty()) << "the item has no command";
     group->hasCommand = 1;
     group->commandText = QStringLiteral("Tune");
-    manipulator.RunItemCommand();
+    manipulator().RunItemCommand();
     EXPECT_EQ(uiHandler.commands, QList<IItem *>({group}));
-    EXPECT_EQ(manipulator.GetCommandText(), QStringLiteral("Tune"));
+    EXPECT_EQ(manipulator().GetCommandText(), QStringLiteral("Tune"));
 
     select(nullptr);
-    EXPECT_EQ(manipulator.OpenSelected(), 0);
-    EXPECT_EQ(manipulator.GetCommandText(), QString());
+    EXPECT_EQ(manipulator().OpenSelected(), 0);
+    EXPECT_EQ(manipulator().GetCommandText(), QString());
 }
 
 // --- context menu ---
@@ -402,7 +398,7 @@ protected:
     {
         TreeManipulatorTest::SetUp();
         commands = std::make_unique<CCommandManager>(pane);
-        manipulator.SetPopupMenuHook(commands.get(), [this](QMenu &popup, const QPoint &at) {
+        manipulator().SetPopupMenuHook(commands.get(), [this](QMenu &popup, const QPoint &at) {
             shownAt = at;
             for (QAction *action : popup.actions()) {
                 auto *command = dynamic_cast<CCommandAction *>(action);
@@ -414,7 +410,7 @@ protected:
     }
     void TearDown() override
     {
-        manipulator.SetPopupMenuHook(nullptr, nullptr);
+        manipulator().SetPopupMenuHook(nullptr, nullptr);
         commands.reset();
         TreeManipulatorTest::TearDown();
     }
@@ -438,7 +434,7 @@ TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
     rightClickAt(at);
     EXPECT_EQ(QCursor::pos(), at);
     EXPECT_EQ(selectedName(), QStringLiteral("D2.G"));
-    EXPECT_EQ(manipulator.GetCurrentItem(), testItem(QStringLiteral("D2.G")));
+    EXPECT_EQ(manipulator().GetCurrentItem(), testItem(QStringLiteral("D2.G")));
     EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
     EXPECT_EQ(menuIds, QList<int>({ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_RENAME, ID_EXPLORER_DELETE, 0, ID_EDIT_COPY,
                                    ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND}));
@@ -461,7 +457,7 @@ TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
     rightClickAt(tree->viewport()->mapToGlobal(QPoint(5, tree->viewport()->height() - 5)));
 
     EXPECT_EQ(selectedName(), QStringLiteral("D1"));
-    EXPECT_EQ(manipulator.GetCurrentItem(), drive);
+    EXPECT_EQ(manipulator().GetCurrentItem(), drive);
     EXPECT_FALSE(menuIds.isEmpty());
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("D1"));
@@ -470,7 +466,7 @@ TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
 TEST_F(ContextMenuTest, WithoutAHookNoMenuShows)
 {
     makeTestProject({QStringLiteral("D1")});
-    manipulator.SetPopupMenuHook(nullptr, nullptr);
+    manipulator().SetPopupMenuHook(nullptr, nullptr);
     rightClickAt(centreOf(testItem(QStringLiteral("D1"))));
     EXPECT_EQ(selectedName(), QStringLiteral("D1"));
     EXPECT_TRUE(menuIds.isEmpty());
@@ -482,12 +478,12 @@ TEST_F(TreeManipulatorTest, AddObjectWithAnEmptyListDoesNothing)
 {
     makeTestProject({QStringLiteral("D1")});
     int dialogs = 0;
-    manipulator.SetAddObjectDialog([&](const QList<CObjectProperty> &, AddObjectChoice &) { return ++dialogs, true; });
+    manipulator().SetAddObjectDialog([&](const QList<CObjectProperty> &, AddObjectChoice &) { return ++dialogs, true; });
     select(testItem(QStringLiteral("D1.G")));
-    manipulator.AddObject();
+    manipulator().AddObject();
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(project->GetProjectItem()->IsModified(), 0);
-    manipulator.SetAddObjectDialog(nullptr);
+    manipulator().SetAddObjectDialog(nullptr);
 }
 
 TEST_F(TreeManipulatorTest, AddObjectHandsTheChoiceToItsHandler)
@@ -495,23 +491,23 @@ TEST_F(TreeManipulatorTest, AddObjectHandsTheChoiceToItsHandler)
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     QList<CObjectProperty> offered;
     bool accept = false;
-    manipulator.SetAddObjectDialog([&](const QList<CObjectProperty> &objects, AddObjectChoice &choice) {
+    manipulator().SetAddObjectDialog([&](const QList<CObjectProperty> &objects, AddObjectChoice &choice) {
         offered = objects;
         choice = {objects.first().GetHandlerKey(), objects.first().GetObject(), QStringLiteral("Fan")};
         return accept;
     });
     select(project->GetProjectItem());
-    manipulator.AddObject();
+    manipulator().AddObject();
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1) << "the dialog was cancelled";
 
     accept = true;
-    manipulator.AddObject();
+    manipulator().AddObject();
     ASSERT_EQ(project->GetProjectItem()->GetChildren().size(), 2);
     EXPECT_EQ(project->GetProjectItem()->GetChildren().last()->GetName(), QStringLiteral("Fan"));
     EXPECT_TRUE(treeText().contains(QStringLiteral("  Fan")));
     EXPECT_EQ(project->GetProjectItem()->IsModified(), 1);
-    manipulator.SetAddObjectDialog(nullptr);
+    manipulator().SetAddObjectDialog(nullptr);
 }
 
 TEST_F(TreeManipulatorTest, AddItemInsertsTheSubtreeOpenAndRegistersDrives)
@@ -521,16 +517,16 @@ TEST_F(TreeManipulatorTest, AddItemInsertsTheSubtreeOpenAndRegistersDrives)
     TestComm &comm = drive->withComm();
     drive->AddChild(new TestItem(kGroupKey, QStringLiteral("D2.G")));
     project->GetProjectItem()->AddChild(drive);
-    EXPECT_EQ(manipulator.AddItem(project->GetProjectItem(), drive), 1);
+    EXPECT_EQ(manipulator().AddItem(project->GetProjectItem(), drive), 1);
 
     EXPECT_EQ(treeText().mid(3), QStringList({QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
     EXPECT_TRUE(nodeOf(project->GetProjectItem())->isExpanded());
-    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator}));
+    EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator()}));
 
     TestItem orphan(kGroupKey, QStringLiteral("Orphan"));
     auto *child = new TestItem(kGroupKey, QStringLiteral("Child"));
     orphan.AddChild(child);
-    EXPECT_EQ(manipulator.AddItem(&orphan, child), 1) << "a parent without a node shows nothing";
+    EXPECT_EQ(manipulator().AddItem(&orphan, child), 1) << "a parent without a node shows nothing";
     EXPECT_EQ(treeText().size(), 5);
 }
 
@@ -541,11 +537,11 @@ TEST_F(TreeManipulatorTest, PasteOfForeignClipboardDataDoesNothing)
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     QGuiApplication::clipboard()->setText(QStringLiteral("DRIVE"));
     select(project->GetProjectItem());
-    EXPECT_EQ(manipulator.CanPaste(), 0);
-    manipulator.Paste();
+    EXPECT_EQ(manipulator().CanPaste(), 0);
+    manipulator().Paste();
     EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
     IItem *read = reinterpret_cast<IItem *>(1);
-    EXPECT_EQ(manipulator.PasteFromClipboard(&read), 0);
+    EXPECT_EQ(manipulator().PasteFromClipboard(&read), 0);
     EXPECT_EQ(read, nullptr);
 }
 

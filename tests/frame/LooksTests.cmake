@@ -5,4 +5,4 @@ torvane_add_test(looks_tests
         ${CMAKE_CURRENT_LIST_DIR}/SplashScreenTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/VisualThemeTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ZoomDialogTest.cpp
-    LINKS torvane_looks torvane_model)
+    LINKS torvane_frame)

@@ -1,5 +1,6 @@
 #include "frame/MainFrame.h"
 
+#include "app/ProgramModel.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "frame/AppLookAndFeel.h"
@@ -14,6 +15,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/RibbonBar.h"
@@ -74,17 +76,16 @@ protected:
         QSettings().clear();
         CAppOptions::GetInstance().Clear();
         Prompt::install(&m_prompts);
-        ProjectUI::install(&m_dialogs);
-        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(CINV_Project::GetItemCreator(), nullptr);
+        m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        ASSERT_NE(m_plugins.GetDriveFactory(), nullptr);
         makeFrame(kEnglishSection);
     }
     void TearDown() override
     {
         m_frame.reset();
-        ProjectUI::install(nullptr);
+        m_model.reset();
         Prompt::install(nullptr);
-        CApplicationManager::GetInstance().UnloadAll();
+        m_plugins.UnloadAll();
         QSettings().clear();
         CAppOptions::GetInstance().Clear();
     }
@@ -92,7 +93,12 @@ protected:
     void makeFrame(const QString &section)
     {
         m_frame.reset();
-        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{&m_appCommands, &m_recent, section});
+        m_model.reset();
+        m_model = std::make_unique<CProgramModel>(m_plugins);
+        m_model->project().attach(&m_dialogs);
+        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
+            m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
+            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section});
         ASSERT_TRUE(m_frame->LoadFrame());
         m_frame->resize(1200, 800);
         m_frame->show();
@@ -143,6 +149,8 @@ protected:
     QTemporaryDir m_folder;
     CScriptedPromptService m_prompts;
     NewProjectAnswer m_dialogs;
+    CApplicationManager m_plugins;
+    std::unique_ptr<CProgramModel> m_model;
     CCmdTarget m_appCommands;
     CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
     std::unique_ptr<CMainFrame> m_frame;
@@ -324,7 +332,7 @@ TEST_F(MainFrameTest, ASaveThatThrowsShowsTheExceptionsOwnText)
 
 TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
 {
-    IItemCreator *creator = CINV_Project::GetItemCreator();
+    IItemCreator *creator = project().GetItemCreator();
     const QString dump = m_folder.filePath(QStringLiteral("axis.dmp"));
     {
         std::unique_ptr<IItem> drive(creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"),

@@ -3,6 +3,7 @@
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
+#include "host/IProjectAccess.h"
 #include "pellux/Item.h"
 #include "pellux/VisualThemeManager.h"
 
@@ -11,6 +12,8 @@
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 class Receiver : public ISubjectEvent
@@ -95,8 +98,8 @@ TEST(AppImplTest, DestroyPanesDeletesThemAndLeavesNoReceiver)
     services.RegisterObserver(QStringLiteral("Drive::StatusBar"), &statusBar);
     services.DestroyPanes();
     EXPECT_TRUE(pane.isNull());
-    EXPECT_TRUE(services.m_mapPanes.empty());
-    EXPECT_TRUE(services.m_mapObservers.empty());
+    EXPECT_FALSE(services.HasPanes());
+    EXPECT_FALSE(services.HasObserver(QStringLiteral("Drive::StatusBar")));
     broadcast(services);
     EXPECT_TRUE(order.isEmpty());
 }
@@ -108,14 +111,32 @@ public:
     int calls = 0;
 };
 
-TEST(AppImplTest, SetProjectModifiedNeedsBothProjectAndReceiver)
+class OpenProject : public IProjectAccess
+{
+public:
+    IItem *GetProjectItem() const override { return item.get(); }
+    std::unique_ptr<CItem> item = std::make_unique<CItem>(QStringLiteral("TEST#PROJECT"), QStringLiteral("P"));
+};
+
+TEST(AppImplTest, SetProjectModifiedMarksTheProjectAndTellsTheReceiver)
 {
     CAppImpl services;
     Notify notify;
+    OpenProject project;
     services.SetProjectModified();
     services.SetAppNotify(&notify);
     services.SetProjectModified();
-    EXPECT_EQ(notify.calls, 0); // no project yet
+    EXPECT_EQ(notify.calls, 0) << "no project yet";
+
+    services.attach(&project);
+    services.SetProjectModified();
+    EXPECT_EQ(notify.calls, 1);
+    EXPECT_EQ(project.item->IsModified(), 1);
+
+    services.SetAppNotify(nullptr);
+    project.item->MarkSaved();
+    services.SetProjectModified();
+    EXPECT_EQ(project.item->IsModified(), 0) << "nothing happens without a receiver";
 }
 
 TEST(AppImplTest, ImageIndexByTypeKey)
@@ -127,7 +148,7 @@ TEST(AppImplTest, ImageIndexByTypeKey)
     services.AddImage(QStringLiteral("DRIVE"), &red, QColor(Qt::magenta));
     EXPECT_EQ(services.GetImageIndex(QStringLiteral("DRIVE")), 1);
     EXPECT_EQ(services.GetImageIndex(QStringLiteral("never registered")), 0);
-    EXPECT_EQ(services.m_mapImages.count(QStringLiteral("never registered")), 1u);
+    EXPECT_EQ(services.GetImageIndices().count(QStringLiteral("never registered")), 1u);
     services.AddImage(QStringLiteral("DRIVE"), &red, QColor());
     EXPECT_EQ(services.GetImageIndex(QStringLiteral("DRIVE")), 2);
     EXPECT_EQ(services.GetImageList().GetImageCount(), 3);
@@ -140,7 +161,7 @@ TEST(AppImplTest, FixedAnswersAndServices)
     EXPECT_FALSE(asInterface.FixedFalse());
     EXPECT_TRUE(asInterface.FixedTrue(0));
     EXPECT_FALSE(asInterface.IsMakerMode());
-    services.m_bMakerMode = true;
+    services.SetMakerMode(true);
     EXPECT_TRUE(asInterface.IsMakerMode());
     EXPECT_EQ(asInterface.GetThemeManager(), &CVisualThemeManager::GetInstance());
     EXPECT_EQ(asInterface.GetShellUI(), nullptr);

@@ -110,9 +110,9 @@ protected:
 
 TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
 {
-    services->m_bMakerMode = true;
+    services->SetMakerMode(true);
     IItem *drive = makeDrive(QStringLiteral("펌프 1"), QStringLiteral("K280"), QStringLiteral("2.0"));
-    services->m_bMakerMode = false;
+    services->SetMakerMode(false);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), -7);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))->SetInt(QStringLiteral("Port"), 3);

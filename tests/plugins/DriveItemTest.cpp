@@ -304,7 +304,7 @@ TEST_F(VelmoraCoreTest, MakerGroupAppearsOnlyInMakerMode)
     drive->Notify(ItemNotify::kMakerGroupShown, 0, 0);
     EXPECT_EQ(child(drive, kMaker), nullptr);
 
-    manager.GetAppImpl()->m_bMakerMode = true;
+    manager.GetAppImpl()->SetMakerMode(true);
     EXPECT_EQ(drive->Notify(ItemNotify::kMakerGroupShown, 0, 0), 1);
     ASSERT_NE(child(drive, kMaker), nullptr);
     EXPECT_EQ(childNames(drive).last(), kMaker);
@@ -399,9 +399,9 @@ TEST_F(StoredValuesTest, UnknownModelIsKeptAsStored)
 
 TEST_F(StoredValuesTest, StoredMakerGroupIsHiddenAgainOutsideMakerMode)
 {
-    manager.GetAppImpl()->m_bMakerMode = true;
+    manager.GetAppImpl()->SetMakerMode(true);
     IItem *original = makeDrive(QStringLiteral("Pump"));
-    manager.GetAppImpl()->m_bMakerMode = false;
+    manager.GetAppImpl()->SetMakerMode(false);
     int result = 0;
     IItem *copy = readBack(stored(original), &result);
     ASSERT_EQ(result, 1);

@@ -97,7 +97,7 @@ TEST_F(ShellTest, APastedDriveShowsTheGroupsOfTheCurrentMakerMode)
 {
     IItem *pump = addDrive(QStringLiteral("Pump"));
     tree.clipboard = clipboardCopy(pump);
-    services->m_bMakerMode = true;
+    services->SetMakerMode(true);
     ASSERT_EQ(doProcess(kPaste, project, {}, -1), 1);
     EXPECT_NE(child(child(project, QStringLiteral("Pump (2)")), QStringLiteral("Maker")), nullptr);
 }

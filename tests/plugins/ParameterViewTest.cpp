@@ -148,12 +148,12 @@ TEST_F(ParameterViewTest, TheViewClosesWhenItsItemIsDeleted)
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
 
     // Hiding the maker group closes its view too.
-    services->m_bMakerMode = true;
+    services->SetMakerMode(true);
     IItem *fan = child(project, QStringLiteral("Fan"));
     fan->Notify(4099, 0, 0);
     openView(child(fan, QStringLiteral("Maker")));
     ASSERT_EQ(area()->subWindowList().size(), 2);
-    services->m_bMakerMode = false;
+    services->SetMakerMode(false);
     fan->Notify(4099, 0, 0);
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
 }

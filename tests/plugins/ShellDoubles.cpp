@@ -58,9 +58,9 @@ void ShellTest::SetUp()
     if (HasFatalFailure())
         return;
     services = manager.GetAppImpl();
-    services->m_pProject = &shellProject;
+    services->attach(static_cast<IProjectAccess *>(&shellProject));
     services->SetAppNotify(&notify);
-    services->SetProjectOperation(&tree);
+    services->attach(static_cast<IProjectOperation *>(&tree));
     project = keep(creator->CreateProject({QStringLiteral("Line 3"), {}, {}, {}, {}}));
 }
 

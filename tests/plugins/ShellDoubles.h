@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<IItem> clipboardCopy(const IItem *item);
 
     CAppImpl *services = nullptr;
-    CINV_Project shellProject{nullptr};
+    CINV_Project shellProject{ProjectLinks{}};
     RecordingTree tree;
     CountingNotify notify;
     IItem *project = nullptr;

@@ -65,7 +65,7 @@ TEST_F(UIProviderTest, TheMonitorPaneIsRegisteredByNameAndFollowsTheCurrentDrive
     QDockWidget *pane = services->FindPane(kPaneName);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->windowTitle(), QStringLiteral("Drive Monitor"));
-    EXPECT_EQ(services->m_mapObservers.count(kPaneName), 1u);
+    EXPECT_TRUE(services->HasObserver(kPaneName));
     EXPECT_EQ(monitor(), QStringList(4, QStringLiteral("(none)")));
 
     IItem *drive = addDrive(QStringLiteral("Pump"), QStringLiteral("K280"), QStringLiteral("2.0"));
@@ -114,14 +114,14 @@ TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
     std::unique_ptr<IItem> root(creator->CreateRoot(QStringLiteral("R")));
     const QStringList keys = {root->GetTypeKey(), project->GetTypeKey(), drive->GetTypeKey(),
                               drive->GetChildren().first()->GetTypeKey()};
-    EXPECT_TRUE(services->m_mapImages.empty()) << "loading the plug-in draws nothing";
+    EXPECT_TRUE(services->GetImageIndices().empty()) << "loading the plug-in draws nothing";
 
     makeFrame();
     std::set<int> indices;
     QList<QImage> images;
     for (const QString &key : keys) {
         SCOPED_TRACE(qPrintable(key));
-        ASSERT_EQ(services->m_mapImages.count(key), 1u);
+        ASSERT_EQ(services->GetImageIndices().count(key), 1u);
         const int index = services->GetImageIndex(key);
         indices.insert(index);
         const QImage image = services->GetImageList().image(index);

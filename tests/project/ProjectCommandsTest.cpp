@@ -41,13 +41,13 @@ public:
 
 QString treeInProcess(const QString &file)
 {
-    CApplicationManager &manager = CApplicationManager::GetInstance();
+    CApplicationManager manager;
     manager.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
     CScriptedPromptService prompts;
     Prompt::install(&prompts);
     Lines lines;
     {
-        CINV_Project project(nullptr);
+        CINV_Project project(ProjectLinks::FromFactory(manager.GetDriveFactory(), {}));
         if (project.Open(file, 0) && project.GetRoot())
             project.GetRoot()->Accept(lines);
     }

@@ -68,26 +68,30 @@ class ProjectLifecycleTest : public PromptFixture
 protected:
     static void SetUpTestSuite()
     {
-        CApplicationManager::GetInstance().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
     }
-    static void TearDownTestSuite() { CApplicationManager::GetInstance().UnloadAll(); }
+    static void TearDownTestSuite() { plugins().UnloadAll(); }
+    static CApplicationManager &plugins()
+    {
+        static CApplicationManager manager;
+        return manager;
+    }
+    static ProjectLinks links() { return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {}); }
 
     void SetUp() override
     {
         PromptFixture::SetUp();
-        ASSERT_NE(CINV_Project::GetItemCreator(), nullptr) << "the core plug-in did not load";
-        ProjectUI::install(&ui);
-        services().SetProjectOperation(&ui);
+        ASSERT_NE(project.GetItemCreator(), nullptr) << "the core plug-in did not load";
+        project.attach(static_cast<IProjectUI *>(&ui));
+        project.attach(static_cast<IProjectOperation *>(&ui));
         services().RegisterObserver(QStringLiteral("test-log"), &events);
     }
     void TearDown() override
     {
         services().UnregisterObserver(QStringLiteral("test-log"));
-        services().SetProjectOperation(nullptr);
-        ProjectUI::install(nullptr);
         PromptFixture::TearDown();
     }
-    static CAppImpl &services() { return *CApplicationManager::GetInstance().GetAppImpl(); }
+    static CAppImpl &services() { return *plugins().GetAppImpl(); }
 
     ProjectCreateInfo info(const QString &file) const
     {
@@ -101,7 +105,7 @@ protected:
 
     FakeUI ui;
     EventLog events;
-    CINV_Project project{nullptr};
+    CINV_Project project{links()};
 };
 
 TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
@@ -164,7 +168,7 @@ TEST_F(ProjectLifecycleTest, OpenReadsWhatWasSavedAndLeavesNoLocalFile)
     project.Save();
     project.Close();
 
-    CINV_Project reader(nullptr);
+    CINV_Project reader(links());
     ASSERT_EQ(reader.Open(file, 1), 1);
     EXPECT_EQ(reader.GetProjectName(), QStringLiteral("Plant"));
     EXPECT_EQ(reader.GetProjectPath(), file);
@@ -188,7 +192,7 @@ TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
     project.Close();
     QFile::setPermissions(file, QFile::ReadOwner);
 
-    CINV_Project reader(nullptr);
+    CINV_Project reader(links());
     ASSERT_EQ(reader.Open(file, 1), 1);
     EXPECT_EQ(reader.GetLock().isLocked(), 0);
 }

@@ -1,6 +1,6 @@
 #include "tools/torvane-cli/CliCommand.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
-#include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -38,17 +38,10 @@ int runDump(const QStringList &args)
         Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
         return Cli::kFailure;
     }
-    CApplicationManager &manager = CApplicationManager::GetInstance();
-    manager.LoadCorePlugin();
-    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
-    int result = Cli::kFailure;
-    if (IItemCreator *creator = factory ? factory->GetItemCreator() : nullptr)
-        result = writeDump(*creator, args, out);
-    else
-        Cli::err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
-                   << " could not be loaded or offers no drive factory." << Qt::endl;
-    manager.UnloadAll();
-    return result;
+    const Cli::CorePlugin plugin;
+    IAppFactory *factory = plugin.driveFactory();
+    IItemCreator *creator = factory ? factory->GetItemCreator() : nullptr;
+    return creator ? writeDump(*creator, args, out) : Cli::kFailure;
 }
 } // namespace
 

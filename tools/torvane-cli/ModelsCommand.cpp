@@ -1,30 +1,24 @@
 #include "tools/torvane-cli/CliCommand.h"
 
-#include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
 #include "host/IModelCatalog.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
 namespace {
 int runModels(const QStringList &args)
 {
     if (!args.isEmpty())
         return Cli::usageError(kModelsCommand);
-    CApplicationManager &manager = CApplicationManager::GetInstance();
-    manager.LoadCorePlugin();
-    IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName));
+    const Cli::CorePlugin plugin;
+    IAppFactory *factory = plugin.driveFactory();
     IModelCatalog *catalog = factory ? factory->GetModelCatalog() : nullptr;
-    if (!catalog) {
-        Cli::err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
-                   << " could not be loaded or offers no drive factory." << Qt::endl;
-        manager.UnloadAll();
+    if (!catalog)
         return Cli::kFailure;
-    }
     for (int i = 0; i < catalog->GetCount(); ++i) {
         if (const IModelDescription *model = catalog->GetAt(i))
             Cli::out() << model->GetModel() << ' ' << model->GetVersion() << '\n';
     }
     Cli::out().flush();
-    manager.UnloadAll();
     return Cli::kSuccess;
 }
 } // namespace

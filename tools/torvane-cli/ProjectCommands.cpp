@@ -2,11 +2,11 @@
 
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
-#include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItemVisitor.h"
 #include "project/INV_Project.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
 #include <QFileInfo>
 
@@ -24,15 +24,12 @@ public:
     ProjectSession()
     {
         Prompt::install(&m_prompts);
-        CApplicationManager &manager = CApplicationManager::GetInstance();
-        manager.LoadCorePlugin();
-        if (IAppFactory *factory = manager.FindFactory(QString::fromUtf16(kDriveFactoryName)))
-            m_pProject = std::make_unique<CINV_Project>(factory->GetModelCatalog());
+        if (IAppFactory *factory = m_plugin.driveFactory())
+            m_pProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
     }
     ~ProjectSession()
     {
         m_pProject.reset(); // its items come from the plug-in
-        CApplicationManager::GetInstance().UnloadAll();
         Prompt::install(nullptr);
     }
     ProjectSession(const ProjectSession &) = delete;
@@ -42,11 +39,8 @@ public:
     // with the fallback text when nothing was.
     int run(const std::function<int(CINV_Project &)> &work, const QString &fallback)
     {
-        if (!m_pProject) {
-            Cli::err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
-                       << " could not be loaded or offers no drive factory." << Qt::endl;
+        if (!m_pProject)
             return Cli::kFailure;
-        }
         int result = 0;
         QStringList shown;
         try {
@@ -67,6 +61,7 @@ public:
 
 private:
     CScriptedPromptService m_prompts;
+    Cli::CorePlugin m_plugin; // outlives the project, whose items are the plug-in's
     std::unique_ptr<CINV_Project> m_pProject;
 };
 

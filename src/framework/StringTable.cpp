@@ -1,4 +1,4 @@
-#include "pellux/Utils.h"
+#include "framework/StringTable.h"
 
 #include <QDir>
 #include <QFile>
