@@ -38,5 +38,7 @@ public:
     virtual void Broadcast(IObserverEvent *event) = 0;
     virtual NSShell::IShellUI *GetShellUI() const = 0;
     virtual CVisualThemeManager *GetThemeManager() const = 0;
+    // The explorer tree's operations; the shell sets them before it asks the
+    // plug-in for its panes, so they are there from CreatePanes on.
     virtual IProjectOperation *GetProjectOperation() const = 0;
 };

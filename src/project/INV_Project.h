@@ -63,8 +63,10 @@ public:
     // The local file that holds the XML while a project is written.
     static QString LocalXmlPath(const QString &projectPath);
 
-    int m_bNew = 0;
-    int m_bNeedSaveAs = 0;
+    // 1 from a creation or import until the next open or save.
+    int IsNew() const { return m_bNew; }
+    // 1 when the next Save must ask for a file (an imported project).
+    int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
     int WriteContainer(const QString &path);
@@ -81,6 +83,8 @@ private:
     IItem *m_pRoot = nullptr;          // owned
     IItem *m_pProject = nullptr;       // not owned: the root owns it
     IItem *m_pCurrentDrive = nullptr;  // not owned
+    int m_bNew = 0;
+    int m_bNeedSaveAs = 0;
     ProjectLinks m_links;
     IProjectUI *m_pUI = nullptr;                    // not owned
     IProjectOperation *m_pTreeOperation = nullptr;  // not owned

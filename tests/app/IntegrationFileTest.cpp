@@ -178,7 +178,7 @@ TEST_F(IntegrationFileTest, AnEmptyPathCreatesTheProjectWithoutAFile)
     EXPECT_EQ(ApplyIntegrationFile(file, *m_project, &m_tree), 1);
     EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Alpha"));
     EXPECT_EQ(m_project->GetProjectPath(), QString());
-    EXPECT_EQ(m_project->m_bNew, 1);
+    EXPECT_EQ(m_project->IsNew(), 1);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
 }
 
@@ -195,7 +195,7 @@ TEST_F(IntegrationFileTest, AnExistingPathIsOpenedAndTheOtherElementsAreNotUsed)
         EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
         EXPECT_EQ(m_project->GetProjectName(), QStringLiteral("Kept"));
         EXPECT_EQ(m_project->GetProjectPath(), existing);
-        EXPECT_EQ(m_project->m_bNew, 0);
+        EXPECT_EQ(m_project->IsNew(), 0);
         ASSERT_NE(firstDrive(), nullptr);
         EXPECT_EQ(firstDrive()->GetName(), QStringLiteral("Existing"));
         EXPECT_EQ(m_tree.rebuilt, QList<IItem *>{m_project->GetProjectItem()});

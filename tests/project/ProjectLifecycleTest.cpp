@@ -112,8 +112,8 @@ TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
 {
     ASSERT_EQ(project.Create(info(QStringLiteral("plant.vmproj"))), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plant.vmproj"))));
-    EXPECT_EQ(project.m_bNew, 1);
-    EXPECT_EQ(project.m_bNeedSaveAs, 0);
+    EXPECT_EQ(project.IsNew(), 1);
+    EXPECT_EQ(project.NeedsSaveAs(), 0);
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     ASSERT_NE(project.GetCurrentDrive(), nullptr);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
@@ -124,7 +124,7 @@ TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
 TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDeletesNothing)
 {
     ASSERT_EQ(project.Create(info(QString())), 1);
-    EXPECT_EQ(project.m_bNew, 1);
+    EXPECT_EQ(project.IsNew(), 1);
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
     m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_EQ(project.Close(), 1);
@@ -154,7 +154,7 @@ TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
 
     project.Create(info(QStringLiteral("plant.vmproj")));
     ASSERT_EQ(project.Save(), 1);
-    EXPECT_EQ(project.m_bNew, 0);
+    EXPECT_EQ(project.IsNew(), 0);
     project.GetProjectItem()->MarkModified();
     m_prompts.queueAnswer(IPromptService::IdNo);
     project.Close();
@@ -176,7 +176,7 @@ TEST_F(ProjectLifecycleTest, OpenReadsWhatWasSavedAndLeavesNoLocalFile)
     EXPECT_EQ(reader.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
     EXPECT_EQ(reader.GetProjectItem()->IsModified(), 0);
     EXPECT_EQ(reader.GetLock().isLocked(), 1);
-    EXPECT_EQ(reader.m_bNew, 0);
+    EXPECT_EQ(reader.IsNew(), 0);
     EXPECT_TRUE(leftovers().isEmpty());
 
     // The same path again changes nothing.
@@ -240,7 +240,7 @@ TEST_F(ProjectLifecycleTest, SaveAsAsksAgainForAPathBeyond255Characters)
               QStringList{Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH)).arg(255)});
     EXPECT_EQ(project.GetProjectPath(), longest);
     EXPECT_TRUE(QFile::exists(longest));
-    EXPECT_EQ(project.m_bNeedSaveAs, 0);
+    EXPECT_EQ(project.NeedsSaveAs(), 0);
 }
 
 TEST_F(ProjectLifecycleTest, CloseWithYesWhoseSaveIsCancelledKeepsTheProjectOpen)
@@ -294,14 +294,14 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     m_prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
     m_prompts.queuePath(dump);
     ASSERT_EQ(project.ImportDump(), 1);
-    EXPECT_EQ(project.m_bNew, 1);
-    EXPECT_EQ(project.m_bNeedSaveAs, 1);
+    EXPECT_EQ(project.IsNew(), 1);
+    EXPECT_EQ(project.NeedsSaveAs(), 1);
     EXPECT_EQ(project.GetProjectItem()->IsModified(), 0);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
 
     EXPECT_EQ(project.SaveAs(), 0); // dialog cancelled
     EXPECT_EQ(project.HasProject(), 1);
-    EXPECT_EQ(project.m_bNeedSaveAs, 1);
+    EXPECT_EQ(project.NeedsSaveAs(), 1);
     m_prompts.clear();
     EXPECT_EQ(project.Save(), 0); // asks for a path again
     ASSERT_EQ(m_prompts.shown().size(), 1);
