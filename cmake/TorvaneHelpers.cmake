@@ -28,11 +28,14 @@ function(_torvane_check_args prefix)
     endif()
 endfunction()
 
-# torvane_add_library(NAME STATIC|SHARED|MODULE [CONTRACT] SOURCES ... [PUBLIC ...] [PRIVATE ...])
-# CONTRACT: the library is seen by the plug-in, so it passes on only the
-# contract's headers, not the source tree.
+# torvane_add_library(NAME STATIC|SHARED|MODULE [HEADERS mode] SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# HEADERS says which include paths the library uses and passes on:
+#   TREE (default)  the source tree, passed on
+#   CONTRACT        the source tree; passes on only the plug-in contract
+#   OWN             the source tree; passes on nothing
+#   CONTRACT_ONLY   only the plug-in contract (the plug-in itself)
 function(torvane_add_library name)
-    cmake_parse_arguments(arg "STATIC;SHARED;MODULE;CONTRACT" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(arg "STATIC;SHARED;MODULE" "HEADERS" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     _torvane_check_args(arg)
     if(arg_SHARED)
         set(kind SHARED)
@@ -43,10 +46,16 @@ function(torvane_add_library name)
     endif()
     add_library(${name} ${kind} ${arg_SOURCES})
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE torvane_common ${arg_PRIVATE})
-    if(arg_CONTRACT)
-        target_link_libraries(${name} PUBLIC torvane_contract PRIVATE torvane_source_tree)
-    else()
+    if(NOT arg_HEADERS OR arg_HEADERS STREQUAL "TREE")
         target_link_libraries(${name} PUBLIC torvane_source_tree)
+    elseif(arg_HEADERS STREQUAL "CONTRACT")
+        target_link_libraries(${name} PUBLIC torvane_contract PRIVATE torvane_source_tree)
+    elseif(arg_HEADERS STREQUAL "OWN")
+        target_link_libraries(${name} PRIVATE torvane_source_tree)
+    elseif(arg_HEADERS STREQUAL "CONTRACT_ONLY")
+        target_link_libraries(${name} PRIVATE torvane_contract)
+    else()
+        message(FATAL_ERROR "Unknown HEADERS mode ${arg_HEADERS}")
     endif()
     if(kind STREQUAL "STATIC")
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
