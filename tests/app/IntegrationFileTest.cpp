@@ -12,6 +12,7 @@
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
+#include "support/LoadedPlugin.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -50,17 +51,8 @@ QString element(const char *name, const QString &text)
 class IntegrationFileTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-    }
-    static void TearDownTestSuite() { plugins().UnloadAll(); }
-    static CApplicationManager &plugins()
-    {
-        static CApplicationManager manager;
-        return manager;
-    }
-    static ProjectLinks links() { return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {}); }
+    static CApplicationManager &plugins() { return LoadedPlugin::manager(); }
+    static ProjectLinks links() { return LoadedPlugin::projectLinks(); }
 
     void SetUp() override
     {

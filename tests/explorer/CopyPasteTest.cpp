@@ -4,6 +4,7 @@
 #include "host/AppImpl.h"
 #include "host/IModelCatalog.h"
 #include "resource.h"
+#include "support/LoadedPlugin.h"
 #include "support/QtPrinters.h"
 
 using namespace ExplorerTest;
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(CopyPasteTest, ADriveCopiedFromOneProjectPastesIntoAnotherTwice)
 {
-    auto alpha = std::make_unique<CINV_Project>(projectLinks());
+    auto alpha = std::make_unique<CINV_Project>(LoadedPlugin::projectLinks());
     ProjectCreateInfo first{QStringLiteral("Alpha"), QString(), QStringLiteral("Pump"), QStringLiteral("K280"),
                             QStringLiteral("2.0")};
     ASSERT_EQ(alpha->Create(first), 1);

@@ -5,6 +5,7 @@
 #include "host/ApplicationManager.h"
 #include "host/Contract.h"
 #include "pellux/INV_Item_Factory.h"
+#include "support/LoadedPlugin.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,21 +15,6 @@
 
 namespace {
 const QString kRecorderName = QStringLiteral("test::events");
-
-// The core plug-in is loaded once for the whole run, as the program does;
-// projects and the clipboard's items use its root and item types.
-class PluginEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ExplorerTest::plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(ExplorerTest::plugins().GetDriveFactory(), nullptr);
-    }
-    void TearDown() override { ExplorerTest::plugins().UnloadAll(); }
-};
-
-[[maybe_unused]] ::testing::Environment *const g_plugin = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
 
 void appendNode(const QTreeWidgetItem *node, int depth, QStringList &lines)
 {
@@ -56,16 +42,6 @@ QString driveKey()
     return QString::fromUtf16(kDriveTypeKey);
 }
 
-CApplicationManager &plugins()
-{
-    static CApplicationManager manager;
-    return manager;
-}
-
-ProjectLinks projectLinks()
-{
-    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
-}
 
 bool TestItem::OnCommand(unsigned id)
 {
@@ -124,13 +100,14 @@ using namespace ExplorerTest;
 
 CAppImpl &ExplorerFixture::services() const
 {
-    return *plugins().GetAppImpl();
+    return *LoadedPlugin::manager().GetAppImpl();
 }
 
 void ExplorerFixture::SetUp()
 {
+    ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
     Prompt::install(&prompts);
-    project = std::make_unique<CINV_Project>(projectLinks());
+    project = std::make_unique<CINV_Project>(LoadedPlugin::projectLinks());
     CAppImpl &host = services();
     host.RegisterObserver(kRecorderName, &events);
     for (const QString &key : {kProjectKey, kGroupKey})

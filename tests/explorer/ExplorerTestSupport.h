@@ -21,7 +21,6 @@
 #include <memory>
 
 class CAppImpl;
-class CApplicationManager;
 class QLineEdit;
 class QTreeWidgetItem;
 
@@ -30,10 +29,6 @@ namespace ExplorerTest {
 inline const QString kProjectKey = QStringLiteral("TEST#PROJECT");
 inline const QString kGroupKey = QStringLiteral("TEST#GROUP");
 QString driveKey();
-// The core plug-in, loaded once for the run.
-CApplicationManager &plugins();
-// The links of a project on the loaded plug-in.
-ProjectLinks projectLinks();
 
 // Records the clients that register with it.
 class TestComm : public ICommObject

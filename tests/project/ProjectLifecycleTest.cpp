@@ -15,6 +15,7 @@
 #include "resource.h"
 #include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
+#include "support/LoadedPlugin.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -66,17 +67,8 @@ public:
 class ProjectLifecycleTest : public PromptFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        plugins().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-    }
-    static void TearDownTestSuite() { plugins().UnloadAll(); }
-    static CApplicationManager &plugins()
-    {
-        static CApplicationManager manager;
-        return manager;
-    }
-    static ProjectLinks links() { return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {}); }
+    static CApplicationManager &plugins() { return LoadedPlugin::manager(); }
+    static ProjectLinks links() { return LoadedPlugin::projectLinks(); }
 
     void SetUp() override
     {
