@@ -37,7 +37,6 @@ class CMainFrame : public QMainWindow,
                    public NSShell::IShellUI
 {
 public:
-    static constexpr unsigned kExplorerPaneId = 0xE800;
     // Status colour states sent after the project commands.
     static constexpr quint32 kStateProjectOpen = 0;
     static constexpr quint32 kStateNoProject = 2;

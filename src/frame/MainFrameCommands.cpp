@@ -37,8 +37,8 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_PANE, &C::OnZoomPane, R::Always},
     // The other status-bar elements: no action, and their state stays.
     C::Entry{ID_STATUS_DRIVE, ID_STATUS_ZOOM_SLIDER, nullptr, R::Untouched},
-    C::Entry{ID_DRIVE_COMMAND_40180, ID_DRIVE_COMMAND_40180, &C::OnDriveCommand40180, R::Always},
-    C::Entry{ID_DRIVE_COMMAND_40181, ID_DRIVE_COMMAND_40181, &C::OnDriveCommand40181, R::Always},
+    C::Entry{ID_DRIVE_INFORMATION, ID_DRIVE_INFORMATION, &C::OnDriveInformation, R::Always},
+    C::Entry{ID_DRIVE_CONNECTION_STATE, ID_DRIVE_CONNECTION_STATE, &C::OnDriveConnectionState, R::Always},
 };
 
 std::span<const CMainFrameCommands::Entry> CMainFrameCommands::table()
@@ -222,13 +222,13 @@ void CMainFrameCommands::OnZoomPane()
     sendStatusBarRequest(CRibbonStatusBarEx::kZoomDialog);
 }
 
-void CMainFrameCommands::OnDriveCommand40180()
+void CMainFrameCommands::OnDriveInformation()
 {
     if (ICommandHandler *handler = m_frame.m_links.driveCommands)
         handler->OnCommand40180();
 }
 
-void CMainFrameCommands::OnDriveCommand40181()
+void CMainFrameCommands::OnDriveConnectionState()
 {
     if (ICommandHandler *handler = m_frame.m_links.driveCommands)
         handler->OnCommand40181();

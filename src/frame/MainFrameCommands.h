@@ -57,8 +57,8 @@ private:
     void OnToggleExplorer();
     void OnZoomSlider();
     void OnZoomPane();
-    void OnDriveCommand40180();
-    void OnDriveCommand40181();
+    void OnDriveInformation();
+    void OnDriveConnectionState();
 
     void switchLayout(int style);
     void sendStatusBarRequest(qint32 type);

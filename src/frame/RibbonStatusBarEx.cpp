@@ -8,6 +8,7 @@
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
 #include "pellux/AppOptions.h"
+#include "resource.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,11 +17,20 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcStatusBar, "torvane.statusbar")
+
+namespace {
+// The text panes of the event types kTextFirst to kTextLast, in type order.
+constexpr unsigned kTextPanes[] = {ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
+                                   ID_STATUS_DETAILS};
+static_assert(std::size(kTextPanes) == CRibbonStatusBarEx::kTextLast - CRibbonStatusBarEx::kTextFirst + 1);
+} // namespace
 
 CRibbonStatusBarEx::CRibbonStatusBarEx(QWidget *parent) : RibbonStatusBar(parent)
 {
-    setObjectName(QStringLiteral("StatusBar%1").arg(kStatusBarId));
+    setObjectName(QStringLiteral("StatusBar%1").arg(ID_STATUS_BAR));
     // Tool tips of the bars arrive as messages; they belong in the message pane.
     connect(this, &QStatusBar::messageChanged, this, &CRibbonStatusBarEx::SetWindowText);
 }
@@ -36,10 +46,10 @@ int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
         qCWarning(lcStatusBar) << error;
         return 0;
     }
-    if (ZoomSlider *zoom = slider(kZoomSlider)) {
+    if (ZoomSlider *zoom = slider(ID_STATUS_ZOOM_SLIDER)) {
         zoom->setZoomButtons(true);
-        if (pane(kZoomPane))
-            showText(kZoomPane, QStringLiteral("%1%").arg(zoom->position()));
+        if (pane(ID_STATUS_ZOOM_PANE))
+            showText(ID_STATUS_ZOOM_PANE, QStringLiteral("%1%").arg(zoom->position()));
     }
     for (int index = 0; index < elementCount(); ++index) {
         if (CCommandAction *action = commands.findAction(elementId(index)))
@@ -51,7 +61,7 @@ int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
 void CRibbonStatusBarEx::SetWindowText(const QString &text)
 {
     if (elementCount() > 0)
-        showText(kMessagePane, text);
+        showText(ID_STATUS_MESSAGE, text);
 }
 
 bool CRibbonStatusBarEx::isTextType(qint32 type)
@@ -106,18 +116,18 @@ void CRibbonStatusBarEx::showText(unsigned paneId, const QString &text)
 
 void CRibbonStatusBarEx::startProgress(qintptr maximum)
 {
-    QProgressBar *progress = progressBar(kProgressBar);
+    QProgressBar *progress = progressBar(ID_STATUS_PROGRESS);
     if (!progress || freeSpace() < kMinFreeSpace)
         return;
     // A range of 0 to 0 would make Qt's bar run endlessly.
     progress->setRange(0, qMax<int>(int(maximum), 1));
-    addDynamicElement(kProgressBar);
+    addDynamicElement(ID_STATUS_PROGRESS);
     recalcLayout();
 }
 
 void CRibbonStatusBarEx::setProgress(qintptr position)
 {
-    if (QProgressBar *progress = progressBar(kProgressBar)) {
+    if (QProgressBar *progress = progressBar(ID_STATUS_PROGRESS)) {
         progress->setValue(int(position));
         progress->repaint();
     }
@@ -125,16 +135,16 @@ void CRibbonStatusBarEx::setProgress(qintptr position)
 
 void CRibbonStatusBarEx::setZoom(int zoom)
 {
-    if (ZoomSlider *zoomSlider = slider(kZoomSlider)) {
+    if (ZoomSlider *zoomSlider = slider(ID_STATUS_ZOOM_SLIDER)) {
         zoomSlider->setPosition(zoom);
         zoomSlider->repaint();
     }
-    showText(kZoomPane, QStringLiteral("%1%").arg(zoom));
+    showText(ID_STATUS_ZOOM_PANE, QStringLiteral("%1%").arg(zoom));
 }
 
 int CRibbonStatusBarEx::sliderPosition() const
 {
-    const ZoomSlider *zoomSlider = slider(kZoomSlider);
+    const ZoomSlider *zoomSlider = slider(ID_STATUS_ZOOM_SLIDER);
     return zoomSlider ? zoomSlider->position() : 100;
 }
 

@@ -17,12 +17,6 @@ class QMainWindow;
 class CRibbonStatusBarEx : public RibbonStatusBar, public ISubjectEvent, public NSShell::IStatusBar
 {
 public:
-    static constexpr unsigned kMessagePane = 40164;
-    static constexpr unsigned kProgressBar = 40027;
-    static constexpr unsigned kZoomPane = 40029;
-    static constexpr unsigned kZoomSlider = 40030;
-    static constexpr unsigned kStatusBarId = 0xE801;
-
     // Event types of the pair payload.
     enum EventType {
         kTextFirst = 0, // 0 to 4: the text panes below
@@ -34,7 +28,6 @@ public:
         kSendSliderZoom = 11,
         kZoomDialog = 12,
     };
-    static constexpr unsigned kTextPanes[] = {40022, 40021, 40024, 40025, 40026};
     // The smallest free width in which a progress bar is added.
     static constexpr int kMinFreeSpace = 20;
 
@@ -54,7 +47,7 @@ public:
     // ISubjectEvent
     void OnEvent(IObserverEvent *event) override;
 
-    // The frame's message text goes to pane 40164; the bar keeps none itself.
+    // The frame's message text goes to the message pane; the bar keeps none itself.
     void SetWindowText(const QString &text);
 
     // NSShell::IStatusBar: indexes in element order; out of range does nothing.

@@ -63,10 +63,10 @@ int CUI_ClassicLayout::Create()
 bool CUI_ClassicLayout::CreateMenuBar()
 {
     auto *holder = new QToolBar(Utils::LoadStringW(IDS_MENU_BAR), m_pFrame);
-    holder->setObjectName(barName(kMenuResource));
+    holder->setObjectName(barName(IDR_MAINFRAME));
     auto *menuBar = new QMenuBar(holder);
     QString error;
-    if (!MenuResource::load(menuBar, kMenuResource, *m_pCommands, &error)) {
+    if (!MenuResource::load(menuBar, IDR_MAINFRAME, *m_pCommands, &error)) {
         qCWarning(lcClassic) << error;
         delete holder;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/UI_LayoutBase.h"
+#include "resource.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,14 +11,14 @@
 class QMenuBar;
 class QToolBar;
 
-// Menu bar from menu resource 1178 and four toolbars. The menu bar sits in a
-// toolbar of its own, so it docks like the others; the toolbar row always
-// reads 1168, 1164, 1166, 1167 from left to right when the layout is shown.
+// The main frame's menu bar and four toolbars. The menu bar sits in a toolbar
+// of its own, so it docks like the others; the toolbar row always reads as
+// kToolBars from left to right when the layout is shown.
 class CUI_ClassicLayout : public CUI_LayoutBase
 {
 public:
-    static constexpr unsigned kMenuResource = 1178;
-    static constexpr std::array<unsigned, 4> kToolBars = {1168, 1164, 1166, 1167};
+    static constexpr std::array<unsigned, 4> kToolBars = {IDR_TOOLBAR_STANDARD, IDR_TOOLBAR_PROJECT, IDR_TOOLBAR_VIEW,
+                                                          IDR_TOOLBAR_HELP};
 
     ~CUI_ClassicLayout() override;
 

@@ -7,8 +7,9 @@
 class RibbonBar;
 
 // The ribbon, built from the ribbon definition named by "App.RibbionRes"
-// (1136 English, 1137 Korean). It is the frame's menu widget, so it always
-// sits above the toolbar area.
+// (IDR_RIBBON_ENGLISH or IDR_RIBBON_KOREAN). It is the frame's menu widget,
+// so it always sits above the toolbar area.
+// "Ribbion" is the established spelling of the class; peers that name the layouts rely on it.
 class CUI_RibbionLayout : public CUI_LayoutBase
 {
 public:

@@ -50,6 +50,7 @@ public:
 };
 
 namespace Events {
+// "OBSSERVER" is spelt as the peers spell it: the core plug-in registers and raises these exact names.
 inline constexpr char16_t kProjectRename[] = u"OBSSERVER::PROJECT::RENAME";
 inline constexpr char16_t kStatusBar[] = u"Drive::StatusBar";
 inline constexpr char16_t kLookAndFeel[] = u"OBSSERVER::AppLookAndFeel";

@@ -5,6 +5,7 @@
 #include "pack/RecentProjectsList.h"
 #include "pack/ResourceXml.h"
 #include "pellux/Utils.h"
+#include "resource.h"
 
 #include <QFile>
 #include <QMenu>
@@ -83,7 +84,8 @@ bool Reader::readEntry(QMenu *menu)
         menu->addAction(m_commands.action(id));
     } else if (name == u"recent-projects") {
         unsigned text = 0;
-        if (!readId(QLatin1String("text"), text) || !ResourceXml::readUInt(m_xml, QLatin1String("first-command"), 57616, id))
+        if (!readId(QLatin1String("text"), text)
+            || !ResourceXml::readUInt(m_xml, QLatin1String("first-command"), ID_FILE_MRU_FIRST, id))
             return fail(QStringLiteral("<recent-projects> needs a text and a numeric first-command"));
         QMenu *recent = menu->addMenu(Utils::LoadStringW(text));
         new RecentProjectsList(recent, &m_commands, id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resource.h"
+
 #include <QList>
 #include <QObject>
 
@@ -18,7 +20,7 @@ class RecentProjectsList : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kMaxEntries = 10; // the commands 57616 to 57625
+    static constexpr int kMaxEntries = ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST + 1;
 
     // Appends the entries at the end of the menu each time it shows; must be
     // made before the command manager watches the menu, so the entries exist

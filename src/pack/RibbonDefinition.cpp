@@ -127,7 +127,8 @@ bool Reader::readApplication(RibbonApplicationDef &out)
             continue;
         }
         out.hasRecentProjects = true;
-        if (!uintAttr(QLatin1String("text"), 0, out.recentText) || !uintAttr(QLatin1String("first-command"), 57616, out.recentFirstCommand))
+        if (!uintAttr(QLatin1String("text"), 0, out.recentText)
+            || !uintAttr(QLatin1String("first-command"), ID_FILE_MRU_FIRST, out.recentFirstCommand))
             return false;
         m_xml.skipCurrentElement();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resource.h"
+
 #include <QString>
 
 #include <vector>
@@ -37,7 +39,7 @@ struct RibbonApplicationDef
     std::vector<RibbonItemDef> items;
     bool hasRecentProjects = false;
     unsigned recentText = 0;
-    unsigned recentFirstCommand = 57616;
+    unsigned recentFirstCommand = ID_FILE_MRU_FIRST;
 };
 
 struct StatusElementDef

@@ -33,6 +33,7 @@ bool clearReadOnly(const QString &path, unsigned mode)
 int askToDelete(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
+    // "olny" stays as spelt: peers that answer this prompt recognise it by its exact text.
     return Prompt::service().messageBox(name + u" is read olny. Do you want delete it?", QStringLiteral("Warning"),
                                         IPromptService::YesNoCancel, IPromptService::Question);
 }

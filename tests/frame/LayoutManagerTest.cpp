@@ -5,6 +5,7 @@
 #include "framework/CommandManager.h"
 #include "framework/CommandTarget.h"
 #include "pack/RibbonBar.h"
+#include "resource.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -71,7 +72,7 @@ protected:
     CCommandManager commands{&target};
     QMainWindow frame;
     CUI_LayoutManager manager;
-    const std::vector<unsigned> kRow{1168, 1164, 1166, 1167};
+    const std::vector<unsigned> kRow{IDR_TOOLBAR_STANDARD, IDR_TOOLBAR_PROJECT, IDR_TOOLBAR_VIEW, IDR_TOOLBAR_HELP};
 };
 
 TEST_F(LayoutTest, InitBuildsBothLayoutsHidden)
@@ -86,7 +87,7 @@ TEST_F(LayoutTest, InitBuildsBothLayoutsHidden)
     EXPECT_EQ(ribbon()->GetStyleId(), 2);
     EXPECT_EQ(classic()->GetStyleName(), QStringLiteral("Menus and Toolbars"));
     EXPECT_EQ(ribbon()->GetStyleName(), QStringLiteral("Ribbon"));
-    EXPECT_EQ(classic()->toolBar(1168)->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_EQ(classic()->toolBar(IDR_TOOLBAR_STANDARD)->windowTitle(), QStringLiteral("Standard"));
     EXPECT_EQ(manager.GetLayout(3), nullptr);
     EXPECT_EQ(manager.GetLayout(3), nullptr); // a lookup adds nothing
     EXPECT_EQ(ribbon()->ribbonBar()->categoryCount(), 5);
@@ -120,8 +121,8 @@ TEST_F(LayoutTest, SwitchingRestoresTheToolbarOrderEachTime)
     EXPECT_EQ(toolbarRow(), kRow);
 
     // The user moves bars about; the next showing puts them back.
-    frame.addToolBar(Qt::LeftToolBarArea, classic()->toolBar(1164));
-    frame.insertToolBar(classic()->toolBar(1168), classic()->toolBar(1167));
+    frame.addToolBar(Qt::LeftToolBarArea, classic()->toolBar(IDR_TOOLBAR_PROJECT));
+    frame.insertToolBar(classic()->toolBar(IDR_TOOLBAR_STANDARD), classic()->toolBar(IDR_TOOLBAR_HELP));
     EXPECT_TRUE(toolbarRow().empty());
     for (int round = 0; round < 2; ++round) {
         manager.SwitchTo(2);
@@ -136,9 +137,9 @@ TEST_F(LayoutTest, SwitchingRestoresTheToolbarOrderEachTime)
 TEST_F(LayoutTest, SwitchingToTheCurrentStyleChangesNothing)
 {
     manager.ShowInitial(1);
-    frame.addToolBar(Qt::LeftToolBarArea, classic()->toolBar(1164));
+    frame.addToolBar(Qt::LeftToolBarArea, classic()->toolBar(IDR_TOOLBAR_PROJECT));
     manager.SwitchTo(1);
-    EXPECT_EQ(frame.toolBarArea(classic()->toolBar(1164)), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame.toolBarArea(classic()->toolBar(IDR_TOOLBAR_PROJECT)), Qt::LeftToolBarArea);
 }
 
 TEST_F(LayoutTest, ContextCategoriesFollowMessage1282)

@@ -171,7 +171,7 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         {ID_PROJECT_SAVE_AS, false, true},     {ID_PROJECT_COMPARE, false, true},
         {ID_VIEW_RIBBON, false, false},        {ID_VIEW_CLASSIC, true, true},
         {ID_STATUS_ZOOM_PANE, true, true},     {ID_STATUS_ZOOM_SLIDER, true, true},
-        {ID_DRIVE_COMMAND_40180, true, true},  {ID_DRIVE_COMMAND_40181, true, true},
+        {ID_DRIVE_INFORMATION, true, true},    {ID_DRIVE_CONNECTION_STATE, true, true},
         {ID_TOOLS_OPTIONS, true, true},        {ID_TOOLBAR_CUSTOMIZE, true, true},
         {ID_VIEW_EXPLORER, true, true},
     };
@@ -428,7 +428,7 @@ TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
 
     auto shows = [this](unsigned command) {
         auto *classic = static_cast<CUI_ClassicLayout *>(m_frame->layoutManager()->GetLayout(1));
-        return classic->toolBar(1168)->actions().contains(m_frame->commands().action(command));
+        return classic->toolBar(IDR_TOOLBAR_STANDARD)->actions().contains(m_frame->commands().action(command));
     };
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_NEW));

@@ -6,6 +6,7 @@
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
 #include "pellux/AppOptions.h"
+#include "resource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,9 +50,12 @@ public:
     bool OnCommand(unsigned id) override
     {
         issued.push_back(id);
-        return id == 40029 || id == 40030;
+        return id == ID_STATUS_ZOOM_PANE || id == ID_STATUS_ZOOM_SLIDER;
     }
-    bool OnUpdateCommand(CCmdUI &ui) override { return ui.m_nID >= 40021 && ui.m_nID <= 40030; }
+    bool OnUpdateCommand(CCmdUI &ui) override
+    {
+        return ui.m_nID >= ID_STATUS_DRIVE && ui.m_nID <= ID_STATUS_ZOOM_SLIDER;
+    }
     std::vector<unsigned> issued;
 };
 
@@ -60,7 +64,7 @@ class StatusBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), 1136);
+        CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), IDR_RIBBON_ENGLISH);
         frame.setCentralWidget(area);
         frame.resize(1200, 700);
         ASSERT_EQ(bar->Create(&frame, commands), 1);
@@ -106,16 +110,17 @@ protected:
 TEST_F(StatusBarTest, CreationLoadsTheElementsOfTheRibbonDefinition)
 {
     EXPECT_EQ(frame.statusBar(), bar);
-    for (unsigned id : {40164u, 40022u, 40021u, 40024u, 40025u, 40026u, 40029u})
+    for (unsigned id : {ID_STATUS_MESSAGE, ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
+                        ID_STATUS_DETAILS, ID_STATUS_ZOOM_PANE})
         EXPECT_NE(bar->pane(id), nullptr) << id;
-    EXPECT_NE(bar->progressBar(40027), nullptr);
-    ASSERT_NE(bar->slider(40030), nullptr);
-    EXPECT_TRUE(bar->slider(40030)->hasZoomButtons());
-    EXPECT_EQ(paneText(40029), QStringLiteral("100%"));
-    EXPECT_EQ(paneText(40164), QStringLiteral("Ready"));
-    EXPECT_TRUE(bar->slider(40030)->isEnabled()); // the frame's rule leaves it enabled
+    EXPECT_NE(bar->progressBar(ID_STATUS_PROGRESS), nullptr);
+    ASSERT_NE(bar->slider(ID_STATUS_ZOOM_SLIDER), nullptr);
+    EXPECT_TRUE(bar->slider(ID_STATUS_ZOOM_SLIDER)->hasZoomButtons());
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("100%"));
+    EXPECT_EQ(paneText(ID_STATUS_MESSAGE), QStringLiteral("Ready"));
+    EXPECT_TRUE(bar->slider(ID_STATUS_ZOOM_SLIDER)->isEnabled()); // the frame's rule leaves it enabled
     commands.updateAll();
-    EXPECT_TRUE(bar->pane(40164)->isEnabled()); // the message never greys out
+    EXPECT_TRUE(bar->pane(ID_STATUS_MESSAGE)->isEnabled()); // the message never greys out
 }
 
 TEST_F(StatusBarTest, CreationFailsWithoutTheRibbonDefinition)
@@ -124,12 +129,13 @@ TEST_F(StatusBarTest, CreationFailsWithoutTheRibbonDefinition)
     QMainWindow other;
     auto *second = new CRibbonStatusBarEx;
     EXPECT_EQ(second->Create(&other, commands), 0);
-    CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), 1136);
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("App.RibbionRes"), IDR_RIBBON_ENGLISH);
 }
 
 TEST_F(StatusBarTest, TextTypesGoToTheirPanes)
 {
-    const unsigned panes[] = {40022, 40021, 40024, 40025, 40026};
+    const unsigned panes[] = {ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
+                              ID_STATUS_DETAILS};
     for (qint32 type = 0; type < 5; ++type) {
         QString text = QStringLiteral("text %1").arg(type);
         sendText(text, type);
@@ -138,12 +144,12 @@ TEST_F(StatusBarTest, TextTypesGoToTheirPanes)
         EXPECT_EQ(*bar->lastText(), QStringLiteral("text %1").arg(type));
     }
     sendText(QString(), 1);
-    EXPECT_EQ(paneText(40021), QString());
+    EXPECT_EQ(paneText(ID_STATUS_DRIVE), QString());
     sendText(QStringLiteral("for element 0"), 8);
     EXPECT_EQ(paneText(0), QStringLiteral("for element 0"));
     // Any name: every pair event counts.
     sendText(QStringLiteral("from the plug-in"), 2);
-    EXPECT_EQ(paneText(40024), QStringLiteral("from the plug-in"));
+    EXPECT_EQ(paneText(ID_STATUS_DRIVE_STATE), QStringLiteral("from the plug-in"));
 }
 
 TEST_F(StatusBarTest, ATextEventWithoutATextChangesNothing)
@@ -170,14 +176,14 @@ TEST_F(StatusBarTest, OtherTypesAndPayloadsDoNothing)
     EXPECT_EQ(allTexts(), before);
     EXPECT_TRUE(view->zooms.empty());
     EXPECT_TRUE(frame.zooms.empty());
-    EXPECT_FALSE(bar->isDynamicElementShown(40027));
+    EXPECT_FALSE(bar->isDynamicElementShown(ID_STATUS_PROGRESS));
 }
 
 TEST_F(StatusBarTest, ProgressNeedsRoomOnTheBar)
 {
     send(250, 6);
-    QProgressBar *progress = bar->progressBar(40027);
-    EXPECT_TRUE(bar->isDynamicElementShown(40027));
+    QProgressBar *progress = bar->progressBar(ID_STATUS_PROGRESS);
+    EXPECT_TRUE(bar->isDynamicElementShown(ID_STATUS_PROGRESS));
     EXPECT_EQ(progress->maximum(), 250);
     EXPECT_EQ(progress->minimum(), 0);
     send(120, 7);
@@ -193,17 +199,17 @@ TEST_F(StatusBarTest, ProgressNeedsRoomOnTheBar)
     EventPair pair{250, 6};
     CPairEvent event(QStringLiteral("Drive::StatusBar"), &pair);
     small->OnEvent(&event);
-    EXPECT_FALSE(small->isDynamicElementShown(40027));
+    EXPECT_FALSE(small->isDynamicElementShown(ID_STATUS_PROGRESS));
 }
 
 TEST_F(StatusBarTest, Type9MovesTheSliderWithoutTellingTheDocument)
 {
     ZoomReceiver *view = openDocument();
     send(80, 9);
-    EXPECT_EQ(bar->slider(40030)->position(), 80);
-    EXPECT_EQ(paneText(40029), QStringLiteral("80%"));
+    EXPECT_EQ(bar->slider(ID_STATUS_ZOOM_SLIDER)->position(), 80);
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("80%"));
     send(125, 9);
-    EXPECT_EQ(paneText(40029), QStringLiteral("125%"));
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("125%"));
     EXPECT_TRUE(view->zooms.empty());
     EXPECT_TRUE(target.issued.empty()); // not a user move
 }
@@ -234,19 +240,19 @@ TEST_F(StatusBarTest, Type12AsksForAZoomAndSendsItOnOk)
 
 TEST_F(StatusBarTest, SliderAndZoomPaneIssueTheirCommands)
 {
-    bar->slider(40030)->zoomInButton()->click();
-    bar->pane(40029)->clicked();
-    EXPECT_EQ(target.issued, (std::vector<unsigned>{40030, 40029}));
+    bar->slider(ID_STATUS_ZOOM_SLIDER)->zoomInButton()->click();
+    bar->pane(ID_STATUS_ZOOM_PANE)->clicked();
+    EXPECT_EQ(target.issued, (std::vector<unsigned>{ID_STATUS_ZOOM_SLIDER, ID_STATUS_ZOOM_PANE}));
 }
 
 TEST_F(StatusBarTest, MessageTextGoesToTheMessagePane)
 {
     bar->SetWindowText(QStringLiteral("Saving"));
-    EXPECT_EQ(paneText(40164), QStringLiteral("Saving"));
+    EXPECT_EQ(paneText(ID_STATUS_MESSAGE), QStringLiteral("Saving"));
     QStatusTipEvent tip(QStringLiteral("Saves the project"));
     QApplication::sendEvent(&frame, &tip);
-    EXPECT_EQ(paneText(40164), QStringLiteral("Saves the project"));
-    EXPECT_TRUE(bar->pane(40021)->isVisible()); // the elements stay while a message shows
+    EXPECT_EQ(paneText(ID_STATUS_MESSAGE), QStringLiteral("Saves the project"));
+    EXPECT_TRUE(bar->pane(ID_STATUS_DRIVE)->isVisible()); // the elements stay while a message shows
 }
 
 TEST_F(StatusBarTest, StatusBarInterfaceIndexRules)

@@ -6,6 +6,7 @@
 #include "pack/RibbonDefinition.h"
 #include "pack/ToolBarResource.h"
 #include "pellux/Utils.h"
+#include "resource.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -32,9 +33,9 @@ struct Language
     unsigned ribbon;
 };
 
-const Language kEnglish{"English", QStringLiteral(":"), 1136};
-const Language kKorean{"Korean", QStringLiteral(":/ko"), 1137};
-constexpr unsigned kToolBars[] = {1168, 1164, 1166, 1167};
+const Language kEnglish{"English", QStringLiteral(":"), IDR_RIBBON_ENGLISH};
+const Language kKorean{"Korean", QStringLiteral(":/ko"), IDR_RIBBON_KOREAN};
+constexpr unsigned kToolBars[] = {IDR_TOOLBAR_STANDARD, IDR_TOOLBAR_PROJECT, IDR_TOOLBAR_VIEW, IDR_TOOLBAR_HELP};
 
 void registerKorean()
 {
@@ -63,7 +64,7 @@ struct BarCommands
         CCommandManager commands(&target, language.root);
         QMenuBar bar;
         QString error;
-        EXPECT_TRUE(MenuResource::load(&bar, 1178, commands, &error)) << error.toStdString();
+        EXPECT_TRUE(MenuResource::load(&bar, IDR_MAINFRAME, commands, &error)) << error.toStdString();
         for (QAction *popup : bar.actions()) {
             EXPECT_FALSE(popup->text().isEmpty());
             collectMenu(popup->menu(), menu);
@@ -130,9 +131,11 @@ bool hasHangul(const QString &text)
 // Every command of the frame's and the application's command tables.
 IdSet commandTables()
 {
-    IdSet ids = {40064, 40065, 40066, 40061, 40070, 40071, 40062, 40063, 40113, 40101, 4014, 4015,
-                 40140, 40180, 40181, 57664, 40047, 40048, 57670, 57600, 57601, 57606};
-    for (unsigned id = 57616; id <= 57625; ++id)
+    IdSet ids = {ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_IMPORT_DUMP, ID_PROJECT_CLOSE, ID_PROJECT_SAVE,
+                 ID_PROJECT_SAVE_AS, ID_PROJECT_COMPARE, ID_APP_EXIT_PROGRAM, ID_TOOLS_OPTIONS, ID_TOOLBAR_CUSTOMIZE,
+                 ID_VIEW_RIBBON, ID_VIEW_CLASSIC, ID_VIEW_EXPLORER, ID_DRIVE_INFORMATION, ID_DRIVE_CONNECTION_STATE,
+                 ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT_SETUP};
+    for (unsigned id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
         ids.insert(id);
     return ids;
 }
@@ -146,7 +149,8 @@ TEST(BarResources, BothLanguagesOfferTheSameCommands)
     EXPECT_EQ(english.ribbon, korean.ribbon);
     EXPECT_EQ(english.statusBar, korean.statusBar);
     EXPECT_EQ(english.toolBars.size(), 4u);
-    for (unsigned id : {40064u, 40070u, 40061u, 4014u, 4015u, 40113u, 40047u})
+    for (unsigned id : {ID_PROJECT_NEW, ID_PROJECT_SAVE, ID_PROJECT_CLOSE, ID_VIEW_RIBBON, ID_VIEW_CLASSIC, ID_TOOLS_OPTIONS,
+                        ID_APP_ABOUT_BOX})
         EXPECT_TRUE(english.menu.count(id)) << id;
 }
 
@@ -155,7 +159,9 @@ TEST(BarResources, LayoutsTogetherOfferTheFrameAndApplicationCommands)
     const IdSet offered = BarCommands(kEnglish).all();
     // The standard new and open commands and the later recent entries have
     // texts and icons, but no bar of their own: the project commands stand for them.
-    const IdSet unlisted = {57600, 57601, 57617, 57618, 57619, 57620, 57621, 57622, 57623, 57624, 57625};
+    IdSet unlisted = {ID_FILE_NEW, ID_FILE_OPEN};
+    for (unsigned id = ID_FILE_MRU_FIRST + 1; id <= ID_FILE_MRU_LAST; ++id)
+        unlisted.insert(id);
     for (unsigned id : commandTables()) {
         if (!unlisted.count(id)) {
             EXPECT_TRUE(offered.count(id)) << id;
@@ -208,7 +214,7 @@ TEST_P(EachLanguage, EveryNamedTextExists)
     const QMap<unsigned, QString> table = strings(language);
     const BarCommands bars(language);
     IdSet ids = bars.texts;
-    ids.insert({1487, 1488, 1700});
+    ids.insert({IDS_LAYOUT_CLASSIC, IDS_LAYOUT_RIBBON, IDS_MENU_BAR});
     ids.insert(std::begin(kToolBars), std::end(kToolBars));
     for (unsigned id : bars.statusBar) {
         if (id != 0)

@@ -1,6 +1,7 @@
 #include "pack/RibbonDefinition.h"
 
 #include "PackTestSupport.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,12 @@ TEST(RibbonDefinition, ReadsTheEnglishRibbon)
 {
     RibbonDefinition definition;
     QString error;
-    ASSERT_TRUE(definition.load(RibbonDefinition::path(QStringLiteral(":"), 1136), &error)) << error.toStdString();
-    EXPECT_EQ(definition.id, 1136u);
+    ASSERT_TRUE(definition.load(RibbonDefinition::path(QStringLiteral(":"), IDR_RIBBON_ENGLISH), &error))
+        << error.toStdString();
+    EXPECT_EQ(definition.id, unsigned(IDR_RIBBON_ENGLISH));
     EXPECT_TRUE(definition.application.hasRecentProjects);
-    EXPECT_EQ(definition.application.recentFirstCommand, 57616u);
-    EXPECT_EQ(definition.helpCommand, 57664u);
+    EXPECT_EQ(definition.application.recentFirstCommand, unsigned(ID_FILE_MRU_FIRST));
+    EXPECT_EQ(definition.helpCommand, unsigned(ID_APP_ABOUT));
     const auto contexts = std::count_if(definition.categories.begin(), definition.categories.end(),
                                         [](const RibbonCategoryDef &c) { return c.contextId != 0; });
     EXPECT_GE(contexts, 1);
@@ -25,9 +27,10 @@ TEST(RibbonDefinition, ReadsTheEnglishRibbon)
     for (const StatusElementDef &element : definition.statusBar)
         ids.push_back(element.id);
     // Main group first, the extended group (zoom) last.
-    for (unsigned id : {40164u, 0u, 40022u, 40021u, 40024u, 40025u, 40026u, 40027u, 40029u, 40030u})
+    for (unsigned id : {ID_STATUS_MESSAGE, 0, ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
+                        ID_STATUS_DETAILS, ID_STATUS_PROGRESS, ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_SLIDER})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
-    EXPECT_EQ(ids.back(), 40030u);
+    EXPECT_EQ(ids.back(), unsigned(ID_STATUS_ZOOM_SLIDER));
     EXPECT_TRUE(definition.statusBar.back().extended);
     EXPECT_EQ(definition.statusBar.back().kind, StatusElementDef::Slider);
 }
