@@ -1,5 +1,7 @@
 #include "DriveDumpReader.h"
 
+#include "pellux/NameHelper.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -90,7 +92,7 @@ bool CDriveDumpReader::readBody(DriveDumpContent &content)
 {
     quint16 groups = 0;
     if (!readText(content.model, QStringLiteral("model")) || !readText(content.version, QStringLiteral("version"))
-        || !readText(content.name, QStringLiteral("drive name")) || !readNumber(groups)
+        || !readDriveName(content.name) || !readNumber(groups)
         || !checkCount(groups, kMinGroupBytes, QStringLiteral("groups")))
         return false;
     for (quint16 i = 0; i < groups; ++i) {
@@ -102,6 +104,26 @@ bool CDriveDumpReader::readBody(DriveDumpContent &content)
     if (m_nLeft != 0)
         return fail(QStringLiteral("%1 bytes follow the last group").arg(m_nLeft));
     return true;
+}
+
+// Trimmed, and held to the rule for every name brought in.
+bool CDriveDumpReader::readDriveName(QString &name)
+{
+    if (!readText(name, QStringLiteral("drive name")))
+        return false;
+    name = name.trimmed();
+    switch (ItemNames::Check(name)) {
+    case ItemNames::Fault::None:
+        return true;
+    case ItemNames::Fault::Empty:
+        return fail(QStringLiteral("the drive name is blank"));
+    case ItemNames::Fault::TooLong:
+        return fail(QStringLiteral("the drive name is longer than %1 characters").arg(ItemNames::MaxLength));
+    case ItemNames::Fault::InvalidChar:
+        break;
+    }
+    return fail(QStringLiteral("the drive name \"%1\" holds one of the characters %2")
+                    .arg(name, ItemNames::InvalidChars.toString()));
 }
 
 bool CDriveDumpReader::readGroup(DriveDumpContent::Group &group)

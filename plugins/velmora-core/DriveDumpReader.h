@@ -22,6 +22,7 @@ private:
     bool fail(const QString &error);
     bool checkFrame(const QByteArray &bytes);
     bool readBody(DriveDumpContent &content);
+    bool readDriveName(QString &name);
     bool readGroup(DriveDumpContent::Group &group);
     // A count whose entries, each at least minBytes long, fit the bytes left.
     bool checkCount(quint64 count, qsizetype minBytes, const QString &what);

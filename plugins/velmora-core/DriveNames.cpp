@@ -1,6 +1,7 @@
 #include "DriveNames.h"
 
 #include "pellux/AppOptions.h"
+#include "pellux/NameHelper.h"
 
 namespace DriveNames {
 
@@ -17,16 +18,9 @@ QString Prefix()
 
 bool IsValid(const QString &name)
 {
-    // The explorer's rename refuses the same names, so a drive made here can
-    // always be renamed back to its own name.
-    static const QString kRefused = QStringLiteral("/*?<>|\"\\:");
-    if (name.trimmed().isEmpty() || name.size() > 100)
-        return false;
-    for (const QChar c : name) {
-        if (kRefused.contains(c) || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    // The explorer's rename holds names to the same rule, so a drive made
+    // here can always be renamed back to its own name.
+    return ItemNames::Check(name) == ItemNames::Fault::None;
 }
 
 } // namespace DriveNames

@@ -9,6 +9,7 @@ inline constexpr char16_t kPrefixKey[] = u"Velmora.DrivePrefix";
 QString DefaultPrefix();
 // The stored prefix, or the default when none (or an unusable one) is stored.
 QString Prefix();
-// 1 to 100 characters, none of the characters the explorer refuses in names.
+// Whether the name passes the rule for every name brought in
+// (ItemNames::Check in pellux/NameHelper.h).
 bool IsValid(const QString &name);
 } // namespace DriveNames

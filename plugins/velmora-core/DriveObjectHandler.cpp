@@ -22,12 +22,6 @@
 namespace {
 const QString kHandlerKey = QStringLiteral("Drive_Offline");
 
-IItem *childAt(const IItem &parent, int index)
-{
-    const QList<IItem *> &children = parent.GetChildren();
-    return index >= 0 && index < children.size() ? children.at(index) : nullptr;
-}
-
 QString uniqueName(const IItem &parent, const QString &name)
 {
     CNameHelper names;
@@ -64,49 +58,50 @@ int CDriveObjectHandler::DoProcess(const QString &request, IItem *target, const 
     if (!target)
         return 0;
     if (request == u"REQ_FOR_DELETE")
-        return deleteChild(*target, number);
+        return deleteDrive(*target, text, number);
     if (request == u"JOB:PASTE")
-        return paste(*target, number);
+        return paste(*target, text, number);
     if (request == u"JOB:DUMP")
         return saveDump(*target, text);
     return addDrive(request, *target, text);
 }
 
-int CDriveObjectHandler::deleteChild(IItem &parent, int index)
+int CDriveObjectHandler::deleteDrive(IItem &target, const QString &path, int number)
 {
-    IItem *item = childAt(parent, index);
-    if (!item || !item->CanDelete()) {
-        qCWarning(lcVelmora) << "nothing to delete at index" << index << "below" << parent.GetName();
+    IItem *item = ItemPath::Find(&target, path, number);
+    IItem *parent = item ? item->GetParent() : nullptr;
+    if (!parent || item == &target || !dynamic_cast<CDriveItem *>(item) || !item->CanDelete()) {
+        qCWarning(lcVelmora) << "no drive to delete at" << path << number << "below" << target.GetName();
         return 0;
     }
     // The shell forgets the item before it goes.
     if (IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr)
         tree->RemoveItem(item);
-    delete parent.TakeChild(item);
+    delete parent->TakeChild(item);
     if (m_context.pAppImpl)
         m_context.pAppImpl->SetProjectModified();
     return 1;
 }
 
-int CDriveObjectHandler::paste(IItem &parent, int number)
+int CDriveObjectHandler::paste(IItem &target, const QString &path, int number)
 {
-    IItem *onto = number < 0 ? &parent : childAt(parent, number);
+    IItem *onto = ItemPath::Find(&target, path, number);
     IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr;
     IItem *read = nullptr;
     if (!onto || !tree || !tree->PasteFromClipboard(&read) || !read)
         return 0;
-    IItem &target = *onto;
     std::unique_ptr<IItem> pasted(read);
     auto *drive = dynamic_cast<CDriveItem *>(pasted.get());
-    if (!drive || !target.CanPaste(pasted->GetTypeKey())) {
-        qCWarning(lcVelmora) << "a" << pasted->GetTypeKey() << "cannot be pasted onto" << target.GetName();
+    if (!drive || !onto->CanPaste(pasted->GetTypeKey())) {
+        qCWarning(lcVelmora) << "a" << pasted->GetTypeKey() << "cannot be pasted onto" << onto->GetName();
         return 0;
     }
-    const QString name = pasted->GetName().isEmpty() ? DriveNames::Prefix() : pasted->GetName();
-    pasted->SetName(uniqueName(target, name));
+    // Another program may have put any name there.
+    const QString repaired = ItemNames::Repaired(pasted->GetName());
+    pasted->SetName(uniqueName(*onto, repaired.isEmpty() ? DriveNames::Prefix() : repaired));
     // Copied in the other maker mode, it shows the groups of this one.
     drive->SyncGroupItems();
-    insert(target, pasted.release());
+    insert(*onto, pasted.release());
     return 1;
 }
 
@@ -130,7 +125,8 @@ int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QS
         qCWarning(lcVelmora) << "cannot add" << object << "below" << target.GetName();
         return 0;
     }
-    const QString wanted = name.trimmed().isEmpty() ? DriveNames::Prefix() : name;
+    const QString trimmed = name.trimmed();
+    const QString wanted = trimmed.isEmpty() ? DriveNames::Prefix() : trimmed;
     if (!DriveNames::IsValid(wanted)) {
         QMessageBox::warning(QApplication::activeWindow(), Utils::LoadStringW(IDS_VELMORA_COMMAND_TITLE),
                              Utils::LoadStringW(IDS_VELMORA_INVALID_NAME).arg(wanted));

@@ -12,18 +12,20 @@ struct DriveContext;
 //
 // Requests (DoProcess(request, target, text, number)); each gives 1 when
 // carried out and 0 when refused, with nothing changed:
-// - "REQ_FOR_DELETE": target is the parent (the project item) and number
-//   the index of the drive to delete among its children; a pointer does not
-//   fit the number, and the index names the item exactly.
+// - "REQ_FOR_DELETE": target is the project item, and text and number name
+//   the drive to delete below it (ItemPath, pellux/ObjectHandlerFactory.h:
+//   a pointer does not fit the number). Only drives are deleted here.
 // - "JOB:PASTE": the object comes from IProjectOperation::PasteFromClipboard
-//   and goes onto the item that number names in the same way (-1: target
-//   itself), when that item accepts its type; text is not used. The copy
-//   gets the first of "name", "name (2)", ... that no sibling has.
+//   and goes onto the item that text and number name in the same way, when
+//   that item accepts its type. The copy keeps its name when that is a valid
+//   one (pellux/NameHelper.h, ItemNames) and is otherwise given a repaired
+//   one; then the first of "name", "name (2)", ... that no sibling has.
 // - "JOB:DUMP": writes the drive target to the dump file at the path text.
 // - anything else is an add request from the add-object list: request is
 //   the chosen object "MODEL VERSION", target the project item and text the
-//   new drive's name (empty: the option "Velmora.DrivePrefix"), made unique
-//   among the siblings.
+//   new drive's name, trimmed (empty: the option "Velmora.DrivePrefix") and
+//   made unique among the siblings; a name that breaks the rule is refused
+//   with a message.
 class CDriveObjectHandler : public IObjectHandler
 {
 public:
@@ -38,8 +40,8 @@ public:
     int DoProcess(const QString &request, IItem *target, const QString &text, int number) override;
 
 private:
-    int deleteChild(IItem &parent, int index);
-    int paste(IItem &target, int number);
+    int deleteDrive(IItem &target, const QString &path, int number);
+    int paste(IItem &target, const QString &path, int number);
     int saveDump(IItem &target, const QString &path);
     int addDrive(const QString &object, IItem &target, const QString &name);
     // Puts the item below the parent and tells the shell.

@@ -9,6 +9,17 @@
 #include "PluginLog.h"
 #include "ProjectItem.h"
 
+#include "pellux/NameHelper.h"
+
+namespace {
+// The name trimmed, or empty when it breaks the rule for names brought in.
+QString usableName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return ItemNames::Check(trimmed) == ItemNames::Fault::None ? trimmed : QString();
+}
+} // namespace
+
 IItem *CItemCreator::CreateRoot(const QString &name)
 {
     return new CItem(QString::fromUtf16(ItemTypes::kRoot), name);
@@ -16,9 +27,10 @@ IItem *CItemCreator::CreateRoot(const QString &name)
 
 IItem *CItemCreator::CreateProject(const ProjectCreateInfo &info)
 {
-    if (info.strName.isEmpty())
+    const QString name = usableName(info.strName);
+    if (name.isEmpty())
         return nullptr;
-    auto *project = new CProjectItem(info.strName);
+    auto *project = new CProjectItem(name);
     project->SetPath(info.strPath);
     return project;
 }
@@ -26,9 +38,10 @@ IItem *CItemCreator::CreateProject(const ProjectCreateInfo &info)
 IItem *CItemCreator::CreateDrive(const QString &name, const QString &model, const QString &version)
 {
     const CDriveModel *known = m_context.pCatalog ? m_context.pCatalog->Find(model, version) : nullptr;
-    if (name.isEmpty() || !known)
+    const QString usable = usableName(name);
+    if (usable.isEmpty() || !known)
         return nullptr;
-    return CDriveItem::Create(m_context, name, *known).release();
+    return CDriveItem::Create(m_context, usable, *known).release();
 }
 
 IItem *CItemCreator::CreateDriveFromDump(const QString &path)

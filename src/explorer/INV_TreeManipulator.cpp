@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcExplorer, "torvane.explorer")
 
 namespace {
@@ -57,12 +59,17 @@ bool holds(const IItem *ancestor, const IItem *item)
     return false;
 }
 
-// The item a request acts on travels in the request's number. A pointer
-// does not fit it, so it is the item's index among the project item's
-// children (the drives), or -1 for any other item.
-int itemNumber(const IItem *project, IItem *item)
+// Sends a request about the item to the offline handler, naming the item
+// relative to the project item (ItemPath, pellux/ObjectHandlerFactory.h): a
+// pointer does not fit the request's number. 0 when the item is not in the
+// project, and then nothing is sent.
+int requestOn(const QString &request, IItem *project, const IItem *item)
 {
-    return project ? int(project->GetChildren().indexOf(item)) : -1;
+    const std::optional<ItemPath::Argument> argument = ItemPath::Of(project, item);
+    if (!argument)
+        return 0;
+    return CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, request, project, argument->text,
+                                                          argument->number);
 }
 
 QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int offset)
@@ -353,7 +360,8 @@ int CINV_TreeManipulator::EndRename(int cancel)
         m_pTree->endEditLabelNow(true);
         return 1;
     }
-    const QString text = m_pTree->editControl()->text();
+    // Blanks at either end are no part of a name, as in the new-project dialog.
+    const QString text = m_pTree->editControl()->text().trimmed();
     if (text == item->GetName()) {
         m_pTree->endEditLabelNow(true);
         return 1;
@@ -447,9 +455,7 @@ void CINV_TreeManipulator::DeleteSelected()
         return;
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);
-    const int deleted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kDeleteRequest,
-                                                                       projectItem(), QString(),
-                                                                       itemNumber(projectItem(), item));
+    const int deleted = requestOn(kDeleteRequest, projectItem(), item);
     afterDelete(item, deleted == 1, currentDriveGoes);
 }
 
@@ -492,8 +498,6 @@ void CINV_TreeManipulator::Paste()
     clipboard.ReadTypeKey();
     if (item->CanPaste(clipboard.GetTypeKey()) == 0)
         return;
-    const int pasted = CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, kPasteRequest, projectItem(),
-                                                                      QString(), itemNumber(projectItem(), item));
-    if (pasted == 1)
+    if (requestOn(kPasteRequest, projectItem(), item) == 1)
         m_services.SetProjectModified();
 }

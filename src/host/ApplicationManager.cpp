@@ -8,16 +8,23 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <utility>
+
 #include <dlfcn.h>
 
 Q_LOGGING_CATEGORY(lcPlugin, "torvane.plugin")
 
 namespace {
-// Only the core plug-in's own class may be deleted by the host; the factory
-// goes before its library, whose code it runs.
-void releaseEntry(void *library, IAppFactory *factory)
+// Only the core plug-in's own class may be deleted by the host.
+void deleteFactory(IAppFactory *factory)
 {
     delete dynamic_cast<CDriveAppFactory *>(factory);
+}
+
+// The factory goes before its library, whose code it runs.
+void releaseEntry(void *library, IAppFactory *factory)
+{
+    deleteFactory(factory);
     if (library)
         dlclose(library);
 }
@@ -29,6 +36,9 @@ CApplicationManager::~CApplicationManager()
 {
     UnloadAll();
     delete m_pAppImpl;
+    // Whatever the dropped factories left with the host services is gone now.
+    for (const FactoryEntry &entry : m_lstDropped)
+        dlclose(entry.first);
 }
 
 QString CApplicationManager::CorePluginPath()
@@ -63,8 +73,10 @@ void CApplicationManager::LoadPlugin(const QString &absolutePath)
     factory->SetAppImpl(m_pAppImpl);
     const QString name = factory->GetName();
     if (!m_mapFactories.try_emplace(name, library, factory).second) {
+        // It has had the host services and may have left receivers, images
+        // or panes there, whose code lives in its library.
         qCWarning(lcPlugin) << "a factory named" << name << "is registered already";
-        releaseEntry(library, factory);
+        m_lstDropped.emplace_back(library, factory);
     }
 }
 
@@ -94,4 +106,6 @@ void CApplicationManager::UnloadAll()
     for (const auto &[name, entry] : m_mapFactories)
         releaseEntry(entry.first, entry.second);
     m_mapFactories.clear();
+    for (FactoryEntry &entry : m_lstDropped)
+        deleteFactory(std::exchange(entry.second, nullptr));
 }

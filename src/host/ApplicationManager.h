@@ -5,6 +5,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class CAppImpl;
 class IAppFactory;
@@ -20,7 +21,9 @@ public:
     // Loads libVelmoraCore from the program's folder, never from a search path.
     void LoadCorePlugin();
     // Loads one plug-in library given by absolute path; silent on failure. A
-    // factory whose name is taken is dropped and its library released.
+    // factory whose name is taken is not registered; it is deleted with the
+    // others at UnloadAll, and its library stays loaded until the host
+    // services are gone.
     void LoadPlugin(const QString &absolutePath);
     // The file name of the core plug-in in the program's folder.
     static QString CorePluginPath();
@@ -46,4 +49,5 @@ public:
 private:
     CAppImpl *m_pAppImpl; // owned
     std::map<QString, FactoryEntry> m_mapFactories;
+    std::vector<FactoryEntry> m_lstDropped; // under a name that was taken; factory null once deleted
 };

@@ -2,6 +2,45 @@
 
 #include "pellux/IItem.h"
 
+namespace {
+// The first length characters, without splitting a surrogate pair.
+QStringView cut(QStringView text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+} // namespace
+
+namespace ItemNames {
+
+Fault Check(QStringView name, QStringView invalidChars)
+{
+    if (name.trimmed().isEmpty())
+        return Fault::Empty;
+    if (name.size() > MaxLength)
+        return Fault::TooLong;
+    for (const QChar c : invalidChars) {
+        if (name.contains(c))
+            return Fault::InvalidChar;
+    }
+    return Fault::None;
+}
+
+QString Repaired(QStringView name)
+{
+    QString repaired = name.trimmed().toString();
+    for (QChar &c : repaired) {
+        if (InvalidChars.contains(c))
+            c = u'_';
+    }
+    return cut(repaired, MaxLength).trimmed().toString();
+}
+
+} // namespace ItemNames
+
 void CNameHelper::Add(const IItem *parent)
 {
     if (!parent)
@@ -15,7 +54,8 @@ QString CNameHelper::MakeUnique(const QString &base) const
     if (!Exist(base))
         return base;
     for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(n);
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString candidate = cut(base, ItemNames::MaxLength - suffix.size()).toString() + suffix;
         if (!Exist(candidate))
             return candidate;
     }

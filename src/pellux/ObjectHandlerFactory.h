@@ -7,8 +7,30 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 class IItem;
+
+// How "REQ_FOR_DELETE" and "JOB:PASTE" name the item they act on, relative
+// to the request's target, in the request's text and number:
+// - text empty: number is the index among the target's children, -1 the
+//   target itself. Drives below the project item are always sent so.
+// - text not empty: the path of child indices from the target, outermost
+//   first, in decimal and separated by '/' ("0/6": the seventh child of the
+//   target's first child); number is then -1, which names no child, so a
+//   handler that reads only the number deletes nothing.
+namespace ItemPath {
+struct Argument
+{
+    QString text;
+    int number = -1;
+};
+// The arguments that name the item; none when it is neither the target nor
+// below it.
+PELLUX_EXPORT std::optional<Argument> Of(const IItem *target, const IItem *item);
+// The item that the arguments name, or null when they name none.
+PELLUX_EXPORT IItem *Find(IItem *target, const QString &text, int number);
+} // namespace ItemPath
 
 // One handler of model-changing requests ("REQ_FOR_DELETE", "JOB:PASTE", ...),
 // registered by the plug-in under its handler key.

@@ -158,7 +158,11 @@ int CINV_Project::Create(const ProjectCreateInfo &info)
         return 0;
     }
     project->SetPath(info.strPath);
-    installNewProject(project, drive);
+    if (!installNewProject(project, drive)) {
+        // No root to hold the project item: it is gone, and nothing was loaded.
+        showFailedToCreate();
+        return 0;
+    }
     m_bNeedSaveAs = 0;
     m_pProject->MarkModified();
     if (!info.strPath.isEmpty())

@@ -91,13 +91,15 @@ int CINV_ProjectUtil::fail(int result, const QString &message)
 int CINV_ProjectUtil::CheckName(const QString &label, const QString &name, int, QStringView invalidChars)
 {
     m_strMessage.clear();
-    if (name.isEmpty())
+    switch (ItemNames::Check(name, invalidChars)) {
+    case ItemNames::Fault::Empty:
         return fail(3, Utils::LoadStringW(IDS_NAME_EMPTY));
-    if (name.size() > ProjectFile::MaxNameLength)
+    case ItemNames::Fault::TooLong:
         return fail(1, tooLong(label, ProjectFile::MaxNameLength));
-    for (QChar c : invalidChars) {
-        if (name.contains(c))
-            return fail(2, Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(label, invalidChars.toString()));
+    case ItemNames::Fault::InvalidChar:
+        return fail(2, Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(label, invalidChars.toString()));
+    case ItemNames::Fault::None:
+        break;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pellux/NameHelper.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,8 +9,8 @@ namespace ProjectFile {
 // The project file extension, with the dot.
 inline constexpr QStringView Extension = u".vmproj";
 // Characters that project, drive and item names may not contain, in this order.
-inline constexpr QStringView InvalidNameChars = u"/*?<>|\"\\:";
-inline constexpr int MaxNameLength = 100;
+inline constexpr QStringView InvalidNameChars = ItemNames::InvalidChars;
+inline constexpr int MaxNameLength = ItemNames::MaxLength;
 inline constexpr int MaxPathLength = 255;
 } // namespace ProjectFile
 
@@ -20,8 +22,9 @@ class CINV_ProjectUtil
 public:
     virtual ~CINV_ProjectUtil() = default;
 
-    // 0 valid, 1 too long, 2 holds one of invalidChars, 3 empty. The length is
-    // tested before the characters. reserved is kept for the callers' sake.
+    // 0 valid, 1 too long, 2 holds one of invalidChars, 3 empty or only
+    // blanks (ItemNames::Check). The length is tested before the characters.
+    // reserved is kept for the callers' sake.
     int CheckName(const QString &label, const QString &name, int reserved, QStringView invalidChars);
     // 0 valid, 1 longer than MaxPathLength, 3 empty.
     int CheckPathLength(const QString &label, const QString &path, int reserved);

@@ -1,11 +1,18 @@
 #include "ExplorerTestSupport.h"
 
+#include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerTree.h"
 #include "host/AppImpl.h"
 #include "host/IModelCatalog.h"
+#include "project/INV_ProjectUtil.h"
 #include "resource.h"
 #include "support/LoadedPlugin.h"
 #include "support/QtPrinters.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTreeWidgetItem>
 
 using namespace ExplorerTest;
 
@@ -61,6 +68,58 @@ TEST_F(CopyPasteTest, ADriveCopiedFromOneProjectPastesIntoAnotherTwice)
     ASSERT_EQ(beta->GetChildren().size(), 3);
     EXPECT_EQ(beta->GetChildren().last()->GetName(), QStringLiteral("Pump (2)"));
     EXPECT_TRUE(treeText().contains(QStringLiteral("  Pump (2)")));
+}
+
+TEST_F(CopyPasteTest, AForeignPayloadWithABadNamePastesUnderAValidOne)
+{
+    makeRealProject(QStringLiteral("Beta"), QStringLiteral("Fan"), *project);
+    IItem *beta = project->GetProjectItem();
+    select(beta->GetChildren().first());
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_COPY));
+    // Another program writes the same object under a name of its own.
+    const QString bad = QStringLiteral("Bad:Name/..\\xxx") + QString(147, u'y');
+    ASSERT_EQ(bad.size(), 162);
+    QByteArray payload = QGuiApplication::clipboard()->mimeData()->data(CClipboardHelper::FormatName());
+    ASSERT_TRUE(payload.contains("name=\"Fan\""));
+    payload.replace(QByteArrayView("name=\"Fan\""), QByteArray("name=\"" + bad.toUtf8() + '"'));
+    auto *data = new QMimeData;
+    data->setData(CClipboardHelper::FormatName(), payload);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    select(beta);
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_PASTE));
+    ASSERT_EQ(beta->GetChildren().size(), 2);
+    const QString name = beta->GetChildren().last()->GetName();
+    EXPECT_EQ(name, QStringLiteral("Bad_Name_.._xxx") + QString(85, u'y'));
+    CINV_ProjectUtil check;
+    EXPECT_EQ(check.CheckName(QString(), name, 0, ProjectFile::InvalidNameChars), 0) << qPrintable(check.GetMessage());
+    EXPECT_TRUE(treeText().contains(u"  " + name));
+}
+
+TEST_F(CopyPasteTest, PasteOnADeeperItemLandsThere)
+{
+    makeRealProject(QStringLiteral("Beta"), QStringLiteral("Fan"), *project);
+    IItem *beta = project->GetProjectItem();
+    IItem *fan = beta->GetChildren().first();
+    select(fan);
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_COPY));
+    // An item inside the drive that takes drives.
+    auto *bin = new TestItem(kGroupKey, QStringLiteral("Bin"));
+    bin->pasteKey = driveKey();
+    fan->AddChild(bin);
+    manipulator().RebuildTree(nullptr);
+
+    select(bin);
+    ASSERT_TRUE(update(ID_EDIT_PASTE).m_bEnabled);
+    ASSERT_TRUE(pane->OnCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(beta->GetChildren(), QList<IItem *>({fan}));
+    ASSERT_EQ(bin->GetChildren().size(), 1);
+    IItem *pasted = bin->GetChildren().first();
+    EXPECT_EQ(pasted->GetName(), QStringLiteral("Fan"));
+    EXPECT_EQ(pasted->IsEqual(fan), 1);
+    ASSERT_NE(nodeOf(pasted), nullptr);
+    EXPECT_EQ(nodeOf(pasted)->parent(), nodeOf(bin));
+    EXPECT_EQ(beta->IsModified(), 1);
 }
 
 TEST_F(CopyPasteTest, PasteRefusedByTheItemMarksNothing)

@@ -129,6 +129,7 @@ struct RenameCase
     QString typed;
     bool renamed;
     std::function<QString()> message; // empty: none shown
+    QString stored = {};              // the name after the rename, when it is not the typed text
 };
 
 QString checkNameMessage(const QString &name)
@@ -151,6 +152,12 @@ TEST_F(TreeManipulatorTest, RenameChecksTheNameInOrder)
          [label] { return Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(label, QStringLiteral("100")); }},
         {"100 characters", QString(100, u'x'), true, nullptr},
         {"a fresh name", QStringLiteral("Pump"), true, nullptr},
+        {"only blanks", QStringLiteral(" \t "), false, [] { return Utils::LoadStringW(IDS_NAME_EMPTY); }},
+        {"blanks around the own name", QStringLiteral("D1  "), false, nullptr},
+        {"blanks around a sibling's name", QStringLiteral(" D2 "), false,
+         [] { return Utils::LoadStringW(IDS_NAME_EXISTS).arg(QStringLiteral("D2")); }},
+        {"blanks around a fresh name", QStringLiteral("\tPump  "), true, nullptr, QStringLiteral("Pump")},
+        {"blanks around 100 characters", u' ' + QString(100, u'x') + u' ', true, nullptr, QString(100, u'x')},
     };
     for (const RenameCase &c : cases) {
         SCOPED_TRACE(c.title);
@@ -158,7 +165,7 @@ TEST_F(TreeManipulatorTest, RenameChecksTheNameInOrder)
         TestItem *drive = testItem(QStringLiteral("D1"));
         rename(drive, c.typed);
 
-        EXPECT_EQ(drive->GetName(), c.renamed ? c.typed : QStringLiteral("D1"));
+        EXPECT_EQ(drive->GetName(), c.renamed ? (c.stored.isEmpty() ? c.typed : c.stored) : QStringLiteral("D1"));
         if (c.message) {
             ASSERT_EQ(prompts.messageTexts().size(), 1);
             EXPECT_EQ(prompts.messageTexts().first(), c.message());

@@ -63,9 +63,37 @@ TEST_F(ApplicationManagerTest, FirstRegistrationKeepsItsPlace)
     EXPECT_EQ(manager.GetFactories().size(), 1u);
     EXPECT_EQ(manager.FindFactory(QStringLiteral("Drive")), first);
     EXPECT_NE(first->GetUIProvider(), nullptr);
-    // The dropped factory does not outlive its library.
-    EXPECT_TRUE(log.names.contains(QStringLiteral("TestFactory::Deleted")));
-    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(testPlugin("TestPluginNullUI")));
+}
+
+TEST(ApplicationManagerDropped, AFactoryUnderATakenNameKeepsItsLibraryUntilTheHostServicesGo)
+{
+    const QString dropped = testPlugin("TestPluginListener");
+    EventLog log;
+    const auto ping = [](CApplicationManager &manager) {
+        quint32 value = 1;
+        CUnsignedEvent event(QStringLiteral("TestFactory::Ping"), &value);
+        manager.GetAppImpl()->Broadcast(&event);
+    };
+    {
+        CApplicationManager manager;
+        manager.GetAppImpl()->RegisterObserver(QStringLiteral("log"), &log);
+        manager.LoadPlugin(testPlugin("TestPluginDrive"));
+        manager.LoadPlugin(dropped);
+        ASSERT_EQ(log.names.count(QStringLiteral("TestFactory::SetAppImpl")), 2);
+        EXPECT_EQ(manager.GetFactories().size(), 1u);
+        // What it registered with the host services still answers.
+        ping(manager);
+        EXPECT_EQ(log.names.count(QStringLiteral("TestFactory::Pong")), 1);
+        EXPECT_FALSE(log.names.contains(QStringLiteral("TestFactory::Deleted")));
+        EXPECT_TRUE(TestEnvironment::libraryIsLoaded(dropped));
+
+        manager.UnloadAll();
+        EXPECT_EQ(log.names.count(QStringLiteral("TestFactory::Deleted")), 2);
+        ping(manager);
+        EXPECT_EQ(log.names.count(QStringLiteral("TestFactory::Pong")), 1) << "its receiver left with it";
+        EXPECT_TRUE(TestEnvironment::libraryIsLoaded(dropped));
+    }
+    EXPECT_FALSE(TestEnvironment::libraryIsLoaded(dropped));
 }
 
 TEST_F(ApplicationManagerTest, NullUIProviderIsAllowed)

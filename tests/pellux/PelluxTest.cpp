@@ -85,6 +85,142 @@ TEST(NameHelperTest, KnowsTheChildrensNamesExactly)
     EXPECT_EQ(names.MakeUnique(QStringLiteral("Drive2")), QStringLiteral("Drive2"));
 }
 
+TEST(NameHelperTest, AUniqueNameStaysWithinTheLongestName)
+{
+    const QString longest(ItemNames::MaxLength, u'x');
+    CItem parent(QStringLiteral("T"), QStringLiteral("P"));
+    parent.AddChild(new CItem(QStringLiteral("T"), longest));
+    parent.AddChild(new CItem(QStringLiteral("T"), QString(96, u'x') + QStringLiteral(" (2)")));
+    CNameHelper names;
+    names.Add(&parent);
+    EXPECT_EQ(names.MakeUnique(longest), QString(96, u'x') + QStringLiteral(" (3)"));
+    // A surrogate pair is not cut in two.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString pairAtTheCut = QString(95, u'x') + emoji + u'x';
+    parent.AddChild(new CItem(QStringLiteral("T"), pairAtTheCut));
+    names.Add(&parent);
+    EXPECT_EQ(names.MakeUnique(pairAtTheCut), QString(95, u'x') + QStringLiteral(" (2)"));
+}
+
+TEST(ItemNamesTest, CheckTestsEmptinessThenLengthThenCharacters)
+{
+    using ItemNames::Fault;
+    const struct
+    {
+        const char *what;
+        QString name;
+        Fault fault;
+    } cases[] = {
+        {"empty", QString(), Fault::Empty},
+        {"blanks and tabs", QStringLiteral(" \t \n"), Fault::Empty},
+        {"120 blanks", QString(120, u' '), Fault::Empty},
+        {"100 characters", QString(100, u'a'), Fault::None},
+        {"101 characters", QString(101, u'a'), Fault::TooLong},
+        {"120 characters with a colon", QString(119, u'a') + u':', Fault::TooLong},
+        {"blanks around a name", QStringLiteral(" a "), Fault::None},
+        {"Korean", QStringLiteral("펌프 1"), Fault::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ItemNames::Check(c.name), c.fault) << c.what;
+    ASSERT_EQ(ItemNames::InvalidChars, u"/*?<>|\"\\:");
+    for (const QChar c : ItemNames::InvalidChars)
+        EXPECT_EQ(ItemNames::Check(QString(u"a" + QString(c) + u"b")), Fault::InvalidChar) << int(c.unicode());
+    EXPECT_EQ(ItemNames::Check(u"a:b", QStringView()), Fault::None) << "an empty set accepts any character";
+}
+
+TEST(ItemNamesTest, RepairedNamesPassTheCheck)
+{
+    const QString bad = QStringLiteral("Bad:Name/..\\xxx") + QString(147, u'y');
+    ASSERT_EQ(bad.size(), 162);
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString repaired;
+    } cases[] = {
+        {"a valid name", QStringLiteral("Pump 1"), QStringLiteral("Pump 1")},
+        {"blanks around", QStringLiteral("  Pump 1\t"), QStringLiteral("Pump 1")},
+        {"162 characters with : / \\", bad, QStringLiteral("Bad_Name_.._xxx") + QString(85, u'y')},
+        {"every invalid character", ItemNames::InvalidChars.toString(), QString(9, u'_')},
+        {"a blank at the cut", QString(99, u'a') + QStringLiteral(" b"), QString(99, u'a')},
+        {"only blanks", QStringLiteral("   "), QString()},
+    };
+    for (const auto &c : cases) {
+        const QString repaired = ItemNames::Repaired(c.name);
+        EXPECT_EQ(repaired, c.repaired) << c.what;
+        if (!repaired.isEmpty()) {
+            EXPECT_EQ(ItemNames::Check(repaired), ItemNames::Fault::None) << c.what;
+        }
+    }
+}
+
+// Target "T" with children A and B; B holds C and D; D holds E.
+class ItemPathTest : public ::testing::Test
+{
+protected:
+    ItemPathTest()
+    {
+        target.AddChild(a);
+        target.AddChild(b);
+        b->AddChild(c);
+        b->AddChild(d);
+        d->AddChild(e);
+    }
+    static CItem *item(const char *name) { return new CItem(QStringLiteral("T"), QString::fromLatin1(name)); }
+
+    CItem target{QStringLiteral("T"), QStringLiteral("T")};
+    CItem *a = item("A"), *b = item("B"), *c = item("C"), *d = item("D"), *e = item("E");
+};
+
+TEST_F(ItemPathTest, NamesTheTargetAndItsChildrenByNumberAndDeeperItemsByPath)
+{
+    const struct
+    {
+        IItem *item;
+        QString text;
+        int number;
+    } cases[] = {{&target, QString(), -1},       {a, QString(), 0}, {b, QString(), 1},
+                 {c, QStringLiteral("1/0"), -1}, {d, QStringLiteral("1/1"), -1},
+                 {e, QStringLiteral("1/1/0"), -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.item->GetName()));
+        const std::optional<ItemPath::Argument> argument = ItemPath::Of(&target, c.item);
+        ASSERT_TRUE(argument.has_value());
+        EXPECT_EQ(argument->text, c.text);
+        EXPECT_EQ(argument->number, c.number);
+        EXPECT_EQ(ItemPath::Find(&target, argument->text, argument->number), c.item);
+    }
+    // The long form names a child as well.
+    EXPECT_EQ(ItemPath::Find(&target, QStringLiteral("1"), -1), b);
+}
+
+TEST_F(ItemPathTest, AnItemOutsideTheTargetHasNoPath)
+{
+    CItem loose(QStringLiteral("T"), QStringLiteral("Loose"));
+    EXPECT_FALSE(ItemPath::Of(&target, &loose).has_value());
+    EXPECT_FALSE(ItemPath::Of(b, a).has_value());
+    EXPECT_FALSE(ItemPath::Of(nullptr, a).has_value());
+    EXPECT_FALSE(ItemPath::Of(&target, nullptr).has_value());
+}
+
+TEST_F(ItemPathTest, ArgumentsThatNameNoItemFindNothing)
+{
+    const struct
+    {
+        QString text;
+        int number;
+    } cases[] = {
+        {QString(), 2},      {QString(), -2},          {QStringLiteral("1/2"), -1},
+        {QStringLiteral("1/0/0"), -1}, {QStringLiteral("1/1"), 0}, {QStringLiteral("1//1"), -1},
+        {QStringLiteral("1/"), -1},    {QStringLiteral("/1"), -1}, {QStringLiteral("+1"), -1},
+        {QStringLiteral(" 1"), -1},    {QStringLiteral("-1"), -1}, {QStringLiteral("1/x"), -1},
+        {QStringLiteral("\u0661"), -1}, {QStringLiteral("4294967297"), -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ItemPath::Find(&target, c.text, c.number), nullptr) << qPrintable(c.text) << " " << c.number;
+    EXPECT_EQ(ItemPath::Find(nullptr, QString(), -1), nullptr);
+}
+
 class OptionsTest : public ::testing::Test
 {
 protected:

@@ -138,6 +138,16 @@ TEST_F(DriveDumpTest, AHandWrittenDumpGetsTheModelDefaultsForWhatItLacks)
     EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->GetInt(QStringLiteral("P1.03"), 0), 1450);
 }
 
+TEST_F(DriveDumpTest, TheDriveNameIsTrimmed)
+{
+    // 100 characters once trimmed.
+    const QByteArray padded = "  " + QByteArray(100, 'p') + "\t";
+    write(path(QStringLiteral("a.dmp")), DumpBuilder::drive("K240", padded).file());
+    IItem *drive = keep(creator->CreateDriveFromDump(path(QStringLiteral("a.dmp"))));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->GetName(), QString(100, u'p'));
+}
+
 TEST_F(DriveDumpTest, DumpRequestNeedsADriveAndAWritablePath)
 {
     IItem *drive = addDrive(QStringLiteral("Pump"));
@@ -167,6 +177,9 @@ TEST_F(DriveDumpTest, TheCliDumpCommandWritesANewDrive)
     EXPECT_EQ(read(out), before);
     EXPECT_EQ(run({QStringLiteral("K999"), QStringLiteral("1.0"), QStringLiteral("X"), path(QStringLiteral("x.dmp"))}), 1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.dmp"))));
+    // A name that no import would take back.
+    EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6"), QStringLiteral("A:B"), path(QStringLiteral("y.dmp"))}), 1);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("y.dmp"))));
     EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6")}), 2);
 }
 
@@ -209,6 +222,13 @@ const DamagedCase kDamagedCases[] = {
     {"an empty model", [](const QByteArray &) { return DumpBuilder().text("").file(); }, "the model is empty"},
     {"a name that is not UTF-8", [](const QByteArray &) { return DumpBuilder::drive("K240", "Pump\xff").file(); },
      "not valid UTF-8"},
+    {"a drive name with a colon", [](const QByteArray &) { return DumpBuilder::drive("K240", "Line:1").file(); },
+     "the drive name \"Line:1\" holds one of the characters /*?<>|\"\\:"},
+    {"a drive name of 101 characters",
+     [](const QByteArray &) { return DumpBuilder::drive("K240", QByteArray(101, 'x')).file(); },
+     "the drive name is longer than 100 characters"},
+    {"a drive name of blanks", [](const QByteArray &) { return DumpBuilder::drive("K240", " \t ").file(); },
+     "the drive name is blank"},
     {"65535 groups in a few bytes",
      [](const QByteArray &) { return DumpBuilder().text("K240").text("1.6").text("P").u16(0xFFFF).file(); },
      "65535 groups cannot fit"},

@@ -115,6 +115,11 @@ TEST_F(VelmoraCoreTest, CreateRootAndProject)
     EXPECT_EQ(project->IsModified(), 1);
 
     EXPECT_EQ(creator->CreateProject(ProjectCreateInfo{}), nullptr);
+    for (const QString &name : {QStringLiteral("   "), QStringLiteral("Line|3"), QString(101, u'L')})
+        EXPECT_EQ(creator->CreateProject({name, {}, {}, {}, {}}), nullptr) << qPrintable(name);
+    EXPECT_EQ(keep(creator->CreateProject({QStringLiteral(" Line 4 "), {}, {}, {}, {}}))->GetName(),
+              QStringLiteral("Line 4"));
+    EXPECT_EQ(makeDrive(QStringLiteral("\tPump 2 "))->GetName(), QStringLiteral("Pump 2"));
     EXPECT_EQ(creator->CreateDriveFromDump(QStringLiteral("/data/pump.dmp")), nullptr);
 }
 
@@ -165,11 +170,14 @@ INSTANTIATE_TEST_SUITE_P(Models, DriveDefaultTest,
 
 TEST_F(VelmoraCoreTest, CreateDriveRefusesUnknownModelsVersionsAndEmptyNames)
 {
+    const std::string tooLong(101, 'x');
     const struct
     {
         const char *name, *model, *version;
     } refused[] = {{"D", "K240", "1.7"}, {"D", "K999", "1.6"}, {"D", "k240", "1.6"},
-                   {"D", "K240", " 1.6"}, {"D", "", ""},      {"", "K240", "1.6"}};
+                   {"D", "K240", " 1.6"}, {"D", "", ""},      {"", "K240", "1.6"},
+                   {" \t ", "K240", "1.6"}, {"A:B", "K240", "1.6"}, {"A/B", "K240", "1.6"},
+                   {tooLong.c_str(), "K240", "1.6"}};
     for (const auto &c : refused) {
         SCOPED_TRACE(std::string(c.name) + "/" + c.model + "/" + c.version);
         EXPECT_EQ(keep(creator->CreateDrive(QString::fromLatin1(c.name), QString::fromLatin1(c.model),

@@ -7,7 +7,10 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Item.h"
+#include "pellux/NameHelper.h"
 #include "pellux/ObjectHandlerFactory.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -24,6 +27,15 @@ QString modelOf(const IItem *drive)
     const IModelDescription *model = drive->GetDriveData()->GetModelInfo();
     return model ? model->GetModel() + u' ' + model->GetVersion() : QString();
 }
+
+// An item of another kind that may be deleted and takes drives.
+class DeletableItem : public CItem
+{
+public:
+    explicit DeletableItem(const QString &name) : CItem(QStringLiteral("TEST#BIN"), name) {}
+    int CanDelete() const override { return 1; }
+    int CanPaste(const QString &typeKey) const override { return typeKey == u"DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}"; }
+};
 
 // Sets the drive-name option for one test and removes it afterwards.
 class ScopedPrefix
@@ -52,22 +64,40 @@ TEST_F(ShellTest, DeleteTellsTheTreeFirstThenDeletesAndMarksTheProject)
     EXPECT_TRUE(project->GetChildren().isEmpty());
 }
 
+TEST_F(ShellTest, DeleteTakesTheDriveByItsPathAsWell)
+{
+    addDrive(QStringLiteral("A"));
+    addDrive(QStringLiteral("B"));
+    EXPECT_EQ(doProcess(kDelete, project, QStringLiteral("1"), -1), 1);
+    EXPECT_EQ(childNames(project), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(tree.calls, QStringList{QStringLiteral("RemoveItem B")});
+}
+
 TEST_F(ShellTest, DeleteRefusesWhatIsNotThereOrCannotBeDeleted)
 {
     IItem *drive = addDrive(QStringLiteral("A"));
+    auto *note = new DeletableItem(QStringLiteral("Note"));
+    drive->AddChild(note);
     const struct
     {
         const char *what;
         IItem *target;
+        const char *path;
         int index;
-    } cases[] = {{"index below 0", project, -1}, {"index past the end", project, 1},
-                 {"no target", nullptr, 0},      {"a parameter group", drive, 0}};
+    } cases[] = {{"index below 0", project, "", -1},
+                 {"index past the end", project, "", 1},
+                 {"no target", nullptr, "", 0},
+                 {"a parameter group", drive, "", 0},
+                 {"a parameter group by path", project, "0/0", -1},
+                 {"a deletable item that is no drive", project, "0/6", -1},
+                 {"a path past the end", project, "0/7", -1},
+                 {"a path that is no path", project, "0/x", -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(doProcess(kDelete, c.target, {}, c.index), 0);
+        EXPECT_EQ(doProcess(kDelete, c.target, QString::fromLatin1(c.path), c.index), 0);
     }
     EXPECT_EQ(childNames(project), QStringList{QStringLiteral("A")});
-    EXPECT_EQ(drive->GetChildren().size(), 6);
+    EXPECT_EQ(drive->GetChildren().size(), 7);
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_EQ(notify.count, 0);
 }
@@ -91,6 +121,50 @@ TEST_F(ShellTest, PasteGivesEachCopyANameNoSiblingHas)
     IItem *copy = child(project, QStringLiteral("Pump (3)"));
     EXPECT_EQ(copy->IsEqual(pump), 1);
     EXPECT_EQ(childNames(copy), childNames(pump));
+}
+
+TEST_F(ShellTest, APastedNameThatBreaksTheRuleIsReplacedByAValidUniqueOne)
+{
+    const QString bad = QStringLiteral("Bad:Name/..\\xxx") + QString(147, u'y');
+    const QString repaired = QStringLiteral("Bad_Name_.._xxx") + QString(85, u'y');
+    const QString longest(100, u'z');
+    const struct
+    {
+        const char *what;
+        QString pasted;
+        QString named;
+    } cases[] = {
+        {"162 characters with : / \\", bad, repaired},
+        {"the same again", bad, repaired.left(96) + QStringLiteral(" (2)")},
+        {"only blanks", QStringLiteral(" \t "), QStringLiteral("Drive")},
+        {"blanks around a taken name", QStringLiteral("  Pump "), QStringLiteral("Pump (2)")},
+        {"100 characters", longest, longest},
+        {"100 characters again", longest, longest.left(96) + QStringLiteral(" (2)")},
+    };
+    IItem *pump = addDrive(QStringLiteral("Pump"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.clipboard = clipboardCopy(pump);
+        tree.clipboard->SetName(c.pasted);
+        ASSERT_EQ(doProcess(kPaste, project, {}, -1), 1);
+        const QString name = project->GetChildren().last()->GetName();
+        EXPECT_EQ(name, c.named);
+        EXPECT_EQ(ItemNames::Check(name), ItemNames::Fault::None);
+    }
+    const QStringList names = childNames(project);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+}
+
+TEST_F(ShellTest, PasteGoesOntoTheDeeperItemThatThePathNames)
+{
+    IItem *pump = addDrive(QStringLiteral("Pump"));
+    tree.clipboard = clipboardCopy(pump);
+    auto *bin = new DeletableItem(QStringLiteral("Bin"));
+    pump->AddChild(bin);
+    ASSERT_EQ(doProcess(kPaste, project, QStringLiteral("0/6"), -1), 1);
+    EXPECT_EQ(childNames(project), QStringList{QStringLiteral("Pump")});
+    EXPECT_EQ(childNames(bin), QStringList{QStringLiteral("Pump")}) << "unique among the bin's children";
+    EXPECT_EQ(tree.calls.last(), QStringLiteral("AddItem Bin/Pump"));
 }
 
 TEST_F(ShellTest, APastedDriveShowsTheGroupsOfTheCurrentMakerMode)
@@ -166,14 +240,15 @@ TEST_F(ShellTest, AddMakesADriveOfTheChosenObjectWithAUniqueName)
         const ScopedPrefix prefix(QStringLiteral("Fan"));
         EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral("  ")), 1);
     }
+    EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral(" Belt\t")), 1);
     EXPECT_EQ(childNames(project), (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump (2)"),
-                                                QStringLiteral("Drive"), QStringLiteral("Fan")}));
+                                                QStringLiteral("Drive"), QStringLiteral("Fan"), QStringLiteral("Belt")}));
     EXPECT_EQ(modelOf(child(project, QStringLiteral("Pump (2)"))), QStringLiteral("K280 2.1"));
     EXPECT_EQ(modelOf(child(project, QStringLiteral("Fan"))), QStringLiteral("K240 1.5"));
     EXPECT_EQ(child(project, QStringLiteral("Drive"))->GetChildren().size(), 6);
     EXPECT_EQ(tree.calls, (QStringList{QStringLiteral("AddItem Line 3/Pump (2)"), QStringLiteral("AddItem Line 3/Drive"),
-                                       QStringLiteral("AddItem Line 3/Fan")}));
-    EXPECT_EQ(notify.count, 3);
+                                       QStringLiteral("AddItem Line 3/Fan"), QStringLiteral("AddItem Line 3/Belt")}));
+    EXPECT_EQ(notify.count, 4);
 }
 
 TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
@@ -190,11 +265,15 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
         SCOPED_TRACE(c.object);
         EXPECT_EQ(doProcess(QString::fromUtf8(c.object), c.target, QString::fromUtf8(c.name)), 0);
     }
-    int result = -1;
-    const QString shown = VelmoraTest::messageShownBy(
-        [&] { result = doProcess(QStringLiteral("K240 1.6"), project, QStringLiteral("Line:2")); });
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("\"Line:2\" cannot be used as a drive name."))) << qPrintable(shown);
+    for (const QString &name : {QStringLiteral("Line:2"), QString(101, u'x'), QStringLiteral(" a/b ")}) {
+        SCOPED_TRACE(qPrintable(name));
+        int result = -1;
+        const QString shown = VelmoraTest::messageShownBy(
+            [&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
+        EXPECT_EQ(result, 0);
+        const QString quoted = u'"' + name.trimmed() + u'"';
+        EXPECT_TRUE(shown.startsWith(quoted + QStringLiteral(" cannot be used as a drive name."))) << qPrintable(shown);
+    }
     EXPECT_EQ(childNames(project), QStringList{QStringLiteral("Pump")});
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_EQ(notify.count, 0);

@@ -4,6 +4,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/IItemCreator.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
@@ -134,6 +135,87 @@ TEST_F(ProjectLifecycleTest, UnknownModelFailsWithTheMessage)
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.HasProject(), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.vmproj"))));
+}
+
+// The real item creator, except that it makes no roots.
+class RootlessCreator : public IItemCreator
+{
+public:
+    explicit RootlessCreator(IItemCreator &real) : m_real(real) {}
+    IItem *CreateRoot(const QString &) override { return nullptr; }
+    IItem *CreateProject(const ProjectCreateInfo &info) override { return m_real.CreateProject(info); }
+    IItem *CreateDrive(const QString &name, const QString &model, const QString &version) override
+    {
+        return m_real.CreateDrive(name, model, version);
+    }
+    IItem *CreateDriveFromDump(const QString &path) override { return m_real.CreateDriveFromDump(path); }
+
+private:
+    IItemCreator &m_real;
+};
+
+TEST_F(ProjectLifecycleTest, RefusedCreationShowsTheMessageAndLeavesNoProject)
+{
+    RootlessCreator rootless(*project.GetItemCreator());
+    ProjectLinks withoutRoots = links();
+    withoutRoots.creator = &rootless;
+    CINV_Project rootlessProject(withoutRoots);
+    const struct
+    {
+        const char *what;
+        CINV_Project *target;
+        QString projectName;
+        QString driveName;
+    } cases[] = {
+        {"a creator that makes no root", &rootlessProject, QStringLiteral("Plant"), QStringLiteral("Conveyor")},
+        {"a project name of blanks", &project, QStringLiteral(" \t "), QStringLiteral("Conveyor")},
+        {"a drive name with a colon", &project, QStringLiteral("Plant"), QStringLiteral("Line:1")},
+        {"a drive name of 101 characters", &project, QStringLiteral("Plant"), QString(101, u'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts.clear();
+        ProjectCreateInfo refused = info(QStringLiteral("refused.vmproj"));
+        refused.strName = c.projectName;
+        refused.strDriveName = c.driveName;
+        EXPECT_EQ(c.target->Create(refused), 0);
+        EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+        EXPECT_EQ(c.target->HasProject(), 0);
+        EXPECT_EQ(c.target->GetRoot(), nullptr);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("refused.vmproj"))));
+    }
+}
+
+TEST_F(ProjectLifecycleTest, CreationTrimsTheNames)
+{
+    ProjectCreateInfo padded = info(QString());
+    padded.strName = QStringLiteral("  Plant ");
+    padded.strDriveName = QStringLiteral("\tConveyor  ");
+    ASSERT_EQ(project.Create(padded), 1);
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(project.GetRoot()->GetName(), QStringLiteral("Plant"));
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+}
+
+TEST_F(ProjectLifecycleTest, AProjectFileOpensWithTheNamesItHolds)
+{
+    // Names that no rename or creation would give, as an older file may hold them.
+    const QString projectName = QStringLiteral(" Plant: old ");
+    const QString driveName = QString(120, u'x') + QStringLiteral("/\\");
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    ASSERT_EQ(project.Create(info(QStringLiteral("plant.vmproj"))), 1);
+    project.GetProjectItem()->SetName(projectName);
+    project.GetCurrentDrive()->SetName(driveName);
+    ASSERT_EQ(project.Save(), 1);
+
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    project.Close();
+    ASSERT_TRUE(QFile::exists(file));
+
+    CINV_Project reader(links());
+    ASSERT_EQ(reader.Open(file, 1), 1);
+    EXPECT_EQ(reader.GetProjectName(), projectName);
+    EXPECT_EQ(reader.GetCurrentDrive()->GetName(), driveName);
 }
 
 TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)

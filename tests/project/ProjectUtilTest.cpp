@@ -34,6 +34,10 @@ TEST(ProjectUtilTest, CheckNameCases)
     const NameCase cases[] = {
         {"empty", kLabel, QString(), set, 3, QStringLiteral("This field cannot be empty.")},
         {"empty without label or set", QString(), QString(), QString(), 3, QStringLiteral("This field cannot be empty.")},
+        {"only blanks", kLabel, QStringLiteral(" \t\u3000 "), set, 3, QStringLiteral("This field cannot be empty.")},
+        {"120 blanks: empty before too long", kLabel, QString(120, u' '), set, 3,
+         QStringLiteral("This field cannot be empty.")},
+        {"blanks around a name", kLabel, QStringLiteral(" a "), set, 0, QString()},
         {"100 characters", kLabel, QString(100, u'a'), set, 0, QString()},
         {"101 characters", kLabel, QString(101, u'a'), set, 1,
          QStringLiteral("The project name can be at most 100 characters long.")},

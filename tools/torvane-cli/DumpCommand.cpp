@@ -17,8 +17,8 @@ int writeDump(IItemCreator &creator, const QStringList &args, const QString &out
 {
     std::unique_ptr<IItem> drive(creator.CreateDrive(args[2], args[0], args[1]));
     if (!drive) {
-        Cli::err() << "torvane-cli: the core plug-in has no drive model " << args[0] << ' ' << args[1] << '.'
-                   << Qt::endl;
+        Cli::err() << "torvane-cli: the core plug-in makes no drive \"" << args[2] << "\" of model " << args[0] << ' '
+                   << args[1] << ": the model is not installed or the name is not valid." << Qt::endl;
         return Cli::kFailure;
     }
     if (!CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),

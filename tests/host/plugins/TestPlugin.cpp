@@ -1,5 +1,6 @@
 // A small core plug-in for the loader tests. Compile definitions choose the
-// variant: the factory's name, its class, its UI provider, or no factory.
+// variant: the factory's name, its class, its UI provider, no factory, or an
+// event receiver that the factory registers with the host services.
 #include "host/IAppFactory.h"
 #include "host/IAppImpl.h"
 #include "host/ICommandHandler.h"
@@ -27,6 +28,36 @@ public:
     void AppendOptionPages(QList<OptionPageFactory> &) override {}
 };
 
+#ifdef TEST_LISTENER
+// Registered with the host services under its own name: answers the event
+// "TestFactory::Ping" with "TestFactory::Pong".
+class Listener : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        if (!m_pAppImpl || event->GetName() != u"TestFactory::Ping")
+            return;
+        quint32 value = 1;
+        CUnsignedEvent pong(QStringLiteral("TestFactory::Pong"), &value);
+        m_pAppImpl->Broadcast(&pong);
+    }
+    void listen(IAppImpl *appImpl)
+    {
+        m_pAppImpl = appImpl;
+        appImpl->RegisterObserver(QStringLiteral(TEST_LISTENER), this);
+    }
+    void stop()
+    {
+        if (m_pAppImpl)
+            m_pAppImpl->UnregisterObserver(QStringLiteral(TEST_LISTENER));
+    }
+
+private:
+    IAppImpl *m_pAppImpl = nullptr;
+};
+#endif
+
 #ifdef TEST_FOREIGN_FACTORY
 using FactoryBase = IAppFactory;
 #else
@@ -39,7 +70,13 @@ public:
 #ifdef TEST_FOREIGN_FACTORY
     ~TestFactory() { announce(u"TestFactory::Deleted"); }
 #else
-    ~TestFactory() override { announce(u"TestFactory::Deleted"); }
+    ~TestFactory() override
+    {
+#ifdef TEST_LISTENER
+        m_listener.stop();
+#endif
+        announce(u"TestFactory::Deleted");
+    }
 #endif
     QString GetName() const override { return QStringLiteral(TEST_FACTORY_NAME); }
     IAppImpl *GetAppImpl() const override { return m_pAppImpl; }
@@ -47,6 +84,9 @@ public:
     void SetAppImpl(IAppImpl *appImpl) override
     {
         m_pAppImpl = appImpl;
+#ifdef TEST_LISTENER
+        m_listener.listen(appImpl);
+#endif
         announce(u"TestFactory::SetAppImpl");
     }
     void Reserved2() override {}
@@ -74,6 +114,9 @@ private:
     IAppImpl *m_pAppImpl = nullptr;
     UIProvider m_ui;
     CommandHandler m_commands;
+#ifdef TEST_LISTENER
+    Listener m_listener;
+#endif
 };
 } // namespace
 
