@@ -191,10 +191,13 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
         EXPECT_EQ(doProcess(QString::fromUtf8(c.object), c.target, QString::fromUtf8(c.name)), 0);
     }
     int result = -1;
-    const QString shown = VelmoraTest::messageShownBy(
-        [&] { result = doProcess(QStringLiteral("K240 1.6"), project, QStringLiteral("Line:2")); });
+    const CScriptedPromptService::Shown shown =
+        messageShownBy([&] { result = doProcess(QStringLiteral("K240 1.6"), project, QStringLiteral("Line:2")); });
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("\"Line:2\" cannot be used as a drive name."))) << qPrintable(shown);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("\"Line:2\" cannot be used as a drive name.")))
+        << qPrintable(shown.text);
+    EXPECT_EQ(shown.caption, QStringLiteral("Drive"));
+    EXPECT_EQ(shown.icon, IPromptService::Warning);
     EXPECT_EQ(childNames(project), QStringList{QStringLiteral("Pump")});
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_EQ(notify.count, 0);
