@@ -157,42 +157,6 @@
 #define IDS_FILTER_PROJECT              1218
 #define IDS_ASK_SAVE_CHANGES            1226
 
-// Strings: core plug-in (9000-9049)
-#define IDS_VELMORA_COMMAND_TITLE       9000
-#define IDS_VELMORA_NO_CURRENT_DRIVE    9001
-#define IDS_VELMORA_DRIVE_INFO          9002
-#define IDS_VELMORA_DRIVE_OFFLINE       9003
-#define IDS_VELMORA_DRIVE_ONLINE        9004
-#define IDS_VELMORA_DIFF_PARAMETER      9005
-#define IDS_VELMORA_DIFF_IN_GROUP       9006
-#define IDS_VELMORA_DIFF_MODEL          9007
-#define IDS_VELMORA_VALUE_NOT_SET       9008
-// Core plug-in: pane, parameter views, add-object list, option page
-#define IDS_VELMORA_MONITOR_TITLE       9009
-#define IDS_VELMORA_MONITOR_DRIVE       9010
-#define IDS_VELMORA_MONITOR_MODEL       9011
-#define IDS_VELMORA_MONITOR_VERSION     9012
-#define IDS_VELMORA_MONITOR_CONNECTION  9013
-#define IDS_VELMORA_MONITOR_NONE        9014
-#define IDS_VELMORA_STATE_OFFLINE       9015
-#define IDS_VELMORA_STATE_ONLINE        9016
-#define IDS_VELMORA_COLUMN_CODE         9017
-#define IDS_VELMORA_COLUMN_NAME         9018
-#define IDS_VELMORA_COLUMN_VALUE        9019
-#define IDS_VELMORA_COLUMN_UNIT         9020
-#define IDS_VELMORA_COLUMN_DEFAULT      9021
-#define IDS_VELMORA_COLUMN_RANGE        9022
-#define IDS_VELMORA_RANGE               9023
-#define IDS_VELMORA_VIEW_TITLE          9024
-#define IDS_VELMORA_OUT_OF_RANGE        9025
-#define IDS_VELMORA_NOT_A_NUMBER        9026
-#define IDS_VELMORA_MODEL_MISSING       9027
-#define IDS_VELMORA_OBJECT_CATEGORY     9028
-#define IDS_VELMORA_INVALID_NAME        9029
-#define IDS_VELMORA_PAGE_TITLE          9030
-#define IDS_VELMORA_PAGE_PREFIX         9031
-#define IDS_VELMORA_PAGE_HINT           9032
-
 // New project dialog (strings 2860-2879)
 #define IDD_PROJECT_NEW                 1111
 #define IDC_PROJECT_NEW_BROWSE          4006

@@ -1,10 +1,9 @@
 #include "DriveDefaultsPage.h"
 
+#include "DriveContext.h"
 #include "DriveNames.h"
 
 #include "pellux/AppOptions.h"
-#include "pellux/Utils.h"
-#include "resource.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -12,18 +11,19 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CDriveDefaultsPage::CDriveDefaultsPage(QWidget *parent)
-    : QWidget(parent), m_pPrefix(new QLineEdit(DriveNames::Prefix(), this)), m_pMessage(new QLabel(this))
+CDriveDefaultsPage::CDriveDefaultsPage(const DriveContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_pPrefix(new QLineEdit(DriveNames::Prefix(), this)),
+      m_pMessage(new QLabel(this))
 {
     setObjectName(QStringLiteral("VelmoraDriveDefaults"));
-    setWindowTitle(Utils::LoadStringW(IDS_VELMORA_PAGE_TITLE));
+    setWindowTitle(m_context.Text(IDS_VELMORA_PAGE_TITLE));
     m_pPrefix->setObjectName(QStringLiteral("prefix"));
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
-    auto *hint = new QLabel(Utils::LoadStringW(IDS_VELMORA_PAGE_HINT), this);
+    auto *hint = new QLabel(m_context.Text(IDS_VELMORA_PAGE_HINT), this);
     hint->setWordWrap(true);
     auto *form = new QFormLayout;
-    form->addRow(Utils::LoadStringW(IDS_VELMORA_PAGE_PREFIX), m_pPrefix);
+    form->addRow(m_context.Text(IDS_VELMORA_PAGE_PREFIX), m_pPrefix);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
@@ -46,7 +46,7 @@ void CDriveDefaultsPage::check()
 {
     const QString prefix = m_pPrefix->text();
     m_pMessage->setText(DriveNames::IsValid(prefix) ? QString()
-                                                    : Utils::LoadStringW(IDS_VELMORA_INVALID_NAME).arg(prefix));
+                                                    : m_context.Text(IDS_VELMORA_INVALID_NAME).arg(prefix));
 }
 
 // An unusable name is not stored; the message beside the field says why.

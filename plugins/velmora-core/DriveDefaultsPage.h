@@ -6,6 +6,7 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
+struct DriveContext;
 
 // The option page "Drive defaults": the name that a drive added without a
 // name gets (option "Velmora.DrivePrefix"). The page keeps its edit until
@@ -16,7 +17,7 @@ class CDriveDefaultsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit CDriveDefaultsPage(QWidget *parent = nullptr);
+    CDriveDefaultsPage(const DriveContext &context, QWidget *parent);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -25,6 +26,7 @@ private:
     void check();
     void apply();
 
+    const DriveContext &m_context; // not owned: the factory's
     QLineEdit *m_pPrefix;
     QLabel *m_pMessage;
     QPointer<QDialog> m_pDialog; // the dialog whose acceptance applies the page

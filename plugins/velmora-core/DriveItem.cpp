@@ -56,7 +56,7 @@ QStringList CDriveItem::CompareDetails(const IItem *other) const
     const auto *drive = dynamic_cast<const CDriveItem *>(other);
     if (!drive)
         return {};
-    return ValueComparison::CompareDrives(*m_pData, *drive->m_pData);
+    return ValueComparison::CompareDrives(m_context, *m_pData, *drive->m_pData);
 }
 
 IDriveData *CDriveItem::GetDriveData() const

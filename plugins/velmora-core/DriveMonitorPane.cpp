@@ -5,8 +5,6 @@
 
 #include "host/ICommObject.h"
 #include "pellux/IItem.h"
-#include "pellux/Utils.h"
-#include "resource.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -17,7 +15,7 @@ QString CDriveMonitorPane::RegistrationName()
 }
 
 CDriveMonitorPane::CDriveMonitorPane(DriveContext &context, QWidget *parent)
-    : QDockWidget(Utils::LoadStringW(IDS_VELMORA_MONITOR_TITLE), parent), m_context(context)
+    : QDockWidget(context.Text(IDS_VELMORA_MONITOR_TITLE), parent), m_context(context)
 {
     // The frame saves and restores docking state by object name.
     setObjectName(QStringLiteral("VelmoraDriveMonitor"));
@@ -37,11 +35,11 @@ CDriveMonitorPane::~CDriveMonitorPane()
     m_context.currentDrive.RemoveListener(this);
 }
 
-QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, unsigned labelId, const QString &objectName)
+QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName)
 {
     auto *value = new QLabel(layout->parentWidget());
     value->setObjectName(objectName);
-    layout->addRow(Utils::LoadStringW(labelId), value);
+    layout->addRow(m_context.Text(labelId), value);
     return value;
 }
 
@@ -58,7 +56,7 @@ void CDriveMonitorPane::refresh()
     const IItem *drive = m_context.currentDrive.Get();
     const auto *data = drive ? dynamic_cast<const CDriveData *>(drive->GetDriveData()) : nullptr;
     if (!data) {
-        const QString none = Utils::LoadStringW(IDS_VELMORA_MONITOR_NONE);
+        const QString none = m_context.Text(IDS_VELMORA_MONITOR_NONE);
         for (QLabel *label : {m_pDrive, m_pModel, m_pVersion, m_pConnection})
             label->setText(none);
         return;
@@ -67,5 +65,5 @@ void CDriveMonitorPane::refresh()
     m_pModel->setText(data->GetModelName());
     m_pVersion->setText(data->GetVersionName());
     const bool online = data->GetComm()->GetState() == 1;
-    m_pConnection->setText(Utils::LoadStringW(online ? IDS_VELMORA_STATE_ONLINE : IDS_VELMORA_STATE_OFFLINE));
+    m_pConnection->setText(m_context.Text(online ? IDS_VELMORA_STATE_ONLINE : IDS_VELMORA_STATE_OFFLINE));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PluginStrings.h"
+
 #include "host/IObserverEvent.h"
 
 #include <QDockWidget>
@@ -25,7 +27,7 @@ public:
     void OnEvent(IObserverEvent *event) override;
 
 private:
-    QLabel *addRow(QFormLayout *layout, unsigned labelId, const QString &objectName);
+    QLabel *addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName);
     void refresh();
 
     DriveContext &m_context; // not owned: the factory's

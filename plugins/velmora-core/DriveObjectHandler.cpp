@@ -11,11 +11,6 @@
 
 #include "host/IProjectOperation.h"
 #include "pellux/NameHelper.h"
-#include "pellux/Utils.h"
-#include "resource.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -48,8 +43,8 @@ void CDriveObjectHandler::GetObjectList(IItem *item, QList<CObjectProperty> &lis
     for (int i = 0; i < catalog.GetCount(); ++i) {
         const auto *model = static_cast<const CDriveModel *>(catalog.GetAt(i));
         list.append(CObjectProperty(model->GetModel() + u' ' + model->GetVersion(),
-                                    Utils::LoadStringW(IDS_VELMORA_OBJECT_CATEGORY).arg(model->GetModel()),
-                                    model->GetDescription().text(), kHandlerKey));
+                                    m_context.Text(IDS_VELMORA_OBJECT_CATEGORY).arg(model->GetModel()),
+                                    m_context.Text(model->GetDescription()), kHandlerKey));
     }
 }
 
@@ -128,8 +123,7 @@ int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QS
     const QString trimmed = name.trimmed();
     const QString wanted = trimmed.isEmpty() ? DriveNames::Prefix() : trimmed;
     if (!DriveNames::IsValid(wanted)) {
-        QMessageBox::warning(QApplication::activeWindow(), Utils::LoadStringW(IDS_VELMORA_COMMAND_TITLE),
-                             Utils::LoadStringW(IDS_VELMORA_INVALID_NAME).arg(wanted));
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_INVALID_NAME).arg(wanted), IPromptService::Warning);
         return 0;
     }
     insert(target, CDriveItem::Create(m_context, uniqueName(target, wanted), *model).release());

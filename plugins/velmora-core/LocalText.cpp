@@ -1,15 +1,6 @@
 #include "LocalText.h"
 
-#include "pellux/AppOptions.h"
-
-QString LocalText::text() const
+QString LocalText::text(bool korean) const
 {
-    return IsKoreanInterface() && !ko.isEmpty() ? ko : en;
-}
-
-bool IsKoreanInterface()
-{
-    // The program's own option key; the plug-in sees only the options store.
-    const QString language = CAppOptions::GetInstance().GetOptStr(QStringLiteral("App.Language"), QString());
-    return language.compare(u"KOREAN", Qt::CaseInsensitive) == 0;
+    return korean && !ko.isEmpty() ? ko : en;
 }

@@ -8,10 +8,7 @@ struct LocalText
     QString en;
     QString ko;
 
-    // The text in the language the interface runs in; English when the
+    // The Korean text for a Korean interface, English otherwise and when the
     // Korean text is missing.
-    QString text() const;
+    QString text(bool korean) const;
 };
-
-// True when the interface runs in Korean ("App.Language", any letter case).
-bool IsKoreanInterface();

@@ -22,7 +22,7 @@ CParameterGroupItem::~CParameterGroupItem()
 QString CParameterGroupItem::GetLabel() const
 {
     const ParameterGroupInfo *info = GetInfo();
-    return info ? info->name.text() : GetName();
+    return info ? m_context.Text(info->name) : GetName();
 }
 
 int CParameterGroupItem::IsEqual(const IItem *other) const
@@ -33,7 +33,7 @@ int CParameterGroupItem::IsEqual(const IItem *other) const
 QStringList CParameterGroupItem::CompareDetails(const IItem *other) const
 {
     const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
-    return ValueComparison::CompareGroups(GetValues(), group ? group->GetValues() : nullptr, GetInfo());
+    return ValueComparison::CompareGroups(m_context, GetValues(), group ? group->GetValues() : nullptr, GetInfo());
 }
 
 const CDriveData *CParameterGroupItem::GetDrive() const

@@ -6,9 +6,6 @@
 #include "ParameterInfo.h"
 #include "PropertyGroup.h"
 
-#include "pellux/Utils.h"
-#include "resource.h"
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -30,7 +27,7 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
 {
     setObjectName(QStringLiteral("VelmoraParameterView"));
     const CDriveData *drive = group.GetDrive();
-    setWindowTitle(Utils::LoadStringW(IDS_VELMORA_VIEW_TITLE)
+    setWindowTitle(m_context.Text(IDS_VELMORA_VIEW_TITLE)
                        .arg(drive ? drive->GetOwnerItem()->GetName() : QString(), group.GetLabel()));
     m_pTable->setObjectName(QStringLiteral("parameters"));
     m_pMessage->setObjectName(QStringLiteral("message"));
@@ -53,15 +50,15 @@ void CParameterView::fill()
 {
     m_pTable->setColumnCount(kColumnCount);
     m_pTable->setHorizontalHeaderLabels(
-        {Utils::LoadStringW(IDS_VELMORA_COLUMN_CODE), Utils::LoadStringW(IDS_VELMORA_COLUMN_NAME),
-         Utils::LoadStringW(IDS_VELMORA_COLUMN_VALUE), Utils::LoadStringW(IDS_VELMORA_COLUMN_UNIT),
-         Utils::LoadStringW(IDS_VELMORA_COLUMN_DEFAULT), Utils::LoadStringW(IDS_VELMORA_COLUMN_RANGE)});
+        {m_context.Text(IDS_VELMORA_COLUMN_CODE), m_context.Text(IDS_VELMORA_COLUMN_NAME),
+         m_context.Text(IDS_VELMORA_COLUMN_VALUE), m_context.Text(IDS_VELMORA_COLUMN_UNIT),
+         m_context.Text(IDS_VELMORA_COLUMN_DEFAULT), m_context.Text(IDS_VELMORA_COLUMN_RANGE)});
     m_pTable->verticalHeader()->hide();
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     const ParameterGroupInfo *info = m_pGroup->GetInfo();
     if (!info) {
         const CDriveData *drive = m_pGroup->GetDrive();
-        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_MODEL_MISSING)
+        m_pMessage->setText(m_context.Text(IDS_VELMORA_MODEL_MISSING)
                                 .arg(drive ? drive->GetModelName() : QString(),
                                      drive ? drive->GetVersionName() : QString()));
         return;
@@ -76,14 +73,14 @@ void CParameterView::fill()
 void CParameterView::addRow(int row, const ParameterInfo &parameter)
 {
     m_pTable->setItem(row, kCode, fixedCell(parameter.code));
-    m_pTable->setItem(row, kName, fixedCell(parameter.name.text()));
+    m_pTable->setItem(row, kName, fixedCell(m_context.Text(parameter.name)));
     auto *value = new QTableWidgetItem;
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
     m_pTable->setItem(row, kUnit, fixedCell(parameter.unit));
     m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
-    m_pTable->setItem(row, kRange, fixedCell(Utils::LoadStringW(IDS_VELMORA_RANGE)
+    m_pTable->setItem(row, kRange, fixedCell(m_context.Text(IDS_VELMORA_RANGE)
                                                  .arg(parameter.Format(parameter.minimum),
                                                       parameter.Format(parameter.maximum))));
 }
@@ -110,10 +107,10 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
     const QString current = parameter.Format(currentValue(parameter));
     qint64 value = 0;
     if (!parameter.Parse(typed, value)) {
-        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_NOT_A_NUMBER)
+        m_pMessage->setText(m_context.Text(IDS_VELMORA_NOT_A_NUMBER)
                                 .arg(parameter.code, typed, QString::number(parameter.decimals), current));
     } else if (!parameter.InRange(value)) {
-        m_pMessage->setText(Utils::LoadStringW(IDS_VELMORA_OUT_OF_RANGE)
+        m_pMessage->setText(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
                                 .arg(parameter.code, typed, parameter.Format(parameter.minimum),
                                      parameter.Format(parameter.maximum), current));
     } else if (value != currentValue(parameter) && m_pGroup->SetValue(parameter.code, int(value))) {

@@ -21,10 +21,22 @@ QString LibraryFolder()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-QString ModelFolder()
+namespace {
+QString besideLibrary(const QString &name)
 {
     const QString folder = LibraryFolder();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("velmora-models"));
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+} // namespace
+
+QString ModelFolder()
+{
+    return besideLibrary(QStringLiteral("velmora-models"));
+}
+
+QString StringFolder()
+{
+    return besideLibrary(QStringLiteral("velmora-strings"));
 }
 
 } // namespace PluginFolder

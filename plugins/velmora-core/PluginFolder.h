@@ -8,4 +8,6 @@ namespace PluginFolder {
 QString LibraryFolder();
 // The drive model files shipped beside the library.
 QString ModelFolder();
+// The plug-in's string tables shipped beside the library, one folder per language.
+QString StringFolder();
 } // namespace PluginFolder

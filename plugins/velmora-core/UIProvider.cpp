@@ -17,5 +17,5 @@ void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
 
 void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
-    pages.append([](QWidget *parent) { return new CDriveDefaultsPage(parent); });
+    pages.append([&context = m_context](QWidget *parent) { return new CDriveDefaultsPage(context, parent); });
 }

@@ -1,11 +1,9 @@
 #include "ValueComparison.h"
 
+#include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
 #include "PropertyGroup.h"
-
-#include "pellux/Utils.h"
-#include "resource.h"
 
 namespace {
 QStringList namesOf(const CPropertyGroup *group)
@@ -13,10 +11,11 @@ QStringList namesOf(const CPropertyGroup *group)
     return group ? group->GetNames() : QStringList();
 }
 
-QString valueText(const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
+QString valueText(const DriveContext &context, const CPropertyGroup *group, const QString &name,
+                  const ParameterInfo *info)
 {
     if (!group || !group->Contains(name))
-        return Utils::LoadStringW(IDS_VELMORA_VALUE_NOT_SET);
+        return context.Text(IDS_VELMORA_VALUE_NOT_SET);
     const int value = group->GetInt(name, 0);
     if (!info)
         return QString::number(value);
@@ -66,7 +65,8 @@ const ParameterGroupInfo *groupInfo(const CDriveData &data, const QString &name)
 
 namespace ValueComparison {
 
-QStringList CompareGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs, const ParameterGroupInfo *info)
+QStringList CompareGroups(const DriveContext &context, const CPropertyGroup *mine, const CPropertyGroup *theirs,
+                          const ParameterGroupInfo *info)
 {
     QStringList codes;
     if (info) {
@@ -79,26 +79,27 @@ QStringList CompareGroups(const CPropertyGroup *mine, const CPropertyGroup *thei
         if (sameValue(mine, theirs, code))
             continue;
         const ParameterInfo *parameter = info ? info->FindParameter(code) : nullptr;
-        differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_PARAMETER)
-                               .arg(code, parameter ? parameter->name.text() : QString(),
-                                    valueText(mine, code, parameter), valueText(theirs, code, parameter)));
+        differences.append(context.Text(IDS_VELMORA_DIFF_PARAMETER)
+                               .arg(code, parameter ? context.Text(parameter->name) : QString(),
+                                    valueText(context, mine, code, parameter),
+                                    valueText(context, theirs, code, parameter)));
     }
     return differences;
 }
 
-QStringList CompareDrives(const CDriveData &mine, const CDriveData &theirs)
+QStringList CompareDrives(const DriveContext &context, const CDriveData &mine, const CDriveData &theirs)
 {
     QStringList differences;
     if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName())
-        differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_MODEL)
+        differences.append(context.Text(IDS_VELMORA_DIFF_MODEL)
                                .arg(mine.GetModelName(), mine.GetVersionName(), theirs.GetModelName(),
                                     theirs.GetVersionName()));
     for (const QString &name : groupNames(mine, theirs)) {
         const ParameterGroupInfo *info = groupInfo(mine, name);
-        const QString label = info ? info->name.text() : name;
-        const QStringList inGroup = CompareGroups(mine.FindGroup(name), theirs.FindGroup(name), info);
+        const QString label = info ? context.Text(info->name) : name;
+        const QStringList inGroup = CompareGroups(context, mine.FindGroup(name), theirs.FindGroup(name), info);
         for (const QString &difference : inGroup)
-            differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_IN_GROUP).arg(label, difference));
+            differences.append(context.Text(IDS_VELMORA_DIFF_IN_GROUP).arg(label, difference));
     }
     return differences;
 }

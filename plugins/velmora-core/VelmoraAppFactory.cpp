@@ -1,10 +1,11 @@
 #include "VelmoraAppFactory.h"
 
-CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder)
+CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder, const QString &stringFolder)
     : m_creator(m_context), m_commands(m_context), m_registration(m_context), m_objects(m_context), m_ui(m_context)
 {
     m_catalog.LoadFolder(modelFolder);
     m_context.pCatalog = &m_catalog;
+    m_context.stringFolder = stringFolder;
 }
 
 CVelmoraAppFactory::~CVelmoraAppFactory() = default;

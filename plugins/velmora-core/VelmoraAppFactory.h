@@ -15,8 +15,9 @@
 class CVelmoraAppFactory final : public CDriveAppFactory
 {
 public:
-    // Reads the model files from the folder beside the library.
-    explicit CVelmoraAppFactory(const QString &modelFolder);
+    // Reads the model files from their folder; the texts come from the
+    // string tables in the other, through the host services.
+    CVelmoraAppFactory(const QString &modelFolder, const QString &stringFolder);
     // Takes back everything it registered with Pellux (members, in reverse order).
     ~CVelmoraAppFactory() override;
 

@@ -140,6 +140,7 @@ void CVelmoraMainApp::createRecentFileList()
 bool CVelmoraMainApp::loadCorePlugin()
 {
     m_pPlugins = std::make_unique<CApplicationManager>();
+    m_pPlugins->GetAppImpl()->SetKoreanInterface(m_bKorean);
     const QString pluginPath = QDir(m_programFolder).filePath(kCorePluginFile);
     m_pPlugins->LoadPlugin(pluginPath);
     if (m_pPlugins->GetDriveFactory())

@@ -1,12 +1,17 @@
 #include "host/AppImpl.h"
 
+#include "framework/StringTable.h"
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectAccess.h"
 #include "pellux/IItem.h"
 #include "pellux/VisualThemeManager.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPluginStrings, "torvane.plugin.strings")
 
 CAppImpl::CAppImpl() = default;
 
@@ -73,6 +78,37 @@ void CAppImpl::Broadcast(IObserverEvent *event)
 CVisualThemeManager *CAppImpl::GetThemeManager() const
 {
     return &CVisualThemeManager::GetInstance();
+}
+
+IPromptService &CAppImpl::GetPromptService() const
+{
+    return Prompt::service();
+}
+
+void CAppImpl::SetKoreanInterface(bool korean)
+{
+    m_bKorean = korean;
+    m_mapPluginStrings.clear();
+}
+
+QString CAppImpl::LoadPluginString(const QString &folder, unsigned id)
+{
+    // A relative folder would be read from the working directory.
+    if (!QDir::isAbsolutePath(folder)) {
+        qCWarning(lcPluginStrings) << "refusing string tables in a folder that is not absolute:" << folder;
+        return {};
+    }
+    auto table = m_mapPluginStrings.find(folder);
+    if (table == m_mapPluginStrings.end()) {
+        const QString language = m_bKorean ? QStringLiteral("ko") : QStringLiteral("en");
+        table = m_mapPluginStrings.emplace(folder, Utils::ReadStringTable(QDir(folder).filePath(language))).first;
+    }
+    const auto text = table->second.constFind(id);
+    if (text == table->second.cend()) {
+        qCWarning(lcPluginStrings) << "no string" << id << "in" << folder;
+        return {};
+    }
+    return *text;
 }
 
 int CAppImpl::RegisterPane(const QString &name, QDockWidget *pane)

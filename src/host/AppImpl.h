@@ -3,6 +3,8 @@
 #include "framework/ImageList.h"
 #include "host/IAppImpl.h"
 
+#include <QMap>
+
 #include <map>
 
 class IProjectAccess;
@@ -32,6 +34,11 @@ public:
     NSShell::IShellUI *GetShellUI() const override { return m_pShellUI; }
     CVisualThemeManager *GetThemeManager() const override;
     IProjectOperation *GetProjectOperation() const override { return m_pProjectOperation; }
+    // The prompt service that the application installed.
+    IPromptService &GetPromptService() const override;
+    bool IsKoreanInterface() const override { return m_bKorean; }
+    // Each folder's table is read once, on its first lookup.
+    QString LoadPluginString(const QString &folder, unsigned id) override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
@@ -45,6 +52,8 @@ public:
     void attach(NSShell::IShellUI *shellUI) { m_pShellUI = shellUI; }
     IAppNotify *GetAppNotify() const { return m_pAppNotify; }
     void SetMakerMode(bool makerMode) { m_bMakerMode = makerMode; }
+    // The application's choice of language; forgets the tables read so far.
+    void SetKoreanInterface(bool korean);
 
     // The image index of a type key; a key never registered gets index 0.
     int GetImageIndex(const QString &typeKey);
@@ -63,4 +72,6 @@ private:
     std::map<QString, QDockWidget *> m_mapPanes;       // owned until DestroyPanes
     std::map<QString, ISubjectEvent *> m_mapObservers; // not owned, may be null
     bool m_bMakerMode = false;
+    bool m_bKorean = false;
+    std::map<QString, QMap<unsigned, QString>> m_mapPluginStrings; // by table folder
 };

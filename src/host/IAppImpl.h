@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/PromptService.h"
 #include "host/Contract.h"
 
 #include <QColor>
@@ -41,4 +42,13 @@ public:
     // The explorer tree's operations; the shell sets them before it asks the
     // plug-in for its panes, so they are there from CreatePanes on.
     virtual IProjectOperation *GetProjectOperation() const = 0;
+
+    // Every message box and file dialog of the plug-in goes through this service.
+    virtual IPromptService &GetPromptService() const = 0;
+    // The interface language, chosen once at start-up.
+    virtual bool IsKoreanInterface() const = 0;
+    // A text of a plug-in's own string tables, the "*.txt" files of
+    // "<folder>/en" or "<folder>/ko" in the interface language; the empty text
+    // (and a log line) when the table has no such string.
+    virtual QString LoadPluginString(const QString &folder, unsigned id) = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
@@ -103,6 +104,8 @@ TEST_F(StartupTest, LowerCaseKoreanLoadsTheKoreanBundleAndKeepsTheStoredCase)
     CVelmoraMainApp app(m_folder.path());
     app.InitInstance();
     EXPECT_TRUE(app.isKorean());
+    ASSERT_NE(app.plugins(), nullptr);
+    EXPECT_TRUE(app.plugins()->GetAppImpl()->IsKoreanInterface()) << "the plug-in is told the same language";
     EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#korean"));
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.RibbionRes"), 0), 1137u);
     EXPECT_EQ(Utils::LoadStringW(1134), QStringLiteral("시스템 개체 서비스를 시작할 수 없습니다. Torvane을 실행할 수 없습니다."));
@@ -114,6 +117,8 @@ TEST_F(StartupTest, DefaultLanguageIsEnglish)
     CVelmoraMainApp app(m_folder.path());
     app.InitInstance();
     EXPECT_FALSE(app.isKorean());
+    ASSERT_NE(app.plugins(), nullptr);
+    EXPECT_FALSE(app.plugins()->GetAppImpl()->IsKoreanInterface());
     EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#English"));
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.RibbionRes"), 0), 1136u);
     app.ExitInstance();

@@ -1,5 +1,6 @@
 #include "host/AppImpl.h"
 
+#include "framework/ScriptedPromptService.h"
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
@@ -7,9 +8,13 @@
 #include "pellux/Item.h"
 #include "pellux/VisualThemeManager.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -166,5 +171,68 @@ TEST(AppImplTest, FixedAnswersAndServices)
     EXPECT_EQ(asInterface.GetThemeManager(), &CVisualThemeManager::GetInstance());
     EXPECT_EQ(asInterface.GetShellUI(), nullptr);
     EXPECT_EQ(asInterface.GetProjectOperation(), nullptr);
+}
+
+TEST(AppImplTest, ThePromptServiceIsTheInstalledOne)
+{
+    CAppImpl services;
+    CScriptedPromptService prompts;
+    Prompt::install(&prompts);
+    EXPECT_EQ(&services.GetPromptService(), &prompts);
+    Prompt::install(nullptr);
+    EXPECT_EQ(&services.GetPromptService(), &Prompt::service());
+}
+
+// A plug-in's string tables: "<folder>/en/*.txt" and "<folder>/ko/*.txt".
+class PluginStringsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        write(QStringLiteral("en/texts.txt"), "# English\n1\tOne\n2\tTwo\n");
+        write(QStringLiteral("ko/texts.txt"), "1\t하나\n");
+    }
+    void write(const QString &name, const char *content)
+    {
+        QDir(m_folder.path()).mkpath(QFileInfo(name).path());
+        QFile file(m_folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString text(unsigned id) { return services.LoadPluginString(m_folder.path(), id); }
+
+    QTemporaryDir m_folder;
+    CAppImpl services;
+};
+
+TEST_F(PluginStringsTest, TextsComeFromTheTableOfTheInterfaceLanguage)
+{
+    EXPECT_FALSE(services.IsKoreanInterface());
+    EXPECT_EQ(text(1), QStringLiteral("One"));
+    EXPECT_EQ(text(2), QStringLiteral("Two"));
+    EXPECT_EQ(text(3), QString());
+    services.SetKoreanInterface(true);
+    EXPECT_TRUE(services.IsKoreanInterface());
+    EXPECT_EQ(text(1), QStringLiteral("하나"));
+    EXPECT_EQ(text(2), QString()) << "a text missing from the Korean table is not taken from another";
+}
+
+TEST_F(PluginStringsTest, EachFolderIsReadOnce)
+{
+    EXPECT_EQ(text(1), QStringLiteral("One"));
+    write(QStringLiteral("en/texts.txt"), "1\tChanged\n");
+    EXPECT_EQ(text(1), QStringLiteral("One"));
+    EXPECT_EQ(services.LoadPluginString(m_folder.filePath(QStringLiteral("missing")), 1), QString());
+}
+
+TEST_F(PluginStringsTest, AFolderThatIsNotAbsoluteIsRefused)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    const QString relative = services.LoadPluginString(QStringLiteral("."), 1);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(relative, QString());
+    EXPECT_EQ(text(1), QStringLiteral("One"));
 }
 } // namespace

@@ -10,8 +10,6 @@
 #include "pellux/IItem.h"
 #include "pellux/INV_Item_Factory.h"
 
-using VelmoraTest::messageShownBy;
-
 namespace {
 class NullClient : public ICommNotifyClient
 {
@@ -96,9 +94,19 @@ TEST_F(VelmoraCoreTest, CopyValuesToMakesTheOtherDriveEqual)
 class CommandTest : public VelmoraCoreTest
 {
 protected:
-    QString run40180() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }); }
-    QString run40181() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }); }
+    QString run40180() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }).text; }
+    QString run40181() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }).text; }
 };
+
+TEST_F(CommandTest, TheCommandsSpeakThroughTheHostsPromptService)
+{
+    const CScriptedPromptService::Shown shown =
+        messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); });
+    EXPECT_EQ(shown.kind, CScriptedPromptService::MessageBox);
+    EXPECT_EQ(shown.caption, QStringLiteral("Drive"));
+    EXPECT_EQ(shown.buttons, IPromptService::Ok);
+    EXPECT_EQ(shown.icon, IPromptService::Information);
+}
 
 TEST_F(CommandTest, CommandsNameTheCurrentDrive)
 {

@@ -7,7 +7,6 @@
 #include "host/IItemCreator.h"
 #include "host/IModelCatalog.h"
 #include "host/IObserverEvent.h"
-#include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/IItemValueReader.h"
 #include "pellux/IItemValueWriter.h"
@@ -17,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 using VelmoraTest::child;
 using VelmoraTest::childNames;
@@ -71,21 +71,6 @@ QList<QPair<QByteArray, QByteArray>> stored(const IItem *item)
     item->StoreValues(writer);
     return writer.values;
 }
-
-// Sets an option for one test and puts the old value back.
-class ScopedLanguage
-{
-public:
-    explicit ScopedLanguage(const QString &language)
-        : m_strOld(CAppOptions::GetInstance().GetOptStr(QStringLiteral("App.Language"), QStringLiteral("English")))
-    {
-        CAppOptions::GetInstance().SetOptStr(QStringLiteral("App.Language"), language);
-    }
-    ~ScopedLanguage() { CAppOptions::GetInstance().SetOptStr(QStringLiteral("App.Language"), m_strOld); }
-
-private:
-    QString m_strOld;
-};
 } // namespace
 
 TEST_F(VelmoraCoreTest, FactoryIsNamedDriveAndKeepsTheHostServices)
@@ -235,7 +220,7 @@ TEST_F(VelmoraCoreTest, GroupLabelShowsTheGroupNameInTheInterfaceLanguage)
     IItem *group = child(drive, kAccel);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetLabel(), kAccel);
-    ScopedLanguage korean(QStringLiteral("korean"));
+    manager.GetAppImpl()->SetKoreanInterface(true);
     EXPECT_EQ(group->GetLabel(), QStringLiteral("가감속"));
     EXPECT_EQ(group->GetName(), kAccel);
 }

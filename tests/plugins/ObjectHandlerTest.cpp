@@ -268,11 +268,14 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
     for (const QString &name : {QStringLiteral("Line:2"), QString(101, u'x'), QStringLiteral(" a/b ")}) {
         SCOPED_TRACE(qPrintable(name));
         int result = -1;
-        const QString shown = VelmoraTest::messageShownBy(
-            [&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
+        const CScriptedPromptService::Shown shown =
+            messageShownBy([&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
         EXPECT_EQ(result, 0);
         const QString quoted = u'"' + name.trimmed() + u'"';
-        EXPECT_TRUE(shown.startsWith(quoted + QStringLiteral(" cannot be used as a drive name."))) << qPrintable(shown);
+        EXPECT_TRUE(shown.text.startsWith(quoted + QStringLiteral(" cannot be used as a drive name.")))
+            << qPrintable(shown.text);
+        EXPECT_EQ(shown.caption, QStringLiteral("Drive"));
+        EXPECT_EQ(shown.icon, IPromptService::Warning);
     }
     EXPECT_EQ(childNames(project), QStringList{QStringLiteral("Pump")});
     EXPECT_TRUE(tree.calls.isEmpty());

@@ -5,11 +5,7 @@
 #include "pellux/IItem.h"
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
-
 
 namespace VelmoraTest {
 
@@ -35,26 +31,11 @@ QStringList childNames(const IItem *parent)
     return names;
 }
 
-QString messageShownBy(const std::function<void()> &action)
-{
-    QString text;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-        }
-    });
-    timer.start();
-    action();
-    return text;
-}
-
 } // namespace VelmoraTest
 
 void VelmoraCoreTest::SetUp()
 {
+    Prompt::install(&prompts);
     manager.LoadPlugin(VelmoraTest::pluginPath());
     factory = manager.FindFactory(QStringLiteral("Drive"));
     ASSERT_NE(factory, nullptr);
@@ -67,6 +48,7 @@ void VelmoraCoreTest::TearDown()
     // The items' code lives in the library.
     m_items.clear();
     manager.UnloadAll();
+    Prompt::install(nullptr);
 }
 
 IItem *VelmoraCoreTest::keep(IItem *item)
@@ -79,4 +61,12 @@ IItem *VelmoraCoreTest::keep(IItem *item)
 IItem *VelmoraCoreTest::makeDrive(const QString &name, const QString &model, const QString &version)
 {
     return keep(creator->CreateDrive(name, model, version));
+}
+
+CScriptedPromptService::Shown VelmoraCoreTest::messageShownBy(const std::function<void()> &action)
+{
+    prompts.clear();
+    action();
+    EXPECT_EQ(prompts.shown().size(), 1);
+    return prompts.shown().value(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ScriptedPromptService.h"
 #include "host/ApplicationManager.h"
 
 #include <QString>
@@ -19,12 +20,11 @@ QString pluginPath();
 // The child of that name, or null.
 IItem *child(const IItem *parent, const QString &name);
 QStringList childNames(const IItem *parent);
-// Runs the action and answers the message box it shows; gives the box's text.
-QString messageShownBy(const std::function<void()> &action);
 } // namespace VelmoraTest
 
 // Loads the real plug-in into a manager of its own and unloads it after
-// the test; items made through it are deleted before the unload.
+// the test; items made through it are deleted before the unload. Every
+// prompt is scripted.
 class VelmoraCoreTest : public ::testing::Test
 {
 protected:
@@ -35,6 +35,10 @@ protected:
     IItem *keep(IItem *item);
     IItem *makeDrive(const QString &name, const QString &model = QStringLiteral("K240"),
                      const QString &version = QStringLiteral("1.6"));
+    // Runs the action, which must show exactly one message; what was shown.
+    CScriptedPromptService::Shown messageShownBy(const std::function<void()> &action);
+
+    CScriptedPromptService prompts;
 
     CApplicationManager manager;
     IAppFactory *factory = nullptr;

@@ -18,7 +18,32 @@ QStringList placeholders(const QString &text)
     return found;
 }
 
-class BundleParityTest : public ::testing::Test
+// A pair of string tables that must hold the same IDs: the shell's bundles,
+// and the plug-in's own tables beside it.
+struct TablePair
+{
+    const char *name;
+    QString (*english)();
+    QString (*korean)();
+};
+
+QString inBin(const char *folder)
+{
+    return TestEnvironment::binDir() + u'/' + QString::fromUtf8(folder);
+}
+
+const TablePair kTables[] = {
+    {"shell", [] { return QStringLiteral(":/parity-en/strings"); },
+     [] { return QStringLiteral(":/parity-ko/strings"); }},
+    {"plugin", [] { return inBin("velmora-strings/en"); }, [] { return inBin("velmora-strings/ko"); }},
+};
+
+void PrintTo(const TablePair &param, std::ostream *out)
+{
+    *out << param.name;
+}
+
+class BundleParityTest : public ::testing::TestWithParam<TablePair>
 {
 protected:
     static void SetUpTestSuite()
@@ -28,11 +53,11 @@ protected:
         ASSERT_TRUE(QResource::registerResource(TestEnvironment::binDir() + QStringLiteral("/MainRes_Kor.rcc"),
                                                 QStringLiteral("/parity-ko")));
     }
-    const QMap<unsigned, QString> english = Utils::ReadStringTable(QStringLiteral(":/parity-en/strings"));
-    const QMap<unsigned, QString> korean = Utils::ReadStringTable(QStringLiteral(":/parity-ko/strings"));
+    const QMap<unsigned, QString> english = Utils::ReadStringTable(GetParam().english());
+    const QMap<unsigned, QString> korean = Utils::ReadStringTable(GetParam().korean());
 };
 
-TEST_F(BundleParityTest, BothBundlesHoldTheSameIds)
+TEST_P(BundleParityTest, BothBundlesHoldTheSameIds)
 {
     ASSERT_FALSE(english.isEmpty());
     EXPECT_EQ(english.keys(), korean.keys());
@@ -42,7 +67,7 @@ TEST_F(BundleParityTest, BothBundlesHoldTheSameIds)
         EXPECT_TRUE(english.contains(id)) << "English lacks " << id;
 }
 
-TEST_F(BundleParityTest, TextsTakeTheSameArguments)
+TEST_P(BundleParityTest, TextsTakeTheSameArguments)
 {
     for (auto it = english.cbegin(); it != english.cend(); ++it) {
         if (!korean.contains(it.key()))
@@ -52,11 +77,14 @@ TEST_F(BundleParityTest, TextsTakeTheSameArguments)
     }
 }
 
-TEST_F(BundleParityTest, NoTextIsEmpty)
+TEST_P(BundleParityTest, NoTextIsEmpty)
 {
     for (const auto *table : {&english, &korean}) {
         for (auto it = table->cbegin(); it != table->cend(); ++it)
             EXPECT_FALSE(it.value().trimmed().isEmpty()) << "string " << it.key();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, BundleParityTest, ::testing::ValuesIn(kTables),
+                         [](const ::testing::TestParamInfo<TablePair> &info) { return info.param.name; });
 } // namespace
