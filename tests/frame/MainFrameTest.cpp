@@ -9,6 +9,7 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/UI_RibbionLayout.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/Exceptions.h"
 #include "framework/RecentFileList.h"
@@ -396,6 +397,36 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLanguage)
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::LeftDockWidgetArea);
     makeFrame(kEnglishSection);
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
+}
+
+TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
+{
+    // Each layout closes with the explorer in a place of its own; a layout that
+    // has closed no window yet starts with the first-time placement.
+    struct Placement
+    {
+        quint32 style;
+        Qt::DockWidgetArea area;
+    };
+    const Placement placements[] = {
+        {Opt::kUIStyleRibbon, Qt::RightDockWidgetArea},
+        {Opt::kUIStyleClassic, Qt::BottomDockWidgetArea},
+    };
+    auto startWith = [this](quint32 style) {
+        CAppOptions::GetInstance().SetOpt(Opt::kUIStyle, style);
+        makeFrame(kEnglishSection);
+        ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), int(style));
+    };
+    for (const Placement &p : placements) {
+        startWith(p.style);
+        EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::LeftDockWidgetArea) << p.style;
+        m_frame->addDockWidget(p.area, m_frame->explorerPane());
+        ASSERT_TRUE(m_frame->OnCloseRequest());
+    }
+    for (const Placement &p : placements) {
+        startWith(p.style);
+        EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), p.area) << p.style;
+    }
 }
 
 TEST_F(MainFrameTest, CloseRequestCancelledKeepsTheWindowAndWritesNoState)

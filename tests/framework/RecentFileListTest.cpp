@@ -31,6 +31,34 @@ TEST_F(RecentFileListTest, MostRecentFirstAndReaddedPathMovesToTop)
     EXPECT_EQ(list.GetSize(), 3);
 }
 
+// A re-added path that is not the oldest entry tells moving to the top apart
+// from dropping the oldest: each fault leaves a different list. One letter
+// per path, in the order added and in list order; '.' is an empty entry.
+TEST_F(RecentFileListTest, ReaddedPathMovesAndOnlyANewPathDropsTheOldest)
+{
+    struct Case
+    {
+        const char *what;
+        const char *added;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"middle entry moves up, nothing drops", "abcb", "bca"},
+        {"newest entry stays where it is", "abcc", "cba"},
+        {"re-added before the list is full", "aba", "ab."},
+        {"new path drops the oldest", "abcd", "dcb"},
+    };
+    for (const Case &c : cases) {
+        CRecentFileList fresh(0, kSection, kFormat, 3, 30);
+        for (const QChar name : QString::fromLatin1(c.added))
+            fresh.Add(QStringLiteral("/p/") + name);
+        QString entries;
+        for (int i = 0; i < fresh.GetSize(); ++i)
+            entries += fresh[i].isEmpty() ? QStringLiteral(".") : fresh[i].section(u'/', -1);
+        EXPECT_EQ(entries, QString::fromLatin1(c.expected)) << c.what;
+    }
+}
+
 TEST_F(RecentFileListTest, RemoveShiftsUpAndLeavesAnEmptyEntry)
 {
     list.Add(QStringLiteral("/p/a.vmproj"));
