@@ -93,12 +93,12 @@ int CVelmoraMainApp::ExitInstance()
 void CVelmoraMainApp::chooseLanguage()
 {
     CAppOptions &options = CAppOptions::GetInstance();
-    const QString language = options.GetOptStr(Opt::kLanguage, Opt::kLanguageDefault);
+    const QString language = options.Get(Opt::kLanguage);
     m_strWorkspaceSection = CLanguageHelper::WorkspaceSection(language);
     m_bKorean = CLanguageHelper::IsKorean(language);
     m_bundlePath = QDir(m_programFolder).filePath(CLanguageHelper::BundleFileName(language));
     // Rewritten at every start, so a value set by hand does not survive.
-    options.SetOpt(Opt::kRibbonRes, CLanguageHelper::RibbonResource(language));
+    options.Set(Opt::kRibbonRes, CLanguageHelper::RibbonResource(language));
 }
 
 bool CVelmoraMainApp::loadLanguageBundle()
@@ -129,7 +129,7 @@ void CVelmoraMainApp::loadQtTranslation()
 void CVelmoraMainApp::createRecentFileList()
 {
     // Stored as a DWORD: a negative number typed into the profile means no list.
-    const auto count = qint32(CAppOptions::GetInstance().GetOpt(Opt::kMru, Opt::kMruStartupDefault));
+    const auto count = qint32(CAppOptions::GetInstance().Get(Opt::kMru));
     if (count <= 0)
         return;
     m_pRecentFileList = std::make_unique<CRecentFileList>(0, kRecentSection, kRecentEntryFormat, count,
@@ -220,7 +220,7 @@ void CVelmoraMainApp::processCommandLine(const CVelmoraCommandLineInfo &info)
 
 void CVelmoraMainApp::reopenLastProject()
 {
-    if (CAppOptions::GetInstance().GetOpt(Opt::kOpenRecent, Opt::kOpenRecentDefault) != 1 || !m_pRecentFileList)
+    if (CAppOptions::GetInstance().Get(Opt::kOpenRecent) != 1 || !m_pRecentFileList)
         return;
     OpenRecentProject(ID_FILE_MRU_FIRST);
 }

@@ -82,9 +82,9 @@ CDlgProjectNew::CDlgProjectNew(QWidget *parent)
       m_pDirectory(makeEdit(IDC_PROJECT_NEW_DIRECTORY, this))
 {
     const CAppOptions &options = CAppOptions::GetInstance();
-    m_strDirectory = options.GetOptStr(Opt::kDirectory, Opt::kDirectoryDialogDefault);
-    m_strModel = options.GetOptStr(Opt::kModel, Opt::kModelDefault);
-    m_strVersion = options.GetOptStr(Opt::kVersion, Opt::kVersionDefault);
+    m_strDirectory = options.Get(Opt::kDirectory);
+    m_strModel = options.Get(Opt::kModel);
+    m_strVersion = options.Get(Opt::kVersion);
 
     setWindowTitle(Utils::LoadStringW(IDS_PROJECT_NEW_CAPTION));
     auto *layout = new QVBoxLayout(this);
@@ -238,8 +238,8 @@ void CDlgProjectNew::OnOK()
     m_strModel = m_comboModel->currentText();
     m_strVersion = m_comboVersion->currentText();
     CAppOptions &options = CAppOptions::GetInstance();
-    options.SetOptStr(Opt::kModel, m_strModel);
-    options.SetOptStr(Opt::kVersion, m_strVersion);
+    options.Set(Opt::kModel, m_strModel);
+    options.Set(Opt::kVersion, m_strVersion);
     CDialogBase::OnOK();
 }
 

@@ -48,7 +48,7 @@ bool CMainFrame::LoadFrame()
     m_pDocuments->setTabsMovable(true);
     m_pDocuments->setDocumentMode(true);
     UpdateDocumentBackground();
-    const int style = int(CAppOptions::GetInstance().GetOpt(Opt::kUIStyle, Opt::kUIStyleDefault));
+    const int style = int(CAppOptions::GetInstance().Get(Opt::kUIStyle));
     m_pLayoutManager->ShowInitial(style);
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
@@ -124,8 +124,7 @@ void CMainFrame::ShowSplashText(unsigned textId)
 
 void CMainFrame::SelectStartupTheme()
 {
-    CVisualThemeManager::GetInstance().SelectTheme(
-        CAppOptions::GetInstance().GetOptStr(Opt::kTheme, Opt::kThemeDefault));
+    CVisualThemeManager::GetInstance().SelectTheme(CAppOptions::GetInstance().Get(Opt::kTheme));
 }
 
 int CMainFrame::CreateStatusBar()
