@@ -26,7 +26,7 @@ inline const Text kSetLanguage{QStringLiteral("App.SetLanguage"), QString()};
 // Misspelt, but stored profiles hold it under this name.
 inline const Number kRibbonRes{QStringLiteral("App.RibbionRes"), 1136};
 // Entries of the recent-project list; 0, or negative as a signed number: no list.
-inline const Number kMru{QStringLiteral("App.MRU"), 0};
+inline const Number kMru{QStringLiteral("App.MRU"), 4};
 // 1: reopen the most recent project at start.
 inline const Number kOpenRecent{QStringLiteral("App.OpenRecent"), 0};
 // Empty or relative: below the user's documents folder.

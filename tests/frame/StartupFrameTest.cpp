@@ -68,6 +68,7 @@ TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
 
 TEST_F(StartupFrameTest, WithoutARecentListTheRecentCommandsAreDisabledAndRaiseOnUse)
 {
+    QSettings().setValue(QStringLiteral("Options/App.MRU"), 0);
     CVelmoraMainApp app(TestEnvironment::binDir());
     ASSERT_TRUE(app.InitInstance(QStringList()));
     ASSERT_EQ(app.recentFileList(), nullptr);

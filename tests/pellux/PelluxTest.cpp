@@ -142,7 +142,7 @@ TEST_F(OptionsTest, TypedNumbersKeepTheirStoredNamesAndDefaults)
         quint32 unset;
     };
     const Case cases[] = {
-        {Opt::kRibbonRes, u"App.RibbionRes", 1136}, {Opt::kMru, u"App.MRU", 0},
+        {Opt::kRibbonRes, u"App.RibbionRes", 1136}, {Opt::kMru, u"App.MRU", 4},
         {Opt::kOpenRecent, u"App.OpenRecent", 0},   {Opt::kUIStyle, u"App.UIStyle", 2},
     };
     for (const Case &c : cases) {
