@@ -48,8 +48,9 @@ bool CMainFrame::LoadFrame()
     m_pDocuments->setTabsMovable(true);
     m_pDocuments->setDocumentMode(true);
     UpdateDocumentBackground();
-    const int style = int(CAppOptions::GetInstance().Get(Opt::kUIStyle));
-    m_pLayoutManager->ShowInitial(style);
+    m_pLayoutManager->ShowInitial(int(CAppOptions::GetInstance().Get(Opt::kUIStyle)));
+    // The placement belongs to the layout that is shown, not to the stored value.
+    const int style = m_pLayoutManager->GetCurrentStyle();
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
     ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);

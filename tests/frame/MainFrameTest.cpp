@@ -398,6 +398,24 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLanguage)
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
 }
 
+// A style without a layout would show no menu, toolbar or ribbon from which to switch.
+TEST_F(MainFrameTest, AStoredStyleWithoutALayoutShowsTheRibbonWithItsPlacement)
+{
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_frame->explorerPane());
+    ASSERT_TRUE(m_frame->OnCloseRequest());
+    for (quint32 stored : {0u, 3u, 0xFFFFFFFFu}) {
+        CAppOptions::GetInstance().SetOpt(QStringLiteral("App.UIStyle"), stored);
+        makeFrame(kEnglishSection);
+        auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2));
+        EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2) << stored;
+        EXPECT_TRUE(ribbon->ribbonBar()->isVisible()) << stored;
+        EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea) << stored;
+        EXPECT_TRUE(enabled(ID_VIEW_CLASSIC)) << stored;
+        EXPECT_TRUE(m_frame->OnCommand(ID_VIEW_CLASSIC)) << stored;
+        EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 1) << stored;
+    }
+}
+
 TEST_F(MainFrameTest, CloseRequestCancelledKeepsTheWindowAndWritesNoState)
 {
     newProject(QStringLiteral("Unsaved"), QString());
