@@ -28,11 +28,24 @@
 #include <QResource>
 #include <QTranslator>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 const QString kRecentSection = QStringLiteral("Recent Project List");
 const QString kRecentEntryFormat = QStringLiteral("Project%d");
 constexpr int kRecentDisplayLength = 30;
 const QString kCorePluginFile = QStringLiteral("libVelmoraCore.so");
+
+// Only a missing file counts, not one that cannot be looked at just now.
+bool isGone(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::path(path.toStdU16String()), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
 } // namespace
 
 CVelmoraMainApp::CVelmoraMainApp(const QString &programFolder) : m_programFolder(programFolder) {}
@@ -69,7 +82,8 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     cmdInfo.ParseCommandLine(arguments);
     processCommandLine(cmdInfo);
     m_pMainFrame->show();
-    if (!cmdInfo.m_bDriveProxy)
+    // A project that the caller named wins over the last one.
+    if (!cmdInfo.m_bDriveProxy && cmdInfo.m_nShellCommand != CVelmoraCommandLineInfo::FileOpen)
         reopenLastProject();
     return true;
 }
@@ -203,8 +217,9 @@ bool CVelmoraMainApp::OpenRecentProject(unsigned commandId)
         throw CInvalidArgException();
     const QString path = (*m_pRecentFileList)[index];
     const int opened = m_pMainFrame->OnOpenProjectRequest(0, std::make_unique<QString>(path));
-    // The entry stays when it names the project that is open already.
-    if (opened == 0 && (path.isEmpty() || m_pMainFrame->project()->GetProjectPath() != path))
+    // A cancelled save question, a file held by another instance or a damaged
+    // file is no reason to forget the project.
+    if (opened == 0 && isGone(path))
         m_pRecentFileList->Remove(index);
     return true;
 }

@@ -42,9 +42,9 @@ public:
     // without touching the recent-project list. Always nonzero: whether the
     // project was opened is the frame's to decide and report.
     int OpenDocumentFile(const QString &path);
-    // The recent-project commands 57616 to 57625; an entry that no longer
-    // opens leaves the list. Raises CInvalidArgException for an index that
-    // the list does not have.
+    // The recent-project commands 57616 to 57625; an entry whose file is gone
+    // leaves the list. Raises CInvalidArgException for an index that the list
+    // does not have.
     bool OpenRecentProject(unsigned commandId);
 
     QString workspaceSection() const { return m_strWorkspaceSection; }
