@@ -6,6 +6,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/ProjectFolder.h"
 #include "resource.h"
 
 #include <QComboBox>
@@ -82,7 +83,7 @@ CDlgProjectNew::CDlgProjectNew(QWidget *parent)
       m_pDirectory(makeEdit(IDC_PROJECT_NEW_DIRECTORY, this))
 {
     const CAppOptions &options = CAppOptions::GetInstance();
-    m_strDirectory = options.Get(Opt::kDirectory);
+    m_strDirectory = ProjectFolder::resolve(options.Get(Opt::kDirectory));
     m_strModel = options.Get(Opt::kModel);
     m_strVersion = options.Get(Opt::kVersion);
 
@@ -217,7 +218,8 @@ void CDlgProjectNew::OnBrowse()
 {
     UpdateData(true);
     const QString chosen =
-        Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER), m_strDirectory);
+        Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER),
+                                     ProjectFolder::resolve(m_strDirectory));
     if (!chosen.isEmpty()) {
         QString folder = QDir::toNativeSeparators(chosen);
         while (endsWithSeparator(folder))
@@ -232,6 +234,7 @@ void CDlgProjectNew::OnOK()
     UpdateData(true);
     m_strProjectName = m_strProjectName.trimmed();
     m_strDriveName = m_strDriveName.trimmed();
+    m_strDirectory = ProjectFolder::resolve(m_strDirectory);
     UpdateData(false);
     if (!checkNames() || !checkPath())
         return;
