@@ -1,5 +1,6 @@
 #include "LocalText.h"
 
+#include "framework/AppOptionKeys.h"
 #include "pellux/AppOptions.h"
 
 QString LocalText::text() const
@@ -9,7 +10,6 @@ QString LocalText::text() const
 
 bool IsKoreanInterface()
 {
-    // The program's own option key; the plug-in sees only the options store.
-    const QString language = CAppOptions::GetInstance().GetOptStr(QStringLiteral("App.Language"), QString());
+    const QString language = CAppOptions::GetInstance().Get(Opt::kLanguage);
     return language.compare(u"KOREAN", Qt::CaseInsensitive) == 0;
 }
