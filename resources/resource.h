@@ -179,6 +179,7 @@
 // Strings: integration file (2880-2889)
 #define IDS_INTEGRATION_UNREADABLE      2880
 #define IDS_INTEGRATION_MISSING         2881
+#define IDS_INTEGRATION_NO_FOLDER       2882
 
 // Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
 #define IDR_EXPLORER_CONTEXT_MENU       1151

@@ -6,8 +6,10 @@
 #include "host/IProjectOperation.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/INV_ProjectUtil.h"
 #include "resource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -30,6 +32,12 @@ QString textOf(const XMLElement *element)
 {
     const char *text = element ? element->GetText() : nullptr;
     return text ? QString::fromUtf8(text) : QString();
+}
+
+// A relative path would depend on the folder the caller started us in.
+QString absolute(const QString &path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 int ignore(unsigned id, const QString &file, const QString &detail)
@@ -105,13 +113,18 @@ int ApplyIntegrationFile(const QString &proxyFile, CINV_Project &project, IProje
         return ignore(IDS_INTEGRATION_MISSING, proxyFile, QLatin1String(kRoot));
     if (!root->FirstChildElement(kPath))
         return ignore(IDS_INTEGRATION_MISSING, proxyFile, QLatin1String(kPath));
-    const QString path = textOf(root->FirstChildElement(kPath));
+    const QString path = absolute(textOf(root->FirstChildElement(kPath)));
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         project.Open(path, 1);
     } else {
         const QStringList missing = missingChildren(*root, {kProjectName, kModelId, kDriveName});
         if (!missing.isEmpty())
             return ignore(IDS_INTEGRATION_MISSING, proxyFile, missing.join(QStringLiteral(", ")));
+        // As the new-project dialog does: the missing folders are made first,
+        // so the initial write has a place to go.
+        const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+        if (!folder.isEmpty() && !CINV_ProjectUtil::CreateDirectories(folder))
+            return ignore(IDS_INTEGRATION_NO_FOLDER, proxyFile, QDir::toNativeSeparators(folder));
         create(project, creationRecord(*root, path));
     }
     rebuildTree(project, tree);

@@ -28,11 +28,24 @@
 #include <QResource>
 #include <QTranslator>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 const QString kRecentSection = QStringLiteral("Recent Project List");
 const QString kRecentEntryFormat = QStringLiteral("Project%d");
 constexpr int kRecentDisplayLength = 30;
 const QString kCorePluginFile = QStringLiteral("libVelmoraCore.so");
+
+// Only a missing file counts, not one that cannot be looked at just now.
+bool isGone(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::path(path.toStdU16String()), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
 } // namespace
 
 CVelmoraMainApp::CVelmoraMainApp(const QString &programFolder) : m_programFolder(programFolder) {}
@@ -69,7 +82,8 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     cmdInfo.ParseCommandLine(arguments);
     processCommandLine(cmdInfo);
     m_pMainFrame->show();
-    if (!cmdInfo.m_bDriveProxy)
+    // A project that the caller named wins over the last one.
+    if (!cmdInfo.m_bDriveProxy && cmdInfo.m_nShellCommand != CVelmoraCommandLineInfo::FileOpen)
         reopenLastProject();
     return true;
 }
@@ -93,12 +107,12 @@ int CVelmoraMainApp::ExitInstance()
 void CVelmoraMainApp::chooseLanguage()
 {
     CAppOptions &options = CAppOptions::GetInstance();
-    const QString language = options.GetOptStr(Opt::kLanguage, Opt::kLanguageDefault);
+    const QString language = options.Get(Opt::kLanguage);
     m_strWorkspaceSection = CLanguageHelper::WorkspaceSection(language);
     m_bKorean = CLanguageHelper::IsKorean(language);
     m_bundlePath = QDir(m_programFolder).filePath(CLanguageHelper::BundleFileName(language));
     // Rewritten at every start, so a value set by hand does not survive.
-    options.SetOpt(Opt::kRibbonRes, CLanguageHelper::RibbonResource(language));
+    options.Set(Opt::kRibbonRes, CLanguageHelper::RibbonResource(language));
 }
 
 bool CVelmoraMainApp::loadLanguageBundle()
@@ -129,7 +143,7 @@ void CVelmoraMainApp::loadQtTranslation()
 void CVelmoraMainApp::createRecentFileList()
 {
     // Stored as a DWORD: a negative number typed into the profile means no list.
-    const auto count = qint32(CAppOptions::GetInstance().GetOpt(Opt::kMru, Opt::kMruStartupDefault));
+    const auto count = qint32(CAppOptions::GetInstance().Get(Opt::kMru));
     if (count <= 0)
         return;
     m_pRecentFileList = std::make_unique<CRecentFileList>(0, kRecentSection, kRecentEntryFormat, count,
@@ -204,8 +218,9 @@ bool CVelmoraMainApp::OpenRecentProject(unsigned commandId)
         throw CInvalidArgException();
     const QString path = (*m_pRecentFileList)[index];
     const int opened = m_pMainFrame->OnOpenProjectRequest(0, std::make_unique<QString>(path));
-    // The entry stays when it names the project that is open already.
-    if (opened == 0 && (path.isEmpty() || m_pMainFrame->project()->GetProjectPath() != path))
+    // A cancelled save question, a file held by another instance or a damaged
+    // file is no reason to forget the project.
+    if (opened == 0 && isGone(path))
         m_pRecentFileList->Remove(index);
     return true;
 }
@@ -221,7 +236,7 @@ void CVelmoraMainApp::processCommandLine(const CVelmoraCommandLineInfo &info)
 
 void CVelmoraMainApp::reopenLastProject()
 {
-    if (CAppOptions::GetInstance().GetOpt(Opt::kOpenRecent, Opt::kOpenRecentDefault) != 1 || !m_pRecentFileList)
+    if (CAppOptions::GetInstance().Get(Opt::kOpenRecent) != 1 || !m_pRecentFileList)
         return;
     OpenRecentProject(ID_FILE_MRU_FIRST);
 }

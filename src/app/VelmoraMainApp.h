@@ -43,7 +43,7 @@ public:
     // project was opened is the frame's to decide and report.
     int OpenDocumentFile(const QString &path);
     // The recent-project commands ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST; an
-    // entry that no longer opens leaves the list. Raises CInvalidArgException
+    // entry whose file is gone leaves the list. Raises CInvalidArgException
     // for an index that the list does not have.
     bool OpenRecentProject(unsigned commandId);
 

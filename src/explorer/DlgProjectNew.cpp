@@ -6,6 +6,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/ProjectFolder.h"
 #include "resource.h"
 
 #include <QComboBox>
@@ -82,9 +83,9 @@ CDlgProjectNew::CDlgProjectNew(QWidget *parent)
       m_pDirectory(makeEdit(IDC_PROJECT_NEW_DIRECTORY, this))
 {
     const CAppOptions &options = CAppOptions::GetInstance();
-    m_strDirectory = options.GetOptStr(Opt::kDirectory, Opt::kDirectoryDialogDefault);
-    m_strModel = options.GetOptStr(Opt::kModel, Opt::kModelDefault);
-    m_strVersion = options.GetOptStr(Opt::kVersion, Opt::kVersionDefault);
+    m_strDirectory = ProjectFolder::resolve(options.Get(Opt::kDirectory));
+    m_strModel = options.Get(Opt::kModel);
+    m_strVersion = options.Get(Opt::kVersion);
 
     setWindowTitle(Utils::LoadStringW(IDS_PROJECT_NEW_CAPTION));
     auto *layout = new QVBoxLayout(this);
@@ -217,7 +218,8 @@ void CDlgProjectNew::OnBrowse()
 {
     UpdateData(true);
     const QString chosen =
-        Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER), m_strDirectory);
+        Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER),
+                                     ProjectFolder::resolve(m_strDirectory));
     if (!chosen.isEmpty()) {
         QString folder = QDir::toNativeSeparators(chosen);
         while (endsWithSeparator(folder))
@@ -232,14 +234,15 @@ void CDlgProjectNew::OnOK()
     UpdateData(true);
     m_strProjectName = m_strProjectName.trimmed();
     m_strDriveName = m_strDriveName.trimmed();
+    m_strDirectory = ProjectFolder::resolve(m_strDirectory);
     UpdateData(false);
     if (!checkNames() || !checkPath())
         return;
     m_strModel = m_comboModel->currentText();
     m_strVersion = m_comboVersion->currentText();
     CAppOptions &options = CAppOptions::GetInstance();
-    options.SetOptStr(Opt::kModel, m_strModel);
-    options.SetOptStr(Opt::kVersion, m_strVersion);
+    options.Set(Opt::kModel, m_strModel);
+    options.Set(Opt::kVersion, m_strVersion);
     CDialogBase::OnOK();
 }
 

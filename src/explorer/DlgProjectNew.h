@@ -9,7 +9,8 @@ class QComboBox;
 class QLineEdit;
 
 // Names a new project and its first drive, chooses the project folder and the
-// drive model and version. OK closes only when the names and the path pass
+// drive model and version. An empty or relative folder is taken below the
+// user's documents folder. OK closes only when the names and the path pass
 // their checks and the project file can be written; the chosen model and
 // version are then remembered as options for the next time.
 class CDlgProjectNew : public CDialogBase

@@ -209,12 +209,12 @@ void CMainFrame::CommitLanguage()
 {
     // The pack's Korean resources are Qt's translation, which the application removes.
     CAppOptions &options = CAppOptions::GetInstance();
-    const QString current = options.GetOptStr(Opt::kLanguage, Opt::kLanguageDefault);
-    const QString pending = options.GetOptStr(Opt::kSetLanguage, current);
+    const QString current = options.Get(Opt::kLanguage);
+    const QString pending = options.Get(Opt::kSetLanguage);
     if (pending.isEmpty() || pending == current)
         return;
-    options.SetOptStr(Opt::kLanguage, pending);
-    options.SetOptStr(Opt::kSetLanguage, QString());
+    options.Set(Opt::kLanguage, pending);
+    options.Set(Opt::kSetLanguage, QString());
     options.Store(QString::fromUtf16(Profile::kOptionsPath));
 }
 

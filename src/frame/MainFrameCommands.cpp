@@ -182,7 +182,7 @@ void CMainFrameCommands::OnCustomizeToolbars()
 void CMainFrameCommands::switchLayout(int style)
 {
     m_frame.m_pLayoutManager->SwitchTo(style);
-    CAppOptions::GetInstance().SetOpt(Opt::kUIStyle, quint32(style));
+    CAppOptions::GetInstance().Set(Opt::kUIStyle, quint32(style));
 }
 
 void CMainFrameCommands::OnRibbonLayout()

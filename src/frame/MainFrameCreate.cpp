@@ -48,8 +48,9 @@ bool CMainFrame::LoadFrame()
     m_pDocuments->setTabsMovable(true);
     m_pDocuments->setDocumentMode(true);
     UpdateDocumentBackground();
-    const int style = int(CAppOptions::GetInstance().GetOpt(Opt::kUIStyle, Opt::kUIStyleDefault));
-    m_pLayoutManager->ShowInitial(style);
+    m_pLayoutManager->ShowInitial(int(CAppOptions::GetInstance().Get(Opt::kUIStyle)));
+    // The placement belongs to the layout that is shown, not to the stored value.
+    const int style = m_pLayoutManager->GetCurrentStyle();
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
     ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);
@@ -124,8 +125,7 @@ void CMainFrame::ShowSplashText(unsigned textId)
 
 void CMainFrame::SelectStartupTheme()
 {
-    CVisualThemeManager::GetInstance().SelectTheme(
-        CAppOptions::GetInstance().GetOptStr(Opt::kTheme, Opt::kThemeDefault));
+    CVisualThemeManager::GetInstance().SelectTheme(CAppOptions::GetInstance().Get(Opt::kTheme));
 }
 
 int CMainFrame::CreateStatusBar()

@@ -40,7 +40,7 @@ CRibbonStatusBarEx::~CRibbonStatusBarEx() = default;
 int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
 {
     frame->setStatusBar(this);
-    const unsigned resource = CAppOptions::GetInstance().GetOpt(Opt::kRibbonRes, Opt::kRibbonResDefault);
+    const unsigned resource = CAppOptions::GetInstance().Get(Opt::kRibbonRes);
     QString error;
     if (!loadFromResource(resource, commands, &error)) {
         qCWarning(lcStatusBar) << error;

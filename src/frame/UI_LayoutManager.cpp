@@ -25,11 +25,13 @@ void CUI_LayoutManager::Init(QMainWindow *frame, CCommandManager *commands)
 
 void CUI_LayoutManager::ShowInitial(int style)
 {
-    CUI_LayoutBase *layout = GetLayout(style);
+    // Without a layout there would be no command left to switch with.
+    const int shown = GetLayout(style) ? style : int(Opt::kUIStyleRibbon);
+    CUI_LayoutBase *layout = GetLayout(shown);
     if (!layout)
         return;
     layout->Show();
-    m_nCurrentStyle = style;
+    m_nCurrentStyle = shown;
     RefreshFrame();
 }
 

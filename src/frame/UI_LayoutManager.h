@@ -19,7 +19,7 @@ public:
 
     // Creates both layouts, in style order, and leaves them hidden.
     void Init(QMainWindow *frame, CCommandManager *commands);
-    // Shows the layout of the style; an unknown style leaves both hidden.
+    // Shows the layout of the style; an unknown style shows the ribbon.
     void ShowInitial(int style);
     void SwitchTo(int style);
     // Null for a style without a layout.

@@ -36,7 +36,7 @@ int CUI_RibbionLayout::Create()
 {
     m_pRibbonBar = new RibbonBar(m_pFrame);
     m_pFrame->setMenuWidget(m_pRibbonBar);
-    const unsigned resource = CAppOptions::GetInstance().GetOpt(Opt::kRibbonRes, Opt::kRibbonResDefault);
+    const unsigned resource = CAppOptions::GetInstance().Get(Opt::kRibbonRes);
     QString error;
     if (!m_pRibbonBar->loadFromResource(resource, *m_pCommands, &error)) {
         qCWarning(lcRibbon) << error;

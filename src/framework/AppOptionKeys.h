@@ -2,33 +2,39 @@
 
 #include <QString>
 
-// Every option key of the program with its default. Where two readers use
-// different defaults, both are named.
+// Every option of the program: its key in the profile, its type and the one
+// value it has while the profile holds none. Read and written through
+// CAppOptions::Get and CAppOptions::Set.
 namespace Opt {
 
-inline const QString kLanguage = QStringLiteral("App.Language");
-inline const QString kLanguageDefault = QStringLiteral("English");
-// Default: the current "App.Language".
-inline const QString kSetLanguage = QStringLiteral("App.SetLanguage");
-inline const QString kRibbonRes = QStringLiteral("App.RibbionRes");
-inline constexpr quint32 kRibbonResDefault = 1136;
-inline const QString kMru = QStringLiteral("App.MRU");
-inline constexpr quint32 kMruStartupDefault = 0;
-inline constexpr quint32 kMruOptionsPageDefault = 4;
-inline const QString kOpenRecent = QStringLiteral("App.OpenRecent");
-inline constexpr quint32 kOpenRecentDefault = 0;
-inline const QString kDirectory = QStringLiteral("App.Directory");
-inline const QString kDirectoryDialogDefault = QString();
-inline const QString kDirectoryOptionsPageDefault = QStringLiteral("Project");
-inline const QString kModel = QStringLiteral("App.Model");
-inline const QString kModelDefault = QStringLiteral("K240");
-inline const QString kVersion = QStringLiteral("App.Version");
-inline const QString kVersionDefault = QStringLiteral("1.6");
-inline const QString kUIStyle = QStringLiteral("App.UIStyle");
+template <typename T>
+struct Key
+{
+    QString name;
+    T defaultValue;
+};
+
+using Number = Key<quint32>;
+using Text = Key<QString>;
+
 inline constexpr quint32 kUIStyleClassic = 1;
 inline constexpr quint32 kUIStyleRibbon = 2;
-inline constexpr quint32 kUIStyleDefault = kUIStyleRibbon;
-inline const QString kTheme = QStringLiteral("App.Theme");
-inline const QString kThemeDefault = QStringLiteral("Blue");
+
+inline const Text kLanguage{QStringLiteral("App.Language"), QStringLiteral("English")};
+// Empty: no change of language is pending.
+inline const Text kSetLanguage{QStringLiteral("App.SetLanguage"), QString()};
+// Misspelt, but stored profiles hold it under this name.
+inline const Number kRibbonRes{QStringLiteral("App.RibbionRes"), 1136};
+// Entries of the recent-project list; 0, or negative as a signed number: no list.
+inline const Number kMru{QStringLiteral("App.MRU"), 4};
+// 1: reopen the most recent project at start.
+inline const Number kOpenRecent{QStringLiteral("App.OpenRecent"), 0};
+// Empty or relative: below the user's documents folder.
+inline const Text kDirectory{QStringLiteral("App.Directory"), QString()};
+inline const Text kModel{QStringLiteral("App.Model"), QStringLiteral("K240")};
+inline const Text kVersion{QStringLiteral("App.Version"), QStringLiteral("1.6")};
+// Any value other than classic or ribbon shows the ribbon.
+inline const Number kUIStyle{QStringLiteral("App.UIStyle"), kUIStyleRibbon};
+inline const Text kTheme{QStringLiteral("App.Theme"), QStringLiteral("Blue")};
 
 } // namespace Opt

@@ -19,7 +19,8 @@ void CRecentFileList::Add(const QString &path)
 {
     if (m_paths.isEmpty() || path.isEmpty())
         return;
-    const QString clean = QDir::cleanPath(path);
+    // The program may be started from another folder next time.
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     int found = m_paths.indexOf(clean);
     if (found < 0)
         found = m_paths.size() - 1;

@@ -16,7 +16,8 @@ public:
     QString operator[](int index) const { return m_paths.value(index); }
     int firstCommandOffset() const { return m_firstCommandOffset; }
 
-    // Puts the path at the top; a path already in the list moves there.
+    // Puts the path, made absolute, at the top; a path already in the list
+    // moves there.
     void Add(const QString &path);
     void Remove(int index);
 

@@ -1,5 +1,7 @@
 #include "pellux/AppOptions.h"
 
+#include "framework/AppOptionKeys.h"
+
 #include <QSettings>
 
 namespace {
@@ -65,4 +67,24 @@ QString CAppOptions::GetOptStr(const QString &key, const QString &defaultValue) 
 void CAppOptions::SetOptStr(const QString &key, const QString &value)
 {
     m_values.insert(key, value);
+}
+
+quint32 CAppOptions::Get(const Opt::Key<quint32> &option) const
+{
+    return GetOpt(option.name, option.defaultValue);
+}
+
+void CAppOptions::Set(const Opt::Key<quint32> &option, quint32 value)
+{
+    SetOpt(option.name, value);
+}
+
+QString CAppOptions::Get(const Opt::Key<QString> &option) const
+{
+    return GetOptStr(option.name, option.defaultValue);
+}
+
+void CAppOptions::Set(const Opt::Key<QString> &option, const QString &value)
+{
+    SetOptStr(option.name, value);
 }

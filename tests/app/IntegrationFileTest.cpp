@@ -271,9 +271,9 @@ TEST_F(IntegrationFileTest, FailuresOfTheProjectAreReportedByTheProjectAndStartU
         // The plug-in makes no drive without a version.
         {path(QStringLiteral("a.vmproj")), QStringLiteral("K240"), false},
         {path(QStringLiteral("b.vmproj")), QStringLiteral("Z1_1.0"), false},
-        // The initial write fails in a folder that does not exist: the
-        // project stays open, unsaved, and nothing escapes.
-        {path(QStringLiteral("no/such/folder/c.vmproj")), QStringLiteral("K240_1.6"), true},
+        // The initial write fails on a name longer than the file system
+        // takes: the project stays open, unsaved, and nothing escapes.
+        {path(QString(300, u'c') + QStringLiteral(".vmproj")), QStringLiteral("K240_1.6"), true},
     };
     for (const Case &c : cases) {
         m_prompts.clear();
@@ -285,5 +285,50 @@ TEST_F(IntegrationFileTest, FailuresOfTheProjectAreReportedByTheProjectAndStartU
         EXPECT_EQ(m_project->HasProject() != 0, c.projectOpen) << c.modelId.toStdString();
         EXPECT_FALSE(QFile::exists(c.path));
     }
+}
+
+// No project is left open that the caller believes written: the folders are
+// made as the new-project dialog makes them, or the file is refused.
+TEST_F(IntegrationFileTest, TheFoldersOfANewProjectAreMadeOrTheFileIsRefusedNamingTheFolder)
+{
+    const QString blocker = write(QByteArrayLiteral("a file, not a folder"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    struct Case
+    {
+        QString given;
+        QString target;
+        QString refusedFolder; // empty: the project is written
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("no/such/folder/c.vmproj")), path(QStringLiteral("no/such/folder/c.vmproj")), {}},
+        // Relative to the folder the caller started us in, and kept absolute.
+        {QStringLiteral("rel/d.vmproj"), path(QStringLiteral("rel/d.vmproj")), {}},
+        {blocker + QStringLiteral("/sub/e.vmproj"), blocker + QStringLiteral("/sub/e.vmproj"),
+         blocker + QStringLiteral("/sub")},
+    };
+    for (const Case &c : cases) {
+        m_prompts.clear();
+        m_tree.rebuilt.clear();
+        m_project = std::make_unique<CINV_Project>(links());
+        const QString file = writeRoot(element("Path", c.given) + element("ProjectName", QStringLiteral("Alpha"))
+                                       + element("ModelID", QStringLiteral("K240_1.6"))
+                                       + element("Name", QStringLiteral("D1")));
+        const int applied = ApplyIntegrationFile(file, *m_project, &m_tree);
+        if (c.refusedFolder.isEmpty()) {
+            EXPECT_EQ(applied, 1) << c.given.toStdString();
+            EXPECT_TRUE(m_prompts.messageTexts().isEmpty()) << m_prompts.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(m_project->GetProjectPath(), c.target);
+            EXPECT_TRUE(QFile::exists(c.target)) << c.given.toStdString();
+        } else {
+            EXPECT_EQ(applied, 0);
+            EXPECT_EQ(m_prompts.messageTexts(),
+                      QStringList{ignoredMessage(IDS_INTEGRATION_NO_FOLDER, file, c.refusedFolder)});
+            EXPECT_FALSE(m_project->HasProject());
+            EXPECT_FALSE(QFile::exists(c.target));
+            EXPECT_TRUE(m_tree.rebuilt.isEmpty());
+        }
+    }
+    QDir::setCurrent(previous);
 }
 } // namespace

@@ -131,7 +131,8 @@ TEST_F(StartupTest, RecentListExistsOnlyWhenMruIsPositive)
         QVariant mru;
         int entries; // 0: no list
     };
-    const Case cases[] = {{QVariant(), 0}, {0, 0}, {-1, 0}, {4, 4}, {12, 12}};
+    // A fresh profile gets the length that the options page shows.
+    const Case cases[] = {{QVariant(), 4}, {0, 0}, {-1, 0}, {4, 4}, {12, 12}};
     for (const Case &c : cases) {
         QSettings().remove(QStringLiteral("Options/App.MRU"));
         if (c.mru.isValid())

@@ -88,6 +88,20 @@ TEST_F(StartupCommandLineTest, AProjectPathOnTheCommandLineIsOpenedWithoutJoinin
     app.ExitInstance();
 }
 
+TEST_F(StartupCommandLineTest, AProjectPathOnTheCommandLineWinsOverReopeningTheLastProject)
+{
+    const QString last = makeProject(QStringLiteral("Last"));
+    const QString named = makeProject(QStringLiteral("Named"));
+    rememberRecent(last);
+    CVelmoraMainApp app(TestEnvironment::binDir());
+    ASSERT_TRUE(app.InitInstance({named}));
+    EXPECT_EQ(app.project()->GetProjectPath(), named);
+    EXPECT_EQ(app.project()->GetProjectName(), QStringLiteral("Named"));
+    EXPECT_EQ((*app.recentFileList())[0], last);
+    EXPECT_TRUE(m_prompts.shown().isEmpty()) << m_prompts.messageTexts().join(u'|').toStdString();
+    app.ExitInstance();
+}
+
 TEST_F(StartupCommandLineTest, TheIntegrationFileIsAppliedAndTheLastProjectIsNotReopened)
 {
     const QString last = makeProject(QStringLiteral("Last"));

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +79,12 @@ QStringList itemsOf(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         items.append(combo->itemText(i));
     return items;
+}
+
+// Where new projects go when the options name no folder or a relative one.
+QString documentsRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Torvane Projects");
 }
 
 QString tooLong(unsigned label, int limit)
@@ -147,7 +154,7 @@ TEST_F(DlgProjectNewTest, ShowsTheControlsOfTheTemplateWithTheirInitialValues)
         EXPECT_NE(button(id), nullptr) << id;
     EXPECT_EQ(edit(IDC_PROJECT_NEW_NAME)->text(), QStringLiteral("NewProject"));
     EXPECT_EQ(edit(IDC_PROJECT_NEW_DRIVE_NAME)->text(), QStringLiteral("NewDrive"));
-    EXPECT_EQ(edit(IDC_PROJECT_NEW_DIRECTORY)->text(), QString());
+    EXPECT_EQ(edit(IDC_PROJECT_NEW_DIRECTORY)->text(), documentsRoot() + u'/');
     EXPECT_EQ(itemsOf(models()), (QStringList{QStringLiteral("K240"), QStringLiteral("K280"), QStringLiteral("S100")}));
     EXPECT_EQ(models()->currentText(), QStringLiteral("K240"));
     EXPECT_EQ(itemsOf(versions()), (QStringList{QStringLiteral("1.5"), QStringLiteral("1.6"), QStringLiteral("1.7")}));
@@ -358,6 +365,42 @@ TEST_F(DlgProjectNewTest, OkStoresTheChosenModelAndVersionButNotTheFolder)
     }
 }
 
+// A folder that is empty or relative would put the project wherever the
+// program was started; it is taken below the user's documents folder instead.
+TEST_F(DlgProjectNewTest, AnEmptyOrRelativeFolderIsTakenBelowTheDocumentsFolder)
+{
+    struct Case
+    {
+        QVariant stored; // invalid: the option is absent
+        QVariant typed;  // invalid: the field is left as the dialog filled it
+        QString folder;
+    };
+    const Case cases[] = {
+        {QVariant(), QVariant(), documentsRoot() + u'/'},
+        {QString(), QVariant(), documentsRoot() + u'/'},
+        {QStringLiteral("Project"), QVariant(), documentsRoot() + QStringLiteral("/Project")},
+        {QVariant(), QStringLiteral("a/b/"), documentsRoot() + QStringLiteral("/a/b/")},
+        {QVariant(), QString(), documentsRoot() + u'/'},
+    };
+    for (const Case &c : cases) {
+        QDir(documentsRoot()).removeRecursively();
+        CAppOptions::GetInstance().Clear();
+        if (c.stored.isValid())
+            CAppOptions::GetInstance().SetOptStr(kDirectoryKey, c.stored.toString());
+        open();
+        if (c.typed.isValid())
+            edit(IDC_PROJECT_NEW_DIRECTORY)->setText(c.typed.toString());
+        else
+            EXPECT_EQ(edit(IDC_PROJECT_NEW_DIRECTORY)->text(), c.folder);
+        clickOk();
+        ASSERT_TRUE(closedWithOk()) << c.folder.toStdString();
+        EXPECT_EQ(edit(IDC_PROJECT_NEW_DIRECTORY)->text(), c.folder);
+        const QString file = m_dialog->GetProjectFilePath();
+        EXPECT_EQ(file, QDir::cleanPath(c.folder) + QStringLiteral("/NewProject.vmproj"));
+        EXPECT_TRUE(QDir(c.folder).exists()) << "made on first use";
+    }
+}
+
 TEST_F(DlgProjectNewTest, CancelClosesWithoutChecksOrOptions)
 {
     open();
@@ -376,12 +419,16 @@ TEST_F(DlgProjectNewTest, BrowseStartsInTheTypedFolderAndEndsTheChoiceWithOneSep
         QString typed;
         QString chosen; // empty: the picker is cancelled
         QString shown;
+        QString start;
     };
     const Case cases[] = {
-        {QStringLiteral("/old"), QStringLiteral("/data/projects"), QStringLiteral("/data/projects/")},
-        {QString(), QStringLiteral("/data/projects///"), QStringLiteral("/data/projects/")},
-        {QStringLiteral("/old"), QStringLiteral("/"), QStringLiteral("/")},
-        {QStringLiteral("/typed/but/not/taken"), QString(), QStringLiteral("/typed/but/not/taken")},
+        {QStringLiteral("/old"), QStringLiteral("/data/projects"), QStringLiteral("/data/projects/"),
+         QStringLiteral("/old")},
+        {QString(), QStringLiteral("/data/projects///"), QStringLiteral("/data/projects/"), documentsRoot() + u'/'},
+        {QStringLiteral("/old"), QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("/old")},
+        {QStringLiteral("/typed/but/not/taken"), QString(), QStringLiteral("/typed/but/not/taken"),
+         QStringLiteral("/typed/but/not/taken")},
+        {QStringLiteral("Project"), QString(), QStringLiteral("Project"), documentsRoot() + QStringLiteral("/Project")},
     };
     for (const Case &c : cases) {
         m_prompts.clear();
@@ -394,7 +441,7 @@ TEST_F(DlgProjectNewTest, BrowseStartsInTheTypedFolderAndEndsTheChoiceWithOneSep
         const CScriptedPromptService::Shown &picker = m_prompts.shown().first();
         EXPECT_EQ(picker.kind, CScriptedPromptService::Folder);
         EXPECT_EQ(picker.text, Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER));
-        EXPECT_EQ(picker.caption, c.typed);
+        EXPECT_EQ(picker.caption, c.start);
         EXPECT_EQ(edit(IDC_PROJECT_NEW_DIRECTORY)->text(), c.shown) << c.chosen.toStdString();
         // The other fields keep what was typed.
         EXPECT_EQ(edit(IDC_PROJECT_NEW_NAME)->text(), QStringLiteral("Typed"));

@@ -101,15 +101,23 @@ TEST_F(LayoutTest, ShowInitialWithTheRibbonStyle)
     EXPECT_TRUE(classicHidden());
 }
 
-TEST_F(LayoutTest, UnknownStyleShowsNothingAndBlocksSwitching)
+// Any other stored style would leave the window without a way to switch.
+class UnknownStyleTest : public LayoutTest, public ::testing::WithParamInterface<int>
 {
-    manager.ShowInitial(7);
-    EXPECT_EQ(manager.GetCurrentStyle(), 0);
-    manager.SwitchTo(1);
-    EXPECT_EQ(manager.GetCurrentStyle(), 0);
+};
+
+TEST_P(UnknownStyleTest, ShowsTheRibbonAndSwitchingStillWorks)
+{
+    manager.ShowInitial(GetParam());
+    EXPECT_EQ(manager.GetCurrentStyle(), 2);
+    EXPECT_TRUE(ribbon()->ribbonBar()->isVisible());
     EXPECT_TRUE(classicHidden());
-    EXPECT_FALSE(ribbon()->ribbonBar()->isVisible());
+    manager.SwitchTo(1);
+    EXPECT_EQ(manager.GetCurrentStyle(), 1);
+    EXPECT_TRUE(classicShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, UnknownStyleTest, ::testing::Values(0, 3, 7, -1));
 
 TEST_F(LayoutTest, SwitchingRestoresTheToolbarOrderEachTime)
 {

@@ -413,7 +413,7 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
         {Opt::kUIStyleClassic, Qt::BottomDockWidgetArea},
     };
     auto startWith = [this](quint32 style) {
-        CAppOptions::GetInstance().SetOpt(Opt::kUIStyle, style);
+        CAppOptions::GetInstance().Set(Opt::kUIStyle, style);
         makeFrame(kEnglishSection);
         ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), int(style));
     };
@@ -426,6 +426,24 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
     for (const Placement &p : placements) {
         startWith(p.style);
         EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), p.area) << p.style;
+    }
+}
+
+// A style without a layout would show no menu, toolbar or ribbon from which to switch.
+TEST_F(MainFrameTest, AStoredStyleWithoutALayoutShowsTheRibbonWithItsPlacement)
+{
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, m_frame->explorerPane());
+    ASSERT_TRUE(m_frame->OnCloseRequest());
+    for (quint32 stored : {0u, 3u, 0xFFFFFFFFu}) {
+        CAppOptions::GetInstance().SetOpt(QStringLiteral("App.UIStyle"), stored);
+        makeFrame(kEnglishSection);
+        auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2));
+        EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2) << stored;
+        EXPECT_TRUE(ribbon->ribbonBar()->isVisible()) << stored;
+        EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea) << stored;
+        EXPECT_TRUE(enabled(ID_VIEW_CLASSIC)) << stored;
+        EXPECT_TRUE(m_frame->OnCommand(ID_VIEW_CLASSIC)) << stored;
+        EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 1) << stored;
     }
 }
 

@@ -5,7 +5,9 @@
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"
 #include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
 #include "project/INV_Project.h"
+#include "project/SharedFile.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
 #include "support/StartupFixture.h"
@@ -17,6 +19,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 // The application with its real main frame, from the build's program folder.
@@ -68,6 +73,7 @@ TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
 
 TEST_F(StartupFrameTest, WithoutARecentListTheRecentCommandsAreDisabledAndRaiseOnUse)
 {
+    QSettings().setValue(QStringLiteral("Options/App.MRU"), 0);
     CVelmoraMainApp app(TestEnvironment::binDir());
     ASSERT_TRUE(app.InitInstance(QStringList()));
     ASSERT_EQ(app.recentFileList(), nullptr);
@@ -113,6 +119,49 @@ TEST_F(StartupFrameTest, AnEntryThatNoLongerOpensLeavesTheList)
     EXPECT_EQ((*app.recentFileList())[0], files[0]);
     EXPECT_EQ((*app.recentFileList())[1], QString());
     app.ExitInstance();
+}
+
+// Only a file that is gone is forgotten; the others stay where they were.
+TEST_F(StartupFrameTest, AnEntryWhoseFileStillExistsStaysInTheList)
+{
+    struct Case
+    {
+        const char *what;
+        // Makes the open of the second entry fail; returns what must stay alive meanwhile.
+        std::function<std::shared_ptr<void>(CVelmoraMainApp &, const QString &)> prepare;
+    };
+    const Case cases[] = {
+        {"save question cancelled",
+         [this](CVelmoraMainApp &app, const QString &) {
+             app.project()->GetProjectItem()->MarkModified();
+             m_prompts.queueAnswer(IPromptService::IdCancel);
+             return std::shared_ptr<void>();
+         }},
+        {"held by another instance",
+         [](CVelmoraMainApp &, const QString &file) {
+             return std::shared_ptr<void>(CSharedFile::OpenExclusiveWrite(file, CSharedFile::openExisting));
+         }},
+        {"damaged",
+         [](CVelmoraMainApp &, const QString &file) {
+             QFile damaged(file);
+             EXPECT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             damaged.write("not a project");
+             return std::shared_ptr<void>();
+         }},
+    };
+    for (const Case &c : cases) {
+        const QStringList files = rememberProjects({QStringLiteral("Other"), QStringLiteral("Open")});
+        CVelmoraMainApp app(TestEnvironment::binDir());
+        ASSERT_TRUE(app.InitInstance(QStringList()));
+        ASSERT_TRUE(app.OpenRecentProject(ID_FILE_MRU_FIRST));
+        ASSERT_EQ(app.project()->GetProjectPath(), files[0]) << c.what;
+        const std::shared_ptr<void> keep = c.prepare(app, files[1]);
+        EXPECT_TRUE(app.OpenRecentProject(ID_FILE_MRU_FIRST + 1)) << c.what;
+        EXPECT_NE(app.project()->GetProjectPath(), files[1]) << c.what;
+        EXPECT_EQ((*app.recentFileList())[1], files[1]) << c.what;
+        app.ExitInstance();
+        QSettings().clear();
+    }
 }
 
 TEST_F(StartupFrameTest, TheFrameIsTheMainWindowAndTheCloseRequestEndsTheLoop)

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,20 @@ TEST_F(RecentFileListTest, ReaddedPathMovesAndOnlyANewPathDropsTheOldest)
             entries += fresh[i].isEmpty() ? QStringLiteral(".") : fresh[i].section(u'/', -1);
         EXPECT_EQ(entries, QString::fromLatin1(c.expected)) << c.what;
     }
+}
+
+// The program may be started from another folder next time.
+TEST_F(RecentFileListTest, APathIsStoredAbsoluteAndClean)
+{
+    list.Add(QStringLiteral("rel/./a.vmproj"));
+    list.Add(QStringLiteral("/p/x/../b.vmproj"));
+    EXPECT_EQ(list[0], QStringLiteral("/p/b.vmproj"));
+    EXPECT_EQ(list[1], QDir::currentPath() + QStringLiteral("/rel/a.vmproj"));
+    list.Add(QDir::currentPath() + QStringLiteral("/rel/a.vmproj"));
+    EXPECT_EQ(list[0], QDir::currentPath() + QStringLiteral("/rel/a.vmproj"));
+    EXPECT_EQ(list[2], QString()) << "the same file under two spellings is one entry";
+    list.WriteList();
+    EXPECT_EQ(QSettings().value(kSection + QStringLiteral("/Project1")).toString(), list[0]);
 }
 
 TEST_F(RecentFileListTest, RemoveShiftsUpAndLeavesAnEmptyEntry)

@@ -1,4 +1,6 @@
 #include "pellux/AppOptions.h"
+
+#include "framework/AppOptionKeys.h"
 #include "pellux/INV_Item_Factory.h"
 #include "pellux/IItemVisitor.h"
 #include "pellux/IItem_UI_Handler.h"
@@ -264,6 +266,52 @@ TEST_F(OptionsTest, TextWhereANumberIsExpectedGivesTheDefault)
     options.Load(QStringLiteral("OptionsTest\\"));
     EXPECT_EQ(options.GetOpt(QStringLiteral("App.MRU"), 7), 7u);
     EXPECT_EQ(qint32(options.GetOpt(QStringLiteral("App.OpenRecent"), 0)), -1);
+}
+
+// Stored profiles hold these names; an unset key reads as its one default.
+TEST_F(OptionsTest, TypedNumbersKeepTheirStoredNamesAndDefaults)
+{
+    struct Case
+    {
+        const Opt::Number &option;
+        const char16_t *name;
+        quint32 unset;
+    };
+    const Case cases[] = {
+        {Opt::kRibbonRes, u"App.RibbionRes", 1136}, {Opt::kMru, u"App.MRU", 4},
+        {Opt::kOpenRecent, u"App.OpenRecent", 0},   {Opt::kUIStyle, u"App.UIStyle", 2},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(options.Get(c.option), c.unset) << name.toStdString();
+        options.Set(c.option, 77);
+        EXPECT_EQ(options.GetOpt(name, 0), 77u) << name.toStdString();
+        options.SetOpt(name, 5);
+        EXPECT_EQ(options.Get(c.option), 5u) << name.toStdString();
+    }
+}
+
+TEST_F(OptionsTest, TypedTextsKeepTheirStoredNamesAndDefaults)
+{
+    struct Case
+    {
+        const Opt::Text &option;
+        const char16_t *name;
+        const char16_t *unset;
+    };
+    const Case cases[] = {
+        {Opt::kLanguage, u"App.Language", u"English"}, {Opt::kSetLanguage, u"App.SetLanguage", u""},
+        {Opt::kDirectory, u"App.Directory", u""},      {Opt::kModel, u"App.Model", u"K240"},
+        {Opt::kVersion, u"App.Version", u"1.6"},       {Opt::kTheme, u"App.Theme", u"Blue"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(options.Get(c.option), QString::fromUtf16(c.unset)) << name.toStdString();
+        options.Set(c.option, QStringLiteral("한글"));
+        EXPECT_EQ(options.GetOptStr(name, {}), QStringLiteral("한글")) << name.toStdString();
+        options.SetOptStr(name, QString());
+        EXPECT_EQ(options.Get(c.option), QString()) << "a stored empty text is a value: " << name.toStdString();
+    }
 }
 
 TEST(StringTableTest, ReadsIdsTextsAndEscapes)

@@ -63,6 +63,12 @@ int main(int argc, char **argv)
     setenv("XDG_RUNTIME_DIR", QByteArray(root + "/runtime").constData(), 1);
     if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // New projects go below the documents folder: a private one here too.
+    QDir(home.path()).mkpath(QStringLiteral("documents"));
+    QFile userDirs(home.path() + QStringLiteral("/config/user-dirs.dirs"));
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + root + "/documents\"\n");
+    userDirs.close();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/config"));
 
