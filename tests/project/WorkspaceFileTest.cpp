@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "pellux/Utils.h"
 #include "project/Crc32.h"
+#include "project/FileIo.h"
 #include "project/SharedFile.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
@@ -442,7 +443,7 @@ protected:
         EXPECT_EQ(read(m_path), m_old) << what;
         const QStringList left = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : left)
-            EXPECT_FALSE(name.contains(QStringLiteral(".~save"))) << what << ": " << name.toStdString();
+            EXPECT_FALSE(name.startsWith(FileIo::TemporaryPrefix(m_path))) << what << ": " << name.toStdString();
     }
 
     QByteArray m_old;
