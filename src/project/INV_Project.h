@@ -60,8 +60,6 @@ public:
     // dialogs do nothing; without a tree operation the tree is not told.
     void attach(IProjectUI *ui) { m_pUI = ui; }
     void attach(IProjectOperation *treeOperation) { m_pTreeOperation = treeOperation; }
-    // The local file that holds the XML while a project is written.
-    static QString LocalXmlPath(const QString &projectPath);
 
     int m_bNew = 0;
     int m_bNeedSaveAs = 0;
