@@ -240,11 +240,13 @@ TEST_F(ContainerCommandTest, ProcessesWorkingInOneFolderAtOnceKeepToTheirOwnFile
         for (int i = 0; i < 4; ++i) {
             const bool even = i % 2 == 0;
             runs.push_back({std::make_unique<QProcess>(), {}, even ? m_xml : other});
-            runs.back().process->start(cliProgram(), {QStringLiteral("extract"), even ? first : second, QStringLiteral("contents")});
+            runs.back().process->start(cliProgram(),
+                                       {QStringLiteral("extract"), even ? first : second, QStringLiteral("contents")});
             const QByteArray bytes = QByteArray::number(round * 10 + i) + QByteArray(4096, char('a' + i));
             const QString packed = m_dir.filePath(QStringLiteral("w%1.vmproj").arg(i));
             runs.push_back({std::make_unique<QProcess>(), packed, bytes});
-            runs.back().process->start(cliProgram(), {QStringLiteral("pack"), packed, QStringLiteral("contents=/dev/stdin")});
+            runs.back().process->start(cliProgram(),
+                                       {QStringLiteral("pack"), packed, QStringLiteral("contents=/dev/stdin")});
             runs.back().process->write(bytes);
             runs.back().process->closeWriteChannel();
         }

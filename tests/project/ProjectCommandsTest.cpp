@@ -243,7 +243,8 @@ TEST_F(ProjectCommandsTest, OnlyOneOfSeveralNewRunsForOneFileWritesIt)
     }
     EXPECT_EQ(written, 1);
     const CliResult tree = runCli({QStringLiteral("tree"), file});
-    EXPECT_TRUE(tree.outText().contains(QStringLiteral("    ") + winner + QStringLiteral(" ["))) << tree.outText().toStdString();
+    EXPECT_TRUE(tree.outText().contains(QStringLiteral("    ") + winner + QStringLiteral(" [")))
+        << tree.outText().toStdString();
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("race.vmproj")});
 }
 } // namespace

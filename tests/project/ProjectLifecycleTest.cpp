@@ -1,5 +1,7 @@
 #include "project/INV_Project.h"
 
+#include "ReadOnlyMount.h"
+
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
@@ -9,8 +11,6 @@
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
-#include "ReadOnlyMount.h"
-
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
@@ -357,6 +357,7 @@ TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.HasProject(), 0);
 }
+
 // Scratch files live in a private folder, so a project may bear the names
 // that they once had beside it.
 TEST_F(ProjectLifecycleTest, ProjectsNamedLikeScratchFilesAreSavedOpenedAndKept)
@@ -390,7 +391,8 @@ TEST_F(ProjectLifecycleTest, LinksAndFifosBesideTheProjectAreUntouched)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("keep");
     out.close();
-    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(path(QStringLiteral("contents.~tmpx"))).constData()), 0);
+    const QByteArray linked = QFile::encodeName(path(QStringLiteral("contents.~tmpx")));
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), linked.constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("plant.~tmpx"))).constData(), 0600), 0);
     const QStringList before = folderContents();
 

@@ -316,7 +316,8 @@ TEST_F(WorkspaceFileTest, OpenResultsForHeadersVersionsBlocksAndEntries)
          header() + block(narrow("reserved") + dword(1) + contents), 1, 0, one},
         {"bytes after the last entry ignored", header() + block(body({contents}) + QByteArray(12, '\0')), 1, 0, one},
         {"names that encode to one file name",
-         container({entry(wide(QStringLiteral("\uFFFD")), 0, "replacement"), entry(wide(QString(QChar(0xD800))), 0, "lone")}),
+         container({entry(wide(QStringLiteral("\uFFFD")), 0, "replacement"),
+                    entry(wide(QString(QChar(0xD800))), 0, "lone")}),
          1, 0, {{QStringLiteral("\uFFFD"), "replacement"}, {QString(QChar(0xD800)), "lone"}}},
         {"a name longer than a file name may be", container({entry(wide(QString(250, u'n')), 0, "long")}), 1, 0,
          {{QString(250, u'n'), "long"}}},
@@ -376,7 +377,8 @@ TEST_F(WorkspaceFileTest, FilesBesideTheContainerAreNeverTouched)
         std::function<bool()> make;
     } cases[] = {
         {"symbolic link", [&] { return QFile::link(outside, beside); }},
-        {"hard link", [&] { return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(beside).constData()) == 0; }},
+        {"hard link",
+         [&] { return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(beside).constData()) == 0; }},
         {"FIFO", [&] { return ::mkfifo(QFile::encodeName(beside).constData(), 0600) == 0; }},
         {"file of the user's", [&] { return !write(beside, "mine").isEmpty(); }},
     };
@@ -503,7 +505,8 @@ TEST_F(WorkspaceFileTest, FailedExtractionLeavesNoPartialFile)
         EXPECT_TRUE(workspace.GetEntry(QStringLiteral("big")).isEmpty());
         const QString extracted = workspace.GetEntry(QStringLiteral("a"));
         expectScratchFile("first entry", extracted);
-        EXPECT_EQ(QDir(scratchFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(extracted).fileName()});
+        EXPECT_EQ(QDir(scratchFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(extracted).fileName()});
         EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
     }
     EXPECT_EQ(m_temp.entries(), QStringList());
