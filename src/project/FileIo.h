@@ -18,11 +18,24 @@ QByteArray ReadUpTo(QFile &file, qint64 maxSize);
 // so the write cannot land elsewhere.
 void WriteLocal(const QString &path, QByteArrayView bytes);
 
-// Writes bytes to a new file beside path and renames it over path, so a
-// failure leaves the old file as it was. An existing target is taken under
-// the exclusive lock first: a file that someone holds fails with
-// sharingViolation, a read-only one with accessDenied. A symbolic link is
-// followed; the file it points to is replaced.
+// Writes bytes to a temporary file beside path, syncs it, renames it over
+// path and syncs the folder, so a failure or a power loss leaves the old file
+// as it was. An existing target is taken under the exclusive lock first: a
+// file that someone holds fails with sharingViolation, a read-only one with
+// accessDenied. A symbolic link is followed; the file it points to is
+// replaced. Temporaries that an earlier save of the same target left behind
+// (killed, power lost) are removed first; one that is still being written is
+// locked and stays.
 void ReplaceAtomically(const QString &path, QByteArrayView bytes);
+
+// Throws what ReplaceAtomically would throw before it writes anything: the
+// target is held or read-only, its folder takes no new file, or a missing
+// target's name is one the file system refuses. Leaves nothing behind and
+// never changes an existing target.
+void CheckReplaceable(const QString &path);
+
+// How the name of every save temporary beside target begins: short whatever
+// the length of target's name, and the same for every save of that target.
+QString TemporaryPrefix(const QString &target);
 
 } // namespace FileIo

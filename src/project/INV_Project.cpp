@@ -13,7 +13,6 @@
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "pellux/XMLSerializer.h"
-#include "project/FileIo.h"
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
@@ -21,7 +20,6 @@
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -281,19 +279,10 @@ int CINV_Project::SaveAs()
     }
 }
 
-QString CINV_Project::LocalXmlPath(const QString &projectPath)
-{
-    const QFileInfo info(projectPath);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".~tmpx"));
-}
-
 int CINV_Project::WriteContainer(const QString &path)
 {
     if (!m_pRoot)
         return 0;
-    const QString local = LocalXmlPath(path);
-    CWorkspaceFile container; // deletes the local XML file when it goes away
-    container.SetEntry(kContentsEntry, local);
     CNotifyVisitor beforeSave(ItemNotify::kBeforeSave);
     m_pRoot->Accept(beforeSave);
     CPreSerializeVisitor prepare(0);
@@ -304,13 +293,10 @@ int CINV_Project::WriteContainer(const QString &path)
     m_pRoot->Accept(tidy);
     if (!stored) {
         // A tree that could not be written must not reach the project file.
-        throw CFileException(CFileException::genericException, -1, local);
+        throw CFileException(CFileException::genericException, -1, path);
     }
-    // A scratch copy that the container reads back and deletes: no sync, as
-    // only the container's own replace has to survive a crash. Whatever sits
-    // at its path (a stale copy, a link) is replaced, not written through.
-    QFile::remove(local);
-    FileIo::WriteLocal(local, xml);
+    CWorkspaceFile container; // deletes the local XML file when it goes away
+    container.SetEntryData(kContentsEntry, xml);
     return container.Save(path);
 }
 

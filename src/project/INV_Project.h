@@ -60,8 +60,6 @@ public:
     // dialogs do nothing; without a tree operation the tree is not told.
     void attach(IProjectUI *ui) { m_pUI = ui; }
     void attach(IProjectOperation *treeOperation) { m_pTreeOperation = treeOperation; }
-    // The local file that holds the XML while a project is written.
-    static QString LocalXmlPath(const QString &projectPath);
 
     // 1 from a creation or import until the next open or save.
     int IsNew() const { return m_bNew; }

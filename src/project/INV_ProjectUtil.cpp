@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/PromptService.h"
 #include "pellux/Utils.h"
+#include "project/FileIo.h"
 #include "project/SharedFile.h"
 #include "resource.h"
 
@@ -131,13 +132,14 @@ int CINV_ProjectUtil::PrepareFile(const QString &fullPath)
         CreateDirectories(fullPath.left(end - 1));
     if (!askToReplace(fullPath))
         return 0;
+    // An existing file stays until the new project's save replaces it, so a
+    // creation that fails afterwards loses nothing.
     try {
-        CSharedFile::OpenExclusiveWrite(fullPath, CSharedFile::createAlways);
+        FileIo::CheckReplaceable(fullPath);
     } catch (const CFileException &e) {
         Prompt::messageBox(errorText(e), IPromptService::Ok, IPromptService::Warning);
         return 0;
     }
-    QFile::remove(fullPath);
     return 1;
 }
 

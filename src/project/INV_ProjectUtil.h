@@ -36,8 +36,8 @@ public:
     void SetMessage(const QString &text) { m_strMessage = text; }
 
     // Makes sure a new file can be written at fullPath, asking before an
-    // existing one is replaced (it is then deleted). 1 when the place is
-    // ready; 0 after the user said No or an error was shown.
+    // existing one is replaced (it stays until the save replaces it). 1 when
+    // the place is ready; 0 after the user said No or an error was shown.
     static int PrepareFile(const QString &fullPath);
     // Creates every missing level of folder, outermost first; failures of
     // single levels are ignored. 1 when the folder exists afterwards.

@@ -1,6 +1,7 @@
 #include "project/WorkspaceFile.h"
 
 #include "framework/Archive.h"
+#include "framework/Exceptions.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
 #include "project/FileRemover.h"
@@ -8,17 +9,17 @@
 #include "project/SharedFile.h"
 #include "resource.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
-#include <memory>
 
 namespace {
 constexpr quint16 kMagic = 0x564D;
 constexpr quint32 kVersion = 0x10000;
 const QString kHeaderText = QStringLiteral("DRIVE WORKSPACE FILE");
-const QString kLocalSuffix = QStringLiteral(".~tmpx");
 
 // The block's length is an int; the header before it takes at most 64 bytes
 // (magic, the text with the longest length prefix, version).
@@ -43,6 +44,18 @@ QByteArray readContainer(const QString &path, int sharedRead)
         sharedRead == 1 ? CSharedFile::OpenSharedRead(path) : CSharedFile::OpenExclusiveRead(path);
     return FileIo::ReadUpTo(*file, kMaxFileSize + 1);
 }
+
+// QTemporaryDir makes it with mode 0700 under a name nobody can guess.
+std::unique_ptr<QTemporaryDir> makeScratchFolder()
+{
+    errno = 0;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/torvane-XXXXXX"));
+    if (!folder->isValid())
+        CFileException::ThrowOsError(errno != 0 ? errno : EIO, QDir::tempPath());
+    // Its files go by the remover's rules, so the folder goes only once they have.
+    folder->setAutoRemove(false);
+    return folder;
+}
 } // namespace
 
 CWorkspaceFile::~CWorkspaceFile()
@@ -59,6 +72,24 @@ QString CWorkspaceFile::GetEntry(const QString &name) const
 {
     const auto it = m_mapEntries.find(name);
     return it == m_mapEntries.end() ? QString() : it->second;
+}
+
+void CWorkspaceFile::SetEntryData(const QString &name, QByteArrayView bytes)
+{
+    const QString localPath = ScratchPathFor(name);
+    FileIo::WriteLocal(localPath, bytes);
+    m_mapEntries[name] = localPath;
+}
+
+QString CWorkspaceFile::ScratchPathFor(const QString &name)
+{
+    if (!m_pScratch)
+        m_pScratch = makeScratchFolder();
+    const auto it = m_mapEntries.find(name);
+    const QString folder = m_pScratch->path() + u'/';
+    if (it != m_mapEntries.end() && it->second.startsWith(folder))
+        return it->second;
+    return folder + QString::number(m_nScratchFiles++);
 }
 
 bool CWorkspaceFile::IsPlainEntryName(const QString &name)
@@ -152,7 +183,6 @@ int CWorkspaceFile::ReadBody(const QByteArray &payload, const QString &path)
     CArchive archive(payload, path);
     archive.ReadString(); // reserved
     const quint32 count = archive.ReadDWord();
-    const QString folder = QFileInfo(path).absolutePath();
     // Every entry takes at least nine bytes, so a large count ends at the end of the payload.
     for (quint32 i = 0; i < count; ++i) {
         const QString name = archive.ReadString();
@@ -161,16 +191,9 @@ int CWorkspaceFile::ReadBody(const QByteArray &payload, const QString &path)
         if (!IsPlainEntryName(name))
             return 0;
         if (type != kSkippedEntryType)
-            Extract(folder, name, bytes);
+            SetEntryData(name, bytes);
     }
     return 1;
-}
-
-void CWorkspaceFile::Extract(const QString &folder, const QString &name, QByteArrayView bytes)
-{
-    const QString localPath = folder + u'/' + name + kLocalSuffix;
-    FileIo::WriteLocal(localPath, bytes);
-    m_mapEntries[name] = localPath;
 }
 
 void CWorkspaceFile::RemoveLocalFiles()
@@ -182,4 +205,7 @@ void CWorkspaceFile::RemoveLocalFiles()
             remover.Remove(localPath);
     }
     m_mapEntries.clear();
+    // A file that the user chose to keep stays with its folder.
+    if (m_pScratch && !remover.m_bKept)
+        remover.Remove(m_pScratch->path());
 }

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <map>
+#include <memory>
 
 class CArchive;
 
 // The project file: a framed file of named entries, each the whole content of
 // a local file, with the body in a CRC-checked block. Saving copies the named
-// local files in; opening copies every entry out to "<name>.~tmpx" beside the
-// container. Every local file that the object knows about, given or
-// extracted, is deleted when the object goes away.
+// local files in; opening copies every entry out into a scratch folder of the
+// object's own. Every local file that the object knows about, given or
+// extracted, is deleted when the object goes away, and the scratch folder
+// with them.
+//
+// The scratch folder is private (mode 0700, in the user's temporary folder,
+// made when first needed), so what lies beside the container is never read,
+// written or followed, a read-only folder does not matter, and no two
+// objects, in this process or another, share a local file. Its files are
+// numbered, never named after entries, so no two entries can share one.
 class CWorkspaceFile
 {
 public:
@@ -28,6 +38,9 @@ public:
     void SetEntry(const QString &name, const QString &localPath);
     // The local path of an entry, or the empty text.
     QString GetEntry(const QString &name) const;
+    // Writes bytes to a local file of the scratch folder and puts the row
+    // for it. Throws CFileException.
+    void SetEntryData(const QString &name, QByteArrayView bytes);
 
     // Writes the container; returns 1. Everything is assembled before the
     // target is touched and the target is replaced as a whole, so a failure
@@ -55,9 +68,13 @@ private:
     int ReadBlock(QByteArrayView block, const QString &path);
     // 0 when an entry name is not a plain file name.
     int ReadBody(const QByteArray &payload, const QString &path);
-    void Extract(const QString &folder, const QString &name, QByteArrayView bytes);
+    // The local file that a row of this name takes: its own scratch file
+    // again, or the next numbered one.
+    QString ScratchPathFor(const QString &name);
     void RemoveLocalFiles();
 
     int m_nError = errorNone;
     std::map<QString, QString> m_mapEntries; // entry name -> full path of its local file
+    std::unique_ptr<QTemporaryDir> m_pScratch; // null until a local file is needed
+    int m_nScratchFiles = 0;
 };

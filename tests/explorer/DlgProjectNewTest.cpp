@@ -316,8 +316,11 @@ TEST_F(DlgProjectNewTest, AnExistingProjectFileIsReplacedOnlyWhenTheUserAgrees)
             EXPECT_TRUE(QFile::exists(path));
         } else {
             EXPECT_TRUE(closedWithOk());
-            EXPECT_FALSE(QFile::exists(path));
         }
+        // The new project's save replaces it; until then it is kept.
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "old");
+        file.close();
     }
 }
 

@@ -48,12 +48,27 @@ const QString &folder()
     return path;
 }
 
-// Nothing but the container may be left in the folder after the object is gone.
+// The temporary location of this process, where the scratch folders go.
+QString tempFolder()
+{
+    return folder() + QStringLiteral("/tmp");
+}
+
+// Nothing but the container may be left in the folder after the object is
+// gone, and nothing at all in the temporary location.
 void checkFolderEmpty(const QString &container)
 {
     const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (left.size() != 1 || folder() + u'/' + left.first() != container)
         __builtin_trap();
+    if (!QDir(tempFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        __builtin_trap();
+}
+
+// A local file lies in a scratch folder directly below the temporary location.
+bool inScratchFolder(const QString &localPath)
+{
+    return QFileInfo(QFileInfo(localPath).absolutePath()).absolutePath() == tempFolder();
 }
 } // namespace
 
@@ -61,6 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // The block's diagnostics would cost more than the reading.
     QLoggingCategory::setFilterRules(QStringLiteral("torvane.*.debug=false"));
+    QDir().mkpath(tempFolder());
+    qputenv("TMPDIR", QFile::encodeName(tempFolder()));
     return 0;
 }
 
@@ -78,12 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (workspace.Open(path, 0) == 0 && workspace.GetError() == CWorkspaceFile::errorNone)
             __builtin_trap();
         for (const auto &[name, localPath] : workspace.GetEntries()) {
-            if (!CWorkspaceFile::IsPlainEntryName(name) || QFileInfo(localPath).absolutePath() != folder())
+            if (!CWorkspaceFile::IsPlainEntryName(name) || !inScratchFolder(localPath))
                 __builtin_trap();
         }
     } catch (const CArchiveException &) {
     } catch (const CFileException &) {
-        // An entry name too long for the file system.
+        // A temporary location that is full.
     }
     checkFolderEmpty(path);
     return 0;

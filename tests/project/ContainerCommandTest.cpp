@@ -3,15 +3,21 @@
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 #include "support/CliRunner.h"
+#include "support/PrivateTempFolder.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 class ContainerCommandTest : public ::testing::Test
@@ -156,5 +162,103 @@ TEST_F(ContainerCommandTest, BadArgumentsAreRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(u' ').toStdString();
     }
     EXPECT_EQ(read(input), "<x/>");
+}
+TEST_F(ContainerCommandTest, PackReadsSourcesToTheirEndWhateverSizeTheyReport)
+{
+    const QString out = m_dir.filePath(QStringLiteral("piped.vmproj"));
+    const CliResult packed = runCli({QStringLiteral("pack"), out, QStringLiteral("contents=/dev/stdin"),
+                                     QStringLiteral("status=/proc/self/status")},
+                                    {m_xml, {}});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
+    const CliResult contents = runCli({QStringLiteral("extract"), out, QStringLiteral("contents")});
+    EXPECT_EQ(contents.out, m_xml);
+    // A file of /proc reports a size of 0 but has lines.
+    const CliResult status = runCli({QStringLiteral("extract"), out, QStringLiteral("status")});
+    EXPECT_TRUE(status.out.startsWith("Name:")) << status.out.constData();
+}
+
+// A FIFO without a writer or a device without an end would keep pack
+// waiting or reading for ever; they are refused at once, and nothing is left.
+TEST_F(ContainerCommandTest, PackRefusesSourcesThatMightNeverEnd)
+{
+    const PrivateTempFolder temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = m_dir.filePath(QStringLiteral("out.vmproj"));
+    for (const QString &source : {fifo, QStringLiteral("/dev/zero"), m_dir.path()}) {
+        const CliResult result = runCli({QStringLiteral("pack"), out, QStringLiteral("a=") + source});
+        EXPECT_EQ(result.exitCode, 1) << source.toStdString();
+        EXPECT_TRUE(result.errText().contains(source)) << result.err.constData();
+        EXPECT_FALSE(QFile::exists(out)) << source.toStdString();
+        EXPECT_EQ(temp.entries(), QStringList()) << source.toStdString();
+    }
+}
+
+// Pack takes exactly the entry names that opening takes, so that everything
+// it writes can be listed, verified and extracted.
+TEST_F(ContainerCommandTest, PackTakesTheNamesThatOpeningTakes)
+{
+    const QString input = write(QStringLiteral("in.bin"), m_data);
+    const QString out = m_dir.filePath(QStringLiteral("names.vmproj"));
+    const QString names[] = {
+        QString(250, u'n'), QStringLiteral("\uFFFD"), QStringLiteral("한 글.~tmpx"), QStringLiteral(".hidden"),
+        QStringLiteral(".."), QStringLiteral("a:b"), QStringLiteral("a\\b"), QStringLiteral("a/b"), QString(),
+    };
+    for (const QString &name : names) {
+        QFile::remove(out);
+        const CliResult packed = runCli({QStringLiteral("pack"), out, name + u'=' + input});
+        const bool plain = CWorkspaceFile::IsPlainEntryName(name);
+        EXPECT_EQ(packed.exitCode, plain ? 0 : 2) << name.toStdString() << ": " << packed.err.constData();
+        if (!plain)
+            continue;
+        EXPECT_EQ(runCli({QStringLiteral("verify"), out}).exitCode, 0) << name.toStdString();
+        const CliResult listed = runCli({QStringLiteral("list"), out});
+        EXPECT_EQ(listed.outText(), name + QStringLiteral(" 7\n"));
+        EXPECT_EQ(runCli({QStringLiteral("extract"), out, name}).out, m_data) << name.toStdString();
+    }
+}
+
+// Readers and writers of projects in one folder, all at once, each get their
+// own bytes.
+TEST_F(ContainerCommandTest, ProcessesWorkingInOneFolderAtOnceKeepToTheirOwnFiles)
+{
+    const QString first = pack();
+    const QString second = m_dir.filePath(QStringLiteral("q.vmproj"));
+    const QByteArray other = "<other/>";
+    ASSERT_EQ(runCli({QStringLiteral("pack"), second, QStringLiteral("contents=") + write(QStringLiteral("q.xml"), other)})
+                  .exitCode,
+              0);
+    struct Run
+    {
+        std::unique_ptr<QProcess> process;
+        QString packed;      // the file a writer packs, or empty for a reader
+        QByteArray expected; // what the reader prints or the writer packs
+    };
+    for (int round = 0; round < 5; ++round) {
+        std::vector<Run> runs;
+        for (int i = 0; i < 4; ++i) {
+            const bool even = i % 2 == 0;
+            runs.push_back({std::make_unique<QProcess>(), {}, even ? m_xml : other});
+            runs.back().process->start(cliProgram(),
+                                       {QStringLiteral("extract"), even ? first : second, QStringLiteral("contents")});
+            const QByteArray bytes = QByteArray::number(round * 10 + i) + QByteArray(4096, char('a' + i));
+            const QString packed = m_dir.filePath(QStringLiteral("w%1.vmproj").arg(i));
+            runs.push_back({std::make_unique<QProcess>(), packed, bytes});
+            runs.back().process->start(cliProgram(),
+                                       {QStringLiteral("pack"), packed, QStringLiteral("contents=/dev/stdin")});
+            runs.back().process->write(bytes);
+            runs.back().process->closeWriteChannel();
+        }
+        for (Run &run : runs) {
+            ASSERT_TRUE(run.process->waitForFinished(30000));
+            EXPECT_EQ(run.process->exitCode(), 0) << run.process->readAllStandardError().constData();
+            if (run.packed.isEmpty())
+                EXPECT_EQ(run.process->readAllStandardOutput(), run.expected) << round;
+            else
+                EXPECT_EQ(runCli({QStringLiteral("extract"), run.packed, QStringLiteral("contents")}).out, run.expected);
+        }
+    }
+    EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".~"))) << files().join(u' ').toStdString();
 }
 } // namespace

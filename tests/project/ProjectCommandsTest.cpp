@@ -7,10 +7,17 @@
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <vector>
 
 namespace {
 const QString kDriveKey = QStringLiteral("DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}");
@@ -158,5 +165,86 @@ TEST_F(ProjectCommandsTest, TreeFailsWithTheErrorTextWhenOpenFails)
         EXPECT_FALSE(result.errText().trimmed().isEmpty()) << file.toStdString();
         EXPECT_TRUE(result.outText().isEmpty()) << result.outText().toStdString();
     }
+}
+// Output that never reaches its file is a failure, however small it is and
+// whichever command printed it.
+TEST_F(ProjectCommandsTest, CommandsFailWhenStandardOutputCannotBeWritten)
+{
+    const QString file = path(QStringLiteral("alpha.vmproj"));
+    ASSERT_EQ(runCli(newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6"))).exitCode, 0);
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFile::exists(full))
+        GTEST_SKIP() << "no /dev/full here";
+    const QByteArray noSpace = QByteArray::fromStdString(std::system_category().message(ENOSPC));
+    const QStringList commands[] = {
+        {QStringLiteral("list"), file},
+        {QStringLiteral("verify"), file},
+        {QStringLiteral("extract"), file, QStringLiteral("contents")},
+        {QStringLiteral("tree"), file},
+        {QStringLiteral("crc"), file},
+        {QStringLiteral("models")},
+        {QStringLiteral("--help")},
+    };
+    for (const QStringList &args : commands) {
+        EXPECT_EQ(runCli(args).exitCode, 0) << args.first().toStdString();
+        const CliResult result = runCli(args, {{}, full});
+        EXPECT_EQ(result.exitCode, 1) << args.first().toStdString();
+        EXPECT_TRUE(result.err.contains(noSpace)) << args.first().toStdString() << ": " << result.err.constData();
+    }
+}
+
+// The temporary beside a target has a short name of its own, so targets
+// with the longest names a file system takes are written too.
+TEST_F(ProjectCommandsTest, TargetsWithTheLongestNamesAreWritten)
+{
+    const QString input = path(QStringLiteral("in.xml"));
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("<x/>");
+    in.close();
+    for (int length = 244; length <= 255; ++length) {
+        const QString packed = path(QString(length - 7, u'p') + QStringLiteral(".vmproj"));
+        const CliResult pack = runCli({QStringLiteral("pack"), packed, QStringLiteral("contents=") + input});
+        EXPECT_EQ(pack.exitCode, 0) << length << ": " << pack.err.constData();
+        const QString made = path(QString(length - 7, u'n') + QStringLiteral(".vmproj"));
+        const CliResult created = runCli(newArgs(made, QStringLiteral("K240"), QStringLiteral("1.6")));
+        EXPECT_EQ(created.exitCode, 0) << length << ": " << created.err.constData();
+        EXPECT_EQ(runCli({QStringLiteral("verify"), packed}).exitCode, 0) << length;
+        EXPECT_EQ(runCli({QStringLiteral("tree"), made}).exitCode, 0) << length;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << length;
+        QFile::remove(packed);
+        QFile::remove(made);
+    }
+}
+
+// Of several runs of new for one OUT at once, exactly one writes it.
+TEST_F(ProjectCommandsTest, OnlyOneOfSeveralNewRunsForOneFileWritesIt)
+{
+    const QString file = path(QStringLiteral("race.vmproj"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString &drive : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4")}) {
+        QStringList args = newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6"));
+        args[5] = drive;
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(cliProgram(), args);
+    }
+    int written = 0;
+    QString winner;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_TRUE(runs[i]->waitForFinished(30000));
+        const QString err = QString::fromUtf8(runs[i]->readAllStandardError());
+        if (runs[i]->exitCode() == 0) {
+            ++written;
+            winner = QStringLiteral("D%1").arg(i + 1);
+        } else {
+            EXPECT_EQ(runs[i]->exitCode(), 1);
+            EXPECT_TRUE(err.contains(QStringLiteral("exists already"))) << err.toStdString();
+        }
+    }
+    EXPECT_EQ(written, 1);
+    const CliResult tree = runCli({QStringLiteral("tree"), file});
+    EXPECT_TRUE(tree.outText().contains(QStringLiteral("    ") + winner + QStringLiteral(" [")))
+        << tree.outText().toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("race.vmproj")});
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "project/INV_Project.h"
 
+#include "ReadOnlyMount.h"
+
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
@@ -11,9 +13,11 @@
 #include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
 #include "project/FileLock.h"
+#include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
+#include "support/PrivateTempFolder.h"
 #include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
 #include "support/LoadedPlugin.h"
@@ -24,6 +28,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Stands in for the dialogs and the explorer tree.
@@ -94,6 +101,36 @@ protected:
     QStringList leftovers() const
     {
         return QDir(m_folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files | QDir::Hidden);
+    }
+    QStringList folderContents() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name);
+    }
+    static QByteArray read(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+    // A saved project at file, closed again.
+    void savedProject(const QString &file)
+    {
+        ASSERT_EQ(project.Create(info(QString())), 1);
+        m_prompts.queuePath(file);
+        ASSERT_EQ(project.SaveAs(), 1);
+        project.GetProjectItem()->MarkSaved();
+        ASSERT_EQ(project.Close(), 1);
+        m_prompts.clear();
+    }
+    // Opens file in a project of its own, as chosen in the file dialog (so
+    // also while it is held), and gives the first drive's name.
+    QString driveOf(const QString &file)
+    {
+        CINV_Project reader(links());
+        m_prompts.queuePath(file);
+        if (reader.Open(QString(), 0) != 1 || !reader.GetCurrentDrive())
+            return QStringLiteral("<no project>");
+        return reader.GetCurrentDrive()->GetName();
     }
 
     FakeUI ui;
@@ -393,5 +430,127 @@ TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
     EXPECT_EQ(project.ImportDump(), 0);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.HasProject(), 0);
+}
+
+// Scratch files live in a private folder, so a project may bear the names
+// that they once had beside it.
+TEST_F(ProjectLifecycleTest, ProjectsNamedLikeScratchFilesAreSavedOpenedAndKept)
+{
+    for (const QString &name : {QStringLiteral("x.~tmpx"), QStringLiteral("contents.~tmpx")}) {
+        const QString file = path(name);
+        savedProject(file);
+        const QByteArray saved = read(file);
+        EXPECT_EQ(driveOf(file), QStringLiteral("Conveyor")) << name.toStdString();
+        EXPECT_EQ(read(file), saved) << name.toStdString();
+
+        ASSERT_EQ(project.Open(file, 1), 1) << name.toStdString();
+        project.GetProjectItem()->MarkModified();
+        ASSERT_EQ(project.Save(), 1);
+        ASSERT_EQ(project.Save(), 1);
+        EXPECT_EQ(driveOf(file), QStringLiteral("Conveyor")) << name.toStdString();
+        ASSERT_EQ(project.Close(), 1);
+        QFile::remove(file);
+    }
+}
+
+// Hard links and FIFOs at the names where scratch files once lay beside the
+// project are neither written through nor waited for.
+TEST_F(ProjectLifecycleTest, LinksAndFifosBesideTheProjectAreUntouched)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    savedProject(file);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile out(victim);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("keep");
+    out.close();
+    const QByteArray linked = QFile::encodeName(path(QStringLiteral("contents.~tmpx")));
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), linked.constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("plant.~tmpx"))).constData(), 0600), 0);
+    const QStringList before = folderContents();
+
+    ASSERT_EQ(project.Open(file, 1), 1);
+    project.GetProjectItem()->MarkModified();
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(project.Close(), 1);
+
+    EXPECT_EQ(read(victim), "keep");
+    EXPECT_EQ(folderContents(), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path(QStringLiteral("plant.~tmpx"))).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(driveOf(file), QStringLiteral("Conveyor"));
+}
+
+// Open, save and a refused open leave nothing in the temporary location.
+TEST_F(ProjectLifecycleTest, ScratchFoldersGoWithEveryOpenAndSave)
+{
+    const PrivateTempFolder temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    savedProject(file);
+    EXPECT_EQ(temp.entries(), QStringList());
+    ASSERT_EQ(project.Open(file, 1), 1);
+    EXPECT_EQ(temp.entries(), QStringList());
+    ASSERT_EQ(project.Close(), 1);
+
+    // Cut inside the XML: extracted, then refused.
+    const QString cut = path(QStringLiteral("cut.vmproj"));
+    {
+        CWorkspaceFile container;
+        container.SetEntryData(QStringLiteral("contents"), "<unfinished");
+        container.Save(cut);
+    }
+    EXPECT_EQ(project.Open(cut, 1), 0);
+    EXPECT_EQ(temp.entries(), QStringList());
+    EXPECT_EQ(folderContents(), (QStringList{QStringLiteral("cut.vmproj"), QStringLiteral("plant.vmproj")}));
+}
+
+// A project on a medium or in a folder that cannot be written opens without
+// the lock and can be saved elsewhere.
+TEST_F(ProjectLifecycleTest, ProjectInAReadOnlyFolderOpensAndSavesElsewhere)
+{
+    const QString folder = path(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/plant.vmproj");
+    savedProject(file);
+    ReadOnlyMount mount(folder);
+    if (mount.path().isEmpty())
+        GTEST_SKIP() << "no read-only folder can be made here";
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    ASSERT_EQ(project.Open(file, 0), 1) << m_prompts.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+    if (mount.isMount()) {
+        EXPECT_EQ(project.GetLock().isLocked(), 0);
+    }
+    const QString copy = path(QStringLiteral("copy.vmproj"));
+    m_prompts.queuePath(copy);
+    ASSERT_EQ(project.SaveAs(), 1);
+    EXPECT_EQ(project.GetProjectPath(), copy);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(driveOf(copy), QStringLiteral("Conveyor"));
+}
+
+// Agreeing to replace a file and then failing to create the project keeps
+// the old file; a creation that succeeds replaces it.
+TEST_F(ProjectLifecycleTest, FailedCreationKeepsTheFileThatWasToBeReplaced)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    savedProject(file);
+    const QByteArray old = read(file);
+    m_prompts.queueAnswer(IPromptService::IdYes);
+    ASSERT_EQ(CINV_ProjectUtil::PrepareFile(file), 1);
+    ProjectCreateInfo bad = info(QStringLiteral("plant.vmproj"));
+    bad.strVersion = QStringLiteral("9.9");
+    EXPECT_EQ(project.Create(bad), 0);
+    EXPECT_EQ(read(file), old);
+
+    ProjectCreateInfo good = info(QStringLiteral("plant.vmproj"));
+    good.strDriveName = QStringLiteral("Mixer");
+    ASSERT_EQ(project.Create(good), 1);
+    EXPECT_EQ(driveOf(file), QStringLiteral("Mixer"));
+    EXPECT_EQ(folderContents(), QStringList{QStringLiteral("plant.vmproj")});
 }
 } // namespace

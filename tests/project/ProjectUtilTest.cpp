@@ -167,27 +167,50 @@ TEST_F(ProjectFolderTest, PrepareFileInNewFolderLeavesNoFile)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
-TEST_F(ProjectFolderTest, PrepareFileAsksBeforeReplacing)
+// The existing file stays either way: the new project's save replaces it, so
+// a creation that fails after the Yes loses nothing.
+TEST_F(ProjectFolderTest, PrepareFileAsksBeforeReplacingAndKeepsTheFile)
 {
     const QString target = path(QStringLiteral("P1.vmproj"));
     const struct
     {
         int answer;
         int result;
-        bool fileStays;
-    } cases[] = {{IPromptService::IdNo, 0, true}, {IPromptService::IdYes, 1, false}};
+    } cases[] = {{IPromptService::IdNo, 0}, {IPromptService::IdYes, 1}};
     for (const auto &c : cases) {
         writeFile(target);
         m_prompts.clear();
         m_prompts.queueAnswer(c.answer);
         EXPECT_EQ(CINV_ProjectUtil::PrepareFile(target), c.result);
-        EXPECT_EQ(QFileInfo::exists(target), c.fileStays);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.answer;
+        EXPECT_EQ(file.readAll(), "old project") << c.answer;
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("P1.vmproj")});
         ASSERT_EQ(m_prompts.shown().size(), 1);
         const auto &shown = m_prompts.shown().first();
         EXPECT_EQ(shown.text, target + u" already exists.\nDo you want to replace it?");
         EXPECT_EQ(shown.buttons, IPromptService::YesNo);
         EXPECT_EQ(shown.icon, IPromptService::Question);
     }
+}
+
+// What the save would refuse is refused here, after the question.
+TEST_F(ProjectFolderTest, PrepareFileRefusesWhatCannotBeSavedThere)
+{
+    const QString readOnly = path(QStringLiteral("ReadOnly.vmproj"));
+    writeFile(readOnly);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
+    // 100 Korean syllables take 300 bytes: more than a file name may have.
+    const QString tooLong = path(QString(100, u'한') + ProjectFile::Extension);
+    for (const QString &target : {readOnly, tooLong}) {
+        m_prompts.clear();
+        m_prompts.queueAnswer(IPromptService::IdYes);
+        EXPECT_EQ(CINV_ProjectUtil::PrepareFile(target), 0) << target.toStdString();
+        ASSERT_FALSE(m_prompts.shown().isEmpty());
+        EXPECT_EQ(m_prompts.shown().last().icon, IPromptService::Warning);
+        EXPECT_FALSE(m_prompts.shown().last().text.isEmpty());
+    }
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ReadOnly.vmproj")});
 }
 
 TEST_F(ProjectFolderTest, PrepareFileOnHeldFileShowsErrorAndKeepsIt)

@@ -17,6 +17,16 @@ bool privateMountNamespace()
     return done;
 }
 
+bool bindReadOnly(const QByteArray &folder)
+{
+    if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    if (::mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+        return true;
+    ::umount2(folder.constData(), MNT_DETACH);
+    return false;
+}
+
 bool canCreateFileIn(const QString &folder)
 {
     QFile probe(folder + QStringLiteral("/probe"));
@@ -35,8 +45,7 @@ ReadOnlyMount::ReadOnlyMount(const QString &folder)
         return;
     const QByteArray name = QFile::encodeName(folder);
     if (::geteuid() == 0) {
-        m_mounted = privateMountNamespace()
-            && ::mount("torvane-test", name.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+        m_mounted = privateMountNamespace() && bindReadOnly(name);
     } else {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     }

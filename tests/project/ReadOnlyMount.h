@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// A folder that this process cannot write to. As root, permissions do not
-// stop writes, so it is a read-only tmpfs mounted in a mount namespace of
-// this process's own; otherwise a folder without write permission. path() is
-// empty when neither can be made (the test then skips).
+// A folder that this process cannot write to; what it held stays readable.
+// As root, permissions do not stop writes, so it is the folder bound onto
+// itself read-only in a mount namespace of this process's own; otherwise a
+// folder without write permission. path() is empty when neither can be made
+// (the test then skips).
 class ReadOnlyMount
 {
 public:

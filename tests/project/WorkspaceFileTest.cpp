@@ -1,10 +1,13 @@
 #include "project/WorkspaceFile.h"
 
 #include "framework/Exceptions.h"
+#include "framework/ScriptedPromptService.h"
 #include "pellux/Utils.h"
 #include "project/Crc32.h"
+#include "project/FileIo.h"
 #include "project/SharedFile.h"
 #include "resource.h"
+#include "support/PrivateTempFolder.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -18,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using Contents = std::map<QString, QByteArray>;
@@ -107,6 +113,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(m_temp.isValid());
         m_folder = m_root.filePath(QStringLiteral("project"));
         ASSERT_TRUE(QDir().mkpath(m_folder));
         m_path = m_folder + QStringLiteral("/p.vmproj");
@@ -142,12 +149,31 @@ protected:
         return out;
     }
 
+    // The one scratch folder that the temporary location holds, or empty.
+    QString scratchFolder() const
+    {
+        const QStringList folders = QDir(m_temp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        return folders.size() == 1 ? m_temp.path() + u'/' + folders.first() : QString();
+    }
+
+    // A local file of the private scratch folder: mode 0700, in the
+    // temporary location, apart from the container.
+    void expectScratchFile(const char *what, const QString &path) const
+    {
+        const QString folder = scratchFolder();
+        ASSERT_FALSE(folder.isEmpty()) << what;
+        EXPECT_EQ(QFileInfo(path).path(), folder) << what;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0) << what;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << what;
+    }
+
     // Opens bytes as a container; checks the result, the kind, the extracted
-    // entries and that nothing else was written; then that they are gone.
+    // entries and that nothing was written beside the container; then that
+    // the entries and their folder are gone.
     void expectOpen(const char *what, const QByteArray &bytes, int result, int kind, const Contents &expected)
     {
         write(m_path, bytes);
-        QStringList expectedFiles{QStringLiteral("project/p.vmproj")};
         {
             CWorkspaceFile workspace;
             EXPECT_EQ(workspace.Open(m_path, 0), result) << what;
@@ -159,18 +185,17 @@ protected:
             for (const auto &[name, content] : expected) {
                 expectedNames << name;
                 const QString path = workspace.GetEntry(name);
-                EXPECT_EQ(path, m_folder + u'/' + name + QStringLiteral(".~tmpx")) << what;
+                expectScratchFile(what, path);
                 EXPECT_EQ(read(path), content) << what << ' ' << name.toStdString();
-                expectedFiles << QStringLiteral("project/") + name + QStringLiteral(".~tmpx");
             }
             EXPECT_EQ(names, expectedNames) << what;
-            expectedFiles.sort();
-            EXPECT_EQ(files(), expectedFiles) << what;
+            EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")}) << what;
         }
-        EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")}) << what;
+        EXPECT_EQ(m_temp.entries(), QStringList()) << what;
     }
 
     QTemporaryDir m_root;
+    PrivateTempFolder m_temp;
     QString m_folder;
     QString m_path;
 };
@@ -229,6 +254,25 @@ TEST_F(WorkspaceFileTest, SavedEntriesOpenAgainInNameOrder)
     expectOpen("round trip", saved, 1, 0, contents);
 }
 
+TEST_F(WorkspaceFileTest, BytesGivenAsEntriesAreSavedAndTheirFilesGoWithTheObject)
+{
+    {
+        CWorkspaceFile workspace;
+        workspace.SetEntryData(QStringLiteral("contents"), "<first/>");
+        workspace.SetEntryData(QStringLiteral("contents"), "<second/>");
+        workspace.SetEntryData(QStringLiteral("data"), QByteArray("\0\1", 2));
+        const QString contents = workspace.GetEntry(QStringLiteral("contents"));
+        expectScratchFile("contents", contents);
+        EXPECT_EQ(read(contents), "<second/>");
+        // The second write of a name reuses its file.
+        EXPECT_EQ(QDir(scratchFolder()).entryList(QDir::Files).size(), 2);
+        EXPECT_EQ(workspace.Save(m_path), 1);
+    }
+    EXPECT_EQ(m_temp.entries(), QStringList());
+    expectOpen("saved from bytes", read(m_path), 1, 0,
+               {{QStringLiteral("contents"), "<second/>"}, {QStringLiteral("data"), QByteArray("\0\1", 2)}});
+}
+
 TEST_F(WorkspaceFileTest, OpenResultsForHeadersVersionsBlocksAndEntries)
 {
     const QByteArray contents = entry(wide(QStringLiteral("contents")), 0, "<x/>");
@@ -271,6 +315,12 @@ TEST_F(WorkspaceFileTest, OpenResultsForHeadersVersionsBlocksAndEntries)
         {"8-bit reserved text",
          header() + block(narrow("reserved") + dword(1) + contents), 1, 0, one},
         {"bytes after the last entry ignored", header() + block(body({contents}) + QByteArray(12, '\0')), 1, 0, one},
+        {"names that encode to one file name",
+         container({entry(wide(QStringLiteral("\uFFFD")), 0, "replacement"),
+                    entry(wide(QString(QChar(0xD800))), 0, "lone")}),
+         1, 0, {{QStringLiteral("\uFFFD"), "replacement"}, {QString(QChar(0xD800)), "lone"}}},
+        {"a name longer than a file name may be", container({entry(wide(QString(250, u'n')), 0, "long")}), 1, 0,
+         {{QString(250, u'n'), "long"}}},
     };
     for (const Case &c : cases)
         expectOpen(c.what, c.file, c.result, c.kind, c.expected);
@@ -315,20 +365,90 @@ TEST_F(WorkspaceFileTest, NamesThatAreNotPlainFileNamesAreRefusedAndWriteNothing
         EXPECT_TRUE(CWorkspaceFile::IsPlainEntryName(plain)) << plain.toStdString();
 }
 
-TEST_F(WorkspaceFileTest, ExtractionDoesNotFollowALinkOutOfTheFolder)
+// Whatever lies beside the container under the names that local files once
+// had there is neither read, written, followed nor waited for.
+TEST_F(WorkspaceFileTest, FilesBesideTheContainerAreNeverTouched)
 {
     const QString outside = write(m_root.filePath(QStringLiteral("victim")), "keep");
-    ASSERT_TRUE(QFile::link(outside, m_folder + QStringLiteral("/contents.~tmpx")));
+    const QString beside = m_folder + QStringLiteral("/contents.~tmpx");
+    const struct
+    {
+        const char *what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"symbolic link", [&] { return QFile::link(outside, beside); }},
+        {"hard link",
+         [&] { return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(beside).constData()) == 0; }},
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(beside).constData(), 0600) == 0; }},
+        {"file of the user's", [&] { return !write(beside, "mine").isEmpty(); }},
+    };
     write(m_path, container({entry(wide(QStringLiteral("contents")), 0, "<x/>")}));
-    CWorkspaceFile workspace;
-    try {
-        workspace.Open(m_path, 0);
-        ADD_FAILURE() << "no exception";
-    } catch (const CFileException &e) {
-        EXPECT_EQ(e.m_cause, CFileException::badPath);
+    for (const auto &c : cases) {
+        QFile::remove(beside);
+        ASSERT_TRUE(c.make()) << c.what;
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &before), 0) << c.what;
+        {
+            CWorkspaceFile workspace;
+            EXPECT_EQ(workspace.Open(m_path, 0), 1) << c.what;
+            EXPECT_EQ(read(workspace.GetEntry(QStringLiteral("contents"))), "<x/>") << c.what;
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+        EXPECT_EQ(read(outside), "keep") << c.what;
     }
-    EXPECT_EQ(read(outside), "keep");
-    EXPECT_TRUE(workspace.GetEntry(QStringLiteral("contents")).isEmpty());
+}
+
+// A container in a folder that takes no new file still opens.
+TEST_F(WorkspaceFileTest, ContainerInAFolderWithoutWritePermissionOpens)
+{
+    write(m_path, container({entry(wide(QStringLiteral("contents")), 0, "<x/>")}));
+    ASSERT_TRUE(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        CWorkspaceFile workspace;
+        EXPECT_EQ(workspace.Open(m_path, 1), 1);
+        EXPECT_EQ(read(workspace.GetEntry(QStringLiteral("contents"))), "<x/>");
+    }
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+}
+
+// The remover's rules hold in the scratch folder too: a read-only file is
+// asked about and kept with its folder on No, and a link is removed, never
+// followed.
+TEST_F(WorkspaceFileTest, ScratchFolderGoesByTheRemoversRules)
+{
+    const QString outside = write(m_root.filePath(QStringLiteral("victim")), "keep");
+    write(m_path, container({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")}));
+    CScriptedPromptService prompts;
+    Prompt::install(&prompts);
+    for (const int answer : {int(IPromptService::IdNo), int(IPromptService::IdYes)}) {
+        prompts.clear();
+        prompts.queueAnswer(answer);
+        QString kept;
+        {
+            CWorkspaceFile workspace;
+            ASSERT_EQ(workspace.Open(m_path, 0), 1);
+            kept = workspace.GetEntry(QStringLiteral("a"));
+            ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner));
+            const QString linked = workspace.GetEntry(QStringLiteral("b"));
+            ASSERT_TRUE(QFile::remove(linked));
+            ASSERT_TRUE(QFile::link(outside, linked));
+        }
+        EXPECT_EQ(prompts.shown().size(), 1) << answer;
+        EXPECT_EQ(read(outside), "keep") << answer;
+        EXPECT_EQ(QFileInfo::exists(kept), answer == IPromptService::IdNo) << answer;
+        const QStringList left = answer == IPromptService::IdNo
+                                     ? QStringList{QFileInfo(kept).dir().dirName(),
+                                                   QFileInfo(kept).dir().dirName() + u'/' + QFileInfo(kept).fileName()}
+                                     : QStringList();
+        EXPECT_EQ(m_temp.entries(), left) << answer;
+        QDir(QFileInfo(kept).path()).removeRecursively();
+    }
+    Prompt::install(nullptr);
 }
 
 // The cause of the archive exception that opening raises, or none.
@@ -383,9 +503,13 @@ TEST_F(WorkspaceFileTest, FailedExtractionLeavesNoPartialFile)
         CWorkspaceFile workspace;
         EXPECT_THROW(workspace.Open(m_path, 0), CFileException);
         EXPECT_TRUE(workspace.GetEntry(QStringLiteral("big")).isEmpty());
-        EXPECT_EQ(files(), (QStringList{QStringLiteral("project/a.~tmpx"), QStringLiteral("project/p.vmproj")}));
+        const QString extracted = workspace.GetEntry(QStringLiteral("a"));
+        expectScratchFile("first entry", extracted);
+        EXPECT_EQ(QDir(scratchFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(extracted).fileName()});
+        EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
     }
-    EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
+    EXPECT_EQ(m_temp.entries(), QStringList());
 }
 
 TEST_F(WorkspaceFileTest, MissingContainerIsAFileException)
@@ -442,7 +566,7 @@ protected:
         EXPECT_EQ(read(m_path), m_old) << what;
         const QStringList left = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : left)
-            EXPECT_FALSE(name.contains(QStringLiteral(".~save"))) << what << ": " << name.toStdString();
+            EXPECT_FALSE(name.startsWith(FileIo::TemporaryPrefix(m_path))) << what << ": " << name.toStdString();
     }
 
     QByteArray m_old;
@@ -506,15 +630,18 @@ TEST_F(WorkspaceFileTest, ExtractedFilesGoWithTheObjectAlsoAfterAnError)
         EXPECT_TRUE(QFileInfo::exists(extracted));
     }
     EXPECT_FALSE(QFileInfo::exists(extracted));
+    EXPECT_EQ(m_temp.entries(), QStringList());
 
     const QByteArray cut = body({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")});
     write(m_path, header() + block(cut.left(cut.size() - 4)));
     {
         CWorkspaceFile workspace;
         EXPECT_THROW(workspace.Open(m_path, 0), CArchiveException);
+        extracted = workspace.GetEntry(QStringLiteral("a"));
         EXPECT_TRUE(QFileInfo::exists(extracted));
     }
     EXPECT_FALSE(QFileInfo::exists(extracted));
+    EXPECT_EQ(m_temp.entries(), QStringList());
     EXPECT_EQ(files(), QStringList{QStringLiteral("project/p.vmproj")});
 }
 

@@ -15,4 +15,14 @@ struct CliResult
     QString errText() const { return QString::fromUtf8(err); }
 };
 
+// Where a run's standard streams lead other than to the test.
+struct CliStreams
+{
+    QByteArray input;   // written to standard input, a pipe, which is then closed
+    QString outputFile; // takes standard output when set (out stays empty)
+};
+
 CliResult runCli(const QStringList &args);
+CliResult runCli(const QStringList &args, const CliStreams &streams);
+// The path of the built program, for tests that run several at once.
+QString cliProgram();

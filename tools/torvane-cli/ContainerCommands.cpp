@@ -2,13 +2,15 @@
 
 #include "framework/Exceptions.h"
 #include "project/WorkspaceFile.h"
+#include "tools/torvane-cli/PackSource.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,41 +97,32 @@ int runExtract(const QStringList &args)
     });
 }
 
-// The container deletes every local file it is given, so it gets copies.
-bool addCopy(CWorkspaceFile &workspace, const QString &name, const QString &source, const QString &copy)
-{
-    if (!QFile::copy(source, copy)) {
-        Cli::err() << "torvane-cli: cannot read " << source << '.' << Qt::endl;
-        return false;
-    }
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    workspace.SetEntry(name, copy);
-    return true;
-}
-
 int runPack(const QStringList &args)
 {
     if (args.size() < 2)
         return Cli::usageError(kPackCommand);
     for (const QString &pair : args.mid(1)) {
         const qsizetype equals = pair.indexOf(u'=');
+        // The rule that opening applies, so that what is packed can be read.
         if (equals < 0 || !CWorkspaceFile::IsPlainEntryName(pair.left(equals))) {
             Cli::err() << "torvane-cli: '" << pair << "' is not NAME=PATH with a plain file name." << Qt::endl;
             return Cli::kUsage;
         }
     }
     return guarded([&] {
-        const QTemporaryDir copies;
-        if (!copies.isValid()) {
-            Cli::err() << "torvane-cli: cannot make a temporary folder: " << copies.errorString() << Qt::endl;
-            return Cli::kFailure;
+        // Every source is read before anything is written, so a failure
+        // leaves nothing behind, not even the container's scratch folder.
+        std::vector<std::pair<QString, QByteArray>> entries;
+        for (const QString &pair : args.mid(1)) {
+            const qsizetype equals = pair.indexOf(u'=');
+            QByteArray bytes;
+            if (!Cli::ReadPackSource(pair.mid(equals + 1), bytes))
+                return Cli::kFailure;
+            entries.emplace_back(pair.left(equals), std::move(bytes));
         }
         CWorkspaceFile workspace;
-        for (qsizetype i = 1; i < args.size(); ++i) {
-            const qsizetype equals = args[i].indexOf(u'=');
-            if (!addCopy(workspace, args[i].left(equals), args[i].mid(equals + 1), copies.filePath(QString::number(i))))
-                return Cli::kFailure;
-        }
+        for (const auto &[name, bytes] : entries)
+            workspace.SetEntryData(name, bytes);
         workspace.Save(args[0]);
         return Cli::kSuccess;
     });

@@ -8,10 +8,17 @@
 #include "project/INV_Project.h"
 #include "tools/torvane-cli/CorePlugin.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +85,44 @@ bool readOptions(const QStringList &args, const QStringList &keys, QStringList &
     return args.size() % 2 == 0;
 }
 
+// OUT, made empty and exclusively before the project is created, so that of
+// two runs for one OUT only one goes on; the project's save replaces it.
+class ReservedOutput
+{
+public:
+    explicit ReservedOutput(const QString &path)
+        : m_name(QFile::encodeName(path))
+    {
+        m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    ~ReservedOutput()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReservedOutput(const ReservedOutput &) = delete;
+    ReservedOutput &operator=(const ReservedOutput &) = delete;
+
+    // 0, or the errno value of the failed create.
+    int error() const { return m_error; }
+
+    // After a failed run: removes OUT while it is still the empty file made here.
+    void removeIfUnused() const
+    {
+        struct stat made {};
+        struct stat named {};
+        if (::fstat(m_fd, &made) == 0 && ::lstat(m_name.constData(), &named) == 0 && made.st_dev == named.st_dev
+            && made.st_ino == named.st_ino && named.st_size == 0)
+            ::unlink(m_name.constData());
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 int runNew(const QStringList &args)
 {
     QStringList values;
@@ -89,15 +134,23 @@ int runNew(const QStringList &args)
         || values.contains(QString()))
         return Cli::usageError(kNewCommand);
     const QString out = QFileInfo(args.first()).absoluteFilePath();
-    if (QFileInfo::exists(out)) {
-        // The project would silently replace it.
-        Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
+    const ReservedOutput reserved(out);
+    if (reserved.error() != 0) {
+        // An existing file would be silently replaced by the project.
+        if (reserved.error() == EEXIST)
+            Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
+        else
+            Cli::err() << "torvane-cli: cannot create " << out << ": "
+                       << QString::fromStdString(std::system_category().message(reserved.error())) << Qt::endl;
         return Cli::kFailure;
     }
     const ProjectCreateInfo info{values[0], out, values[1], values[2], values[3]};
     ProjectSession session;
-    return session.run([&](CINV_Project &project) { return project.Create(info); },
-                       QStringLiteral("torvane-cli: the project could not be created."));
+    const int code = session.run([&](CINV_Project &project) { return project.Create(info); },
+                                 QStringLiteral("torvane-cli: the project could not be created."));
+    if (code != Cli::kSuccess)
+        reserved.removeIfUnused();
+    return code;
 }
 
 // One line per item in walk order, two blanks per level.

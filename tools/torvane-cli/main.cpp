@@ -4,10 +4,13 @@
 #include "pellux/Utils.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QResource>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
@@ -23,6 +26,29 @@ void printHelp(QTextStream &stream)
                << "      " << command->summary << '\n';
     }
     stream << "\nExit codes: 0 success, 1 failure, 2 usage error.\n";
+}
+
+// The system's text for the failed write to standard output.
+QString outputError()
+{
+    const auto *device = qobject_cast<const QFileDevice *>(Cli::out().device());
+    if (device && device->error() != QFileDevice::NoError)
+        return device->errorString();
+    return QString::fromStdString(std::system_category().message(EIO));
+}
+
+// Output that cannot be written (a full disk, /dev/full) fails only when it
+// is flushed, so a command's result holds only once everything is out.
+int finish(int code)
+{
+    Cli::out().flush();
+    const bool written = Cli::out().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        Cli::err() << "torvane-cli: cannot write to standard output: " << outputError() << Qt::endl;
+        code = Cli::kFailure;
+    }
+    Cli::err().flush();
+    return code;
 }
 } // namespace
 
@@ -61,15 +87,11 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
         printHelp(Cli::out());
-        return Cli::kSuccess;
+        return finish(Cli::kSuccess);
     }
     for (const CliCommand *command : kCommands) {
-        if (name == QLatin1String(command->name)) {
-            const int code = command->run(args);
-            Cli::out().flush();
-            Cli::err().flush();
-            return code;
-        }
+        if (name == QLatin1String(command->name))
+            return finish(command->run(args));
     }
     Cli::err() << "torvane-cli: unknown command '" << name << "'. Try torvane-cli --help." << Qt::endl;
     return Cli::kUsage;
