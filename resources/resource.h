@@ -213,3 +213,40 @@
 #define IDS_THEME_SILVER                2971
 #define IDS_THEME_AQUA                  2972
 #define IDS_THEME_BLACK                 2973
+
+// Add-object dialog and its report grid (strings 3300-3309)
+#define IDD_ADD_OBJECT                  1067
+#define IDC_ADD_OBJECT_NAME             4128
+#define IDC_ADD_OBJECT_GRID             4165
+#define IDS_ADD_OBJECT_NEW_NAME         1536
+#define IDS_REPORT_COLUMN_MARKER        1544
+#define IDS_REPORT_COLUMN_OBJECT        1545
+#define IDS_REPORT_COLUMN_CATEGORY      1546
+#define IDS_REPORT_COLUMN_HANDLER       1547
+#define IDS_ADD_OBJECT_CAPTION          3300
+#define IDS_ADD_OBJECT_NAME             3301
+#define IDS_ADD_OBJECT_LIST             3302
+#define IDS_BUTTON_OK                   3303
+#define IDS_BUTTON_CANCEL               3304
+
+// Options sheet, general and project pages (strings 3310-3329)
+#define IDD_OPTIONS_GENERAL             1107
+#define IDD_OPTIONS_PROJECT             1108
+#define IDC_OPTIONS_OPEN_RECENT         4052
+#define IDC_OPTIONS_LANGUAGE            4057
+#define IDC_OPTIONS_THEME               4059
+#define IDC_OPTIONS_DIRECTORY           4123
+#define IDC_OPTIONS_RECENT_COUNT        4127
+#define ID_OPTIONS_BROWSE               4007
+#define IDS_OPTIONS_CAPTION             1537
+#define IDS_LANGUAGE_NEXT_START         1553
+#define IDS_OPTIONS_GENERAL_TITLE       3310
+#define IDS_OPTIONS_THEME               3311
+#define IDS_OPTIONS_LANGUAGE            3312
+#define IDS_OPTIONS_PROJECT_TITLE       3313
+#define IDS_OPTIONS_DIRECTORY           3314
+#define IDS_OPTIONS_BROWSE              3315
+#define IDS_OPTIONS_RECENT_COUNT        3316
+#define IDS_OPTIONS_OPEN_RECENT         3317
+#define IDS_OPTIONS_PICK_FOLDER         3318
+#define IDS_OPTIONS_RECENT_RANGE        3319

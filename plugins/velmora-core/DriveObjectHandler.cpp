@@ -120,13 +120,21 @@ int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QS
         qCWarning(lcVelmora) << "cannot add" << object << "below" << target.GetName();
         return 0;
     }
-    const QString trimmed = name.trimmed();
-    const QString wanted = trimmed.isEmpty() ? DriveNames::Prefix() : trimmed;
-    if (!DriveNames::IsValid(wanted)) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_INVALID_NAME).arg(wanted), IPromptService::Warning);
+    const QString typed = name.trimmed();
+    if (typed.isEmpty()) {
+        insert(target, CDriveItem::Create(m_context, uniqueName(target, DriveNames::Prefix()), *model).release());
+        return 1;
+    }
+    if (!DriveNames::IsValid(typed)) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_INVALID_NAME).arg(typed), IPromptService::Warning);
         return 0;
     }
-    insert(target, CDriveItem::Create(m_context, uniqueName(target, wanted), *model).release());
+    // A name the user chose is not quietly changed into another one.
+    if (uniqueName(target, typed) != typed) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_NAME_IN_USE).arg(typed), IPromptService::Warning);
+        return 0;
+    }
+    insert(target, CDriveItem::Create(m_context, typed, *model).release());
     return 1;
 }
 

@@ -23,9 +23,9 @@ struct DriveContext;
 // - "JOB:DUMP": writes the drive target to the dump file at the path text.
 // - anything else is an add request from the add-object list: request is
 //   the chosen object "MODEL VERSION", target the project item and text the
-//   new drive's name, trimmed (empty: the option "Velmora.DrivePrefix") and
-//   made unique among the siblings; a name that breaks the rule is refused
-//   with a message.
+//   new drive's name, trimmed. A name that breaks the rule or that a sibling
+//   has is refused with a message; an empty one gives the option
+//   "Velmora.DrivePrefix", made unique among the siblings.
 class CDriveObjectHandler : public IObjectHandler
 {
 public:

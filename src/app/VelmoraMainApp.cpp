@@ -6,6 +6,7 @@
 #include "app/LanguageHelper.h"
 #include "app/ProgramModel.h"
 #include "app/VelmoraCommandLineInfo.h"
+#include "explorer/DlgAddObject.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
@@ -183,12 +184,15 @@ void CVelmoraMainApp::attachProjectDialogs()
     m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainFrame.get());
     m_pProjectDialogs->setCloseAllDocuments([frame = m_pMainFrame.get()] { frame->CloseAllDocuments(); });
     m_pModel->project().attach(m_pProjectDialogs.get());
+    m_pModel->treeManipulator().SetAddObjectDialog(AddObjectDialogFor(m_pMainFrame.get()));
 }
 
 void CVelmoraMainApp::destroyMainFrame()
 {
-    if (m_pModel)
+    if (m_pModel) {
         m_pModel->project().attach(static_cast<IProjectUI *>(nullptr));
+        m_pModel->treeManipulator().SetAddObjectDialog(nullptr);
+    }
     m_pMainFrame.reset();
     m_pProjectDialogs.reset();
     m_pCommands.reset();

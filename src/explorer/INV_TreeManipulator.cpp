@@ -230,6 +230,7 @@ int CINV_TreeManipulator::AddItem(IItem *parent, IItem *item)
     insertChildren(node, item);
     parentNode->setExpanded(true);
     m_pTree->viewport()->repaint();
+    m_pLastAdded = item;
     return 1;
 }
 
@@ -441,7 +442,12 @@ void CINV_TreeManipulator::AddObject()
     AddObjectChoice choice;
     if (objects.isEmpty() || !m_addObjectDialog || !m_addObjectDialog(objects, choice))
         return;
+    m_pLastAdded = nullptr;
     CObjectHandlerFactory::GetInstance().DoProcess(choice.strHandler, choice.strObject, item, choice.strNewName, 0);
+    // The user sees what was added.
+    if (QTreeWidgetItem *added = m_pTree ? nodeOf(m_pLastAdded) : nullptr)
+        m_pTree->selectNode(added);
+    m_pLastAdded = nullptr;
     m_services.SetProjectModified();
 }
 

@@ -120,4 +120,5 @@ private:
     CCommandManager *m_pCommands = nullptr; // not owned
     PopupMenuHook m_popupHook;
     AddObjectDialog m_addObjectDialog;
+    const IItem *m_pLastAdded = nullptr; // the item AddItem showed last, only while AddObject runs
 };

@@ -231,24 +231,27 @@ TEST_F(ShellTest, ObjectListOffersEveryCatalogueEntryBelowTheProjectOnly)
     }
 }
 
-TEST_F(ShellTest, AddMakesADriveOfTheChosenObjectWithAUniqueName)
+TEST_F(ShellTest, AddMakesADriveOfTheChosenObjectWithTheTypedNameOrANumberedPrefix)
 {
     addDrive(QStringLiteral("Pump"));
-    EXPECT_EQ(doProcess(QStringLiteral("K280 2.1"), project, QStringLiteral("Pump")), 1);
+    EXPECT_EQ(doProcess(QStringLiteral("K280 2.1"), project, QStringLiteral("Pump 2")), 1);
+    EXPECT_EQ(doProcess(QStringLiteral("S100 1.0"), project, QString()), 1);
     EXPECT_EQ(doProcess(QStringLiteral("S100 1.0"), project, QString()), 1);
     {
         const ScopedPrefix prefix(QStringLiteral("Fan"));
         EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral("  ")), 1);
     }
     EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral(" Belt\t")), 1);
-    EXPECT_EQ(childNames(project), (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump (2)"),
-                                                QStringLiteral("Drive"), QStringLiteral("Fan"), QStringLiteral("Belt")}));
-    EXPECT_EQ(modelOf(child(project, QStringLiteral("Pump (2)"))), QStringLiteral("K280 2.1"));
+    EXPECT_EQ(childNames(project), (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump 2"),
+                                                QStringLiteral("Drive"), QStringLiteral("Drive (2)"),
+                                                QStringLiteral("Fan"), QStringLiteral("Belt")}));
+    EXPECT_EQ(modelOf(child(project, QStringLiteral("Pump 2"))), QStringLiteral("K280 2.1"));
     EXPECT_EQ(modelOf(child(project, QStringLiteral("Fan"))), QStringLiteral("K240 1.5"));
     EXPECT_EQ(child(project, QStringLiteral("Drive"))->GetChildren().size(), 6);
-    EXPECT_EQ(tree.calls, (QStringList{QStringLiteral("AddItem Line 3/Pump (2)"), QStringLiteral("AddItem Line 3/Drive"),
-                                       QStringLiteral("AddItem Line 3/Fan"), QStringLiteral("AddItem Line 3/Belt")}));
-    EXPECT_EQ(notify.count, 4);
+    EXPECT_EQ(tree.calls, (QStringList{QStringLiteral("AddItem Line 3/Pump 2"), QStringLiteral("AddItem Line 3/Drive"),
+                                       QStringLiteral("AddItem Line 3/Drive (2)"), QStringLiteral("AddItem Line 3/Fan"),
+                                       QStringLiteral("AddItem Line 3/Belt")}));
+    EXPECT_EQ(notify.count, 5);
 }
 
 TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
@@ -275,6 +278,17 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
         EXPECT_TRUE(shown.text.startsWith(quoted + QStringLiteral(" cannot be used as a drive name.")))
             << qPrintable(shown.text);
         EXPECT_EQ(shown.caption, QStringLiteral("Drive"));
+        EXPECT_EQ(shown.icon, IPromptService::Warning);
+    }
+    // A name that a drive has already, typed as it is or padded.
+    for (const QString &name : {QStringLiteral("Pump"), QStringLiteral(" Pump ")}) {
+        SCOPED_TRACE(qPrintable(name));
+        int result = -1;
+        const CScriptedPromptService::Shown shown =
+            messageShownBy([&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(shown.text, QStringLiteral("A drive named \"Pump\" already exists in this project. "
+                                             "Please enter another name."));
         EXPECT_EQ(shown.icon, IPromptService::Warning);
     }
     EXPECT_EQ(childNames(project), QStringList{QStringLiteral("Pump")});
