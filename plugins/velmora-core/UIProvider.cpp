@@ -17,5 +17,7 @@ void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
 
 void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
-    pages.append([&context = m_context](QWidget *parent) { return new CDriveDefaultsPage(context, parent); });
+    pages.append([&context = m_context](QWidget *parent) -> IOptionPage * {
+        return new CDriveDefaultsPage(context, parent);
+    });
 }

@@ -1,11 +1,7 @@
 #include "app/LanguageHelper.h"
 
+#include "framework/Languages.h"
 #include "resource.h"
-
-void CLanguageHelper::GetLanguageList(QStringList &list)
-{
-    list.append(Split(QStringLiteral("English"), QStringLiteral(";")));
-}
 
 QStringList CLanguageHelper::Split(const QString &text, const QString &delimiters)
 {
@@ -29,7 +25,7 @@ QStringList CLanguageHelper::Split(const QString &text, const QString &delimiter
 
 bool CLanguageHelper::IsKorean(const QString &language)
 {
-    return language.toUpper() == QStringLiteral("KOREAN");
+    return Languages::IsKorean(language);
 }
 
 QString CLanguageHelper::WorkspaceSection(const QString &language)
@@ -39,7 +35,7 @@ QString CLanguageHelper::WorkspaceSection(const QString &language)
 
 QString CLanguageHelper::BundleFileName(const QString &language)
 {
-    return IsKorean(language) ? QStringLiteral("MainRes_Kor.rcc") : QStringLiteral("MainRes.rcc");
+    return Languages::BundleFileName(language);
 }
 
 quint32 CLanguageHelper::RibbonResource(const QString &language)

@@ -6,9 +6,6 @@
 class CLanguageHelper
 {
 public:
-    // Appends the languages the program offers, in order.
-    static void GetLanguageList(QStringList &list);
-
     // Cuts the text at every delimiter character, drops empty pieces and
     // trims blanks from each piece; the order stays.
     static QStringList Split(const QString &text, const QString &delimiters);

@@ -69,6 +69,7 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     // no start on Qt.
     Profile::setCompanyKey();
     CAppOptions::GetInstance().Load(GetOptionsPath());
+    m_bOptionsLoaded = true;
     chooseLanguage();
     if (!loadLanguageBundle())
         return false;
@@ -92,6 +93,10 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
 int CVelmoraMainApp::ExitInstance()
 {
     destroyMainFrame();
+    // Choices kept only in memory (the model of a new project, the layout)
+    // reach the profile here, after the frame committed a language change.
+    if (m_bOptionsLoaded)
+        CAppOptions::GetInstance().Store(GetOptionsPath());
     m_pModel.reset();
     m_pPlugins.reset();
     if (m_pRecentFileList) {
@@ -182,6 +187,7 @@ bool CVelmoraMainApp::createMainFrame()
 void CVelmoraMainApp::attachProjectDialogs()
 {
     m_pProjectDialogs = std::make_unique<CProjectDialogs>(m_pMainFrame.get());
+    m_pProjectDialogs->setProgramFolder(m_programFolder);
     m_pProjectDialogs->setCloseAllDocuments([frame = m_pMainFrame.get()] { frame->CloseAllDocuments(); });
     m_pModel->project().attach(m_pProjectDialogs.get());
     m_pModel->treeManipulator().SetAddObjectDialog(AddObjectDialogFor(m_pMainFrame.get()));

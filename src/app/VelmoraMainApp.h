@@ -71,6 +71,7 @@ private:
     QString m_strWorkspaceSection;
     QString m_bundlePath;
     bool m_bKorean = false;
+    bool m_bOptionsLoaded = false; // only options that were loaded are stored at exit
     std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<CRecentFileList> m_pRecentFileList; // only when "App.MRU" > 0
     // Declared in the order they are made; each goes before what it uses.

@@ -1,6 +1,7 @@
 #include "explorer/ProjectDialogs.h"
 
 #include "explorer/DlgProjectNew.h"
+#include "options/OptionsPropSheet.h"
 
 int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info)
 {
@@ -14,6 +15,11 @@ int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &in
     info.strModel = dialog.GetSelectedModel();
     info.strVersion = dialog.GetSelectedVersion();
     return 1;
+}
+
+int CProjectDialogs::RunOptions(const QList<OptionPageFactory> &pluginPages)
+{
+    return RunOptionsSheet(m_pParent, m_strProgramFolder, pluginPages);
 }
 
 void CProjectDialogs::CloseAllDocuments()

@@ -2,13 +2,15 @@
 
 #include "project/IProjectUI.h"
 
+#include <QString>
+
 #include <functional>
 #include <utility>
 
 class QWidget;
 
-// The program's dialogs for the project. The options sheet and the compare
-// dialog come with their own windows; until then they are not offered.
+// The program's dialogs for the project. The compare dialog comes with its
+// own window; until then it is not offered.
 class CProjectDialogs : public IProjectUI
 {
 public:
@@ -16,15 +18,18 @@ public:
 
     // The window that owns the dialogs; null for none.
     void setParentWindow(QWidget *parent) { m_pParent = parent; }
+    // The folder whose bundles give the languages that the options offer.
+    void setProgramFolder(const QString &folder) { m_strProgramFolder = folder; }
     // What closes the document windows; set by the main frame.
     void setCloseAllDocuments(std::function<void()> closeAll) { m_closeAllDocuments = std::move(closeAll); }
 
     int RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info) override;
-    int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
+    int RunOptions(const QList<OptionPageFactory> &pluginPages) override;
     void RunCompare(CINV_Project *) override {}
     void CloseAllDocuments() override;
 
 private:
     QWidget *m_pParent; // not owned
+    QString m_strProgramFolder;
     std::function<void()> m_closeAllDocuments;
 };

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "host/Contract.h"
+#include "host/IOptionPage.h"
 
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class QDockWidget;
 class QMainWindow;
-class QWidget;
 
 struct TORVANE_CONTRACT PaneEntry
 {
@@ -17,9 +15,6 @@ struct TORVANE_CONTRACT PaneEntry
     int bAttachAsTab = 0; // nonzero: a tab of the pane docked before it
     QString strName;      // registration name with the host services
 };
-
-// Makes an option page below the given parent.
-using OptionPageFactory = std::function<QWidget *(QWidget *parent)>;
 
 class TORVANE_CONTRACT IUIProvider
 {

@@ -77,6 +77,30 @@ CVisualThemeManager::CVisualThemeManager()
 {
 }
 
+void CVisualThemeManager::GetStyles(QStringList &names) const
+{
+    for (const Theme &theme : m_themes)
+        names.append(theme.displayName());
+}
+
+QString CVisualThemeManager::GetStyleValue(const QString &key) const
+{
+    for (const Theme &theme : m_themes) {
+        if (theme.key == key)
+            return theme.displayName();
+    }
+    return {};
+}
+
+QString CVisualThemeManager::GetStyleKey(const QString &displayName) const
+{
+    for (const Theme &theme : m_themes) {
+        if (theme.displayName() == displayName)
+            return theme.key;
+    }
+    return {};
+}
+
 QString CVisualThemeManager::SetTheme(const QString &key)
 {
     m_current = kDefaultTheme;

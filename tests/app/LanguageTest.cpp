@@ -40,13 +40,6 @@ TEST(LanguageHelperTest, SplitDropsEmptyPiecesAndTrims)
         EXPECT_EQ(CLanguageHelper::Split(c.text, c.delimiters), c.expected) << c.text.toStdString();
 }
 
-TEST(LanguageHelperTest, LanguageListHoldsEnglish)
-{
-    QStringList list{QStringLiteral("before")};
-    CLanguageHelper::GetLanguageList(list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("before"), QStringLiteral("English")}));
-}
-
 TEST(LanguageHelperTest, KoreanIsChosenWithoutRegardToCaseAndTheSectionKeepsTheCase)
 {
     struct Case

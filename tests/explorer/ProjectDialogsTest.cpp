@@ -83,6 +83,5 @@ TEST_F(ProjectDialogsTest, CloseAllDocumentsCallsWhatTheFrameSet)
     dialogs.setCloseAllDocuments([&calls] { ++calls; });
     dialogs.CloseAllDocuments();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(dialogs.RunOptions({}), 0);
 }
 } // namespace

@@ -13,9 +13,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 const QString kPaneName = QStringLiteral("Drive Monitor");
@@ -50,12 +53,23 @@ protected:
     }
 };
 
-// The option for one test, removed afterwards.
+// The page's options for one test, at their defaults before and after.
 class ScopedOption
 {
 public:
-    ScopedOption() { CAppOptions::GetInstance().SetOptStr(kPrefixKey, QStringLiteral("Drive")); }
-    ~ScopedOption() { CAppOptions::GetInstance().SetOptStr(kPrefixKey, QStringLiteral("Drive")); }
+    ScopedOption() { reset(); }
+    ~ScopedOption() { reset(); }
+
+private:
+    static void reset()
+    {
+        CAppOptions &options = CAppOptions::GetInstance();
+        options.SetOptStr(kPrefixKey, QStringLiteral("Drive"));
+        options.SetOptStr(QStringLiteral("Velmora.Host"), QStringLiteral("127.0.0.1"));
+        options.SetOpt(QStringLiteral("Velmora.Port"), 502);
+        options.SetOpt(QStringLiteral("Velmora.UnitId"), 1);
+        options.SetOpt(QStringLiteral("Velmora.Timeout"), 1000);
+    }
 };
 } // namespace
 
@@ -133,32 +147,117 @@ TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
     EXPECT_EQ(indices.size(), 4u);
 }
 
-TEST_F(UIProviderTest, TheOptionPageStoresTheDrivePrefixOnlyWhenItsDialogIsAccepted)
+// The option page as the options sheet runs it: made below the sheet and
+// applied only when the sheet is closed with OK.
+class DriveDefaultsPageTest : public UIProviderTest
 {
-    const ScopedOption option;
-    QList<OptionPageFactory> pages;
-    factory->GetUIProvider()->AppendOptionPages(pages);
-    ASSERT_EQ(pages.size(), 1);
+protected:
+    void SetUp() override
+    {
+        UIProviderTest::SetUp();
+        QList<OptionPageFactory> pages;
+        factory->GetUIProvider()->AppendOptionPages(pages);
+        ASSERT_EQ(pages.size(), 1);
+        sheet = std::make_unique<QDialog>();
+        page = pages.first()(sheet.get());
+        ASSERT_NE(page, nullptr);
+        widget = page->GetWidget();
+        ASSERT_EQ(widget->parentWidget(), sheet.get());
+    }
+    // The page's code goes with the plug-in.
+    void TearDown() override
+    {
+        sheet.reset();
+        UIProviderTest::TearDown();
+    }
+    template <typename T>
+    T *field(const char *name) const
+    {
+        return widget->findChild<T *>(QString::fromLatin1(name));
+    }
+    // OnApply's result and the message it showed (empty: none).
+    std::pair<bool, QString> apply()
+    {
+        prompts.clear();
+        const bool applied = page->OnApply();
+        return {applied, prompts.messageTexts().join(u'|')};
+    }
 
-    const auto edit = [&](const QString &text, bool accept) {
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        QWidget *page = pages.first()(&dialog);
-        layout->addWidget(page);
-        EXPECT_EQ(page->windowTitle(), QStringLiteral("Drive defaults"));
-        dialog.show();
-        page->findChild<QLineEdit *>(QStringLiteral("prefix"))->setText(text);
-        const QString message = page->findChild<QLabel *>(QStringLiteral("message"))->text();
-        accept ? dialog.accept() : dialog.reject();
-        return message;
-    };
-    EXPECT_EQ(edit(QStringLiteral("Fan"), false), QString());
-    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Drive"));
-    EXPECT_EQ(edit(QStringLiteral("Fan"), true), QString());
+    const ScopedOption option;
+    std::unique_ptr<QDialog> sheet;
+    IOptionPage *page = nullptr;
+    QWidget *widget = nullptr;
+};
+
+TEST_F(DriveDefaultsPageTest, ThePrefixIsStoredAtApplyAndAnUnusableOneKeepsThePageOpen)
+{
+    EXPECT_EQ(widget->windowTitle(), QStringLiteral("Drive defaults"));
+    field<QLineEdit>("prefix")->setText(QStringLiteral("Fan"));
+    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Drive")) << "only OK applies";
+    EXPECT_EQ(apply(), std::make_pair(true, QString()));
     EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Fan"));
-    EXPECT_TRUE(edit(QStringLiteral("Fan|2"), true).startsWith(QStringLiteral("\"Fan|2\" cannot be used")));
+
+    field<QLineEdit>("prefix")->setText(QStringLiteral("Fan|2"));
+    EXPECT_TRUE(field<QLabel>("message")->text().startsWith(QStringLiteral("\"Fan|2\" cannot be used")));
+    const auto [applied, message] = apply();
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("\"Fan|2\" cannot be used"))) << qPrintable(message);
     EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Fan"));
 
     ASSERT_EQ(doProcess(QStringLiteral("K240 1.6"), project, QString()), 1);
     EXPECT_EQ(project->GetChildren().last()->GetName(), QStringLiteral("Fan"));
+}
+
+TEST_F(DriveDefaultsPageTest, ConnectionDefaultsAreStoredWithinTheirRanges)
+{
+    CAppOptions &options = CAppOptions::GetInstance();
+    EXPECT_EQ(field<QLineEdit>("host")->text(), QStringLiteral("127.0.0.1"));
+    const struct
+    {
+        const char *name;
+        int minimum, maximum, shown;
+    } boxes[] = {{"port", 1, 65535, 502}, {"unit", 1, 247, 1}, {"timeout", 100, 60000, 1000}};
+    for (const auto &box : boxes) {
+        SCOPED_TRACE(box.name);
+        auto *spin = field<QSpinBox>(box.name);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(std::make_pair(spin->minimum(), spin->maximum()), std::make_pair(box.minimum, box.maximum));
+        EXPECT_EQ(spin->value(), box.shown);
+        spin->setValue(box.maximum + 1);
+        EXPECT_EQ(spin->value(), box.maximum);
+    }
+    field<QLineEdit>("host")->setText(QStringLiteral(" drive-gw.local "));
+    EXPECT_EQ(apply(), std::make_pair(true, QString()));
+    EXPECT_EQ(options.GetOptStr(QStringLiteral("Velmora.Host"), {}), QStringLiteral("drive-gw.local"));
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.Port"), 0), 65535u);
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.UnitId"), 0), 247u);
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.Timeout"), 0), 60000u);
+
+    for (const char *host : {"", "drive gw", "300.1.1.1", "-gw", "a_b"}) {
+        SCOPED_TRACE(host);
+        field<QLineEdit>("host")->setText(QString::fromLatin1(host));
+        const auto [applied, message] = apply();
+        EXPECT_FALSE(applied);
+        EXPECT_TRUE(message.contains(QStringLiteral("is not a host name or address"))) << qPrintable(message);
+        EXPECT_EQ(options.GetOptStr(QStringLiteral("Velmora.Host"), {}), QStringLiteral("drive-gw.local"));
+    }
+    for (const char *host : {"192.168.0.10", "fe80::1", "gw"}) {
+        SCOPED_TRACE(host);
+        field<QLineEdit>("host")->setText(QString::fromLatin1(host));
+        EXPECT_TRUE(apply().first);
+    }
+}
+
+TEST_F(UIProviderTest, StoredConnectionDefaultsOutsideTheirRangeShowTheDefault)
+{
+    const ScopedOption restored;
+    CAppOptions &options = CAppOptions::GetInstance();
+    options.SetOpt(QStringLiteral("Velmora.Port"), 0);
+    options.SetOpt(QStringLiteral("Velmora.Timeout"), 99);
+    QList<OptionPageFactory> pages;
+    factory->GetUIProvider()->AppendOptionPages(pages);
+    QDialog sheet;
+    QWidget *widget = pages.first()(&sheet)->GetWidget();
+    EXPECT_EQ(widget->findChild<QSpinBox *>(QStringLiteral("port"))->value(), 502);
+    EXPECT_EQ(widget->findChild<QSpinBox *>(QStringLiteral("timeout"))->value(), 1000);
 }
