@@ -82,6 +82,8 @@ void CReportGridCtrl::setUpColumns()
         m_pModel->setHeaderData(column, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter),
                                 Qt::TextAlignmentRole);
     }
+    // The marker column is narrower than a header usually allows.
+    header()->setMinimumSectionSize(kColumns[MarkerColumn].width);
     for (int column = 0; column < ColumnCount; ++column) {
         setColumnWidth(column, kColumns[column].width);
         setColumnHidden(column, !kColumns[column].visible);
