@@ -20,7 +20,7 @@ const QString kMarker = QStringLiteral("+");
 
 CDlgAddObject::CDlgAddObject(QWidget *parent)
     : CDialogBase(IDD_ADD_OBJECT, parent), m_strName(Utils::LoadStringW(IDS_ADD_OBJECT_NEW_NAME)),
-      m_pGrid(nullptr), m_editName(new QLineEdit(this))
+      m_pGrid(nullptr), m_editName(new QLineEdit(this)), m_pListLabel(nullptr)
 {
     setWindowTitle(Utils::LoadStringW(IDS_ADD_OBJECT_CAPTION));
     m_editName->setObjectName(QString::number(IDC_ADD_OBJECT_NAME));
@@ -29,7 +29,8 @@ CDlgAddObject::CDlgAddObject(QWidget *parent)
     nameLabel->setBuddy(m_editName);
     layout->addWidget(nameLabel);
     layout->addWidget(m_editName);
-    layout->addWidget(new QLabel(Utils::LoadStringW(IDS_ADD_OBJECT_LIST), this));
+    m_pListLabel = new QLabel(Utils::LoadStringW(IDS_ADD_OBJECT_LIST), this);
+    layout->addWidget(m_pListLabel);
     layout->addWidget(makeButtons());
     resize(420, 360);
 }
@@ -54,6 +55,7 @@ void CDlgAddObject::OnInitDialog()
     m_pGrid->setObjectName(QString::number(IDC_ADD_OBJECT_GRID));
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->insertWidget(layout->count() - 1, m_pGrid, 1);
+    m_pListLabel->setBuddy(m_pGrid);
     fillGrid();
     m_pGrid->SelectRow(1);
     m_editName->setText(m_strName);

@@ -9,6 +9,7 @@
 
 class CReportGridCtrl;
 class QEvent;
+class QLabel;
 class QLineEdit;
 
 // Lets the user choose what to add below the current item, from the objects
@@ -46,6 +47,7 @@ private:
     QString m_strCategory;
     CReportGridCtrl *m_pGrid; // owned through the dialog's children
     QLineEdit *m_editName;
+    QLabel *m_pListLabel; // names the grid once it is made
 };
 
 // The tree manipulator's add-object hook: runs the dialog over the parent

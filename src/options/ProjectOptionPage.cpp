@@ -47,6 +47,7 @@ CProjectOptionPage::CProjectOptionPage(QWidget *parent)
     setWindowTitle(Utils::LoadStringW(IDS_OPTIONS_PROJECT_TITLE));
     m_checkOpenRecent->setObjectName(QString::number(IDC_OPTIONS_OPEN_RECENT));
     m_editRecentCount->setMaxLength(kRecentCountDigits);
+    m_editRecentCount->setMaximumWidth(m_editRecentCount->fontMetrics().averageCharWidth() * 8);
     m_editRecentCount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     auto *form = new QFormLayout(this);
     form->addRow(Utils::LoadStringW(IDS_OPTIONS_DIRECTORY), makeFolderRow());
