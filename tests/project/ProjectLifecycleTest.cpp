@@ -2,6 +2,7 @@
 
 #include "ReadOnlyMount.h"
 
+#include "framework/AppOptionKeys.h"
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
@@ -9,6 +10,7 @@
 #include "host/IItemCreator.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
+#include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
@@ -25,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,7 +45,11 @@ public:
         info = newProject;
         return newProjectAnswer;
     }
-    int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
+    int RunOptions(const QList<OptionPageFactory> &pages) override
+    {
+        pluginPages.append(int(pages.size()));
+        return optionsAnswer;
+    }
     void RunCompare(CINV_Project *) override {}
     void CloseAllDocuments() override { ++documentsClosed; }
 
@@ -55,6 +62,8 @@ public:
 
     ProjectCreateInfo newProject;
     int newProjectAnswer = 0;
+    QList<int> pluginPages; // per run of the options
+    int optionsAnswer = 0;
     int documentsClosed = 0;
     int treeCleared = 0;
 };
@@ -552,5 +561,20 @@ TEST_F(ProjectLifecycleTest, FailedCreationKeepsTheFileThatWasToBeReplaced)
     ASSERT_EQ(project.Create(good), 1);
     EXPECT_EQ(driveOf(file), QStringLiteral("Mixer"));
     EXPECT_EQ(folderContents(), QStringList{QStringLiteral("plant.vmproj")});
+}
+TEST_F(ProjectLifecycleTest, OptionsClosedWithOkAreStoredAndCancelledOnesAreNot)
+{
+    const QString stored = QStringLiteral("Options/App.Theme");
+    QSettings().remove(stored);
+    CAppOptions::GetInstance().Set(Opt::kTheme, QStringLiteral("Aqua"));
+    CINV_Project withPages(ProjectLinks::FromFactory(plugins().GetDriveFactory(), plugins().GetUIProviders()));
+    withPages.attach(static_cast<IProjectUI *>(&ui));
+    withPages.ShowOptions();
+    EXPECT_FALSE(QSettings().contains(stored)) << "cancelled";
+    ui.optionsAnswer = 1;
+    withPages.ShowOptions();
+    EXPECT_EQ(QSettings().value(stored).toString(), QStringLiteral("Aqua"));
+    EXPECT_EQ(ui.pluginPages, (QList<int>{1, 1})) << "the core plug-in's page, each time";
+    QSettings().remove(stored);
 }
 } // namespace
