@@ -55,7 +55,6 @@ CReportGridCtrl::CReportGridCtrl(QWidget *parent) : QTreeView(parent), m_pModel(
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(false);
     setFrameShape(QFrame::StyledPanel);
 }
 
