@@ -3,6 +3,8 @@
 #include "frame/MainFrame.h"
 
 #include "framework/AppOptionKeys.h"
+#include "components/OCXManager.h"
+#include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
@@ -88,8 +90,9 @@ void CMainFrame::UpdateDocumentBackground()
 
 int CMainFrame::OnCreate()
 {
-    // Registering the plug-in's controls and the pack's toolbar settings
-    // have nothing to do on Qt.
+    // The pack's toolbar settings have nothing to do on Qt.
+    if (m_links.controls)
+        m_links.controls->RegisterAll();
     m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
     ShowSplashText(IDS_SPLASH_START);
     ShowSplashText(IDS_SPLASH_STYLES);
@@ -169,7 +172,7 @@ void CMainFrame::CreatePlugInPanes()
             anchor = pane.pPane;
         }
     }
-    // The plug-in tool manager collects the registered panes once it exists.
+    m_pPlugInTools->Init(&m_services);
 }
 
 // The frame's own parts join the services: the status bar and the status
@@ -181,6 +184,7 @@ void CMainFrame::AttachToModel()
     m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
+    m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
     m_treeManipulator.SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
         m_commands.watchMenu(&popup);
         popup.exec(globalPos);
@@ -194,4 +198,12 @@ void CMainFrame::DetachFromModel()
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
+    m_commands.setPopupHook({});
+}
+
+void CMainFrame::OnShowPopupMenu(QMenu &popup)
+{
+    // Menus live on between shows: the entries of the last show go first.
+    m_pPlugInTools->RemoveToolEntries(&popup);
+    m_pPlugInTools->AddToolEntries(&popup);
 }
