@@ -3,6 +3,7 @@
 #include "app/ProgramModel.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
+#include "components/PlugInToolManager.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/RibbonStatusBarEx.h"
@@ -32,7 +33,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QDockWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -435,6 +439,42 @@ TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
     makeFrame(kEnglishSection);
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_SAVE));
+}
+
+TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideThem)
+{
+    auto *classic = static_cast<CUI_ClassicLayout *>(m_frame->layoutManager()->GetLayout(1));
+    QMenu *view = nullptr;
+    for (QAction *popup : classic->menuBar()->actions()) {
+        if (popup->menu() && popup->menu()->actions().contains(m_frame->commands().action(ID_VIEW_EXPLORER)))
+            view = popup->menu();
+    }
+    ASSERT_NE(view, nullptr);
+    auto entry = [this](unsigned id) { return m_frame->commands().action(id); };
+    for (int show = 0; show < 2; ++show) { // the entries are made anew at each show
+        Q_EMIT view->aboutToShow();
+        const QList<QAction *> entries = view->actions();
+        const qsizetype at = entries.indexOf(entry(ID_TOOL_WINDOW_FIRST));
+        ASSERT_GE(at, 2);
+        EXPECT_TRUE(entries[at - 1]->isSeparator());
+        EXPECT_FALSE(entries.contains(entry(ID_TOOL_WINDOWS_PLACEHOLDER)));
+        EXPECT_EQ(entry(ID_TOOL_WINDOW_FIRST)->text(), QStringLiteral("Drive Monitor"));
+        Q_EMIT view->aboutToHide();
+    }
+    QDockWidget *monitor = m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST);
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+    EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    entry(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_FALSE(monitor->isVisible());
+    m_frame->commands().updateAll();
+    EXPECT_FALSE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    entry(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_TRUE(monitor->isVisible());
+    m_frame->commands().updateAll();
+    EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    EXPECT_TRUE(enabled(ID_TOOL_WINDOW_FIRST));
+    EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 1));
 }
 
 // --- language commit ---
