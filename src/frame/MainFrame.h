@@ -124,6 +124,7 @@ private:
     int CreateStatusBar();
     int CreateExplorerPane();
     void CreatePlugInPanes();
+    void AddToolButtons();
     void AttachToModel();
     void DetachFromModel();
     void PlaceFirstTime();

@@ -13,10 +13,13 @@
 #include "frame/ToolbarButtons.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
+#include "frame/UI_RibbionLayout.h"
 #include "frame/WorkspaceState.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
+#include "pack/RibbonBar.h"
+#include "pack/RibbonPanel.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
@@ -30,6 +33,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTitleUpdateMs = 200;
@@ -173,6 +178,22 @@ void CMainFrame::CreatePlugInPanes()
         }
     }
     m_pPlugInTools->Init(&m_services);
+    AddToolButtons();
+}
+
+// The ribbon's buttons for the tool windows, in the order of the menus' entries.
+void CMainFrame::AddToolButtons()
+{
+    auto *ribbon = dynamic_cast<CUI_RibbionLayout *>(m_pLayoutManager->GetLayout(int(Opt::kUIStyleRibbon)));
+    RibbonBar *bar = ribbon ? ribbon->ribbonBar() : nullptr;
+    if (!bar)
+        return;
+    QList<QAction *> entries = m_pPlugInTools->ToolActions();
+    std::reverse(entries.begin(), entries.end());
+    for (int category = 0; category < bar->categoryCount(); ++category) {
+        for (RibbonPanel *panel : bar->panels(category))
+            panel->expandPlaceholder(CPlugInToolManager::kPlaceholder, entries);
+    }
 }
 
 // The frame's own parts join the services: the status bar and the status

@@ -20,6 +20,7 @@
 #include "host/IItemCreator.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/RibbonBar.h"
+#include "pack/RibbonPanel.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -475,6 +477,24 @@ TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideT
     EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
     EXPECT_TRUE(enabled(ID_TOOL_WINDOW_FIRST));
     EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 1));
+}
+
+TEST_F(MainFrameTest, TheRibbonsViewCategoryHasAButtonPerPluginPane)
+{
+    RibbonBar *bar = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2))->ribbonBar();
+    QList<QAction *> shown;
+    for (int category = 0; category < bar->categoryCount(); ++category) {
+        for (RibbonPanel *panel : bar->panels(category)) {
+            for (QToolButton *button : panel->findChildren<QToolButton *>())
+                shown.append(button->defaultAction());
+        }
+    }
+    const QAction *monitor = m_frame->commands().action(ID_TOOL_WINDOW_FIRST);
+    EXPECT_EQ(shown.count(monitor), 1);
+    EXPECT_EQ(monitor->text(), QStringLiteral("Drive Monitor"));
+    EXPECT_FALSE(shown.contains(m_frame->commands().action(ID_TOOL_WINDOWS_PLACEHOLDER)));
+    m_frame->commands().action(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_FALSE(m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)->isVisible());
 }
 
 // --- language commit ---
