@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kPictureSize = 64;
+constexpr int kMinimumWidth = 440;
 const QString kPictureIcon = QStringLiteral(":/icons/about.svg");
 } // namespace
 
@@ -29,6 +30,7 @@ CAboutDlg::CAboutDlg(std::function<void()> openMakerAccess, QWidget *parent)
     m_pPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_btnHomepage->setObjectName(QString::number(IDC_ABOUT_HOMEPAGE));
 
+    setMinimumWidth(kMinimumWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pPicture, 0, Qt::AlignHCenter);
     layout->addWidget(addLabel(0, Utils::LoadStringW(IDS_ABOUT_PRODUCT)));
@@ -76,8 +78,15 @@ void CAboutDlg::OnInitDialog()
     const QString address = HomepageAddress();
     m_btnHomepage->setText(address);
     m_btnHomepage->setToolTip(Utils::LoadStringW(IDS_ABOUT_HOMEPAGE_TIP));
+    // Drawn as a link: flat, underlined, in the theme's link colour.
     m_btnHomepage->setFlat(true);
     m_btnHomepage->setCursor(Qt::PointingHandCursor);
+    QFont font = m_btnHomepage->font();
+    font.setUnderline(true);
+    m_btnHomepage->setFont(font);
+    QPalette colours = m_btnHomepage->palette();
+    colours.setColor(QPalette::ButtonText, colours.color(QPalette::Link));
+    m_btnHomepage->setPalette(colours);
     m_btnHomepage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_btnHomepage->adjustSize();
     connect(m_btnHomepage, &QPushButton::clicked, this, [address] { ShellOpenDocument(address); });

@@ -45,8 +45,12 @@ QAction *CPlugInToolManager::toolAction(int position)
 {
     QAction *entry = m_commands.action(m_nFirstCommand + unsigned(position));
     const QDockWidget *pane = m_vecTools[position];
-    entry->setText(pane ? pane->windowTitle() : QString());
-    entry->setIcon(QIcon());
+    const QString title = pane ? pane->windowTitle() : QString();
+    entry->setText(QString(title).replace(u'&', QStringLiteral("&&")));
+    entry->setIconText(title);
+    // The ribbon's buttons show the tool windows' picture; menu entries show none.
+    entry->setIcon(m_commands.icon(m_nPlaceholder));
+    entry->setIconVisibleInMenu(false);
     entry->setCheckable(true);
     return entry;
 }

@@ -82,7 +82,7 @@ TEST_F(PlugInToolManagerTest, PanesAreListedLastFirstAfterASeparator)
     const QStringList shown = texts(*popup);
     EXPECT_EQ(shown.mid(2, 3), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
     for (QAction *entry : popup->actions().mid(2, 3))
-        EXPECT_TRUE(entry->icon().isNull());
+        EXPECT_FALSE(entry->isIconVisibleInMenu());
 }
 
 TEST_F(PlugInToolManagerTest, MenusThatListNoToolsStayAsTheyAre)

@@ -491,7 +491,7 @@ TEST_F(MainFrameTest, TheRibbonsViewCategoryHasAButtonPerPluginPane)
     }
     const QAction *monitor = m_frame->commands().action(ID_TOOL_WINDOW_FIRST);
     EXPECT_EQ(shown.count(monitor), 1);
-    EXPECT_EQ(monitor->text(), QStringLiteral("Drive Monitor"));
+    EXPECT_EQ(monitor->iconText(), QStringLiteral("Drive Monitor"));
     EXPECT_FALSE(shown.contains(m_frame->commands().action(ID_TOOL_WINDOWS_PLACEHOLDER)));
     m_frame->commands().action(ID_TOOL_WINDOW_FIRST)->trigger();
     EXPECT_FALSE(m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)->isVisible());
