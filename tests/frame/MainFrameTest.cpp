@@ -3,6 +3,9 @@
 #include "app/ProgramModel.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
+#include "components/ComponentRegistry.h"
+#include "components/ControlTable.h"
+#include "components/OCXManager.h"
 #include "components/PlugInToolManager.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/DlgCustomizeToolbars.h"
@@ -96,7 +99,7 @@ protected:
         CAppOptions::GetInstance().Clear();
     }
 
-    void makeFrame(const QString &section)
+    void makeFrame(const QString &section, COCXManager *controls = nullptr)
     {
         m_frame.reset();
         m_model.reset();
@@ -104,7 +107,7 @@ protected:
         m_model->project().attach(&m_dialogs);
         m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
             m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
-            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section});
+            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section, controls});
         ASSERT_TRUE(m_frame->LoadFrame());
         m_frame->resize(1200, 800);
         m_frame->show();
@@ -477,6 +480,17 @@ TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideT
     EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
     EXPECT_TRUE(enabled(ID_TOOL_WINDOW_FIRST));
     EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 1));
+}
+
+TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
+{
+    const QString file = QString::fromUtf16(Controls::kTable[0].file.data(), Controls::kTable[0].file.size());
+    const QString clsid = QString::fromUtf16(Controls::kTable[0].clsid.data(), Controls::kTable[0].clsid.size());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
+    COCXManager controls(m_folder.path());
+    makeFrame(kEnglishSection, &controls);
+    EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),
+              QString::fromUtf16(Controls::kTable[0].progId.data(), Controls::kTable[0].progId.size()));
 }
 
 TEST_F(MainFrameTest, TheRibbonsViewCategoryHasAButtonPerPluginPane)
