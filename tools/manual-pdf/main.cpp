@@ -1,6 +1,6 @@
 // Renders a Markdown manual to PDF with Qt's own text layout, embedding the
-// fonts it is given (so Korean text reads on any machine). Pictures are scaled
-// down to the page width.
+// fonts it is given (so Korean text reads on any machine). Pictures keep the
+// size they had on screen, scaled down to the page width where they are wider.
 //
 //   torvane-manual-pdf SOURCE.md OUTPUT.pdf FAMILY[,FAMILY...] TITLE
 //
@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int kResolution = 300;   // dots per inch of the PDF's page coordinate
 constexpr qreal kMarginMm = 18;
 constexpr qreal kBodyPointSize = 10.5;
 constexpr qreal kImageShare = 0.95; // of the text width: leaves room for the frame
+constexpr qreal kPointsPerPixel = 72.0 / 96.0; // a screenshot at the size it had on screen
 
 QTextStream &err()
 {
@@ -44,7 +46,7 @@ struct ImageFit
     QTextImageFormat format;
 };
 
-std::vector<ImageFit> fitImages(const QTextDocument &document, const QFileInfo &source, qreal width, bool &ok)
+std::vector<ImageFit> fitImages(const QTextDocument &document, const QFileInfo &source, qreal maxWidth, bool &ok)
 {
     std::vector<ImageFit> fits;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -61,6 +63,7 @@ std::vector<ImageFit> fitImages(const QTextDocument &document, const QFileInfo &
                 continue;
             }
             format.setName(QUrl::fromLocalFile(file).toString());
+            const qreal width = std::min(maxWidth, size.width() * kPointsPerPixel);
             format.setWidth(width);
             format.setHeight(width * size.height() / size.width());
             fits.push_back({fragment.position(), fragment.length(), format});
