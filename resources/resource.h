@@ -205,11 +205,37 @@
 #define IDS_CUSTOMIZE_CANCEL            2945
 #define IDS_CUSTOMIZE_SHOW_ALL          2946
 #define IDS_ABOUT_CAPTION               2950
-#define IDS_ABOUT_TEXT                  2951
-#define IDS_HELP_LATER                  2952
 
 // Strings: visual theme names
 #define IDS_THEME_BLUE                  2970
 #define IDS_THEME_SILVER                2971
 #define IDS_THEME_AQUA                  2972
 #define IDS_THEME_BLACK                 2973
+
+// Help: About box, maker access dialog, plug-in tool windows (strings 3000-3019)
+#define IDD_ABOUTBOX                    1066
+#define IDD_MAKER_CODE                  1069
+#define IDS_ABOUT_BUILD                 1137
+#define IDC_ABOUT_PICTURE               4000
+#define IDC_ABOUT_HOMEPAGE              4008
+#define IDC_MAKER_CODE                  4114
+#define IDC_ABOUT_MAKER_LINE            4250
+#define IDC_ABOUT_BUILD                 4298
+#define IDC_ABOUT_VERSION               4299
+#define IDC_ABOUT_SYSTEM_LINK           4380
+// The plug-in's tool windows, one command each, in the View menu and ribbon.
+#define ID_TOOL_WINDOW_FIRST            40119
+#define ID_TOOL_WINDOW_LAST             40138
+#define ID_TOOL_WINDOWS_PLACEHOLDER     40139
+#define IDS_ABOUT_VERSION               3000
+#define IDS_ABOUT_HOMEPAGE_TIP          3001
+#define IDS_ABOUT_HOMEPAGE_ADDRESS      3002
+#define IDS_ABOUT_MAKER_LINE            3003
+#define IDS_ABOUT_SYSTEM_LINK           3004
+#define IDS_ABOUT_OK                    3005
+#define IDS_ABOUT_PRODUCT               3006
+#define IDS_MAKER_CODE_CAPTION          3010
+#define IDS_MAKER_CODE_LABEL            3011
+#define IDS_MAKER_CODE_OK               3012
+#define IDS_MAKER_CODE_CANCEL           3013
+#define IDS_MAKER_GROUP_SHOWN           3014

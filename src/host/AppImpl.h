@@ -61,6 +61,8 @@ public:
     const CImageList &GetImageList() const { return m_imageList; }
     bool HasObserver(const QString &name) const { return m_mapObservers.count(name) != 0; }
     bool HasPanes() const { return !m_mapPanes.empty(); }
+    // The registered panes in name order.
+    const std::map<QString, QDockWidget *> &GetPanes() const { return m_mapPanes; }
 
 private:
     IProjectAccess *m_pProject = nullptr;             // not owned
