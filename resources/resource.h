@@ -194,6 +194,18 @@
 #define IDS_VELMORA_PAGE_PREFIX         9031
 #define IDS_VELMORA_PAGE_HINT           9032
 
+// Strings: core plug-in, the detailed comparison window (9100-9119)
+#define IDS_VELMORA_DIFF_MODEL_VERSION  9100
+#define IDS_VELMORA_DETAILS_TITLE       9101
+#define IDS_VELMORA_DETAILS_GROUP       9102
+#define IDS_VELMORA_DETAILS_LEFT        9103
+#define IDS_VELMORA_DETAILS_RIGHT       9104
+#define IDS_VELMORA_DETAILS_COPY        9105
+#define IDS_VELMORA_DETAILS_CLOSE       9106
+#define IDS_VELMORA_DETAILS_EQUAL       9107
+#define IDS_VELMORA_DETAILS_HINT        9108
+#define IDS_VELMORA_DETAILS_READ_ONLY   9109
+
 // New project dialog (strings 2860-2879)
 #define IDD_PROJECT_NEW                 1111
 #define IDC_PROJECT_NEW_BROWSE          4006

@@ -13,15 +13,18 @@ QStringList namesOf(const CPropertyGroup *group)
     return group ? group->GetNames() : QStringList();
 }
 
+// The bare number as the model shows it; empty when not set.
 QString valueText(const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
 {
     if (!group || !group->Contains(name))
-        return Utils::LoadStringW(IDS_VELMORA_VALUE_NOT_SET);
+        return {};
     const int value = group->GetInt(name, 0);
-    if (!info)
-        return QString::number(value);
-    const QString number = info->Format(value);
-    return info->unit.isEmpty() ? number : number + u' ' + info->unit;
+    return info ? info->Format(value) : QString::number(value);
+}
+
+int missingBits(const CPropertyGroup *mine, const CPropertyGroup *theirs, const QString &name)
+{
+    return (theirs && theirs->Contains(name) ? 0 : 1) | (mine && mine->Contains(name) ? 0 : 2);
 }
 
 bool sameValue(const CPropertyGroup *mine, const CPropertyGroup *theirs, const QString &name)
@@ -66,7 +69,8 @@ const ParameterGroupInfo *groupInfo(const CDriveData &data, const QString &name)
 
 namespace ValueComparison {
 
-QStringList CompareGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs, const ParameterGroupInfo *info)
+QList<ValueDifference> CompareGroups(const QString &group, const CPropertyGroup *mine, const CPropertyGroup *theirs,
+                                     const ParameterGroupInfo *info)
 {
     QStringList codes;
     if (info) {
@@ -74,32 +78,39 @@ QStringList CompareGroups(const CPropertyGroup *mine, const CPropertyGroup *thei
             codes.append(parameter.code);
     }
     codes = unionOf(unionOf(codes, namesOf(mine)), namesOf(theirs));
-    QStringList differences;
+    QList<ValueDifference> differences;
     for (const QString &code : codes) {
         if (sameValue(mine, theirs, code))
             continue;
         const ParameterInfo *parameter = info ? info->FindParameter(code) : nullptr;
-        differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_PARAMETER)
-                               .arg(code, parameter ? parameter->name.text() : QString(),
-                                    valueText(mine, code, parameter), valueText(theirs, code, parameter)));
+        ValueDifference difference;
+        difference.group = group;
+        difference.code = code;
+        difference.left = valueText(mine, code, parameter);
+        difference.right = valueText(theirs, code, parameter);
+        difference.nMissing = missingBits(mine, theirs, code);
+        if (parameter) {
+            difference.name = parameter->name.text();
+            difference.unit = parameter->unit;
+            difference.defaultValue = parameter->Format(parameter->defaultValue);
+        }
+        differences.append(difference);
     }
     return differences;
 }
 
-QStringList CompareDrives(const CDriveData &mine, const CDriveData &theirs)
+QList<ValueDifference> CompareDrives(const CDriveData &mine, const CDriveData &theirs)
 {
-    QStringList differences;
-    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName())
-        differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_MODEL)
-                               .arg(mine.GetModelName(), mine.GetVersionName(), theirs.GetModelName(),
-                                    theirs.GetVersionName()));
-    for (const QString &name : groupNames(mine, theirs)) {
-        const ParameterGroupInfo *info = groupInfo(mine, name);
-        const QString label = info ? info->name.text() : name;
-        const QStringList inGroup = CompareGroups(mine.FindGroup(name), theirs.FindGroup(name), info);
-        for (const QString &difference : inGroup)
-            differences.append(Utils::LoadStringW(IDS_VELMORA_DIFF_IN_GROUP).arg(label, difference));
+    QList<ValueDifference> differences;
+    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName()) {
+        ValueDifference model;
+        model.name = Utils::LoadStringW(IDS_VELMORA_DIFF_MODEL_VERSION);
+        model.left = mine.GetModelName() + u' ' + mine.GetVersionName();
+        model.right = theirs.GetModelName() + u' ' + theirs.GetVersionName();
+        differences.append(model);
     }
+    for (const QString &name : groupNames(mine, theirs))
+        differences += CompareGroups(name, mine.FindGroup(name), theirs.FindGroup(name), groupInfo(mine, name));
     return differences;
 }
 

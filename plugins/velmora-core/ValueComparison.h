@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "pellux/ValueDifference.h"
+
+#include <QList>
 
 class CDriveData;
 class CPropertyGroup;
 struct ParameterGroupInfo;
 
-// The texts of the detailed comparison: one per value that differs, in the
-// order of this side's model (values only the other side has come last).
+// The values that differ between two drives or two groups, in the order of
+// this side's model (values only the other side has come last).
 namespace ValueComparison {
 // Either group may be null (never made): all its values count as not set.
-QStringList CompareGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs, const ParameterGroupInfo *info);
-// Model and version first, then every group, each text led by the group's label.
-QStringList CompareDrives(const CDriveData &mine, const CDriveData &theirs);
+// Each difference names the group.
+QList<ValueDifference> CompareGroups(const QString &group, const CPropertyGroup *mine, const CPropertyGroup *theirs,
+                                     const ParameterGroupInfo *info);
+// Model and version first (no group, no code), then every group.
+QList<ValueDifference> CompareDrives(const CDriveData &mine, const CDriveData &theirs);
 } // namespace ValueComparison

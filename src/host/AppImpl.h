@@ -32,6 +32,7 @@ public:
     NSShell::IShellUI *GetShellUI() const override { return m_pShellUI; }
     CVisualThemeManager *GetThemeManager() const override;
     IProjectOperation *GetProjectOperation() const override { return m_pProjectOperation; }
+    IItem *GetProjectItem() const override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.

@@ -7,6 +7,7 @@
 
 class CVisualThemeManager;
 class IAppNotify;
+class IItem;
 class IObserverEvent;
 class IProjectOperation;
 class ISubjectEvent;
@@ -41,4 +42,7 @@ public:
     // The explorer tree's operations; the shell sets them before it asks the
     // plug-in for its panes, so they are there from CreatePanes on.
     virtual IProjectOperation *GetProjectOperation() const = 0;
+    // The main window's project item; null when none is loaded. An item
+    // outside it belongs to a project the user does not edit.
+    virtual IItem *GetProjectItem() const { return nullptr; }
 };
