@@ -1,0 +1,91 @@
+#include "CompareTestItems.h"
+
+namespace CompareTest {
+
+int ValueItem::IsEqual(const IItem *other) const
+{
+    ++equalCalls;
+    const auto *item = dynamic_cast<const ValueItem *>(other);
+    return item && item->value == value ? 1 : 0;
+}
+
+QList<ValueDifference> ValueItem::GetValueDifferences(const IItem *other) const
+{
+    QList<ValueDifference> differences;
+    const auto *item = dynamic_cast<const ValueItem *>(other);
+    if (!item)
+        return differences;
+    if (item->value != value)
+        differences.append({QString(), QStringLiteral("V"), QString(), value, item->value, QString(), QString(), 0});
+    for (const IItem *child : GetChildren()) {
+        for (const IItem *theirs : item->GetChildren()) {
+            if (theirs->GetName() != child->GetName())
+                continue;
+            for (ValueDifference difference : child->GetValueDifferences(theirs)) {
+                difference.group = child->GetName();
+                differences.append(difference);
+            }
+        }
+    }
+    return differences;
+}
+
+namespace {
+
+class Parser
+{
+public:
+    explicit Parser(const QString &text) : m_text(text) {}
+
+    std::unique_ptr<ValueItem> item(int depth)
+    {
+        const QString name = until(u"=[],");
+        QString value;
+        if (peek(u'='))
+            value = until(u"[],");
+        auto made = std::make_unique<ValueItem>(name, value);
+        if (depth == 1)
+            made->data = std::make_unique<TestDriveData>(made.get());
+        if (peek(u'[')) {
+            do {
+                made->AddChild(item(depth + 1).release());
+            } while (peek(u','));
+            peek(u']');
+        }
+        return made;
+    }
+
+private:
+    QString until(QStringView stops)
+    {
+        const qsizetype start = m_at;
+        while (m_at < m_text.size() && !stops.contains(m_text[m_at]))
+            ++m_at;
+        return m_text.mid(start, m_at - start);
+    }
+    bool peek(QChar c)
+    {
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    QString m_text;
+    qsizetype m_at = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ValueItem> makeTree(const QString &text)
+{
+    return Parser(text).item(0);
+}
+
+ValueItem *childOf(const IItem *parent, int index)
+{
+    return static_cast<ValueItem *>(parent->GetChildren().at(index));
+}
+
+} // namespace CompareTest
