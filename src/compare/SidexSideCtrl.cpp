@@ -67,7 +67,6 @@ CBuddyTreeCtrl *CSidexSideCtrl::makeTree(int id)
     tree->setObjectName(controlName(id));
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
-    tree->setItemsExpandable(false);
     tree->setUniformRowHeights(true);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setIconSize(QSize(11, 11));

@@ -30,6 +30,29 @@ QList<ValueDifference> ValueItem::GetValueDifferences(const IItem *other) const
     return differences;
 }
 
+int TestDriveData::CopyValuesTo(IDriveData *other) const
+{
+    auto *target = other ? dynamic_cast<ValueItem *>(other->GetOwnerItem()) : nullptr;
+    if (!target)
+        return 0;
+    target->value = static_cast<const ValueItem *>(m_pOwner)->value;
+    return 1;
+}
+
+std::unique_ptr<ValueItem> makeDrive(const QString &name, const QString &model, const QString &version)
+{
+    auto drive = std::make_unique<ValueItem>(name, QStringLiteral("default"));
+    drive->data = std::make_unique<TestDriveData>(drive.get());
+    drive->data->model = std::make_unique<TestModel>(model, version);
+    return drive;
+}
+
+IItem *TestCreator::CreateDrive(const QString &name, const QString &model, const QString &version)
+{
+    drivesAskedFor.append(name + u'/' + model + u'/' + version);
+    return model.isEmpty() ? nullptr : makeDrive(name, model, version).release();
+}
+
 namespace {
 
 class Parser
