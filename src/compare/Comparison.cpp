@@ -67,18 +67,19 @@ QList<ValueDifference> valuesInTreeOrder(const CompareNode &node)
     return values;
 }
 
-void countIn(const CompareNode &node, Comparison::Counts &counts)
+// valuesCounted: a drive above already counted the values of this row.
+void countIn(const CompareNode &node, bool valuesCounted, Comparison::Counts &counts)
 {
     if (node.nMissing != 0) {
         ++counts.oneSided;
         return;
     }
-    if (holdsValues(node)) {
+    if (!valuesCounted && holdsValues(node)) {
         counts.differingValues += int(node.pLeft->GetValueDifferences(node.pRight).size());
-        return;
+        valuesCounted = true;
     }
     for (const auto &[name, child] : node.children)
-        countIn(*child, counts);
+        countIn(*child, valuesCounted, counts);
 }
 
 void collectLines(const CompareNode &node, const QString &path, QList<Comparison::DiffLine> &lines)
@@ -197,7 +198,7 @@ Counts CountDifferences(const CompareNode &root)
 {
     Counts counts;
     if (root.pLeft || root.pRight)
-        countIn(root, counts);
+        countIn(root, false, counts);
     return counts;
 }
 
