@@ -49,7 +49,8 @@ void CDriveItem::AfterSerialize(int mode)
 
 int CDriveItem::IsEqual(const IItem *other) const
 {
-    return dynamic_cast<const CDriveItem *>(other) && GetValueDifferences(other).isEmpty() ? 1 : 0;
+    const auto *drive = dynamic_cast<const CDriveItem *>(other);
+    return drive && ValueComparison::SameDrives(*m_pData, *drive->m_pData) ? 1 : 0;
 }
 
 void CDriveItem::CompareDetails(const IItem *other)

@@ -28,7 +28,8 @@ QString CParameterGroupItem::GetLabel() const
 
 int CParameterGroupItem::IsEqual(const IItem *other) const
 {
-    return dynamic_cast<const CParameterGroupItem *>(other) && GetValueDifferences(other).isEmpty() ? 1 : 0;
+    const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
+    return group && ValueComparison::SameGroups(GetValues(), group->GetValues()) ? 1 : 0;
 }
 
 void CParameterGroupItem::CompareDetails(const IItem *other)

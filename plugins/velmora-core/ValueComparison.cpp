@@ -114,4 +114,27 @@ QList<ValueDifference> CompareDrives(const CDriveData &mine, const CDriveData &t
     return differences;
 }
 
+bool SameGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs)
+{
+    if (mine && theirs)
+        return *mine == *theirs;
+    const CPropertyGroup *only = mine ? mine : theirs;
+    return !only || only->GetEntries().empty();
+}
+
+bool SameDrives(const CDriveData &mine, const CDriveData &theirs)
+{
+    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName())
+        return false;
+    const auto sameIn = [](const CDriveData &first, const CDriveData &second) {
+        for (const auto &[name, group] : first.GetGroups()) {
+            if (!SameGroups(group.get(), second.FindGroup(name)))
+                return false;
+        }
+        return true;
+    };
+    // A group of the second side that the first lacks is checked from there.
+    return sameIn(mine, theirs) && sameIn(theirs, mine);
+}
+
 } // namespace ValueComparison

@@ -17,4 +17,7 @@ QList<ValueDifference> CompareGroups(const QString &group, const CPropertyGroup 
                                      const ParameterGroupInfo *info);
 // Model and version first (no group, no code), then every group.
 QList<ValueDifference> CompareDrives(const CDriveData &mine, const CDriveData &theirs);
+// True when the lists above would be empty; without making them.
+bool SameGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs);
+bool SameDrives(const CDriveData &mine, const CDriveData &theirs);
 } // namespace ValueComparison

@@ -74,7 +74,8 @@ void countIn(const CompareNode &node, bool valuesCounted, Comparison::Counts &co
         ++counts.oneSided;
         return;
     }
-    if (!valuesCounted && holdsValues(node)) {
+    // An equal drive has no differing values to ask for.
+    if (!valuesCounted && holdsValues(node) && node.bDiffer) {
         counts.differingValues += int(node.pLeft->GetValueDifferences(node.pRight).size());
         valuesCounted = true;
     }
@@ -90,6 +91,8 @@ void collectLines(const CompareNode &node, const QString &path, QList<Comparison
         return;
     }
     if (holdsValues(node)) {
+        if (!node.bDiffer)
+            return;
         for (const ValueDifference &value : valuesInTreeOrder(node)) {
             const QString at = value.group.isEmpty() ? path : path + u'\\' + value.group;
             lines.append({at, value.code.isEmpty() ? value.name : value.code, value.left, value.right});
