@@ -215,6 +215,19 @@ TEST_F(DlgCompareProjectTest, TheCloseButtonEndsTheDialog)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(DlgCompareProjectTest, TheTreesGrowWithTheDialogAndTheCloseButtonMoves)
+{
+    open();
+    auto *close = dialog.findChild<QPushButton *>(QString::number(IDC_COMPARE_CLOSE));
+    QApplication::processEvents();
+    const QRect trees = dialog.m_wndSideBySide->geometry();
+    const QRect button = close->geometry();
+    dialog.resize(dialog.width() + 200, dialog.height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.m_wndSideBySide->geometry(), trees.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(close->geometry(), button.translated(200, 100));
+}
+
 class DirectCompareTest : public DlgCompareProjectTest
 {
 };
