@@ -109,8 +109,13 @@ QList<ValueDifference> CompareDrives(const CDriveData &mine, const CDriveData &t
         model.right = theirs.GetModelName() + u' ' + theirs.GetVersionName();
         differences.append(model);
     }
-    for (const QString &name : groupNames(mine, theirs))
-        differences += CompareGroups(name, mine.FindGroup(name), theirs.FindGroup(name), groupInfo(mine, name));
+    for (const QString &name : groupNames(mine, theirs)) {
+        const CPropertyGroup *mineGroup = mine.FindGroup(name);
+        const CPropertyGroup *theirGroup = theirs.FindGroup(name);
+        // Most groups of a drive that differs are equal: skip listing them.
+        if (!SameGroups(mineGroup, theirGroup))
+            differences += CompareGroups(name, mineGroup, theirGroup, groupInfo(mine, name));
+    }
     return differences;
 }
 
