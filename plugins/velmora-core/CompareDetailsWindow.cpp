@@ -146,8 +146,10 @@ void CCompareDetailsWindow::tellGroupsChanged(const QStringList &groups)
     const IItem *drive = driveOf(m_left)->GetOwnerItem();
     for (IItem *child : drive->GetChildren()) {
         auto *group = dynamic_cast<CParameterGroupItem *>(child);
-        if (group && groups.contains(group->GetName()))
+        if (group && groups.contains(group->GetName())) {
+            m_context.views.ValuesChanged(group);
             group->NotifyChanged();
+        }
     }
 }
 

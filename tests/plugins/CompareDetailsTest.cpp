@@ -1,7 +1,10 @@
 #include "ShellDoubles.h"
 
 #include "host/IDriveData.h"
+#include "host/ICommObject.h"
+#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
@@ -9,6 +12,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -122,6 +128,23 @@ TEST_F(CompareDetailsTest, ListsTheDifferenceAndCopiesItIntoTheOpenProject)
         EXPECT_EQ(mainProject->GetProjectItem()->IsModified(), 1);
         EXPECT_EQ(notify.count, notified + 1);
     }
+}
+
+TEST_F(CompareDetailsTest, AnOpenViewAndTheTreeAreToldOfTheCopiedValue)
+{
+    makeFrame();
+    RecordingNotifyClient client;
+    mine()->GetDriveData()->GetComm()->AddNotifyClient(&client);
+    IItem *group = child(mine(), kAccel);
+    IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey());
+    ASSERT_TRUE(handler && handler->OpenView(group));
+    auto *area = qobject_cast<QMdiArea *>(frame->centralWidget());
+    const auto *view = area->activeSubWindow()->widget()->findChild<QTableWidget *>(QStringLiteral("parameters"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->item(0, 2)->text(), QStringLiteral("5.0"));
+    showDetails(group, child(other, kAccel));
+    EXPECT_EQ(view->item(0, 2)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(client.changed, QStringList{QStringLiteral("Pump/") + kAccel});
 }
 
 TEST_F(CompareDetailsTest, ALeftSideOutsideTheOpenProjectIsNotChanged)
