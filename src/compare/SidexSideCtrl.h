@@ -3,6 +3,7 @@
 #include "compare/BuddyTreeCtrl.h"
 #include "framework/CommandTarget.h"
 
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 

@@ -183,4 +183,20 @@ TEST_F(CompareFromFrameTest, TheRightProjectCannotReachTheMainWindow)
     EXPECT_TRUE(m_model->project().HasProject());
 }
 
+TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionFailsQuietly)
+{
+    const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    CDlgCompareProject dialog(m_frame.get());
+    dialog.m_pLeftProject = &m_model->project();
+    dialog.show();
+    m_prompts.clear();
+    dialog.OnSourceSelected(2);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_COMPARE_NO_ONLINE_DRIVE)});
+    m_prompts.clear();
+    dialog.OnSourceSelected(3);
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+    EXPECT_EQ(dialog.GetRightProject(), nullptr);
+}
+
 } // namespace
