@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,7 +80,9 @@ CCompareDetailsWindow::CCompareDetailsWindow(IItem &left, const IItem &right, Dr
     layout->addWidget(m_pTable);
     layout->addWidget(m_pNote);
     layout->addWidget(buttons);
-    resize(760, 420);
+    // At most nine tenths of the screen, so that it fits at any scale.
+    const QSize available = screen()->availableSize() * 9 / 10;
+    resize(qMin(760, available.width()), qMin(420, available.height()));
     fill();
 }
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,7 +50,9 @@ CDlgCompareProject::CDlgCompareProject(QWidget *parent)
     layout->addWidget(makeFilterRow());
     layout->addWidget(m_wndSideBySide, 1);
     layout->addLayout(buttons);
-    resize(900, 600);
+    // At most nine tenths of the screen, so that it fits at any scale.
+    const QSize available = screen()->availableSize() * 9 / 10;
+    resize(qMin(900, available.width()), qMin(600, available.height()));
 }
 
 CDlgCompareProject::~CDlgCompareProject()
