@@ -239,3 +239,37 @@
 #define IDS_MAKER_CODE_OK               3012
 #define IDS_MAKER_CODE_CANCEL           3013
 #define IDS_MAKER_GROUP_SHOWN           3014
+
+// Project comparison: compare dialog, side-by-side control, select item dialog (strings 2980-2999)
+#define IDD_COMPARE_PROJECT             1071
+#define IDC_COMPARE_SIDE_BY_SIDE        4389
+#define IDC_COMPARE_CLOSE               4004
+#define IDC_COMPARE_FILTER              4390
+#define IDC_COMPARE_COUNTS              4391
+#define IDR_COMPARE_SOURCE_MENU         1145
+#define IDB_COMPARE_STATE               1036
+#define IDC_SIDE_TREE_LEFT              65534
+#define IDC_SIDE_TREE_RIGHT             65533
+#define IDC_SIDE_COMBO_LEFT             65532
+#define IDC_SIDE_COMBO_RIGHT            65531
+#define IDC_SIDE_SOURCE_BUTTON          65530
+#define ID_COMPARE_SOURCE_FILE          40033
+#define ID_COMPARE_SOURCE_ONLINE        40034
+#define ID_COMPARE_SOURCE_DEFAULTS      40035
+#define ID_COMPARE_SOURCE_CONNECT       40038
+#define IDS_COMPARE_SOURCE              1550
+#define IDS_COMPARE_NO_ONLINE_DRIVE     1551
+#define IDS_COMPARE_UNKNOWN_MODEL       1559
+#define IDS_COMPARE_CAPTION             2980
+#define IDS_COMPARE_CLOSE               2981
+#define IDS_COMPARE_SOURCE_MENU         2982
+#define IDS_COMPARE_FILTER_ALL          2983
+#define IDS_COMPARE_FILTER_DIFFERING    2984
+#define IDS_COMPARE_FILTER_ONE_SIDED    2985
+#define IDS_COMPARE_COUNTS              2986
+#define IDS_COMPARE_FILTER_LABEL        2987
+#define IDD_SELECT_ITEM                 4421
+#define IDC_SELECT_ITEM_LIST            4420
+#define IDS_SELECT_ITEM_CAPTION         2990
+#define IDS_SELECT_ITEM_OK              2991
+#define IDS_SELECT_ITEM_CANCEL          2992

@@ -1,5 +1,6 @@
 #include "explorer/ProjectDialogs.h"
 
+#include "compare/DlgCompareProject.h"
 #include "explorer/DlgProjectNew.h"
 
 int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info)
@@ -14,6 +15,23 @@ int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &in
     info.strModel = dialog.GetSelectedModel();
     info.strVersion = dialog.GetSelectedVersion();
     return 1;
+}
+
+void CProjectDialogs::RunCompare(CINV_Project *left)
+{
+    CDlgCompareProject dialog(m_pParent);
+    dialog.m_pLeftProject = left;
+    dialog.DoModal();
+}
+
+void CProjectDialogs::RunDirectCompare(CINV_Project *project, IItem *first, IItem *second)
+{
+    CDlgCompareProject dialog(m_pParent);
+    dialog.m_pLeftProject = project;
+    dialog.m_pDirectLeft = first;
+    dialog.m_bDirect = 1;
+    dialog.m_pDirectRight = second;
+    dialog.DoModal();
 }
 
 void CProjectDialogs::CloseAllDocuments()

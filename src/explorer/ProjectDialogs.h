@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// The program's dialogs for the project. The options sheet and the compare
-// dialog come with their own windows; until then they are not offered.
+// The program's dialogs for the project. The options sheet comes with its
+// own window; until then it is not offered.
 class CProjectDialogs : public IProjectUI
 {
 public:
@@ -21,7 +21,8 @@ public:
 
     int RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info) override;
     int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
-    void RunCompare(CINV_Project *) override {}
+    void RunCompare(CINV_Project *left) override;
+    void RunDirectCompare(CINV_Project *project, IItem *first, IItem *second) override;
     void CloseAllDocuments() override;
 
 private:

@@ -39,6 +39,7 @@ public:
     bool IsKoreanInterface() const override { return m_bKorean; }
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
+    IItem *GetProjectItem() const override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
