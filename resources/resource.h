@@ -180,6 +180,8 @@
 #define IDS_INTEGRATION_UNREADABLE      2880
 #define IDS_INTEGRATION_MISSING         2881
 #define IDS_INTEGRATION_NO_FOLDER       2882
+#define IDS_INTEGRATION_NOT_A_FILE      2883
+#define IDS_INTEGRATION_TOO_LARGE       2884
 
 // Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
 #define IDR_EXPLORER_CONTEXT_MENU       1151
