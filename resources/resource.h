@@ -180,6 +180,8 @@
 #define IDS_INTEGRATION_UNREADABLE      2880
 #define IDS_INTEGRATION_MISSING         2881
 #define IDS_INTEGRATION_NO_FOLDER       2882
+#define IDS_INTEGRATION_NOT_A_FILE      2883
+#define IDS_INTEGRATION_TOO_LARGE       2884
 
 // Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
 #define IDR_EXPLORER_CONTEXT_MENU       1151
@@ -205,14 +207,74 @@
 #define IDS_CUSTOMIZE_CANCEL            2945
 #define IDS_CUSTOMIZE_SHOW_ALL          2946
 #define IDS_ABOUT_CAPTION               2950
-#define IDS_ABOUT_TEXT                  2951
-#define IDS_HELP_LATER                  2952
 
 // Strings: visual theme names
 #define IDS_THEME_BLUE                  2970
 #define IDS_THEME_SILVER                2971
 #define IDS_THEME_AQUA                  2972
 #define IDS_THEME_BLACK                 2973
+
+// Help: About box, maker access dialog, plug-in tool windows (strings 3000-3019)
+#define IDD_ABOUTBOX                    1066
+#define IDD_MAKER_CODE                  1069
+#define IDS_ABOUT_BUILD                 1137
+#define IDC_ABOUT_PICTURE               4000
+#define IDC_ABOUT_HOMEPAGE              4008
+#define IDC_MAKER_CODE                  4114
+#define IDC_ABOUT_MAKER_LINE            4250
+#define IDC_ABOUT_BUILD                 4298
+#define IDC_ABOUT_VERSION               4299
+#define IDC_ABOUT_SYSTEM_LINK           4380
+// The plug-in's tool windows, one command each, in the View menu and ribbon.
+#define ID_TOOL_WINDOW_FIRST            40119
+#define ID_TOOL_WINDOW_LAST             40138
+#define ID_TOOL_WINDOWS_PLACEHOLDER     40139
+#define IDS_ABOUT_VERSION               3000
+#define IDS_ABOUT_HOMEPAGE_TIP          3001
+#define IDS_ABOUT_HOMEPAGE_ADDRESS      3002
+#define IDS_ABOUT_MAKER_LINE            3003
+#define IDS_ABOUT_SYSTEM_LINK           3004
+#define IDS_ABOUT_OK                    3005
+#define IDS_ABOUT_PRODUCT               3006
+#define IDS_MAKER_CODE_CAPTION          3010
+#define IDS_MAKER_CODE_LABEL            3011
+#define IDS_MAKER_CODE_OK               3012
+#define IDS_MAKER_CODE_CANCEL           3013
+#define IDS_MAKER_GROUP_SHOWN           3014
+
+// Project comparison: compare dialog, side-by-side control, select item dialog (strings 2980-2999)
+#define IDD_COMPARE_PROJECT             1071
+#define IDC_COMPARE_SIDE_BY_SIDE        4389
+#define IDC_COMPARE_CLOSE               4004
+#define IDC_COMPARE_FILTER              4390
+#define IDC_COMPARE_COUNTS              4391
+#define IDR_COMPARE_SOURCE_MENU         1145
+#define IDB_COMPARE_STATE               1036
+#define IDC_SIDE_TREE_LEFT              65534
+#define IDC_SIDE_TREE_RIGHT             65533
+#define IDC_SIDE_COMBO_LEFT             65532
+#define IDC_SIDE_COMBO_RIGHT            65531
+#define IDC_SIDE_SOURCE_BUTTON          65530
+#define ID_COMPARE_SOURCE_FILE          40033
+#define ID_COMPARE_SOURCE_ONLINE        40034
+#define ID_COMPARE_SOURCE_DEFAULTS      40035
+#define ID_COMPARE_SOURCE_CONNECT       40038
+#define IDS_COMPARE_SOURCE              1550
+#define IDS_COMPARE_NO_ONLINE_DRIVE     1551
+#define IDS_COMPARE_UNKNOWN_MODEL       1559
+#define IDS_COMPARE_CAPTION             2980
+#define IDS_COMPARE_CLOSE               2981
+#define IDS_COMPARE_SOURCE_MENU         2982
+#define IDS_COMPARE_FILTER_ALL          2983
+#define IDS_COMPARE_FILTER_DIFFERING    2984
+#define IDS_COMPARE_FILTER_ONE_SIDED    2985
+#define IDS_COMPARE_COUNTS              2986
+#define IDS_COMPARE_FILTER_LABEL        2987
+#define IDD_SELECT_ITEM                 4421
+#define IDC_SELECT_ITEM_LIST            4420
+#define IDS_SELECT_ITEM_CAPTION         2990
+#define IDS_SELECT_ITEM_OK              2991
+#define IDS_SELECT_ITEM_CANCEL          2992
 
 // Add-object dialog and its report grid (strings 3300-3309)
 #define IDD_ADD_OBJECT                  1067

@@ -1,5 +1,6 @@
 #include "DriveItem.h"
 
+#include "CompareDetailsWindow.h"
 #include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
@@ -48,10 +49,17 @@ void CDriveItem::AfterSerialize(int mode)
 
 int CDriveItem::IsEqual(const IItem *other) const
 {
-    return dynamic_cast<const CDriveItem *>(other) && CompareDetails(other).isEmpty() ? 1 : 0;
+    const auto *drive = dynamic_cast<const CDriveItem *>(other);
+    return drive && ValueComparison::SameDrives(*m_pData, *drive->m_pData) ? 1 : 0;
 }
 
-QStringList CDriveItem::CompareDetails(const IItem *other) const
+void CDriveItem::CompareDetails(const IItem *other)
+{
+    if (other)
+        CCompareDetailsWindow::Show(*this, *other, m_context);
+}
+
+QList<ValueDifference> CDriveItem::GetValueDifferences(const IItem *other) const
 {
     const auto *drive = dynamic_cast<const CDriveItem *>(other);
     if (!drive)

@@ -31,7 +31,8 @@ public:
     // Model, version and the values of every group, so nothing is compared
     // twice or missed when a group item is hidden.
     int IsEqual(const IItem *other) const override;
-    QStringList CompareDetails(const IItem *other) const override;
+    void CompareDetails(const IItem *other) override;
+    QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
     IDriveData *GetDriveData() const override;
     void StoreValues(IItemValueWriter &writer) const override;
     int LoadValues(IItemValueReader &reader) override;

@@ -1,6 +1,7 @@
 #include "ParameterGroupItem.h"
 
 #include "CommObject.h"
+#include "CompareDetailsWindow.h"
 #include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
@@ -27,13 +28,20 @@ QString CParameterGroupItem::GetLabel() const
 
 int CParameterGroupItem::IsEqual(const IItem *other) const
 {
-    return dynamic_cast<const CParameterGroupItem *>(other) && CompareDetails(other).isEmpty() ? 1 : 0;
+    const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
+    return group && ValueComparison::SameGroups(GetValues(), group->GetValues()) ? 1 : 0;
 }
 
-QStringList CParameterGroupItem::CompareDetails(const IItem *other) const
+void CParameterGroupItem::CompareDetails(const IItem *other)
+{
+    if (other)
+        CCompareDetailsWindow::Show(*this, *other, m_context);
+}
+
+QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *other) const
 {
     const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
-    return ValueComparison::CompareGroups(m_context, GetValues(), group ? group->GetValues() : nullptr, GetInfo());
+    return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr, GetInfo());
 }
 
 const CDriveData *CParameterGroupItem::GetDrive() const

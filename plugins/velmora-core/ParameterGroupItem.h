@@ -23,7 +23,8 @@ public:
     QString GetLabel() const override;
     QString GetDisplayName() const override { return GetLabel(); }
     int IsEqual(const IItem *other) const override;
-    QStringList CompareDetails(const IItem *other) const override;
+    void CompareDetails(const IItem *other) override;
+    QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
 
     // Null while the item is not below a drive.
     const CDriveData *GetDrive() const;

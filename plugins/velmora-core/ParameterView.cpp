@@ -46,6 +46,12 @@ void CParameterView::Detach()
     m_pTable->blockSignals(true);
 }
 
+void CParameterView::Refresh()
+{
+    if (m_pGroup)
+        fill();
+}
+
 void CParameterView::fill()
 {
     m_pTable->setColumnCount(kColumnCount);

@@ -24,6 +24,8 @@ public:
 
     // The item is going away: nothing may reach it from here any more.
     void Detach();
+    // Shows the stored values again.
+    void Refresh();
 
 private:
     void fill();

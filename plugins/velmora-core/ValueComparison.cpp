@@ -11,16 +11,18 @@ QStringList namesOf(const CPropertyGroup *group)
     return group ? group->GetNames() : QStringList();
 }
 
-QString valueText(const DriveContext &context, const CPropertyGroup *group, const QString &name,
-                  const ParameterInfo *info)
+// The bare number as the model shows it; empty when not set.
+QString valueText(const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
 {
     if (!group || !group->Contains(name))
-        return context.Text(IDS_VELMORA_VALUE_NOT_SET);
+        return {};
     const int value = group->GetInt(name, 0);
-    if (!info)
-        return QString::number(value);
-    const QString number = info->Format(value);
-    return info->unit.isEmpty() ? number : number + u' ' + info->unit;
+    return info ? info->Format(value) : QString::number(value);
+}
+
+int missingBits(const CPropertyGroup *mine, const CPropertyGroup *theirs, const QString &name)
+{
+    return (theirs && theirs->Contains(name) ? 0 : 1) | (mine && mine->Contains(name) ? 0 : 2);
 }
 
 bool sameValue(const CPropertyGroup *mine, const CPropertyGroup *theirs, const QString &name)
@@ -65,8 +67,8 @@ const ParameterGroupInfo *groupInfo(const CDriveData &data, const QString &name)
 
 namespace ValueComparison {
 
-QStringList CompareGroups(const DriveContext &context, const CPropertyGroup *mine, const CPropertyGroup *theirs,
-                          const ParameterGroupInfo *info)
+QList<ValueDifference> CompareGroups(const DriveContext &context, const QString &group, const CPropertyGroup *mine,
+                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info)
 {
     QStringList codes;
     if (info) {
@@ -74,34 +76,68 @@ QStringList CompareGroups(const DriveContext &context, const CPropertyGroup *min
             codes.append(parameter.code);
     }
     codes = unionOf(unionOf(codes, namesOf(mine)), namesOf(theirs));
-    QStringList differences;
+    QList<ValueDifference> differences;
     for (const QString &code : codes) {
         if (sameValue(mine, theirs, code))
             continue;
         const ParameterInfo *parameter = info ? info->FindParameter(code) : nullptr;
-        differences.append(context.Text(IDS_VELMORA_DIFF_PARAMETER)
-                               .arg(code, parameter ? context.Text(parameter->name) : QString(),
-                                    valueText(context, mine, code, parameter),
-                                    valueText(context, theirs, code, parameter)));
+        ValueDifference difference;
+        difference.group = group;
+        difference.code = code;
+        difference.left = valueText(mine, code, parameter);
+        difference.right = valueText(theirs, code, parameter);
+        difference.nMissing = missingBits(mine, theirs, code);
+        if (parameter) {
+            difference.name = context.Text(parameter->name);
+            difference.unit = parameter->unit;
+            difference.defaultValue = parameter->Format(parameter->defaultValue);
+        }
+        differences.append(difference);
     }
     return differences;
 }
 
-QStringList CompareDrives(const DriveContext &context, const CDriveData &mine, const CDriveData &theirs)
+QList<ValueDifference> CompareDrives(const DriveContext &context, const CDriveData &mine, const CDriveData &theirs)
 {
-    QStringList differences;
-    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName())
-        differences.append(context.Text(IDS_VELMORA_DIFF_MODEL)
-                               .arg(mine.GetModelName(), mine.GetVersionName(), theirs.GetModelName(),
-                                    theirs.GetVersionName()));
+    QList<ValueDifference> differences;
+    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName()) {
+        ValueDifference model;
+        model.name = context.Text(IDS_VELMORA_DIFF_MODEL_VERSION);
+        model.left = mine.GetModelName() + u' ' + mine.GetVersionName();
+        model.right = theirs.GetModelName() + u' ' + theirs.GetVersionName();
+        differences.append(model);
+    }
     for (const QString &name : groupNames(mine, theirs)) {
-        const ParameterGroupInfo *info = groupInfo(mine, name);
-        const QString label = info ? context.Text(info->name) : name;
-        const QStringList inGroup = CompareGroups(context, mine.FindGroup(name), theirs.FindGroup(name), info);
-        for (const QString &difference : inGroup)
-            differences.append(context.Text(IDS_VELMORA_DIFF_IN_GROUP).arg(label, difference));
+        const CPropertyGroup *mineGroup = mine.FindGroup(name);
+        const CPropertyGroup *theirGroup = theirs.FindGroup(name);
+        // Most groups of a drive that differs are equal: skip listing them.
+        if (!SameGroups(mineGroup, theirGroup))
+            differences += CompareGroups(context, name, mineGroup, theirGroup, groupInfo(mine, name));
     }
     return differences;
+}
+
+bool SameGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs)
+{
+    if (mine && theirs)
+        return *mine == *theirs;
+    const CPropertyGroup *only = mine ? mine : theirs;
+    return !only || only->GetEntries().empty();
+}
+
+bool SameDrives(const CDriveData &mine, const CDriveData &theirs)
+{
+    if (mine.GetModelName() != theirs.GetModelName() || mine.GetVersionName() != theirs.GetVersionName())
+        return false;
+    const auto sameIn = [](const CDriveData &first, const CDriveData &second) {
+        for (const auto &[name, group] : first.GetGroups()) {
+            if (!SameGroups(group.get(), second.FindGroup(name)))
+                return false;
+        }
+        return true;
+    };
+    // A group of the second side that the first lacks is checked from there.
+    return sameIn(mine, theirs) && sameIn(theirs, mine);
 }
 
 } // namespace ValueComparison

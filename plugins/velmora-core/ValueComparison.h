@@ -1,20 +1,25 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "pellux/ValueDifference.h"
+
+#include <QList>
 
 class CDriveData;
 class CPropertyGroup;
 struct DriveContext;
 struct ParameterGroupInfo;
 
-// The texts of the detailed comparison: one per value that differs, in the
-// order of this side's model (values only the other side has come last),
-// in the interface language of the context.
+// The values that differ between two drives or two groups, in the order of
+// this side's model (values only the other side has come last).
 namespace ValueComparison {
 // Either group may be null (never made): all its values count as not set.
-QStringList CompareGroups(const DriveContext &context, const CPropertyGroup *mine, const CPropertyGroup *theirs,
-                          const ParameterGroupInfo *info);
-// Model and version first, then every group, each text led by the group's label.
-QStringList CompareDrives(const DriveContext &context, const CDriveData &mine, const CDriveData &theirs);
+// Each difference names the group.
+// Names come in the interface language of the context.
+QList<ValueDifference> CompareGroups(const DriveContext &context, const QString &group, const CPropertyGroup *mine,
+                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info);
+// Model and version first (no group, no code), then every group.
+QList<ValueDifference> CompareDrives(const DriveContext &context, const CDriveData &mine, const CDriveData &theirs);
+// True when the lists above would be empty; without making them.
+bool SameGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs);
+bool SameDrives(const CDriveData &mine, const CDriveData &theirs);
 } // namespace ValueComparison

@@ -54,6 +54,14 @@ bool CViewRegistry::Open(CParameterGroupItem &group, DriveContext &context)
     return true;
 }
 
+void CViewRegistry::ValuesChanged(const IItem *item)
+{
+    const auto it = m_views.find(item);
+    auto *view = it != m_views.end() && it->second ? qobject_cast<CParameterView *>(it->second->widget()) : nullptr;
+    if (view)
+        view->Refresh();
+}
+
 void CViewRegistry::ItemGone(const IItem *item)
 {
     const auto it = m_views.find(item);

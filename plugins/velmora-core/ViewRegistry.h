@@ -31,6 +31,8 @@ public:
     bool Open(CParameterGroupItem &group, DriveContext &context);
     // The item is being deleted: its view closes at once.
     void ItemGone(const IItem *item);
+    // The item's values changed elsewhere: an open view shows them again.
+    void ValuesChanged(const IItem *item);
 
 private:
     QPointer<QMainWindow> m_pMainWindow;

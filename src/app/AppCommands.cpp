@@ -1,7 +1,9 @@
 #include "app/AppCommands.h"
 
-#include "app/AboutBox.h"
+#include "app/AboutDlg.h"
+#include "app/Manual.h"
 #include "app/VelmoraMainApp.h"
+#include "explorer/DlgCode.h"
 #include "frame/MainFrame.h"
 #include "framework/PromptService.h"
 #include "framework/RecentFileList.h"
@@ -44,11 +46,11 @@ bool CAppCommands::OnCommand(unsigned id)
     switch (id) {
     case ID_APP_ABOUT:
     case ID_APP_ABOUT_BOX:
-        AboutBox::show(m_app.mainWindow());
+        OnAbout();
         return true;
     case ID_HELP_MANUAL:
     case ID_HELP:
-        OnHelp();
+        OpenManual();
         return true;
     case ID_FILE_NEW:
         OnFileNew();
@@ -99,8 +101,16 @@ void CAppCommands::OnFilePrintSetup()
     dialog.exec();
 }
 
-void CAppCommands::OnHelp()
+void CAppCommands::OnAbout()
 {
-    // The manual comes with the help; until then say so plainly.
-    Prompt::messageBox(Utils::LoadStringW(IDS_HELP_LATER), IPromptService::Ok, IPromptService::Information);
+    CMainFrame *frame = m_app.mainFrame();
+    CINV_Project *project = m_app.project();
+    auto openMakerAccess = [frame, project] {
+        if (!frame || !project)
+            return;
+        CDlgCode dialog(*frame->appImpl(), *project);
+        dialog.DoModal();
+    };
+    CAboutDlg dialog(openMakerAccess, m_app.mainWindow());
+    dialog.DoModal();
 }

@@ -25,7 +25,7 @@ private:
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();
-    void OnHelp();
+    void OnAbout();
 
     CVelmoraMainApp &m_app;
     std::unique_ptr<QPrinter> m_pPrinter; // the print settings of this run

@@ -7,6 +7,7 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/SharedFile.h"
 #include "resource.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <memory>
 
 #include <tinyxml2.h>
 
@@ -46,15 +48,30 @@ int ignore(unsigned id, const QString &file, const QString &detail)
     return 0;
 }
 
-// Reads through QFile, so the path needs no conversion for the C library.
+// An outside tool writes the file; more than this is not an integration file.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// Reads a regular file only, without blocking on a FIFO and without reading
+// a device that never ends.
 bool load(const QString &file, tinyxml2::XMLDocument &document, QString &error)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        error = input.errorString();
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile()) {
+        error = Utils::LoadStringW(IDS_INTEGRATION_NOT_A_FILE);
         return false;
     }
-    const QByteArray bytes = input.readAll();
+    std::unique_ptr<CSharedFile> input;
+    try {
+        input = CSharedFile::OpenSharedRead(file);
+    } catch (const CException &e) {
+        error = e.GetErrorMessage();
+        return false;
+    }
+    if (input->size() > kMaxFileSize) {
+        error = Utils::LoadStringW(IDS_INTEGRATION_TOO_LARGE).arg(kMaxFileSize);
+        return false;
+    }
+    const QByteArray bytes = input->read(kMaxFileSize);
     if (document.Parse(bytes.constData(), size_t(bytes.size())) != tinyxml2::XML_SUCCESS) {
         error = QString::fromUtf8(document.ErrorStr());
         return false;

@@ -6,6 +6,7 @@
 #include "app/LanguageHelper.h"
 #include "app/ProgramModel.h"
 #include "app/VelmoraCommandLineInfo.h"
+#include "components/OCXManager.h"
 #include "explorer/DlgAddObject.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectDialogs.h"
@@ -173,11 +174,12 @@ bool CVelmoraMainApp::loadCorePlugin()
 
 bool CVelmoraMainApp::createMainFrame()
 {
+    m_pControls = std::make_unique<COCXManager>(m_programFolder);
     m_pCommands = std::make_unique<CAppCommands>(*this);
     m_pMainFrame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
         m_pModel->project(), m_pModel->treeManipulator(), m_pModel->services(), m_pPlugins->GetUIProviders(),
         m_pPlugins->GetDriveFactory()->GetCommandHandler(), m_pCommands.get(), m_pRecentFileList.get(),
-        m_strWorkspaceSection});
+        m_strWorkspaceSection, m_pControls.get()});
     if (m_pMainFrame->LoadFrame())
         return true;
     m_pMainFrame.reset();

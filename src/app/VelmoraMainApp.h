@@ -9,6 +9,7 @@ class CAppCommands;
 class CApplicationManager;
 class CINV_Project;
 class CMainFrame;
+class COCXManager;
 class CProgramModel;
 class CProjectDialogs;
 class CRecentFileList;
@@ -77,6 +78,7 @@ private:
     // Declared in the order they are made; each goes before what it uses.
     std::unique_ptr<CApplicationManager> m_pPlugins;
     std::unique_ptr<CProgramModel> m_pModel;
+    std::unique_ptr<COCXManager> m_pControls;
     std::unique_ptr<CAppCommands> m_pCommands;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CProjectDialogs> m_pProjectDialogs;

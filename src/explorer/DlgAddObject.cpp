@@ -1,12 +1,10 @@
 #include "explorer/DlgAddObject.h"
 
-#include "host/IObserverEvent.h"
 #include "pack/ReportGridCtrl.h"
 #include "pellux/Utils.h"
 #include "resource.h"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +54,8 @@ void CDlgAddObject::OnInitDialog()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->insertWidget(layout->count() - 1, m_pGrid, 1);
     m_pListLabel->setBuddy(m_pGrid);
+    // The row that was double-clicked is the selected one; the key is not needed.
+    connect(m_pGrid, &CReportGridCtrl::RowDoubleClicked, this, &CDlgAddObject::OnOK);
     fillGrid();
     m_pGrid->SelectRow(1);
     m_editName->setText(m_strName);
@@ -80,14 +80,6 @@ void CDlgAddObject::OnOK()
     m_strObject = m_pGrid->GetRowText(row, CReportGridCtrl::ObjectColumn);
     m_strCategory = m_pGrid->GetRowText(row, CReportGridCtrl::CategoryColumn);
     EndDialog(QDialog::Accepted);
-}
-
-bool CDlgAddObject::event(QEvent *event)
-{
-    if (event->type() != QEvent::Type(ShellMessage::kReportRowDoubleClick))
-        return CDialogBase::event(event);
-    OnOK();
-    return true;
 }
 
 CINV_TreeManipulator::AddObjectDialog AddObjectDialogFor(QWidget *parent)

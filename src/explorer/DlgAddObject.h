@@ -8,7 +8,6 @@
 #include <QString>
 
 class CReportGridCtrl;
-class QEvent;
 class QLabel;
 class QLineEdit;
 
@@ -35,7 +34,6 @@ public:
 protected:
     void OnInitDialog() override;
     void OnOK() override;
-    bool event(QEvent *event) override;
 
 private:
     QWidget *makeButtons();

@@ -251,6 +251,11 @@ int CINV_TreeManipulator::RemoveItem(IItem *item)
     return 1;
 }
 
+void CINV_TreeManipulator::CompareItems(IItem *first, IItem *second)
+{
+    m_project.CompareItems(first, second);
+}
+
 int CINV_TreeManipulator::PasteFromClipboard(IItem **item)
 {
     IItem *read = CClipboardHelper().ReadObject();

@@ -59,8 +59,8 @@ public:
     int RebuildTree(IItem *item) override;
     int RemoveItem(IItem *item) override;
     int AddItem(IItem *parent, IItem *item) override;
-    // Opens the compare dialog once the program has one; until then nothing.
-    void CompareItems(IItem *, IItem *) override {}
+    // The compare dialog on the two items, through the project's dialogs.
+    void CompareItems(IItem *first, IItem *second) override;
     int PasteFromClipboard(IItem **item) override;
 
     // For the explorer pane. The selected item is the item of the tree's

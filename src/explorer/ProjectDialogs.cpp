@@ -1,5 +1,6 @@
 #include "explorer/ProjectDialogs.h"
 
+#include "compare/DlgCompareProject.h"
 #include "explorer/DlgProjectNew.h"
 #include "options/OptionsPropSheet.h"
 
@@ -20,6 +21,23 @@ int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &in
 int CProjectDialogs::RunOptions(const QList<OptionPageFactory> &pluginPages)
 {
     return RunOptionsSheet(m_pParent, m_strProgramFolder, pluginPages);
+}
+
+void CProjectDialogs::RunCompare(CINV_Project *left)
+{
+    CDlgCompareProject dialog(m_pParent);
+    dialog.m_pLeftProject = left;
+    dialog.DoModal();
+}
+
+void CProjectDialogs::RunDirectCompare(CINV_Project *project, IItem *first, IItem *second)
+{
+    CDlgCompareProject dialog(m_pParent);
+    dialog.m_pLeftProject = project;
+    dialog.m_pDirectLeft = first;
+    dialog.m_bDirect = 1;
+    dialog.m_pDirectRight = second;
+    dialog.DoModal();
 }
 
 void CProjectDialogs::CloseAllDocuments()

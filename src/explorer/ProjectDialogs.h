@@ -9,8 +9,7 @@
 
 class QWidget;
 
-// The program's dialogs for the project. The compare dialog comes with its
-// own window; until then it is not offered.
+// The program's dialogs for the project: new project, options and compare.
 class CProjectDialogs : public IProjectUI
 {
 public:
@@ -25,7 +24,8 @@ public:
 
     int RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info) override;
     int RunOptions(const QList<OptionPageFactory> &pluginPages) override;
-    void RunCompare(CINV_Project *) override {}
+    void RunCompare(CINV_Project *left) override;
+    void RunDirectCompare(CINV_Project *project, IItem *first, IItem *second) override;
     void CloseAllDocuments() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "framework/AppOptionKeys.h"
+#include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
@@ -55,7 +56,8 @@ CMainFrame::CMainFrame(const AppLinks &links)
       m_services(links.services),
       m_pLookAndFeel(std::make_unique<CAppLookAndFeel>()),
       m_pDocuments(new QMdiArea(this)),
-      m_pWorkspace(std::make_unique<CWorkspaceState>(links.workspaceSection))
+      m_pWorkspace(std::make_unique<CWorkspaceState>(links.workspaceSection)),
+      m_pPlugInTools(std::make_unique<CPlugInToolManager>(m_commands))
 {
     setObjectName(QStringLiteral("MainFrame%1").arg(IDR_MAINFRAME));
     setCentralWidget(m_pDocuments);

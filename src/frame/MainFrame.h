@@ -17,6 +17,8 @@ class CAppLookAndFeel;
 class CExplorerPane;
 class CINV_Project;
 class CINV_TreeManipulator;
+class COCXManager;
+class CPlugInToolManager;
 class CRecentFileList;
 class CRibbonStatusBarEx;
 class CSplashScreenEx;
@@ -25,6 +27,7 @@ class CWorkspaceState;
 class ICommandHandler;
 class IUIProvider;
 class QMdiArea;
+class QMenu;
 
 // The main window: owns the project, the explorer pane, the status bar, the
 // layouts and the status colour object; hosts the plug-in's panes and views;
@@ -52,6 +55,7 @@ public:
         CCmdTarget *appCommands = nullptr;       // the application's command table
         CRecentFileList *recentFiles = nullptr;  // null when there is no list
         QString workspaceSection;                // "DriveWorkspace#" and the language
+        COCXManager *controls = nullptr;         // registers the views' controls first
     };
 
     explicit CMainFrame(const AppLinks &links);
@@ -84,6 +88,10 @@ public:
     // empty or names the current language.
     static void CommitLanguage();
 
+    // Every popup menu of the window passes here before it shows: the
+    // placeholder of the tool windows becomes their entries.
+    void OnShowPopupMenu(QMenu &popup);
+
     void SetStatusText(const QString &text);
     void SetLookAndFeel(quint32 state);
     void CloseAllDocuments();
@@ -97,6 +105,7 @@ public:
     CAppImpl *appImpl() const { return &m_services; }
     CRecentFileList *recentFiles() const { return m_links.recentFiles; }
     CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
+    CPlugInToolManager &plugInTools() const { return *m_pPlugInTools; }
 
 protected:
     bool event(QEvent *event) override;
@@ -114,6 +123,7 @@ private:
     int CreateStatusBar();
     int CreateExplorerPane();
     void CreatePlugInPanes();
+    void AddToolButtons();
     void AttachToModel();
     void DetachFromModel();
     void PlaceFirstTime();
@@ -144,4 +154,5 @@ private:
     CMainFrameCommands m_frameCommands{*this};
     CCommandRouter m_router;
     CCommandManager m_commands{this};
+    std::unique_ptr<CPlugInToolManager> m_pPlugInTools; // made on m_commands
 };

@@ -1,6 +1,7 @@
 #include "frame/MainFrameCommands.h"
 
 #include "framework/AppOptionKeys.h"
+#include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/MainFrame.h"
@@ -12,6 +13,8 @@
 #include "pellux/AppOptions.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+
+#include <QDockWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -54,14 +57,23 @@ const CMainFrameCommands::Entry *CMainFrameCommands::find(unsigned id)
     return it == std::end(s_table) ? nullptr : it;
 }
 
+bool CMainFrameCommands::isToolCommand(unsigned id)
+{
+    return id >= ID_TOOL_WINDOW_FIRST && id <= ID_TOOL_WINDOW_LAST;
+}
+
 bool CMainFrameCommands::HandlesCommand(unsigned id) const
 {
+    if (isToolCommand(id))
+        return m_frame.m_pPlugInTools->GetTool(id) != nullptr;
     const Entry *entry = find(id);
     return entry && entry->run;
 }
 
 bool CMainFrameCommands::OnCommand(unsigned id)
 {
+    if (isToolCommand(id))
+        return m_frame.m_pPlugInTools->ToggleTool(id);
     const Entry *entry = find(id);
     if (!entry || !entry->run)
         return false;
@@ -69,8 +81,18 @@ bool CMainFrameCommands::OnCommand(unsigned id)
     return true;
 }
 
+bool CMainFrameCommands::updateToolCommand(CCmdUI &ui)
+{
+    const QDockWidget *pane = m_frame.m_pPlugInTools->GetTool(ui.m_nID);
+    ui.Enable(pane != nullptr);
+    ui.SetCheck(pane && pane->isVisible() ? 1 : 0);
+    return true;
+}
+
 bool CMainFrameCommands::OnUpdateCommand(CCmdUI &ui)
 {
+    if (isToolCommand(ui.m_nID))
+        return updateToolCommand(ui);
     const Entry *entry = find(ui.m_nID);
     if (!entry)
         return false;

@@ -40,6 +40,8 @@ private:
     static const Entry s_table[];
 
     static const Entry *find(unsigned id);
+    static bool isToolCommand(unsigned id);
+    bool updateToolCommand(CCmdUI &ui);
     bool isEnabled(Rule rule) const;
 
     void OnNewProject();

@@ -3,6 +3,8 @@
 #include "frame/MainFrame.h"
 
 #include "framework/AppOptionKeys.h"
+#include "components/OCXManager.h"
+#include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
@@ -11,10 +13,13 @@
 #include "frame/ToolbarButtons.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
+#include "frame/UI_RibbionLayout.h"
 #include "frame/WorkspaceState.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
+#include "pack/RibbonBar.h"
+#include "pack/RibbonPanel.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
@@ -28,6 +33,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTitleUpdateMs = 200;
@@ -89,8 +96,9 @@ void CMainFrame::UpdateDocumentBackground()
 
 int CMainFrame::OnCreate()
 {
-    // Registering the plug-in's controls and the pack's toolbar settings
-    // have nothing to do on Qt.
+    // The pack's toolbar settings have nothing to do on Qt.
+    if (m_links.controls)
+        m_links.controls->RegisterAll();
     m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
     ShowSplashText(IDS_SPLASH_START);
     ShowSplashText(IDS_SPLASH_STYLES);
@@ -169,7 +177,23 @@ void CMainFrame::CreatePlugInPanes()
             anchor = pane.pPane;
         }
     }
-    // The plug-in tool manager collects the registered panes once it exists.
+    m_pPlugInTools->Init(&m_services);
+    AddToolButtons();
+}
+
+// The ribbon's buttons for the tool windows, in the order of the menus' entries.
+void CMainFrame::AddToolButtons()
+{
+    auto *ribbon = dynamic_cast<CUI_RibbionLayout *>(m_pLayoutManager->GetLayout(int(Opt::kUIStyleRibbon)));
+    RibbonBar *bar = ribbon ? ribbon->ribbonBar() : nullptr;
+    if (!bar)
+        return;
+    QList<QAction *> entries = m_pPlugInTools->ToolActions();
+    std::reverse(entries.begin(), entries.end());
+    for (int category = 0; category < bar->categoryCount(); ++category) {
+        for (RibbonPanel *panel : bar->panels(category))
+            panel->expandPlaceholder(CPlugInToolManager::kPlaceholder, entries);
+    }
 }
 
 // The frame's own parts join the services: the status bar and the status
@@ -181,6 +205,7 @@ void CMainFrame::AttachToModel()
     m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
+    m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
     m_treeManipulator.SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
         m_commands.watchMenu(&popup);
         popup.exec(globalPos);
@@ -194,4 +219,12 @@ void CMainFrame::DetachFromModel()
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
+    m_commands.setPopupHook({});
+}
+
+void CMainFrame::OnShowPopupMenu(QMenu &popup)
+{
+    // Menus live on between shows: the entries of the last show go first.
+    m_pPlugInTools->RemoveToolEntries(&popup);
+    m_pPlugInTools->AddToolEntries(&popup);
 }

@@ -125,7 +125,11 @@ void CCommandManager::watchMenu(QMenu *menu)
     if (!menu || m_watchedMenus.contains(menu))
         return;
     m_watchedMenus.insert(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (m_popupHook)
+            m_popupHook(*menu);
+        updateMenu(menu);
+    });
     connect(menu, &QObject::destroyed, this, [this, menu] { m_watchedMenus.remove(menu); });
     for (QAction *entry : menu->actions())
         watchMenu(entry->menu());

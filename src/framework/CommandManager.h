@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <map>
 
 class CCmdTarget;
@@ -50,6 +51,9 @@ public:
     // Updates the menu's commands each time it is about to show, and those of
     // its submenus each time they are.
     void watchMenu(QMenu *menu);
+    // Called with every watched menu that is about to show, before its
+    // commands are updated: the frame's chance to change its entries.
+    void setPopupHook(std::function<void(QMenu &)> hook) { m_popupHook = std::move(hook); }
 
     // Idle updates at most once per interval (milliseconds).
     void startIdleUpdates(int intervalMs = 100);
@@ -71,5 +75,6 @@ private:
     QSet<QMenu *> m_watchedMenus;
     CIdleUpdater *m_pIdle = nullptr;
     CRecentFileList *m_pRecentFileList = nullptr;
+    std::function<void(QMenu &)> m_popupHook;
     int m_nUpdates = 0;
 };

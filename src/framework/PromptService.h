@@ -23,6 +23,9 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
                                  const QString &defaultSuffix) = 0;
     virtual QString folderName(const QString &caption, const QString &initialFolder) = 0;
+    // Opens a document (a local path) or an address with the desktop's
+    // associated program; false when nothing could be opened.
+    virtual bool openDocument(const QString &pathOrAddress) = 0;
 };
 
 namespace Prompt {

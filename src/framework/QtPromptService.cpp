@@ -4,8 +4,11 @@
 #include "resource.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 QMessageBox::StandardButtons standardButtons(IPromptService::Buttons buttons)
@@ -100,6 +103,14 @@ QString CQtPromptService::saveFileName(const QString &caption, const QString &in
 QString CQtPromptService::folderName(const QString &caption, const QString &initialFolder)
 {
     return QFileDialog::getExistingDirectory(parent(), caption, initialFolder);
+}
+
+bool CQtPromptService::openDocument(const QString &pathOrAddress)
+{
+    // An absolute path is a file even when it would parse as an address.
+    const QUrl url = QDir::isAbsolutePath(pathOrAddress) ? QUrl::fromLocalFile(pathOrAddress)
+                                                         : QUrl(pathOrAddress, QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QWidget *CQtPromptService::parent() const

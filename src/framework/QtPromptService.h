@@ -16,6 +16,7 @@ public:
     QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
                          const QString &defaultSuffix) override;
     QString folderName(const QString &caption, const QString &initialFolder) override;
+    bool openDocument(const QString &pathOrAddress) override;
 
 private:
     QWidget *parent() const;

@@ -46,14 +46,30 @@ QString CScriptedPromptService::folderName(const QString &caption, const QString
     return nextPath();
 }
 
-QStringList CScriptedPromptService::messageTexts() const
+bool CScriptedPromptService::openDocument(const QString &pathOrAddress)
+{
+    m_shown.append({Document, pathOrAddress, QString()});
+    return true;
+}
+
+QStringList CScriptedPromptService::textsOf(Kind kind) const
 {
     QStringList texts;
     for (const Shown &s : m_shown) {
-        if (s.kind == MessageBox)
+        if (s.kind == kind)
             texts.append(s.text);
     }
     return texts;
+}
+
+QStringList CScriptedPromptService::messageTexts() const
+{
+    return textsOf(MessageBox);
+}
+
+QStringList CScriptedPromptService::openedDocuments() const
+{
+    return textsOf(Document);
 }
 
 void CScriptedPromptService::clear()

@@ -12,7 +12,7 @@
 class CScriptedPromptService : public IPromptService
 {
 public:
-    enum Kind { MessageBox, OpenFile, SaveFile, Folder };
+    enum Kind { MessageBox, OpenFile, SaveFile, Folder, Document };
 
     struct Shown
     {
@@ -28,16 +28,20 @@ public:
     QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
                          const QString &defaultSuffix) override;
     QString folderName(const QString &caption, const QString &initialFolder) override;
+    // Records the document and opens nothing.
+    bool openDocument(const QString &pathOrAddress) override;
 
     void queueAnswer(int answer) { m_answers.enqueue(answer); }
     void queuePath(const QString &path) { m_paths.enqueue(path); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList messageTexts() const;
+    QStringList openedDocuments() const;
     void clear();
 
 private:
     QString nextPath();
+    QStringList textsOf(Kind kind) const;
 
     QQueue<int> m_answers;
     QQueue<QString> m_paths;

@@ -32,6 +32,11 @@ void CAppImpl::SetProjectModified()
     m_pAppNotify->OnModified();
 }
 
+IItem *CAppImpl::GetProjectItem() const
+{
+    return m_pProject ? m_pProject->GetProjectItem() : nullptr;
+}
+
 void CAppImpl::AddImage(const QString &typeKey, const QImage *bitmap, QColor mask)
 {
     m_mapImages[typeKey] = m_imageList.Add(bitmap, mask);

@@ -39,6 +39,7 @@ public:
     bool IsKoreanInterface() const override { return m_bKorean; }
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
+    IItem *GetProjectItem() const override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
@@ -61,6 +62,8 @@ public:
     const CImageList &GetImageList() const { return m_imageList; }
     bool HasObserver(const QString &name) const { return m_mapObservers.count(name) != 0; }
     bool HasPanes() const { return !m_mapPanes.empty(); }
+    // The registered panes in name order.
+    const std::map<QString, QDockWidget *> &GetPanes() const { return m_mapPanes; }
 
 private:
     IProjectAccess *m_pProject = nullptr;             // not owned

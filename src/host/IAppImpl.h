@@ -8,6 +8,7 @@
 
 class CVisualThemeManager;
 class IAppNotify;
+class IItem;
 class IObserverEvent;
 class IProjectOperation;
 class ISubjectEvent;
@@ -51,4 +52,7 @@ public:
     // "<folder>/en" or "<folder>/ko" in the interface language; the empty text
     // (and a log line) when the table has no such string.
     virtual QString LoadPluginString(const QString &folder, unsigned id) = 0;
+    // The main window's project item; null when none is loaded. An item
+    // outside it belongs to a project the user does not edit.
+    virtual IItem *GetProjectItem() const { return nullptr; }
 };

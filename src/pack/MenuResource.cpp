@@ -111,11 +111,8 @@ bool Reader::readMenu(QWidget *owner, std::vector<QMenu *> &popups)
     return !m_xml.hasError() || fail(m_xml.errorString());
 }
 
-} // namespace
-
-namespace MenuResource {
-
-bool load(QMenuBar *bar, unsigned id, CCommandManager &commands, QString *error)
+// The pop-ups of the resource, made with owner as their parent.
+bool readPopups(QWidget *owner, unsigned id, CCommandManager &commands, QString *error, std::vector<QMenu *> &popups)
 {
     const QString path = ResourceXml::path(commands.resourceRoot(), QStringLiteral("menus"), id);
     QFile file(path);
@@ -124,8 +121,17 @@ bool load(QMenuBar *bar, unsigned id, CCommandManager &commands, QString *error)
             *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
+    return Reader(&file, path, commands, error).readMenu(owner, popups);
+}
+
+} // namespace
+
+namespace MenuResource {
+
+bool load(QMenuBar *bar, unsigned id, CCommandManager &commands, QString *error)
+{
     std::vector<QMenu *> popups;
-    const bool ok = Reader(&file, path, commands, error).readMenu(bar, popups);
+    const bool ok = readPopups(bar, id, commands, error, popups);
     for (QMenu *popup : popups) {
         if (!ok) {
             delete popup;
@@ -135,6 +141,22 @@ bool load(QMenuBar *bar, unsigned id, CCommandManager &commands, QString *error)
         commands.watchMenu(popup);
     }
     return ok;
+}
+
+QMenu *loadPopup(QWidget *owner, unsigned id, int position, CCommandManager &commands, QString *error)
+{
+    std::vector<QMenu *> popups;
+    const bool ok = readPopups(owner, id, commands, error, popups);
+    QMenu *kept = nullptr;
+    for (size_t i = 0; i < popups.size(); ++i) {
+        if (ok && int(i) == position)
+            kept = popups[i];
+        else
+            delete popups[i];
+    }
+    if (ok && !kept && error)
+        *error = QStringLiteral("menu %1 has no pop-up at position %2").arg(id).arg(position);
+    return kept;
 }
 
 } // namespace MenuResource

@@ -1,11 +1,8 @@
 #include "pack/ReportGridCtrl.h"
 
-#include "host/IObserverEvent.h"
-#include "host/ShellMessageEvent.h"
 #include "pellux/Utils.h"
 #include "resource.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMouseEvent>
@@ -196,9 +193,6 @@ void CReportGridCtrl::mouseDoubleClickEvent(QMouseEvent *event)
         setExpanded(hit, !isExpanded(hit));
         return;
     }
-    const int key = GetRowKey(objectRowOf(hit));
-    if (key > 0 && parentWidget()) {
-        CShellMessageEvent message(ShellMessage::kReportRowDoubleClick, quintptr(key), 0);
-        QCoreApplication::sendEvent(parentWidget(), &message);
-    }
+    if (const int key = GetRowKey(objectRowOf(hit)); key > 0)
+        Q_EMIT RowDoubleClicked(key);
 }

@@ -10,8 +10,8 @@ class QStandardItemModel;
 // The report list of the add-object dialog: four columns (a marker, the
 // object, its category and its handler; the last two hidden), rows grouped
 // under a header per category, and a preview line below each row with its
-// description. A double click on an object row sends the parent window the
-// private message 1324 with the row's key.
+// description. A double click on an object row tells the owner which row to
+// accept (the private message 1324 of the shell, here a signal).
 class CReportGridCtrl : public QTreeView
 {
     Q_OBJECT
@@ -43,6 +43,10 @@ public:
     QStringList GetGroupTexts() const;
 
     static QString StateKey();
+
+Q_SIGNALS:
+    // Sent, before the call returns, for a double click on an object row.
+    void RowDoubleClicked(int key);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -5,19 +5,22 @@
 #include "pellux/Utils.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 RibbonPanel::RibbonPanel(const RibbonPanelDef &definition, CCommandManager &commands, QWidget *parent)
-    : QFrame(parent), m_caption(Utils::LoadStringW(definition.text))
+    : QFrame(parent), m_caption(Utils::LoadStringW(definition.text)), m_pGrid(new QGridLayout)
 {
     setObjectName(QStringLiteral("RibbonPanel"));
     setFrameShape(QFrame::NoFrame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 2, 4, 0);
     outer->setSpacing(0);
-    auto *grid = new QGridLayout;
+    QGridLayout *grid = m_pGrid;
     grid->setSpacing(1);
     outer->addLayout(grid, 1);
     int column = 0;
@@ -30,7 +33,7 @@ RibbonPanel::RibbonPanel(const RibbonPanelDef &definition, CCommandManager &comm
         }
         if (item.kind == RibbonItemDef::Separator)
             continue;
-        QToolButton *button = makeButton(item.id, item.large, commands);
+        QToolButton *button = makeButton(commands.action(item.id), item.large, this);
         if (item.large) {
             grid->addWidget(button, 0, column++, kSmallRows, 1, Qt::AlignTop);
             continue;
@@ -48,10 +51,37 @@ RibbonPanel::RibbonPanel(const RibbonPanelDef &definition, CCommandManager &comm
     outer->addWidget(caption);
 }
 
-QToolButton *RibbonPanel::makeButton(unsigned id, bool large, CCommandManager &commands)
+bool RibbonPanel::expandPlaceholder(unsigned placeholderId, const QList<QAction *> &actions)
 {
-    auto *button = new QToolButton(this);
-    button->setDefaultAction(commands.action(id));
+    const auto it = std::find_if(m_buttons.begin(), m_buttons.end(), [placeholderId](const QToolButton *button) {
+        const auto *command = dynamic_cast<const CCommandAction *>(button->defaultAction());
+        return command && command->commandId() == placeholderId;
+    });
+    if (it == m_buttons.end() || actions.isEmpty())
+        return false;
+    QToolButton *placeholder = *it;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    m_pGrid->getItemPosition(m_pGrid->indexOf(placeholder), &row, &column, &rowSpan, &columnSpan);
+    const bool large = placeholder->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+    auto *group = new QWidget(this);
+    auto *buttonRow = new QHBoxLayout(group);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(m_pGrid->spacing());
+    m_buttons.erase(it);
+    delete placeholder;
+    for (QAction *action : actions)
+        buttonRow->addWidget(makeButton(action, large, group));
+    m_pGrid->addWidget(group, row, column, rowSpan, columnSpan, large ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+    return true;
+}
+
+QToolButton *RibbonPanel::makeButton(QAction *action, bool large, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setDefaultAction(action);
     button->setAutoRaise(true);
     const int icon = large ? kLargeIcon : kSmallIcon;
     button->setIconSize(QSize(icon, icon));

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class CCommandManager;
+class QAction;
 class QGridLayout;
 class QToolButton;
 
@@ -23,9 +24,15 @@ public:
     QString caption() const { return m_caption; }
     QList<QToolButton *> buttons() const { return m_buttons; }
 
+    // Puts one button per action, of the placeholder's size, where the
+    // placeholder command's button stands; false when the panel has none or
+    // there are no actions.
+    bool expandPlaceholder(unsigned placeholderId, const QList<QAction *> &actions);
+
 private:
-    QToolButton *makeButton(unsigned id, bool large, CCommandManager &commands);
+    QToolButton *makeButton(QAction *action, bool large, QWidget *parent);
 
     QString m_caption;
+    QGridLayout *m_pGrid;
     QList<QToolButton *> m_buttons;
 };

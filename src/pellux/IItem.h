@@ -2,6 +2,7 @@
 
 #include "framework/CommandTarget.h"
 #include "pellux/PelluxExport.h"
+#include "pellux/ValueDifference.h"
 
 #include <QList>
 #include <QString>
@@ -49,9 +50,12 @@ public:
     virtual void MarkSaved() = 0;
     virtual int IsModified() const = 0;
     virtual int IsEqual(const IItem *other) const = 0;
-    // The differences between this item's own values and the other's, one text
-    // per difference, for the detailed comparison.
-    virtual QStringList CompareDetails(const IItem *other) const = 0;
+    // Shows the detailed comparison of this item (the left side) with the
+    // other; what it shows is the plug-in's.
+    virtual void CompareDetails(const IItem *other) = 0;
+    // The values of this item and the items below it that differ from the
+    // other's, in the order the item shows them.
+    virtual QList<ValueDifference> GetValueDifferences(const IItem *other) const = 0;
     virtual IDriveData *GetDriveData() const = 0;
     virtual IItem *GetParent() const = 0;
     virtual void SetParent(IItem *parent) = 0;

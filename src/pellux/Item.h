@@ -38,7 +38,8 @@ public:
     int IsModified() const override { return m_bModified ? 1 : 0; }
     // Same type; items with values of their own compare those too.
     int IsEqual(const IItem *other) const override;
-    QStringList CompareDetails(const IItem *) const override { return {}; }
+    void CompareDetails(const IItem *) override {}
+    QList<ValueDifference> GetValueDifferences(const IItem *) const override { return {}; }
     IDriveData *GetDriveData() const override { return nullptr; }
     IItem *GetParent() const override { return m_pParent; }
     void SetParent(IItem *parent) override { m_pParent = parent; }

@@ -392,6 +392,12 @@ void CINV_Project::CompareProjects()
         ui->RunCompare(this);
 }
 
+void CINV_Project::CompareItems(IItem *first, IItem *second)
+{
+    if (IProjectUI *ui = m_pUI)
+        ui->RunDirectCompare(this, first, second);
+}
+
 void CINV_Project::ShowMakerGroup()
 {
     if (!m_pProject)

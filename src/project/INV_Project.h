@@ -54,6 +54,8 @@ public:
 
     void ShowOptions();
     void CompareProjects();
+    // The compare dialog with the two items (second may be null).
+    void CompareItems(IItem *first, IItem *second);
     void ShowMakerGroup();
 
     // Collaborators, not owned; null detaches. Without a user interface the

@@ -6,6 +6,7 @@
 #include <QList>
 
 class CINV_Project;
+class IItem;
 class IModelCatalog;
 
 // What the project needs of the user interface: its three dialogs and the
@@ -22,6 +23,12 @@ public:
     virtual int RunOptions(const QList<OptionPageFactory> &pluginPages) = 0;
     // The compare dialog with the project on the left.
     virtual void RunCompare(CINV_Project *left) = 0;
+    // The compare dialog with the two items; without a second item the right
+    // side gets the first item's default values. Without dialogs nothing.
+    virtual void RunDirectCompare(CINV_Project *project, IItem *first, IItem *second)
+    {
+        (void)project, (void)first, (void)second;
+    }
     // Closes every document window (an ordinary close).
     virtual void CloseAllDocuments() = 0;
 };

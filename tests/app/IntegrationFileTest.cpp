@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -77,6 +79,12 @@ protected:
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(content);
+        return file;
+    }
+    QString fifo() const
+    {
+        const QString file = path(QStringLiteral("fifo.xml"));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         return file;
     }
     QString writeRoot(const QString &children)
@@ -244,6 +252,9 @@ TEST_F(IntegrationFileTest, AFileThatCannotBeReadIsIgnoredWithAMessageNamingIt)
         write(QByteArrayLiteral("<IntProjData><Path>x</Name></IntProjData>")),
         write(QByteArray()),
         m_folder.path(), // a folder
+        fifo(),          // would block an ordinary open
+        QStringLiteral("/dev/zero"), // would never end
+        write(QByteArray(1024 * 1024 + 1, ' ')),
     };
     for (const QString &file : cases) {
         m_prompts.clear();

@@ -3,6 +3,10 @@
 #include "app/ProgramModel.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
+#include "components/ComponentRegistry.h"
+#include "components/ControlTable.h"
+#include "components/OCXManager.h"
+#include "components/PlugInToolManager.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/RibbonStatusBarEx.h"
@@ -20,6 +24,7 @@
 #include "host/IItemCreator.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/RibbonBar.h"
+#include "pack/RibbonPanel.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
@@ -33,13 +38,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QDockWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -91,7 +100,7 @@ protected:
         CAppOptions::GetInstance().Clear();
     }
 
-    void makeFrame(const QString &section)
+    void makeFrame(const QString &section, COCXManager *controls = nullptr)
     {
         m_frame.reset();
         m_model.reset();
@@ -99,7 +108,7 @@ protected:
         m_model->project().attach(&m_dialogs);
         m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
             m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
-            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section});
+            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section, controls});
         ASSERT_TRUE(m_frame->LoadFrame());
         m_frame->resize(1200, 800);
         m_frame->show();
@@ -484,6 +493,71 @@ TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
     makeFrame(kEnglishSection);
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_SAVE));
+}
+
+TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideThem)
+{
+    auto *classic = static_cast<CUI_ClassicLayout *>(m_frame->layoutManager()->GetLayout(1));
+    QMenu *view = nullptr;
+    for (QAction *popup : classic->menuBar()->actions()) {
+        if (popup->menu() && popup->menu()->actions().contains(m_frame->commands().action(ID_VIEW_EXPLORER)))
+            view = popup->menu();
+    }
+    ASSERT_NE(view, nullptr);
+    auto entry = [this](unsigned id) { return m_frame->commands().action(id); };
+    for (int show = 0; show < 2; ++show) { // the entries are made anew at each show
+        Q_EMIT view->aboutToShow();
+        const QList<QAction *> entries = view->actions();
+        const qsizetype at = entries.indexOf(entry(ID_TOOL_WINDOW_FIRST));
+        ASSERT_GE(at, 2);
+        EXPECT_TRUE(entries[at - 1]->isSeparator());
+        EXPECT_FALSE(entries.contains(entry(ID_TOOL_WINDOWS_PLACEHOLDER)));
+        EXPECT_EQ(entry(ID_TOOL_WINDOW_FIRST)->text(), QStringLiteral("Drive Monitor"));
+        Q_EMIT view->aboutToHide();
+    }
+    QDockWidget *monitor = m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST);
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+    EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    entry(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_FALSE(monitor->isVisible());
+    m_frame->commands().updateAll();
+    EXPECT_FALSE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    entry(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_TRUE(monitor->isVisible());
+    m_frame->commands().updateAll();
+    EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
+    EXPECT_TRUE(enabled(ID_TOOL_WINDOW_FIRST));
+    EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 1));
+}
+
+TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
+{
+    const QString file = QString::fromUtf16(Controls::kTable[0].file.data(), Controls::kTable[0].file.size());
+    const QString clsid = QString::fromUtf16(Controls::kTable[0].clsid.data(), Controls::kTable[0].clsid.size());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
+    COCXManager controls(m_folder.path());
+    makeFrame(kEnglishSection, &controls);
+    EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),
+              QString::fromUtf16(Controls::kTable[0].progId.data(), Controls::kTable[0].progId.size()));
+}
+
+TEST_F(MainFrameTest, TheRibbonsViewCategoryHasAButtonPerPluginPane)
+{
+    RibbonBar *bar = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2))->ribbonBar();
+    QList<QAction *> shown;
+    for (int category = 0; category < bar->categoryCount(); ++category) {
+        for (RibbonPanel *panel : bar->panels(category)) {
+            for (QToolButton *button : panel->findChildren<QToolButton *>())
+                shown.append(button->defaultAction());
+        }
+    }
+    const QAction *monitor = m_frame->commands().action(ID_TOOL_WINDOW_FIRST);
+    EXPECT_EQ(shown.count(monitor), 1);
+    EXPECT_EQ(monitor->iconText(), QStringLiteral("Drive Monitor"));
+    EXPECT_FALSE(shown.contains(m_frame->commands().action(ID_TOOL_WINDOWS_PLACEHOLDER)));
+    m_frame->commands().action(ID_TOOL_WINDOW_FIRST)->trigger();
+    EXPECT_FALSE(m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)->isVisible());
 }
 
 // --- language commit ---

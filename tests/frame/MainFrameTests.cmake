@@ -2,4 +2,5 @@
 torvane_add_test(mainframe_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFrameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StartupFrameTest.cpp
     LINKS torvane_mainframe torvane_app)
-add_dependencies(mainframe_tests VelmoraCore)
+add_dependencies(mainframe_tests VelmoraCore test_control_registering)
+target_compile_definitions(mainframe_tests PRIVATE TEST_CONTROLS_DIR="${CMAKE_BINARY_DIR}/tests/controls")

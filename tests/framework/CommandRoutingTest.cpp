@@ -215,6 +215,27 @@ TEST(CommandManager, MenuAboutToShowUpdatesItsCommandsAndSubmenus)
     EXPECT_FALSE(commands.action(4014)->isEnabled());
 }
 
+TEST(CommandManager, ThePopupHookChangesAMenuBeforeItsCommandsAreUpdated)
+{
+    ScriptedTarget target;
+    target.updates[40070] = ScriptedTarget::Update::Disable;
+    CCommandManager commands(&target);
+    QMenu menu;
+    menu.addAction(commands.action(40061));
+    commands.watchMenu(&menu);
+    QList<QMenu *> hooked;
+    commands.setPopupHook([&](QMenu &popup) {
+        hooked.append(&popup);
+        popup.addAction(commands.action(40070));
+    });
+    Q_EMIT menu.aboutToShow();
+    EXPECT_EQ(hooked, QList<QMenu *>{&menu});
+    EXPECT_FALSE(commands.action(40070)->isEnabled()); // updated in the same show
+    commands.setPopupHook({});
+    Q_EMIT menu.aboutToShow();
+    EXPECT_EQ(hooked.size(), 1);
+}
+
 // Runs the event loop for a while without any event of its own.
 void spinLoop(int ms)
 {

@@ -1,7 +1,5 @@
 #include "pack/ReportGridCtrl.h"
 
-#include "host/IObserverEvent.h"
-#include "host/ShellMessageEvent.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
@@ -16,22 +14,6 @@
 #include <memory>
 
 namespace {
-// The grid's parent window: records the keys of the messages it is sent.
-class RecordingParent : public QWidget
-{
-public:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::Type(ShellMessage::kReportRowDoubleClick))
-            return QWidget::event(event);
-        const auto *message = static_cast<CShellMessageEvent *>(event);
-        keys.append(int(message->wParam()));
-        EXPECT_EQ(message->lParam(), 0);
-        return true;
-    }
-    QList<int> keys;
-};
-
 struct Row
 {
     QString object;
@@ -44,9 +26,10 @@ class ReportGridCtrlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window = std::make_unique<RecordingParent>();
+        window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         grid = new CReportGridCtrl(window.get());
+        QObject::connect(grid, &CReportGridCtrl::RowDoubleClicked, [this](int key) { keys.append(key); });
         layout->addWidget(grid);
         window->resize(400, 400);
         for (const Row &row : rows)
@@ -69,8 +52,9 @@ protected:
         {QStringLiteral("S100 1.0"), QStringLiteral("S100 drives"), QStringLiteral("Servo drive")},
         {QStringLiteral("K240 1.6"), QStringLiteral("K240 drives"), QStringLiteral("Newer compact drive")},
     };
-    std::unique_ptr<RecordingParent> window;
+    std::unique_ptr<QWidget> window;
     CReportGridCtrl *grid = nullptr;
+    QList<int> keys; // of every double click the grid reported
 };
 
 TEST_F(ReportGridCtrlTest, RowsFallUnderOneHeaderPerCategoryShowingExactlyItsTextInListOrder)
@@ -136,18 +120,18 @@ TEST_F(ReportGridCtrlTest, ADoubleClickOnAnObjectRowOrItsPreviewSendsItsKey)
 {
     doubleClick(row(1, 0));
     doubleClick(grid->model()->index(0, 0, row(0, 1)));
-    EXPECT_EQ(window->keys, (QList<int>{grid->GetRowKey(row(1, 0)), grid->GetRowKey(row(0, 1))}));
+    EXPECT_EQ(keys, (QList<int>{grid->GetRowKey(row(1, 0)), grid->GetRowKey(row(0, 1))}));
     EXPECT_TRUE(grid->isExpanded(row(1, 0))) << "a row keeps its preview line";
 }
 
 TEST_F(ReportGridCtrlTest, ADoubleClickOnAHeaderFoldsItAndSendsNothing)
 {
     doubleClick(group(1));
-    EXPECT_TRUE(window->keys.isEmpty());
+    EXPECT_TRUE(keys.isEmpty());
     EXPECT_FALSE(grid->isExpanded(group(1)));
     doubleClick(group(1));
     EXPECT_TRUE(grid->isExpanded(group(1)));
-    EXPECT_TRUE(window->keys.isEmpty());
+    EXPECT_TRUE(keys.isEmpty());
 }
 
 TEST_F(ReportGridCtrlTest, ADoubleClickOnEmptySpaceSendsNothing)
@@ -157,7 +141,7 @@ TEST_F(ReportGridCtrlTest, ADoubleClickOnEmptySpaceSendsNothing)
     ASSERT_LT(below.y(), grid->viewport()->height());
     ASSERT_FALSE(grid->indexAt(below).isValid());
     doubleClick(below);
-    EXPECT_TRUE(window->keys.isEmpty());
+    EXPECT_TRUE(keys.isEmpty());
 }
 
 TEST_F(ReportGridCtrlTest, TheStateIsSavedWhenTheGridGoes)

@@ -121,7 +121,8 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     IItem *back = keep(creator->CreateDriveFromDump(path(QStringLiteral("pump.dmp"))));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetName(), QStringLiteral("펌프 1"));
-    EXPECT_EQ(back->IsEqual(drive), 1) << qPrintable(back->CompareDetails(drive).join(u'\n'));
+    EXPECT_EQ(back->IsEqual(drive), 1);
+    EXPECT_TRUE(back->GetValueDifferences(drive).isEmpty());
     EXPECT_EQ(back->GetDriveData()->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))->GetInt(QStringLiteral("Port"), 0), 3);
     // Read outside maker mode: the maker group's values are there, its item is not.
     EXPECT_EQ(child(back, QStringLiteral("Maker")), nullptr);
@@ -134,7 +135,7 @@ TEST_F(DriveDumpTest, AHandWrittenDumpGetsTheModelDefaultsForWhatItLacks)
     IItem *drive = keep(creator->CreateDriveFromDump(path(QStringLiteral("a.dmp"))));
     ASSERT_NE(drive, nullptr);
     IItem *defaults = makeDrive(QStringLiteral("Pump"));
-    EXPECT_EQ(drive->CompareDetails(defaults).size(), 1);
+    EXPECT_EQ(drive->GetValueDifferences(defaults).size(), 1);
     EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->GetInt(QStringLiteral("P1.03"), 0), 1450);
 }
 

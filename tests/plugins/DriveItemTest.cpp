@@ -18,6 +18,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <algorithm>
+
 using VelmoraTest::child;
 using VelmoraTest::childNames;
 
@@ -242,7 +244,7 @@ protected:
 TEST_F(CompareTest, EqualDrivesAndGroupsHaveNoDetails)
 {
     EXPECT_EQ(left->IsEqual(right), 1);
-    EXPECT_TRUE(left->CompareDetails(right).isEmpty());
+    EXPECT_TRUE(left->GetValueDifferences(right).isEmpty());
     for (IItem *group : left->GetChildren())
         EXPECT_EQ(group->IsEqual(child(right, group->GetName())), 1);
 }
@@ -254,10 +256,21 @@ TEST_F(CompareTest, AChangedValueMarksItsDriveAndGroupAndIsListed)
     EXPECT_EQ(child(left, kAccel)->IsEqual(child(right, kAccel)), 0);
     EXPECT_EQ(child(left, QStringLiteral("Basic"))->IsEqual(child(right, QStringLiteral("Basic"))), 1);
 
-    const QStringList groupDetails = child(left, kAccel)->CompareDetails(child(right, kAccel));
-    EXPECT_EQ(groupDetails, QStringList{QStringLiteral("P2.00 Acceleration time: 5.0 s / 12.5 s")});
-    EXPECT_EQ(left->CompareDetails(right),
-              QStringList{QStringLiteral("Acceleration/Deceleration: P2.00 Acceleration time: 5.0 s / 12.5 s")});
+    const QList<ValueDifference> inGroup = child(left, kAccel)->GetValueDifferences(child(right, kAccel));
+    ASSERT_EQ(inGroup.size(), 1);
+    const ValueDifference &difference = inGroup.first();
+    EXPECT_EQ(difference.group, kAccel);
+    EXPECT_EQ(difference.code, QStringLiteral("P2.00"));
+    EXPECT_EQ(difference.name, QStringLiteral("Acceleration time"));
+    EXPECT_EQ(difference.left, QStringLiteral("5.0"));
+    EXPECT_EQ(difference.right, QStringLiteral("12.5"));
+    EXPECT_EQ(difference.unit, QStringLiteral("s"));
+    EXPECT_EQ(difference.defaultValue, QStringLiteral("5.0"));
+    EXPECT_EQ(difference.nMissing, 0);
+    const QList<ValueDifference> inDrive = left->GetValueDifferences(right);
+    ASSERT_EQ(inDrive.size(), 1);
+    EXPECT_EQ(inDrive.first().group, kAccel);
+    EXPECT_EQ(inDrive.first().right, QStringLiteral("12.5"));
 
     setValue(right, kAccel, QStringLiteral("P2.00"), 50);
     EXPECT_EQ(left->IsEqual(right), 1);
@@ -268,17 +281,28 @@ TEST_F(CompareTest, HiddenMakerValuesStillCount)
     setValue(right, kMaker, QStringLiteral("P9.00"), 1010);
     EXPECT_EQ(child(right, kMaker), nullptr);
     EXPECT_EQ(left->IsEqual(right), 0);
-    EXPECT_EQ(left->CompareDetails(right).size(), 1);
+    EXPECT_EQ(left->GetValueDifferences(right).size(), 1);
 }
 
-TEST_F(CompareTest, DifferentModelsAreNamedFirst)
+TEST_F(CompareTest, DifferentModelsAreNamedFirstAndOneSidedValuesAreMarked)
 {
     IItem *older = makeDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.5"));
-    const QStringList details = left->CompareDetails(older);
+    const QList<ValueDifference> details = left->GetValueDifferences(older);
     ASSERT_FALSE(details.isEmpty());
-    EXPECT_EQ(details.first(), QStringLiteral("Model: K240 1.6 / K240 1.5"));
+    EXPECT_EQ(details.first().group, QString());
+    EXPECT_EQ(details.first().left, QStringLiteral("K240 1.6"));
+    EXPECT_EQ(details.first().right, QStringLiteral("K240 1.5"));
     // 1.6 has parameters that 1.5 lacks.
-    EXPECT_TRUE(details.contains(QStringLiteral("Acceleration/Deceleration: P2.04 S-curve ratio: 40 % / (not set)")));
+    const auto sCurve = std::find_if(details.begin(), details.end(),
+                                     [](const ValueDifference &d) { return d.code == QStringLiteral("P2.04"); });
+    ASSERT_NE(sCurve, details.end());
+    EXPECT_EQ(sCurve->left, QStringLiteral("40"));
+    EXPECT_EQ(sCurve->right, QString());
+    EXPECT_EQ(sCurve->nMissing, 1);
+    const QList<ValueDifference> reverse = older->GetValueDifferences(left);
+    EXPECT_TRUE(std::any_of(reverse.begin(), reverse.end(), [](const ValueDifference &d) {
+        return d.code == QStringLiteral("P2.04") && d.nMissing == 2 && d.left.isEmpty();
+    }));
     EXPECT_EQ(left->IsEqual(older), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "pellux/Utils.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
+#include "support/FileBytes.h"
 #include "support/CliRunner.h"
 #include "support/PrivateTempFolder.h"
 #include "support/TestEnvironment.h"
@@ -23,20 +24,9 @@ namespace {
 class ContainerCommandTest : public ::testing::Test
 {
 protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const QString &name, const QByteArray &bytes) { return FileBytes::write(m_dir.filePath(name), bytes); }
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray read(const QString &path) { return FileBytes::read(path); }
 
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 

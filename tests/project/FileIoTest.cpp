@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "project/SharedFile.h"
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -26,19 +27,9 @@ protected:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static QString write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
+    static QString write(const QString &path, const QByteArray &bytes) { return FileBytes::write(path, bytes); }
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray read(const QString &path) { return FileBytes::read(path); }
 
     QStringList files() const
     {

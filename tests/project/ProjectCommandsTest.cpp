@@ -3,6 +3,7 @@
 #include "pellux/IItem.h"
 #include "pellux/IItemVisitor.h"
 #include "project/INV_Project.h"
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
@@ -120,15 +121,11 @@ TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
 TEST_F(ProjectCommandsTest, NewLeavesAnExistingFileAlone)
 {
     const QString file = path(QStringLiteral("kept.vmproj"));
-    QFile existing(file);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("mine");
-    existing.close();
+    FileBytes::write(file, "mine");
     const CliResult result = runCli(newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6")));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.errText().contains(file)) << result.errText().toStdString();
-    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
-    EXPECT_EQ(existing.readAll(), QByteArray("mine"));
+    EXPECT_EQ(FileBytes::read(file), QByteArray("mine"));
 }
 
 TEST_F(ProjectCommandsTest, WrongArgumentsAreUsageErrors)
@@ -197,11 +194,7 @@ TEST_F(ProjectCommandsTest, CommandsFailWhenStandardOutputCannotBeWritten)
 // with the longest names a file system takes are written too.
 TEST_F(ProjectCommandsTest, TargetsWithTheLongestNamesAreWritten)
 {
-    const QString input = path(QStringLiteral("in.xml"));
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("<x/>");
-    in.close();
+    const QString input = FileBytes::write(path(QStringLiteral("in.xml")), "<x/>");
     for (int length = 244; length <= 255; ++length) {
         const QString packed = path(QString(length - 7, u'p') + QStringLiteral(".vmproj"));
         const CliResult pack = runCli({QStringLiteral("pack"), packed, QStringLiteral("contents=") + input});

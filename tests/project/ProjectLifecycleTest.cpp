@@ -19,6 +19,7 @@
 #include "project/IProjectUI.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
+#include "support/FileBytes.h"
 #include "support/PrivateTempFolder.h"
 #include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
@@ -116,11 +117,7 @@ protected:
         return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                QDir::Name);
     }
-    static QByteArray read(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray read(const QString &path) { return FileBytes::read(path); }
     // A saved project at file, closed again.
     void savedProject(const QString &file)
     {

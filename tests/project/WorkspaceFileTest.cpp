@@ -7,6 +7,7 @@
 #include "project/FileIo.h"
 #include "project/SharedFile.h"
 #include "resource.h"
+#include "support/FileBytes.h"
 #include "support/PrivateTempFolder.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -119,24 +120,14 @@ protected:
         m_path = m_folder + QStringLiteral("/p.vmproj");
     }
 
-    QString write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
+    static QString write(const QString &path, const QByteArray &bytes) { return FileBytes::write(path, bytes); }
 
     QString local(const QString &name, const QByteArray &bytes)
     {
         return write(m_folder + u'/' + name, bytes);
     }
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray read(const QString &path) { return FileBytes::read(path); }
 
     // Every file below the temporary root, relative to it.
     QStringList files() const

@@ -37,3 +37,5 @@ extern const CliCommand kNewCommand;
 extern const CliCommand kTreeCommand;
 // Drive dump files of the core plug-in.
 extern const CliCommand kDumpCommand;
+// The comparison of two projects.
+extern const CliCommand kDiffCommand;

@@ -14,7 +14,8 @@
 
 namespace {
 const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
-                              &kPackCommand, &kNewCommand, &kTreeCommand, &kDumpCommand};
+                              &kPackCommand, &kNewCommand, &kTreeCommand, &kDumpCommand,
+                              &kDiffCommand};
 
 void printHelp(QTextStream &stream)
 {

@@ -1,0 +1,190 @@
+// Comparing two 200-drive projects that differ in 1 % of their values, and
+// opening the compare dialog on them, against opening one of the projects
+// from its file, measured in the same run; the ratios are printed at the end.
+
+#include "compare/Comparison.h"
+#include "compare/DlgCompareProject.h"
+#include "host/ApplicationManager.h"
+#include "host/IDriveData.h"
+#include "host/IItemCreator.h"
+#include "pellux/IItem.h"
+#include "pellux/Utils.h"
+#include "project/INV_Project.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QResource>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int kDrives = 200;
+
+CApplicationManager &plugins()
+{
+    static CApplicationManager manager;
+    return manager;
+}
+
+ProjectLinks links()
+{
+    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
+}
+
+struct Fixture
+{
+    Fixture();
+    std::unique_ptr<CINV_Project> makeProject(const QString &file);
+
+    QTemporaryDir folder;
+    QString copy; // a stored copy of the left project, opened by BM_ProjectOpen
+    std::unique_ptr<CINV_Project> left;
+    std::unique_ptr<CINV_Project> right;
+    int values = 0;
+    int changed = 0;
+};
+
+std::unique_ptr<CINV_Project> Fixture::makeProject(const QString &file)
+{
+    auto project = std::make_unique<CINV_Project>(links());
+    const ProjectCreateInfo info{QStringLiteral("Bench"), folder.filePath(file), QStringLiteral("Drive 1"),
+                                 QStringLiteral("K240"), QStringLiteral("1.6")};
+    if (!project->Create(info)) {
+        std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
+        return project;
+    }
+    IItemCreator *creator = project->GetItemCreator();
+    for (int i = 2; i <= kDrives; ++i) {
+        project->GetProjectItem()->AddChild(
+            creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
+    }
+    return project;
+}
+
+Fixture::Fixture()
+{
+    left = makeProject(QStringLiteral("left.vmproj"));
+    right = makeProject(QStringLiteral("right.vmproj"));
+    if (!left->GetProjectItem() || !right->GetProjectItem())
+        return;
+    left->Save();
+    copy = folder.filePath(QStringLiteral("copy.vmproj"));
+    QFile::copy(left->GetProjectPath(), copy);
+    // Every hundredth value of the right side differs.
+    for (IItem *drive : right->GetProjectItem()->GetChildren()) {
+        IDriveData *data = drive->GetDriveData();
+        for (IItem *group : drive->GetChildren()) {
+            IPropertyGroup *groupValues = data->GetPropertyGroup(group->GetName());
+            for (const QString &code : groupValues->GetNames()) {
+                if (values++ % 100 == 0) {
+                    groupValues->SetInt(code, groupValues->GetInt(code, 0) + 1);
+                    ++changed;
+                }
+            }
+        }
+    }
+}
+
+std::unique_ptr<Fixture> g_fixture;
+
+Fixture &fixture()
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+void BM_ProjectOpen(benchmark::State &state)
+{
+    const QString copy = fixture().copy;
+    for (auto _ : state) {
+        CINV_Project reader(links());
+        if (!reader.Open(copy, 0))
+            state.SkipWithError("the project did not open");
+    }
+}
+
+// What the dialog computes for a new right side: the matched rows, the
+// marks and the counts.
+void BM_Compare(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    CompareNode root;
+    for (auto _ : state) {
+        Comparison::BuildComparison(root, f.left->GetProjectItem(), f.right->GetProjectItem());
+        benchmark::DoNotOptimize(Comparison::CountDifferences(root));
+    }
+    state.counters["values"] = f.values;
+    state.counters["differing"] = Comparison::CountDifferences(root).differingValues;
+}
+
+// The dialog opened on the two projects, both trees filled and shown.
+void BM_CompareDialog(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        CDlgCompareProject dialog;
+        dialog.m_pLeftProject = f.left.get();
+        dialog.m_bDirect = 1;
+        dialog.m_pDirectLeft = f.left->GetProjectItem();
+        dialog.m_pDirectRight = f.right->GetProjectItem();
+        dialog.show();
+        QApplication::processEvents();
+    }
+}
+
+// Keeps the time per iteration of each run and prints the ratios to opening.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double open = m_times["BM_ProjectOpen"];
+        if (open <= 0)
+            return;
+        for (const char *name : {"BM_Compare", "BM_CompareDialog"}) {
+            if (m_times.count(name))
+                std::printf("%s / BM_ProjectOpen = %.2f\n", name, m_times[name] / open);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareDialog)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The dialog's texts come from the English bundle beside the program.
+    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
+    Utils::ReloadStrings();
+    plugins().LoadCorePlugin();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_fixture.reset();
+    plugins().UnloadAll();
+    return 0;
+}

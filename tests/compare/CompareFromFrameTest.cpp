@@ -1,0 +1,202 @@
+#include "app/ProgramModel.h"
+#include "compare/DlgCompareProject.h"
+#include "compare/SidexSideCtrl.h"
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/ProjectDialogs.h"
+#include "frame/MainFrame.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "framework/RecentFileList.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/IDriveData.h"
+#include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
+#include "pellux/Utils.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kAccel = QStringLiteral("Acceleration/Deceleration");
+
+// The main frame on the real core plug-in with the program's own project dialogs.
+class CompareFromFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+        Prompt::install(&m_prompts);
+        m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        ASSERT_NE(m_plugins.GetDriveFactory(), nullptr);
+        m_model = std::make_unique<CProgramModel>(m_plugins);
+        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
+            m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
+            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent,
+            QStringLiteral("DriveWorkspace#English")});
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_dialogs.setParentWindow(m_frame.get());
+        m_model->project().attach(&m_dialogs);
+        m_frame->resize(1000, 700);
+        m_frame->show();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        m_model.reset();
+        Prompt::install(nullptr);
+        m_plugins.UnloadAll();
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+
+    // A stored project "Plant" with the drives, P2.00 of each set to the value.
+    QString storedProject(const QString &name, const QStringList &drives, int accelerationTime)
+    {
+        const QString file = m_folder.filePath(name + QStringLiteral(".vmproj"));
+        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
+        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, drives.first(), QStringLiteral("K240"), QStringLiteral("1.6")}), 1);
+        for (qsizetype i = 1; i < drives.size(); ++i)
+            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(drives[i], QStringLiteral("K240"), QStringLiteral("1.6")));
+        for (IItem *drive : project.GetProjectItem()->GetChildren())
+            drive->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), accelerationTime);
+        EXPECT_EQ(project.Save(), 1);
+        return file;
+    }
+    QStringList explorerRows() const
+    {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(m_frame->explorerPane()->GetTree()); *it; ++it)
+            rows.append((*it)->text(0));
+        return rows;
+    }
+    QString driveText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_DRIVE));
+    }
+
+    QTemporaryDir m_folder;
+    CScriptedPromptService m_prompts;
+    CApplicationManager m_plugins;
+    std::unique_ptr<CProgramModel> m_model;
+    CProjectDialogs m_dialogs;
+    CCmdTarget m_appCommands;
+    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+struct SeenInDialog
+{
+    QStringList leftRows;
+    QStringList rightRows;
+    QString counts;
+    QString driveTextWhileOpen;
+    QStringList explorerWhileOpen;
+};
+
+QStringList rowsOf(QTreeWidget *tree)
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        rows.append((*it)->text(0) + u' ' + QString::number((*it)->data(0, CSidexSideCtrl::kStateImageRole).toInt()));
+    return rows;
+}
+
+TEST_F(CompareFromFrameTest, AStoredFileIsComparedAndTheMainWindowIsLeftAsItWas)
+{
+    const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump"), QStringLiteral("Fan")}, 50);
+    const QString theirs = storedProject(QStringLiteral("theirs"), {QStringLiteral("Pump")}, 125);
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    const QStringList explorerBefore = explorerRows();
+    const QString driveBefore = driveText();
+    ASSERT_FALSE(explorerBefore.isEmpty());
+
+    SeenInDialog seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CDlgCompareProject *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        m_prompts.queuePath(theirs);
+        dialog->OnSourceSelected(0);
+        seen.leftRows = rowsOf(dialog->m_wndSideBySide->m_treeLeft);
+        seen.rightRows = rowsOf(dialog->m_wndSideBySide->m_treeRight);
+        seen.counts = dialog->GetCountsText();
+        seen.driveTextWhileOpen = driveText();
+        seen.explorerWhileOpen = explorerRows();
+        dialog->findChild<QPushButton *>(QString::number(IDC_COMPARE_CLOSE))->click();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_PROJECT_COMPARE));
+
+    ASSERT_GE(seen.rightRows.size(), 3);
+    EXPECT_EQ(seen.leftRows.size(), seen.rightRows.size());
+    EXPECT_EQ(seen.rightRows[0], QStringLiteral("Plant 2"));
+    EXPECT_TRUE(seen.leftRows.contains(QStringLiteral("Fan 2")));
+    EXPECT_TRUE(seen.rightRows.contains(QStringLiteral("Pump 2")));
+    EXPECT_TRUE(seen.rightRows.contains(QStringLiteral("Acceleration/Deceleration 2")));
+    EXPECT_TRUE(seen.rightRows.contains(QStringLiteral("Basic 1")));
+    EXPECT_EQ(seen.counts, Utils::LoadStringW(IDS_COMPARE_COUNTS).arg(1).arg(1));
+    EXPECT_EQ(seen.driveTextWhileOpen, driveBefore);
+    EXPECT_EQ(seen.explorerWhileOpen, explorerBefore);
+    EXPECT_EQ(explorerRows(), explorerBefore);
+    EXPECT_EQ(driveText(), driveBefore);
+    EXPECT_EQ(m_model->project().GetProjectPath(), mine);
+    // The right project let go of its file and its scratch files.
+    CINV_Project again(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
+    EXPECT_EQ(again.Open(theirs, 0), 1);
+    EXPECT_TRUE(QDir(m_folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CompareFromFrameTest, TheRightProjectCannotReachTheMainWindow)
+{
+    const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    const QStringList explorerBefore = explorerRows();
+    const QString driveBefore = driveText();
+    CDlgCompareProject dialog(m_frame.get());
+    dialog.m_pLeftProject = &m_model->project();
+    dialog.show();
+    dialog.OnSourceSelected(1);
+    CINV_Project *right = const_cast<CINV_Project *>(dialog.GetRightProject());
+    ASSERT_NE(right, nullptr);
+    right->SetCurrentDrive(right->GetProjectItem()->GetChildren().first());
+    EXPECT_EQ(right->Close(), 1); // unsaved: the question is answered No
+    EXPECT_EQ(explorerRows(), explorerBefore);
+    EXPECT_EQ(driveText(), driveBefore);
+    EXPECT_TRUE(m_model->project().HasProject());
+}
+
+TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionFailsQuietly)
+{
+    const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    CDlgCompareProject dialog(m_frame.get());
+    dialog.m_pLeftProject = &m_model->project();
+    dialog.show();
+    m_prompts.clear();
+    dialog.OnSourceSelected(2);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_COMPARE_NO_ONLINE_DRIVE)});
+    m_prompts.clear();
+    dialog.OnSourceSelected(3);
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+    EXPECT_EQ(dialog.GetRightProject(), nullptr);
+}
+
+} // namespace

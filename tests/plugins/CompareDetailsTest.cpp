@@ -1,0 +1,171 @@
+#include "ShellDoubles.h"
+
+#include "host/IDriveData.h"
+#include "host/ICommObject.h"
+#include "pellux/INV_Item_Factory.h"
+#include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
+#include "project/INV_Project.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+using VelmoraTest::child;
+
+namespace {
+const QString kAccel = QStringLiteral("Acceleration/Deceleration");
+
+int valueOf(const IItem *drive, const QString &code)
+{
+    return drive->GetDriveData()->GetPropertyGroup(kAccel)->GetInt(code, -1);
+}
+
+// What the detail window showed, and the state of its copy button.
+struct DetailsSeen
+{
+    QStringList rows; // the cells of each row joined by '|'
+    bool copyEnabledBeforeSelection = true;
+    bool copyEnabledAfterSelection = false;
+    QStringList rowsAfterCopy;
+};
+
+QStringList rowsOf(const QTableWidget *table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(row, column)->text());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+// Opens the item's detail window with the other item, selects every row,
+// presses the copy button and closes the window.
+DetailsSeen showDetails(IItem *left, const IItem *right)
+{
+    DetailsSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        auto *table = window->findChild<QTableWidget *>();
+        QPushButton *copy = nullptr;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Copy to &left"))
+                copy = button;
+        }
+        ASSERT_TRUE(table && copy);
+        seen.rows = rowsOf(table);
+        seen.copyEnabledBeforeSelection = copy->isEnabled();
+        table->selectAll();
+        seen.copyEnabledAfterSelection = copy->isEnabled();
+        copy->click();
+        seen.rowsAfterCopy = rowsOf(table);
+        window->reject();
+    });
+    left->CompareDetails(right);
+    return seen;
+}
+
+class CompareDetailsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
+        ASSERT_EQ(mainProject->Create({QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                       QStringLiteral("1.6")}),
+                  1);
+        services->attach(static_cast<IProjectAccess *>(mainProject.get()));
+        other = makeDrive(QStringLiteral("Pump"));
+        other->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 125);
+    }
+    void TearDown() override
+    {
+        if (services)
+            services->attach(static_cast<IProjectAccess *>(&shellProject));
+        mainProject.reset();
+        ShellTest::TearDown();
+    }
+    IItem *mine() const { return mainProject->GetProjectItem()->GetChildren().first(); }
+
+    std::unique_ptr<CINV_Project> mainProject;
+    IItem *other = nullptr;
+};
+
+TEST_F(CompareDetailsTest, ListsTheDifferenceAndCopiesItIntoTheOpenProject)
+{
+    // From the group's row and from the drive's row.
+    const std::pair<std::function<IItem *()>, std::function<const IItem *()>> pairs[] = {
+        {[this] { return child(mine(), kAccel); }, [this] { return child(other, kAccel); }},
+        {[this] { return mine(); }, [this] { return other; }},
+    };
+    for (const auto &[left, right] : pairs) {
+        mine()->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 50);
+        mainProject->GetProjectItem()->MarkSaved();
+        const int notified = notify.count;
+        const DetailsSeen seen = showDetails(left(), right());
+        EXPECT_EQ(seen.rows, QStringList{kAccel + QStringLiteral("|P2.00|Acceleration time|5.0|12.5|s|5.0")});
+        EXPECT_FALSE(seen.copyEnabledBeforeSelection);
+        EXPECT_TRUE(seen.copyEnabledAfterSelection);
+        EXPECT_TRUE(seen.rowsAfterCopy.isEmpty());
+        EXPECT_EQ(valueOf(mine(), QStringLiteral("P2.00")), 125);
+        EXPECT_EQ(mainProject->GetProjectItem()->IsModified(), 1);
+        EXPECT_EQ(notify.count, notified + 1);
+    }
+}
+
+TEST_F(CompareDetailsTest, AnOpenViewAndTheTreeAreToldOfTheCopiedValue)
+{
+    makeFrame();
+    RecordingNotifyClient client;
+    mine()->GetDriveData()->GetComm()->AddNotifyClient(&client);
+    IItem *group = child(mine(), kAccel);
+    IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey());
+    ASSERT_TRUE(handler && handler->OpenView(group));
+    auto *area = qobject_cast<QMdiArea *>(frame->centralWidget());
+    const auto *view = area->activeSubWindow()->widget()->findChild<QTableWidget *>(QStringLiteral("parameters"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->item(0, 2)->text(), QStringLiteral("5.0"));
+    showDetails(group, child(other, kAccel));
+    EXPECT_EQ(view->item(0, 2)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(client.changed, QStringList{QStringLiteral("Pump/") + kAccel});
+}
+
+TEST_F(CompareDetailsTest, ALeftSideOutsideTheOpenProjectIsNotChanged)
+{
+    IItem *loose = makeDrive(QStringLiteral("Pump"));
+    const int notified = notify.count;
+    const DetailsSeen seen = showDetails(loose, other);
+    EXPECT_EQ(seen.rows.size(), 1);
+    EXPECT_FALSE(seen.copyEnabledAfterSelection);
+    EXPECT_EQ(seen.rowsAfterCopy, seen.rows);
+    EXPECT_EQ(valueOf(loose, QStringLiteral("P2.00")), 50);
+    EXPECT_EQ(notify.count, notified);
+}
+
+TEST_F(CompareDetailsTest, ValuesOnOneSideOnlyAreListedAsNotSet)
+{
+    IItem *older = makeDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.5"));
+    const DetailsSeen seen = showDetails(mine(), older);
+    ASSERT_FALSE(seen.rows.isEmpty());
+    EXPECT_EQ(seen.rows.first(), QStringLiteral("Model and version").prepend(u"||") + QStringLiteral("|K240 1.6|K240 1.5||"));
+    EXPECT_TRUE(seen.rows.contains(kAccel + QStringLiteral("|P2.04|S-curve ratio|40|") + QStringLiteral("(not set)")
+                                   + QStringLiteral("|%|40")))
+        << qPrintable(seen.rows.join(u'\n'));
+}
+
+} // namespace
