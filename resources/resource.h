@@ -275,3 +275,17 @@
 #define IDS_SELECT_ITEM_CAPTION         2990
 #define IDS_SELECT_ITEM_OK              2991
 #define IDS_SELECT_ITEM_CANCEL          2992
+
+// Reports: the printed, PDF and text forms of a project's values (strings 3100-3119)
+#define IDS_REPORT_TITLE                3100
+#define IDS_REPORT_DRIVE                3101
+#define IDS_REPORT_GROUP                3102
+#define IDS_REPORT_CODE                 3103
+#define IDS_REPORT_NAME                 3104
+#define IDS_REPORT_VALUE                3105
+#define IDS_REPORT_UNIT                 3106
+#define IDS_REPORT_DEFAULT              3107
+#define IDS_REPORT_RANGE                3108
+#define IDS_REPORT_CHANGED              3109
+#define IDS_REPORT_CHANGED_MARK         3110
+#define IDS_REPORT_NO_VALUES            3111

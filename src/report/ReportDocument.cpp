@@ -1,0 +1,51 @@
+#include "report/ReportDocument.h"
+
+#include "report/ReportFormats.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+namespace {
+
+// Latin text in DejaVu, Hangul from Nanum when DejaVu lacks it.
+QFont reportFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("NanumGothic")});
+    font.setPointSizeF(9);
+    return font;
+}
+
+} // namespace
+
+namespace Report {
+
+void Paint(const ProjectReport &report, QPagedPaintDevice &device)
+{
+    QTextDocument document;
+    document.setDefaultFont(reportFont());
+    document.setHtml(ToHtml(report));
+    document.print(&device);
+}
+
+QByteArray ToPdf(const ProjectReport &report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(report.project);
+        writer.setCreator(QStringLiteral("Torvane"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter));
+        Paint(report, writer);
+    }
+    return bytes;
+}
+
+} // namespace Report
