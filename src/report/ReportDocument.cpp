@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace {
@@ -29,6 +31,12 @@ void Paint(const ProjectReport &report, QPagedPaintDevice &device)
     QTextDocument document;
     document.setDefaultFont(reportFont());
     document.setHtml(ToHtml(report));
+    // The page's own margins only, not the document's default frame of 2 cm more.
+    document.setDocumentMargin(0);
+    // In the document's units: pixels of the screen that text is laid out for.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    document.setPageSize(device.pageLayout().paintRectPoints().size() * dpi / 72.0);
     document.print(&device);
 }
 

@@ -173,7 +173,7 @@ QString ToHtml(const ProjectReport &report)
             html += QStringLiteral("<p>") + heading(IDS_REPORT_NO_VALUES).toHtmlEscaped() + QStringLiteral("</p>\n");
             continue;
         }
-        html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n")
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n")
                 + htmlRow(columns, QStringLiteral("th"));
         for (const ParameterValue &value : drive.values)
             html += htmlRow(cells(value), QStringLiteral("td"));
