@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 struct ProcessRun
@@ -164,6 +166,90 @@ TEST_F(InstallTest, ProjectFilesResolveToTheirTypeByExtensionAndByContent)
                             {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-torvane-project")},
                             desktopEnvironment());
     EXPECT_EQ(handler.out.trimmed(), QStringLiteral("torvane.desktop"));
+}
+
+// An empty dpkg database: the package goes in and out of it with dpkg --root,
+// its dependencies taken as there (the root holds no system).
+class DpkgRoot
+{
+public:
+    explicit DpkgRoot(const QString &root)
+        : m_root(root)
+    {
+        const QString admin = root + QStringLiteral("/var/lib/dpkg");
+        for (const QString &folder : {QStringLiteral("info"), QStringLiteral("updates"), QStringLiteral("triggers")})
+            QDir().mkpath(admin + u'/' + folder);
+        for (const QString &file : {QStringLiteral("status"), QStringLiteral("available")}) {
+            QFile empty(admin + u'/' + file);
+            m_valid = empty.open(QIODevice::WriteOnly) && m_valid;
+        }
+    }
+
+    bool isValid() const { return m_valid; }
+
+    ProcessRun dpkg(const QStringList &args) const
+    {
+        QStringList options{QStringLiteral("--root=") + m_root, QStringLiteral("--log=/dev/null"),
+                            QStringLiteral("--force-depends"), QStringLiteral("--no-triggers")};
+        if (::geteuid() != 0)
+            options.append(QStringLiteral("--force-not-root"));
+        return run(QStringLiteral("dpkg"), options + args);
+    }
+
+    // Files and links below the root outside the database.
+    QStringList installedFiles() const
+    {
+        QStringList files;
+        QDirIterator it(m_root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!file.startsWith(m_root + QStringLiteral("/var/lib/dpkg/")))
+                files.append(file);
+        }
+        return files;
+    }
+
+private:
+    QString m_root;
+    bool m_valid = true;
+};
+
+TEST(PackageTest, DebianPackageInstallsRunsAndIsRemovedCleanly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ProcessRun pack =
+        run(QStringLiteral(TORVANE_CPACK_COMMAND),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             QStringLiteral(TORVANE_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), dir.path()},
+            {}, dir.path());
+    ASSERT_EQ(pack.exitCode, 0) << qPrintable(pack.out + pack.err);
+    const QStringList packages = QDir(dir.path()).entryList({QStringLiteral("torvane_*.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString package = dir.filePath(packages.first());
+
+    const ProcessRun fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")});
+    for (const QString &dependency : {QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6core6"),
+                                      QStringLiteral("libtinyxml2-9"), QStringLiteral("libpugixml1v5"),
+                                      QStringLiteral("fonts-nanum"), QStringLiteral("libqt6svg6")})
+        EXPECT_TRUE(fields.out.contains(dependency)) << qPrintable(dependency + QStringLiteral(" in ") + fields.out);
+    // Found by dpkg-shlibdeps from the program's own folder, not asked of the system.
+    EXPECT_FALSE(fields.out.contains(QStringLiteral("Pellux")));
+
+    const DpkgRoot root(dir.filePath(QStringLiteral("root")));
+    ASSERT_TRUE(root.isValid());
+    const ProcessRun installed = root.dpkg({QStringLiteral("--install"), package});
+    ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.out + installed.err);
+    const ProcessRun models =
+        run(dir.filePath(QStringLiteral("root/usr/bin/torvane-cli")), {QStringLiteral("models")}, {}, dir.path());
+    EXPECT_EQ(models.exitCode, 0) << qPrintable(models.err);
+    EXPECT_EQ(models.out, builtModels());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("root/usr/share/applications/torvane.desktop"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("root/usr/share/mime/packages/torvane.xml"))));
+
+    const ProcessRun removed = root.dpkg({QStringLiteral("--remove"), QStringLiteral("torvane")});
+    ASSERT_EQ(removed.exitCode, 0) << qPrintable(removed.out + removed.err);
+    EXPECT_EQ(root.installedFiles(), QStringList());
 }
 
 } // namespace
