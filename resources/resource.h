@@ -289,3 +289,19 @@
 #define IDS_REPORT_CHANGED              3109
 #define IDS_REPORT_CHANGED_MARK         3110
 #define IDS_REPORT_NO_VALUES            3111
+// Printing: the print commands, the page setup dialog, export to PDF (strings 3120-3139)
+#define ID_FILE_PRINT                   57607
+#define ID_FILE_PRINT_PREVIEW           57609
+#define ID_FILE_EXPORT_PDF              40074
+#define IDS_PRINT_PDF_FILTER            3120
+#define IDS_PRINT_PDF_CAPTION           3121
+#define IDS_PRINT_PDF_FAILED            3122
+#define IDS_PAGE_SETUP_CAPTION          3123
+#define IDS_PAGE_SETUP_PAPER            3124
+#define IDS_PAGE_SETUP_ORIENTATION      3125
+#define IDS_PAGE_SETUP_PORTRAIT         3126
+#define IDS_PAGE_SETUP_LANDSCAPE        3127
+#define IDS_PAGE_SETUP_MARGINS          3128
+#define IDS_PAGE_SETUP_OK               3129
+#define IDS_PAGE_SETUP_CANCEL           3130
+#define IDD_PAGE_SETUP                  4431

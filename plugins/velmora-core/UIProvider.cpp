@@ -19,3 +19,8 @@ void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
     pages.append([&context = m_context](QWidget *parent) { return new CDriveDefaultsPage(context, parent); });
 }
+
+const IItem *CUIProvider::GetViewItem(const QWidget *view) const
+{
+    return m_context.views.FindItem(view);
+}

@@ -90,12 +90,21 @@ QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &
     if (!data.GetModel())
         return values;
     for (const ParameterGroupInfo &group : data.GetModel()->GetGroups()) {
-        if (group.maker)
-            continue;
-        const CPropertyGroup *stored = data.FindGroup(group.name.en);
-        for (const ParameterInfo &parameter : group.parameters)
-            values.append(listed(context, group, stored, parameter));
+        if (!group.maker)
+            values += ListGroupValues(context, data, group.name.en);
     }
+    return values;
+}
+
+QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group)
+{
+    QList<ParameterValue> values;
+    const ParameterGroupInfo *info = groupInfo(data, group);
+    if (!info)
+        return values;
+    const CPropertyGroup *stored = data.FindGroup(group);
+    for (const ParameterInfo &parameter : info->parameters)
+        values.append(listed(context, *info, stored, parameter));
     return values;
 }
 

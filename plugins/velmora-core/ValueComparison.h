@@ -26,4 +26,6 @@ bool SameDrives(const CDriveData &mine, const CDriveData &theirs);
 // Every value of the drive's model outside the maker groups, in the model's
 // order, in the same text form as the differences.
 QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &data);
+// The values of one group of the drive's model, as above.
+QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group);
 } // namespace ValueComparison

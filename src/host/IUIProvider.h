@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class IItem;
 class QDockWidget;
 class QMainWindow;
 class QWidget;
@@ -31,4 +32,7 @@ public:
     // Ownership passes to the host services.
     virtual void CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes) = 0;
     virtual void AppendOptionPages(QList<OptionPageFactory> &pages) = 0;
+    // The item that a document window of the plug-in shows (the widget of an
+    // MDI child); null for any other widget.
+    virtual const IItem *GetViewItem(const QWidget *view) const = 0;
 };

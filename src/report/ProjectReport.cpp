@@ -8,7 +8,8 @@
 
 namespace {
 
-DriveReport driveReport(const IItem &drive, bool changedOnly)
+// The values of the item under the drive's name, model and version.
+DriveReport driveReport(const IItem &drive, const IItem &item, bool changedOnly)
 {
     DriveReport report;
     report.name = drive.GetName();
@@ -17,7 +18,7 @@ DriveReport driveReport(const IItem &drive, bool changedOnly)
         report.model = model->GetModel();
         report.version = model->GetVersion();
     }
-    report.values = drive.GetParameterValues();
+    report.values = item.GetParameterValues();
     if (changedOnly)
         report.values.removeIf([](const ParameterValue &value) { return !value.changed; });
     return report;
@@ -35,19 +36,22 @@ ProjectReport FromProject(const IItem *projectItem, const ReportFilter &filter)
     report.project = projectItem->GetName();
     for (const IItem *drive : projectItem->GetChildren()) {
         if (drive->GetDriveData() && (filter.drive.isEmpty() || drive->GetName() == filter.drive))
-            report.drives.append(driveReport(*drive, filter.changedOnly));
+            report.drives.append(driveReport(*drive, *drive, filter.changedOnly));
     }
     return report;
 }
 
-ProjectReport FromDrive(const IItem *driveItem, bool changedOnly)
+ProjectReport FromItem(const IItem *item, bool changedOnly)
 {
     ProjectReport report;
-    if (!driveItem || !driveItem->GetDriveData())
+    const IItem *drive = item;
+    while (drive && !drive->GetDriveData())
+        drive = drive->GetParent();
+    if (!drive)
         return report;
-    if (const IItem *project = driveItem->GetParent())
+    if (const IItem *project = drive->GetParent())
         report.project = project->GetName();
-    report.drives.append(driveReport(*driveItem, changedOnly));
+    report.drives.append(driveReport(*drive, *item, changedOnly));
     return report;
 }
 

@@ -32,8 +32,9 @@ struct ReportFilter
 namespace Report {
 // Null or a project item without drives gives a report without drives.
 ProjectReport FromProject(const IItem *projectItem, const ReportFilter &filter);
-// One drive of a project, as its parameter view shows it.
-ProjectReport FromDrive(const IItem *driveItem, bool changedOnly);
+// A drive, or an item below one such as a group its view shows: that
+// item's values under its drive.
+ProjectReport FromItem(const IItem *item, bool changedOnly);
 // True when the project item has a drive of that name.
 bool HasDrive(const IItem *projectItem, const QString &drive);
 } // namespace Report

@@ -40,7 +40,13 @@ void Paint(const ProjectReport &report, QPagedPaintDevice &device)
     document.print(&device);
 }
 
-QByteArray ToPdf(const ProjectReport &report)
+QPageLayout DefaultPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+QByteArray ToPdf(const ProjectReport &report, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -49,8 +55,7 @@ QByteArray ToPdf(const ProjectReport &report)
         QPdfWriter writer(&buffer);
         writer.setTitle(report.project);
         writer.setCreator(QStringLiteral("Torvane"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(layout);
         Paint(report, writer);
     }
     return bytes;

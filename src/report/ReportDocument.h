@@ -3,6 +3,7 @@
 #include "report/ProjectReport.h"
 
 #include <QByteArray>
+#include <QPageLayout>
 
 class QPagedPaintDevice;
 
@@ -10,6 +11,8 @@ class QPagedPaintDevice;
 namespace Report {
 // Lays the report out on the device's pages and paints them.
 void Paint(const ProjectReport &report, QPagedPaintDevice &device);
-// The report as a PDF document on A4 pages.
-QByteArray ToPdf(const ProjectReport &report);
+// A4 upright with margins of 15 mm.
+QPageLayout DefaultPageLayout();
+// The report as a PDF document on pages of that layout.
+QByteArray ToPdf(const ProjectReport &report, const QPageLayout &layout = DefaultPageLayout());
 } // namespace Report
