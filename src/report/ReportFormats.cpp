@@ -75,6 +75,16 @@ QString csvLine(const QStringList &fields)
     return quoted.join(u',') + QStringLiteral("\r\n");
 }
 
+// Tabs and line breaks inside a field would split it or its line.
+QString textLine(QStringList fields)
+{
+    for (QString &field : fields) {
+        for (const QChar separator : {u'\t', u'\n', u'\r'})
+            field.replace(separator, u' ');
+    }
+    return fields.join(u'\t');
+}
+
 QString markdownCell(QString text)
 {
     text.replace(u'\\', QStringLiteral("\\\\"));
@@ -118,9 +128,8 @@ QString ToTextLines(const ProjectReport &report)
     QStringList lines;
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
-            lines.append(QStringList{report.project, drive.name, value.group, value.code, value.name, value.value,
-                                     value.unit}
-                             .join(u'\t'));
+            lines.append(textLine({report.project, drive.name, value.group, value.code, value.name, value.value,
+                                   value.unit}));
     }
     std::sort(lines.begin(), lines.end());
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';

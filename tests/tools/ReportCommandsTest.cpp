@@ -124,6 +124,20 @@ TEST_F(ReportCommandsTest, TextconvListsEveryValueSortedAndStaysTheSameAfterSave
     EXPECT_EQ(run({QStringLiteral("textconv"), path}).outText(), before);
 }
 
+TEST_F(ReportCommandsTest, TextconvKeepsOneValuePerLineWhateverTheNamesHold)
+{
+    const QString path = m_dir.filePath(QStringLiteral("tabbed.vmproj"));
+    run({QStringLiteral("new"), path, QStringLiteral("--name"), QStringLiteral("North\tPlant"), QStringLiteral("--drive"),
+         QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"), QStringLiteral("--version"),
+         QStringLiteral("1.6")});
+    const QStringList lines = run({QStringLiteral("textconv"), path}).outText().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : lines) {
+        EXPECT_EQ(line.count(u'\t'), 6) << qPrintable(line);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("North Plant\tPump\t"))) << qPrintable(line);
+    }
+}
+
 TEST_F(ReportCommandsTest, GitDiffThroughTextconvShowsTheOneChangedValue)
 {
     const QString repository = m_dir.filePath(QStringLiteral("repo"));

@@ -7,6 +7,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -42,22 +43,18 @@ bool readRequest(QStringList args, ExportRequest &request)
     if (args.isEmpty() || args.first().isEmpty() || args.first().startsWith(u'-'))
         return false;
     request.file = args.takeFirst();
-    std::optional<Format> format = json ? std::optional(Format::Json) : std::nullopt;
+    QString formatName = json ? QStringLiteral("json") : QString();
+    const QList<std::pair<QString, QString *>> options = {{QStringLiteral("--format"), &formatName},
+                                                          {QStringLiteral("--drive"), &request.filter.drive},
+                                                          {QStringLiteral("--output"), &request.output}};
     for (qsizetype i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size() || args[i + 1].isEmpty())
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const auto &entry) { return entry.first == args[i]; });
+        if (option == options.end() || i + 1 >= args.size() || args[i + 1].isEmpty())
             return false;
-        const QString &value = args[i + 1];
-        if (args[i] == QStringLiteral("--format"))
-            format = formatNamed(value);
-        else if (args[i] == QStringLiteral("--drive"))
-            request.filter.drive = value;
-        else if (args[i] == QStringLiteral("--output"))
-            request.output = value;
-        else
-            return false;
-        if (!format && args[i] == QStringLiteral("--format"))
-            return false;
+        *option->second = args[i + 1];
     }
+    const std::optional<Format> format = formatNamed(formatName);
     if (!format || (json && *format != Format::Json))
         return false;
     request.format = *format;
