@@ -101,8 +101,9 @@ protected:
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
                                   QStringLiteral("1.6")}),
                   1);
+        IItemCreator *creator = project.GetItemCreator();
         project.GetProjectItem()->AddChild(
-            project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
+            creator->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
         project.GetProjectItem()->GetChildren().first()->GetDriveData()->GetPropertyGroup(kAcceleration)->SetInt(
             QStringLiteral("P2.00"), 125);
         EXPECT_EQ(project.Save(), 1);

@@ -79,23 +79,26 @@ ProcessRun InstallTest::s_install;
 TEST_F(InstallTest, InstalledProgramsRunFromOutsideTheBuildFolderWithTheirOwnLibraries)
 {
     QTemporaryDir elsewhere;
-    const ProcessRun models = run(prefix() + QStringLiteral("/bin/torvane-cli"), {QStringLiteral("models")}, {}, elsewhere.path());
+    const ProcessRun models =
+        run(prefix() + QStringLiteral("/bin/torvane-cli"), {QStringLiteral("models")}, {}, elsewhere.path());
     EXPECT_EQ(models.exitCode, 0) << qPrintable(models.err);
     EXPECT_EQ(models.out, builtModels());
     EXPECT_FALSE(models.out.isEmpty());
 
     const QString folder = prefix() + QStringLiteral("/libexec/torvane");
-    for (const QString &file : {QStringLiteral("torvane"), QStringLiteral("torvane-cli"), QStringLiteral("libPellux.so"),
-                                QStringLiteral("libPelluxUi.so"), QStringLiteral("libTorvaneFramework.so"),
-                                QStringLiteral("libVelmoraCore.so")}) {
+    for (const QString &file :
+         {QStringLiteral("torvane"), QStringLiteral("torvane-cli"), QStringLiteral("libPellux.so"),
+          QStringLiteral("libPelluxUi.so"), QStringLiteral("libTorvaneFramework.so"),
+          QStringLiteral("libVelmoraCore.so")}) {
         const ProcessRun dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), folder + u'/' + file});
         ASSERT_EQ(dynamic.exitCode, 0) << qPrintable(file);
         EXPECT_TRUE(dynamic.out.contains(QStringLiteral("[$ORIGIN]"))) << qPrintable(file);
         EXPECT_FALSE(dynamic.out.contains(QStringLiteral(TORVANE_BUILD_DIR))) << qPrintable(file);
     }
-    for (const QString &data : {QStringLiteral("MainRes.rcc"), QStringLiteral("MainRes_Kor.rcc"),
-                                QStringLiteral("velmora-models"), QStringLiteral("velmora-strings/ko"),
-                                QStringLiteral("Help/Torvane_Manual_Eng.pdf"), QStringLiteral("Help/Torvane_Manual_kor.pdf")})
+    for (const QString &data :
+         {QStringLiteral("MainRes.rcc"), QStringLiteral("MainRes_Kor.rcc"), QStringLiteral("velmora-models"),
+          QStringLiteral("velmora-strings/ko"), QStringLiteral("Help/Torvane_Manual_Eng.pdf"),
+          QStringLiteral("Help/Torvane_Manual_kor.pdf")})
         EXPECT_TRUE(QFile::exists(folder + u'/' + data)) << qPrintable(data);
 }
 
@@ -157,14 +160,15 @@ TEST_F(InstallTest, ProjectFilesResolveToTheirTypeByExtensionAndByContent)
         {text, QStringLiteral("text/plain")},
     };
     for (const auto &[file, type] : cases) {
-        const ProcessRun query = run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file},
-                              desktopEnvironment());
+        const ProcessRun query = run(QStringLiteral("xdg-mime"),
+                                     {QStringLiteral("query"), QStringLiteral("filetype"), file}, desktopEnvironment());
         EXPECT_EQ(query.exitCode, 0) << qPrintable(query.err);
         EXPECT_EQ(query.out.trimmed(), type) << qPrintable(file);
     }
     const ProcessRun handler = run(QStringLiteral("xdg-mime"),
-                            {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-torvane-project")},
-                            desktopEnvironment());
+                                   {QStringLiteral("query"), QStringLiteral("default"),
+                                    QStringLiteral("application/x-torvane-project")},
+                                   desktopEnvironment());
     EXPECT_EQ(handler.out.trimmed(), QStringLiteral("torvane.desktop"));
 }
 
@@ -228,7 +232,8 @@ TEST(PackageTest, DebianPackageInstallsRunsAndIsRemovedCleanly)
     ASSERT_EQ(packages.size(), 1);
     const QString package = dir.filePath(packages.first());
 
-    const ProcessRun fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")});
+    const ProcessRun fields =
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")});
     for (const QString &dependency : {QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6core6"),
                                       QStringLiteral("libtinyxml2-9"), QStringLiteral("libpugixml1v5"),
                                       QStringLiteral("fonts-nanum"), QStringLiteral("libqt6svg6")})

@@ -127,9 +127,9 @@ TEST_F(ReportCommandsTest, TextconvListsEveryValueSortedAndStaysTheSameAfterSave
 TEST_F(ReportCommandsTest, TextconvKeepsOneValuePerLineWhateverTheNamesHold)
 {
     const QString path = m_dir.filePath(QStringLiteral("tabbed.vmproj"));
-    run({QStringLiteral("new"), path, QStringLiteral("--name"), QStringLiteral("North\tPlant"), QStringLiteral("--drive"),
-         QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"), QStringLiteral("--version"),
-         QStringLiteral("1.6")});
+    run({QStringLiteral("new"), path, QStringLiteral("--name"), QStringLiteral("North\tPlant"),
+         QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"),
+         QStringLiteral("--version"), QStringLiteral("1.6")});
     const QStringList lines = run({QStringLiteral("textconv"), path}).outText().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     for (const QString &line : lines) {
@@ -176,9 +176,8 @@ TEST_F(ReportCommandsTest, GitDiffThroughTextconvShowsTheOneChangedValue)
             && !line.startsWith(QStringLiteral("+++")))
             changed.append(line);
     }
-    EXPECT_EQ(changed,
-              QStringList({QStringLiteral("-Plant\tPump\tAcceleration/Deceleration\tP2.00\tAcceleration time\t5.0\ts"),
-                           QStringLiteral("+Plant\tPump\tAcceleration/Deceleration\tP2.00\tAcceleration time\t12.5\ts")}))
+    const QString line = QStringLiteral("Plant\tPump\tAcceleration/Deceleration\tP2.00\tAcceleration time\t%1\ts");
+    EXPECT_EQ(changed, QStringList({u'-' + line.arg(QStringLiteral("5.0")), u'+' + line.arg(QStringLiteral("12.5"))}))
         << qPrintable(diff.join(u'\n'));
 }
 
@@ -216,10 +215,9 @@ TEST_F(ReportCommandsTest, CsvParsesBackWithOneRowPerValueAndTheChangedMark)
 TEST_F(ReportCommandsTest, MarkdownTablesHaveTheColumnsOfTheirHeading)
 {
     const QString path = write(QStringLiteral("plant.vmproj"), 125);
-    const QString markdown =
-        run({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("md"), QStringLiteral("--drive"),
-             QStringLiteral("Fan")})
-            .outText();
+    const QString markdown = run({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("md"),
+                                  QStringLiteral("--drive"), QStringLiteral("Fan")})
+                                 .outText();
     EXPECT_TRUE(markdown.contains(QStringLiteral("\n## Fan (K280 2.0)\n")));
     EXPECT_FALSE(markdown.contains(QStringLiteral("Pump")));
     int rows = 0;
@@ -230,7 +228,8 @@ TEST_F(ReportCommandsTest, MarkdownTablesHaveTheColumnsOfTheirHeading)
         EXPECT_EQ(line.count(QStringLiteral(" | ")), 7) << qPrintable(line);
     }
     EXPECT_GT(rows, 10);
-    EXPECT_TRUE(markdown.contains(QStringLiteral("| Group | Code | Name | Value | Unit | Default | Range | Changed |")));
+    EXPECT_TRUE(
+        markdown.contains(QStringLiteral("| Group | Code | Name | Value | Unit | Default | Range | Changed |")));
 }
 
 TEST_F(ReportCommandsTest, JsonOfExportTreeAndDiffParses)
@@ -238,10 +237,9 @@ TEST_F(ReportCommandsTest, JsonOfExportTreeAndDiffParses)
     const QString a = write(QStringLiteral("a.vmproj"), 50);
     const QString b = write(QStringLiteral("b.vmproj"), 125);
     QJsonParseError error{};
-    const QJsonObject report =
-        QJsonDocument::fromJson(run({QStringLiteral("export"), b, QStringLiteral("--json"), QStringLiteral("--changed")}).out,
-                                &error)
-            .object();
+    const QByteArray exported =
+        run({QStringLiteral("export"), b, QStringLiteral("--json"), QStringLiteral("--changed")}).out;
+    const QJsonObject report = QJsonDocument::fromJson(exported, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_EQ(report[QStringLiteral("project")].toString(), QStringLiteral("Plant"));
     const QJsonArray drives = report[QStringLiteral("drives")].toArray();
