@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextDocument>
@@ -22,6 +24,24 @@ QFont reportFont()
     return font;
 }
 
+// The resolution that the document lays its text out for: its units are
+// pixels of the screen.
+qreal layoutDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// "page / pages" at the foot of the page, right-aligned.
+void paintPageNumber(QPainter &painter, const QRectF &foot, int page, int pages)
+{
+    QFont font = reportFont();
+    // In the document's units, which the painter scales to the device.
+    font.setPixelSize(qRound(font.pointSizeF() * layoutDpi() / 72.0));
+    painter.setFont(font);
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(page).arg(pages));
+}
+
 } // namespace
 
 namespace Report {
@@ -33,11 +53,25 @@ void Paint(const ProjectReport &report, QPagedPaintDevice &device)
     document.setHtml(ToHtml(report));
     // The page's own margins only, not the document's default frame of 2 cm more.
     document.setDocumentMargin(0);
-    // In the document's units: pixels of the screen that text is laid out for.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    document.setPageSize(device.pageLayout().paintRectPoints().size() * dpi / 72.0);
-    document.print(&device);
+    const qreal dpi = layoutDpi();
+    const QSizeF page = device.pageLayout().paintRectPoints().size() * dpi / 72.0;
+    const qreal footHeight = 2 * QFontMetricsF(reportFont()).height();
+    const QSizeF body(page.width(), page.height() - footHeight);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+
+    QPainter painter(&device);
+    painter.scale(device.logicalDpiX() / dpi, device.logicalDpiY() / dpi);
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0)
+            device.newPage();
+        const QRectF shown(QPointF(0, index * body.height()), body);
+        painter.save();
+        painter.translate(0, -shown.top());
+        document.drawContents(&painter, shown);
+        painter.restore();
+        paintPageNumber(painter, QRectF(0, body.height(), page.width(), footHeight), index + 1, pages);
+    }
 }
 
 QPageLayout DefaultPageLayout()
