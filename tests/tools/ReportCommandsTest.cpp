@@ -290,10 +290,13 @@ TEST_F(ReportCommandsTest, PdfHoldsTheValuesAndKoreanNamesOnAsManyPagesAsTheyNee
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {full, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(-1));
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains(QStringLiteral("송풍기"))) << qPrintable(words.left(400));
     EXPECT_TRUE(words.contains(QStringLiteral("P2.00")));
     EXPECT_TRUE(words.contains(QStringLiteral("12.5")));
+    // The last page says it is the last.
+    const int count = pages(full);
+    EXPECT_TRUE(words.remove(u' ').contains(QStringLiteral("%1/%1").arg(count))) << count;
 }
 
 TEST_F(ReportCommandsTest, BadRequestsFailWithoutOutput)
