@@ -312,3 +312,33 @@
 #define IDS_OPTIONS_OPEN_RECENT         3317
 #define IDS_OPTIONS_PICK_FOLDER         3318
 #define IDS_OPTIONS_RECENT_RANGE        3319
+
+// Reports: the printed, PDF and text forms of a project's values (strings 3100-3119)
+#define IDS_REPORT_TITLE                3100
+#define IDS_REPORT_DRIVE                3101
+#define IDS_REPORT_GROUP                3102
+#define IDS_REPORT_CODE                 3103
+#define IDS_REPORT_NAME                 3104
+#define IDS_REPORT_VALUE                3105
+#define IDS_REPORT_UNIT                 3106
+#define IDS_REPORT_DEFAULT              3107
+#define IDS_REPORT_RANGE                3108
+#define IDS_REPORT_CHANGED              3109
+#define IDS_REPORT_CHANGED_MARK         3110
+#define IDS_REPORT_NO_VALUES            3111
+// Printing: the print commands, the page setup dialog, export to PDF (strings 3120-3139)
+#define ID_FILE_PRINT                   57607
+#define ID_FILE_PRINT_PREVIEW           57609
+#define ID_FILE_EXPORT_PDF              40074
+#define IDS_PRINT_PDF_FILTER            3120
+#define IDS_PRINT_PDF_CAPTION           3121
+#define IDS_PRINT_PDF_FAILED            3122
+#define IDS_PAGE_SETUP_CAPTION          3123
+#define IDS_PAGE_SETUP_PAPER            3124
+#define IDS_PAGE_SETUP_ORIENTATION      3125
+#define IDS_PAGE_SETUP_PORTRAIT         3126
+#define IDS_PAGE_SETUP_LANDSCAPE        3127
+#define IDS_PAGE_SETUP_MARGINS          3128
+#define IDS_PAGE_SETUP_OK               3129
+#define IDS_PAGE_SETUP_CANCEL           3130
+#define IDD_PAGE_SETUP                  4431

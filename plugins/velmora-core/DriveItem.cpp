@@ -67,6 +67,11 @@ QList<ValueDifference> CDriveItem::GetValueDifferences(const IItem *other) const
     return ValueComparison::CompareDrives(m_context, *m_pData, *drive->m_pData);
 }
 
+QList<ParameterValue> CDriveItem::GetParameterValues() const
+{
+    return ValueComparison::ListValues(m_context, *m_pData);
+}
+
 IDriveData *CDriveItem::GetDriveData() const
 {
     return m_pData.get();

@@ -33,6 +33,7 @@ public:
     int IsEqual(const IItem *other) const override;
     void CompareDetails(const IItem *other) override;
     QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
+    QList<ParameterValue> GetParameterValues() const override;
     IDriveData *GetDriveData() const override;
     void StoreValues(IItemValueWriter &writer) const override;
     int LoadValues(IItemValueReader &reader) override;

@@ -44,6 +44,12 @@ QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *oth
     return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr, GetInfo());
 }
 
+QList<ParameterValue> CParameterGroupItem::GetParameterValues() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive ? ValueComparison::ListGroupValues(m_context, *drive, GetName()) : QList<ParameterValue>();
+}
+
 const CDriveData *CParameterGroupItem::GetDrive() const
 {
     const IItem *parent = GetParent();

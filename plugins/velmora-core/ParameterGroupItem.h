@@ -25,6 +25,7 @@ public:
     int IsEqual(const IItem *other) const override;
     void CompareDetails(const IItem *other) override;
     QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
+    QList<ParameterValue> GetParameterValues() const override;
 
     // Null while the item is not below a drive.
     const CDriveData *GetDrive() const;

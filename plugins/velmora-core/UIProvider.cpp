@@ -21,3 +21,8 @@ void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
         return new CDriveDefaultsPage(context, parent);
     });
 }
+
+const IItem *CUIProvider::GetViewItem(const QWidget *view) const
+{
+    return m_context.views.FindItem(view);
+}

@@ -15,6 +15,7 @@ public:
     void Reserved() override {}
     void CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes) override;
     void AppendOptionPages(QList<OptionPageFactory> &pages) override;
+    const IItem *GetViewItem(const QWidget *view) const override;
 
 private:
     DriveContext &m_context; // not owned: the factory's

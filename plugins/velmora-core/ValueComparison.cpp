@@ -63,9 +63,50 @@ const ParameterGroupInfo *groupInfo(const CDriveData &data, const QString &name)
     return data.GetModel() ? data.GetModel()->FindGroup(name) : nullptr;
 }
 
+ParameterValue listed(const DriveContext &context, const ParameterGroupInfo &group, const CPropertyGroup *values,
+                      const ParameterInfo &parameter)
+{
+    ParameterValue value;
+    value.group = group.name.en;
+    value.groupName = context.Text(group.name);
+    value.code = parameter.code;
+    value.name = context.Text(parameter.name);
+    value.value = valueText(values, parameter.code, &parameter);
+    value.unit = parameter.unit;
+    value.defaultValue = parameter.Format(parameter.defaultValue);
+    value.minimum = parameter.Format(parameter.minimum);
+    value.maximum = parameter.Format(parameter.maximum);
+    value.changed = value.value != value.defaultValue;
+    return value;
+}
+
 } // namespace
 
 namespace ValueComparison {
+
+QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &data)
+{
+    QList<ParameterValue> values;
+    if (!data.GetModel())
+        return values;
+    for (const ParameterGroupInfo &group : data.GetModel()->GetGroups()) {
+        if (!group.maker)
+            values += ListGroupValues(context, data, group.name.en);
+    }
+    return values;
+}
+
+QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group)
+{
+    QList<ParameterValue> values;
+    const ParameterGroupInfo *info = groupInfo(data, group);
+    if (!info)
+        return values;
+    const CPropertyGroup *stored = data.FindGroup(group);
+    for (const ParameterInfo &parameter : info->parameters)
+        values.append(listed(context, *info, stored, parameter));
+    return values;
+}
 
 QList<ValueDifference> CompareGroups(const DriveContext &context, const QString &group, const CPropertyGroup *mine,
                                      const CPropertyGroup *theirs, const ParameterGroupInfo *info)

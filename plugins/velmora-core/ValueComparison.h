@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pellux/ParameterValue.h"
 #include "pellux/ValueDifference.h"
 
 #include <QList>
@@ -22,4 +23,9 @@ QList<ValueDifference> CompareDrives(const DriveContext &context, const CDriveDa
 // True when the lists above would be empty; without making them.
 bool SameGroups(const CPropertyGroup *mine, const CPropertyGroup *theirs);
 bool SameDrives(const CDriveData &mine, const CDriveData &theirs);
+// Every value of the drive's model outside the maker groups, in the model's
+// order, in the same text form as the differences.
+QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &data);
+// The values of one group of the drive's model, as above.
+QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group);
 } // namespace ValueComparison

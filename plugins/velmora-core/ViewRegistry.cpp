@@ -54,6 +54,15 @@ bool CViewRegistry::Open(CParameterGroupItem &group, DriveContext &context)
     return true;
 }
 
+const IItem *CViewRegistry::FindItem(const QWidget *view) const
+{
+    for (const auto &[item, window] : m_views) {
+        if (view && window && window->widget() == view)
+            return item;
+    }
+    return nullptr;
+}
+
 void CViewRegistry::ValuesChanged(const IItem *item)
 {
     const auto it = m_views.find(item);

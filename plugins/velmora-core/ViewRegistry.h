@@ -9,6 +9,7 @@ class IItem;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 struct DriveContext;
 
 // The plug-in's document windows: one per parameter group item, inside the
@@ -33,6 +34,8 @@ public:
     void ItemGone(const IItem *item);
     // The item's values changed elsewhere: an open view shows them again.
     void ValuesChanged(const IItem *item);
+    // The item whose view the widget is; null for another widget.
+    const IItem *FindItem(const QWidget *view) const;
 
 private:
     QPointer<QMainWindow> m_pMainWindow;

@@ -11,8 +11,6 @@
 #include "project/INV_ProjectUtil.h"
 #include "resource.h"
 
-#include <QPageSetupDialog>
-#include <QPrinter>
 
 CAppCommands::CAppCommands(CVelmoraMainApp &app) : m_app(app) {}
 
@@ -32,7 +30,6 @@ bool CAppCommands::HandlesCommand(unsigned id) const
     case ID_HELP:
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
-    case ID_FILE_PRINT_SETUP:
         return true;
     default:
         return isRecentCommand(id);
@@ -57,9 +54,6 @@ bool CAppCommands::OnCommand(unsigned id)
         return true;
     case ID_FILE_OPEN:
         OnFileOpen();
-        return true;
-    case ID_FILE_PRINT_SETUP:
-        OnFilePrintSetup();
         return true;
     default:
         return false;
@@ -91,14 +85,6 @@ void CAppCommands::OnFileOpen()
         Prompt::service().openFileName(QString(), QString(), Utils::LoadStringW(IDS_FILTER_PROJECT).arg(extension, extension));
     if (!path.isEmpty())
         m_app.OpenDocumentFile(path);
-}
-
-void CAppCommands::OnFilePrintSetup()
-{
-    if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_pPrinter.get(), m_app.mainWindow());
-    dialog.exec();
 }
 
 void CAppCommands::OnAbout()

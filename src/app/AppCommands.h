@@ -2,13 +2,10 @@
 
 #include "framework/CommandTarget.h"
 
-#include <memory>
-
 class CVelmoraMainApp;
-class QPrinter;
 
-// The application's command table: About box, manual, the framework's new,
-// open and print-setup commands and the recent projects. A link of the main
+// The application's command table: About box, manual, the framework's new
+// and open commands and the recent projects. A link of the main
 // frame's routing, after the active document window.
 class CAppCommands : public CCmdTarget
 {
@@ -24,9 +21,7 @@ private:
     static bool isRecentCommand(unsigned id);
     void OnFileNew();
     void OnFileOpen();
-    void OnFilePrintSetup();
     void OnAbout();
 
     CVelmoraMainApp &m_app;
-    std::unique_ptr<QPrinter> m_pPrinter; // the print settings of this run
 };

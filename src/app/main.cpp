@@ -2,10 +2,14 @@
 #include "framework/QtPromptService.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // The installed desktop entry and icon (packaging/linux/) name the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("torvane")));
     CQtPromptService prompts;
     Prompt::install(&prompts);
 

@@ -5,16 +5,20 @@
 #include "explorer/ExplorerPane.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/MainFrame.h"
+#include "frame/ReportPrinter.h"
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "host/AppImpl.h"
 #include "host/ICommandHandler.h"
+#include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -42,7 +46,15 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_STATUS_DRIVE, ID_STATUS_ZOOM_SLIDER, nullptr, R::Untouched},
     C::Entry{ID_DRIVE_INFORMATION, ID_DRIVE_INFORMATION, &C::OnDriveInformation, R::Always},
     C::Entry{ID_DRIVE_CONNECTION_STATE, ID_DRIVE_CONNECTION_STATE, &C::OnDriveConnectionState, R::Always},
+    C::Entry{ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &C::OnPrintSetup, R::Always},
+    C::Entry{ID_FILE_PRINT, ID_FILE_PRINT, &C::OnPrint, R::HasProject},
+    C::Entry{ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &C::OnPrintPreview, R::HasProject},
+    C::Entry{ID_FILE_EXPORT_PDF, ID_FILE_EXPORT_PDF, &C::OnExportPdf, R::HasProject},
 };
+
+CMainFrameCommands::CMainFrameCommands(CMainFrame &frame) : m_frame(frame) {}
+
+CMainFrameCommands::~CMainFrameCommands() = default;
 
 std::span<const CMainFrameCommands::Entry> CMainFrameCommands::table()
 {
@@ -254,4 +266,41 @@ void CMainFrameCommands::OnDriveConnectionState()
 {
     if (ICommandHandler *handler = m_frame.m_links.driveCommands)
         handler->OnCommand40181();
+}
+
+CReportPrinter &CMainFrameCommands::printer()
+{
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<CReportPrinter>();
+    return *m_pPrinter;
+}
+
+ProjectReport CMainFrameCommands::activeReport() const
+{
+    const QMdiSubWindow *child = m_frame.m_pDocuments->currentSubWindow();
+    for (const IUIProvider *provider : m_frame.m_links.uiProviders) {
+        if (const IItem *item = child ? provider->GetViewItem(child->widget()) : nullptr)
+            return Report::FromItem(item, false);
+    }
+    return Report::FromProject(m_frame.m_project.GetProjectItem(), {});
+}
+
+void CMainFrameCommands::OnPrintSetup()
+{
+    printer().PageSetup(&m_frame);
+}
+
+void CMainFrameCommands::OnPrint()
+{
+    printer().Print(activeReport(), &m_frame);
+}
+
+void CMainFrameCommands::OnPrintPreview()
+{
+    printer().Preview(activeReport(), &m_frame);
+}
+
+void CMainFrameCommands::OnExportPdf()
+{
+    printer().ExportPdf(activeReport());
 }

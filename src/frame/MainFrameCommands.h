@@ -2,9 +2,12 @@
 
 #include "framework/CommandTarget.h"
 
+#include <memory>
 #include <span>
 
 class CMainFrame;
+class CReportPrinter;
+struct ProjectReport;
 
 // The main frame's own command table: what each command does and when it is
 // enabled. First link of the frame's routing.
@@ -28,7 +31,8 @@ public:
         Rule rule;
     };
 
-    explicit CMainFrameCommands(CMainFrame &frame) : m_frame(frame) {}
+    explicit CMainFrameCommands(CMainFrame &frame);
+    ~CMainFrameCommands() override;
 
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI &ui) override;
@@ -61,9 +65,18 @@ private:
     void OnZoomPane();
     void OnDriveInformation();
     void OnDriveConnectionState();
+    void OnPrintSetup();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnExportPdf();
+
+    // The active parameter view's values, or the whole project's.
+    ProjectReport activeReport() const;
+    CReportPrinter &printer();
 
     void switchLayout(int style);
     void sendStatusBarRequest(qint32 type);
 
     CMainFrame &m_frame;
+    std::unique_ptr<CReportPrinter> m_pPrinter; // made on first use; the print settings of this run
 };

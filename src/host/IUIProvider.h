@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class IItem;
 class QDockWidget;
 class QMainWindow;
 
@@ -26,4 +29,7 @@ public:
     // Ownership passes to the host services.
     virtual void CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes) = 0;
     virtual void AppendOptionPages(QList<OptionPageFactory> &pages) = 0;
+    // The item that a document window of the plug-in shows (the widget of an
+    // MDI child); null for any other widget.
+    virtual const IItem *GetViewItem(const QWidget *view) const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/CommandTarget.h"
 #include "pellux/PelluxExport.h"
+#include "pellux/ParameterValue.h"
 #include "pellux/ValueDifference.h"
 
 #include <QList>
@@ -56,6 +57,9 @@ public:
     // The values of this item and the items below it that differ from the
     // other's, in the order the item shows them.
     virtual QList<ValueDifference> GetValueDifferences(const IItem *other) const = 0;
+    // Every value of this item and the items below it, in the order the
+    // item shows them; empty for an item without values.
+    virtual QList<ParameterValue> GetParameterValues() const = 0;
     virtual IDriveData *GetDriveData() const = 0;
     virtual IItem *GetParent() const = 0;
     virtual void SetParent(IItem *parent) = 0;

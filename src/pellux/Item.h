@@ -40,6 +40,7 @@ public:
     int IsEqual(const IItem *other) const override;
     void CompareDetails(const IItem *) override {}
     QList<ValueDifference> GetValueDifferences(const IItem *) const override { return {}; }
+    QList<ParameterValue> GetParameterValues() const override { return {}; }
     IDriveData *GetDriveData() const override { return nullptr; }
     IItem *GetParent() const override { return m_pParent; }
     void SetParent(IItem *parent) override { m_pParent = parent; }

@@ -4,3 +4,7 @@ torvane_add_test(mainframe_tests
     LINKS torvane_mainframe torvane_app)
 add_dependencies(mainframe_tests VelmoraCore test_control_registering)
 target_compile_definitions(mainframe_tests PRIVATE TEST_CONTROLS_DIR="${CMAKE_BINARY_DIR}/tests/controls")
+# File > Print, Print Preview, Page Setup and Export to PDF, on the real core plug-in.
+torvane_add_test(print_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFromFrameTest.cpp
+    LINKS torvane_mainframe torvane_app)
+add_dependencies(print_frame_tests VelmoraCore)

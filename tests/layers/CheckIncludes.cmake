@@ -10,6 +10,7 @@ set(rules
     "explorer:frame|components|app"
     "compare:frame|components|app"
     "options:frame|components|app"
+    "report:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|app"
     "frame:app")
 set(faults)
 foreach(rule IN LISTS rules)

@@ -39,3 +39,6 @@ extern const CliCommand kTreeCommand;
 extern const CliCommand kDumpCommand;
 // The comparison of two projects.
 extern const CliCommand kDiffCommand;
+// Reports of a project's values.
+extern const CliCommand kExportCommand;
+extern const CliCommand kTextconvCommand;

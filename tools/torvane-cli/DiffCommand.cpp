@@ -1,13 +1,13 @@
 #include "tools/torvane-cli/CliCommand.h"
 
 #include "compare/Comparison.h"
-#include "framework/Exceptions.h"
-#include "framework/ScriptedPromptService.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
-#include "tools/torvane-cli/CorePlugin.h"
+#include "tools/torvane-cli/ProjectReader.h"
 
-#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 #include <memory>
@@ -26,10 +26,12 @@ struct DiffRequest
     QString right;
     QString leftDrive;  // empty: the whole projects
     QString rightDrive;
+    bool json = false; // the differences as a JSON array
 };
 
-bool readRequest(const QStringList &args, DiffRequest &request)
+bool readRequest(QStringList args, DiffRequest &request)
 {
+    request.json = args.removeAll(QStringLiteral("--json")) > 0;
     if (args.size() != 2 && args.size() != 4)
         return false;
     request.left = args[0];
@@ -46,39 +48,49 @@ bool readRequest(const QStringList &args, DiffRequest &request)
     return !request.left.isEmpty() && !request.right.isEmpty();
 }
 
-// Two projects made as the compare dialog makes its right side: with the
-// plug-in's creator and no event channel, tree or dialogs.
+void printLines(const QList<Comparison::DiffLine> &lines, bool json)
+{
+    if (!json) {
+        for (const Comparison::DiffLine &line : lines)
+            Cli::out() << line.path << '\t' << line.code << '\t' << line.left << '\t' << line.right << '\n';
+        return;
+    }
+    QJsonArray array;
+    for (const Comparison::DiffLine &line : lines)
+        array.append(QJsonObject{{QStringLiteral("path"), line.path},
+                                 {QStringLiteral("code"), line.code},
+                                 {QStringLiteral("left"), line.left},
+                                 {QStringLiteral("right"), line.right}});
+    Cli::out() << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+// Two projects read side by side.
 class DiffSession
 {
 public:
-    DiffSession() { Prompt::install(&m_prompts); }
+    DiffSession() = default;
     ~DiffSession()
     {
-        m_pLeft.reset(); // their items come from the plug-in
+        m_pLeft.reset(); // their items come from the reader's plug-in
         m_pRight.reset();
-        Prompt::install(nullptr);
     }
     DiffSession(const DiffSession &) = delete;
     DiffSession &operator=(const DiffSession &) = delete;
 
     int run(const DiffRequest &request)
     {
-        IAppFactory *factory = m_plugin.driveFactory();
-        if (!factory)
-            return kError;
-        m_pLeft = open(factory, request.left);
-        m_pRight = m_pLeft ? open(factory, request.right) : nullptr;
+        m_pLeft = m_reader.open(request.left);
+        m_pRight = m_pLeft ? m_reader.open(request.right) : nullptr;
         if (!m_pRight)
             return kError;
-        IItem *left = side(*m_pLeft, request.leftDrive, request.left);
-        IItem *right = left ? side(*m_pRight, request.rightDrive, request.right) : nullptr;
+        IItem *left = Cli::ProjectReader::find(*m_pLeft, request.leftDrive, request.left);
+        IItem *right = left ? Cli::ProjectReader::find(*m_pRight, request.rightDrive, request.right) : nullptr;
         if (!right)
             return kError;
         CompareNode root;
         Comparison::BuildComparison(root, left, right);
         const QList<Comparison::DiffLine> lines = Comparison::CollectDiffLines(root);
-        for (const Comparison::DiffLine &line : lines)
-            Cli::out() << line.path << '\t' << line.code << '\t' << line.left << '\t' << line.right << '\n';
+        printLines(lines, request.json);
         Cli::out().flush();
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             Cli::err() << "torvane-cli: the differences could not be written." << Qt::endl;
@@ -88,44 +100,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CINV_Project> open(IAppFactory *factory, const QString &file)
-    {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        ProjectLinks links = ProjectLinks::FromFactory(factory, {});
-        links.events = nullptr;
-        auto project = std::make_unique<CINV_Project>(links);
-        int opened = 0;
-        // As if chosen in the file dialog: read shared, so that a file
-        // compared with itself, or held by the program, can be read.
-        m_prompts.queuePath(path);
-        try {
-            opened = project->Open(QString(), 0);
-        } catch (const CException &e) {
-            Cli::err() << e.GetErrorMessage() << '\n';
-        }
-        for (const QString &text : m_prompts.messageTexts())
-            Cli::err() << text << '\n';
-        m_prompts.clear();
-        if (opened && project->GetProjectItem())
-            return project;
-        Cli::err() << "torvane-cli: " << path << " holds no project that can be read." << Qt::endl;
-        return nullptr;
-    }
-
-    static IItem *side(const CINV_Project &project, const QString &drive, const QString &file)
-    {
-        if (drive.isEmpty())
-            return project.GetProjectItem();
-        for (IItem *item : project.GetProjectItem()->GetChildren()) {
-            if (item->GetName() == drive)
-                return item;
-        }
-        Cli::err() << "torvane-cli: " << file << " has no drive named '" << drive << "'." << Qt::endl;
-        return nullptr;
-    }
-
-    CScriptedPromptService m_prompts;
-    Cli::CorePlugin m_plugin; // outlives the projects, whose items are the plug-in's
+    Cli::ProjectReader m_reader;
     std::unique_ptr<CINV_Project> m_pLeft;
     std::unique_ptr<CINV_Project> m_pRight;
 };
@@ -144,7 +119,8 @@ int runDiff(const QStringList &args)
 } // namespace
 
 const CliCommand kDiffCommand = {
-    "diff", "A B [--drive NAME[:NAME]]",
+    "diff", "A B [--drive NAME[:NAME]] [--json]",
     "Compares two projects (or one drive of each): one \"PATH<TAB>CODE<TAB>LEFT<TAB>RIGHT\" line per differing "
-    "value, items on one side only with an empty code; exits 0 equal, 1 different, 2 error.",
+    "value, items on one side only with an empty code (--json: an array of {path, code, left, right}); exits 0 "
+    "equal, 1 different, 2 error.",
     runDiff};

@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cerrno>
 #include <functional>
@@ -168,8 +171,21 @@ private:
     int m_nDepth = 0;
 };
 
-int runTree(const QStringList &args)
+// {"name", "type", "children"} for the item and everything below it.
+QJsonObject treeObject(const IItem &item)
 {
+    QJsonArray children;
+    for (const IItem *child : item.GetChildren())
+        children.append(treeObject(*child));
+    return {{QStringLiteral("name"), item.GetName()},
+            {QStringLiteral("type"), item.GetTypeKey()},
+            {QStringLiteral("children"), children}};
+}
+
+int runTree(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
     if (args.size() != 1 || args.first().isEmpty())
         return Cli::usageError(kTreeCommand);
     const QString path = QFileInfo(args.first()).absoluteFilePath();
@@ -178,6 +194,10 @@ int runTree(const QStringList &args)
         [&](CINV_Project &project) {
             if (!project.Open(path, 0) || !project.GetRoot())
                 return 0;
+            if (json) {
+                Cli::out() << QString::fromUtf8(QJsonDocument(treeObject(*project.GetRoot())).toJson());
+                return 1;
+            }
             TreePrinter printer;
             project.GetRoot()->Accept(printer);
             return 1;
@@ -188,5 +208,8 @@ int runTree(const QStringList &args)
 
 const CliCommand kNewCommand = {"new", "OUT --name NAME --drive DRIVE --model MODEL --version VERSION",
                                 "Creates a project with one drive and writes it to OUT.", runNew};
-const CliCommand kTreeCommand = {"tree", "FILE",
-                                 "Opens a project and prints its item tree, one \"NAME [TYPEKEY]\" per line.", runTree};
+const CliCommand kTreeCommand = {
+    "tree", "FILE [--json]",
+    "Opens a project and prints its item tree, one \"NAME [TYPEKEY]\" per line (--json: nested {name, type, "
+    "children}).",
+    runTree};

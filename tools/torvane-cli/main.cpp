@@ -3,19 +3,31 @@
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileDevice>
 #include <QResource>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace {
+// Only a report needs fonts, and never a display; the rest runs on the core.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], kExportCommand.name) != 0)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
                               &kPackCommand, &kNewCommand, &kTreeCommand, &kDumpCommand,
-                              &kDiffCommand};
+                              &kDiffCommand, &kExportCommand, &kTextconvCommand};
 
 void printHelp(QTextStream &stream)
 {
@@ -75,7 +87,7 @@ int usageError(const CliCommand &command)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     Profile::setCompanyKey();
     // Error texts come from the English bundle beside the program.
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));

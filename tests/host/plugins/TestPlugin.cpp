@@ -26,6 +26,7 @@ public:
     void Reserved() override {}
     void CreatePanes(QMainWindow *, QList<PaneEntry> &) override {}
     void AppendOptionPages(QList<OptionPageFactory> &) override {}
+    const IItem *GetViewItem(const QWidget *) const override { return nullptr; }
 };
 
 #ifdef TEST_LISTENER

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/ProjectReport.h"
+
+#include <QByteArray>
+#include <QPageLayout>
+
+class QPagedPaintDevice;
+
+// The printed layout of a report, shared by the printer and the PDF file.
+namespace Report {
+// Lays the report out on the device's pages and paints them.
+void Paint(const ProjectReport &report, QPagedPaintDevice &device);
+// A4 upright with margins of 15 mm.
+QPageLayout DefaultPageLayout();
+// The report as a PDF document on pages of that layout.
+QByteArray ToPdf(const ProjectReport &report, const QPageLayout &layout = DefaultPageLayout());
+} // namespace Report

@@ -1,0 +1,215 @@
+#include "app/ProgramModel.h"
+#include "explorer/ProjectDialogs.h"
+#include "frame/DlgPageSetup.h"
+#include "frame/MainFrame.h"
+#include "framework/RecentFileList.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/IDriveData.h"
+#include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kAcceleration = QStringLiteral("Acceleration/Deceleration");
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(-1));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs the work on the modal dialog of type T that the command opens.
+template <class T>
+void onModal(const std::function<void(T &)> &work)
+{
+    QTimer::singleShot(0, [work] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        work(*dialog);
+    });
+}
+
+// The main frame on the real core plug-in with a project of two drives, the
+// pump's acceleration time changed from its default.
+class PrintFromFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+        Prompt::install(&m_prompts);
+        m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+        ASSERT_NE(m_plugins.GetDriveFactory(), nullptr);
+        m_model = std::make_unique<CProgramModel>(m_plugins);
+        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
+            m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
+            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent,
+            QStringLiteral("DriveWorkspace#English")});
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_dialogs.setParentWindow(m_frame.get());
+        m_model->project().attach(&m_dialogs);
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        m_model.reset();
+        Prompt::install(nullptr);
+        m_plugins.UnloadAll();
+        QSettings().clear();
+        CAppOptions::GetInstance().Clear();
+    }
+
+    QString storedProject()
+    {
+        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
+        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
+        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                  QStringLiteral("1.6")}),
+                  1);
+        IItemCreator *creator = project.GetItemCreator();
+        project.GetProjectItem()->AddChild(
+            creator->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
+        project.GetProjectItem()->GetChildren().first()->GetDriveData()->GetPropertyGroup(kAcceleration)->SetInt(
+            QStringLiteral("P2.00"), 125);
+        EXPECT_EQ(project.Save(), 1);
+        return file;
+    }
+
+    // Opens the parameter view of the pump's acceleration group.
+    void openAccelerationView()
+    {
+        IItem *pump = m_model->project().GetProjectItem()->GetChildren().first();
+        for (IItem *group : pump->GetChildren()) {
+            IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey());
+            if (group->GetName() == kAcceleration) {
+                ASSERT_NE(handler, nullptr);
+                ASSERT_EQ(handler->OpenView(group), 1);
+            }
+        }
+        ASSERT_NE(m_frame->documentArea()->currentSubWindow(), nullptr);
+    }
+
+    QString exportPdf(const QString &name)
+    {
+        const QString file = m_folder.filePath(name);
+        m_prompts.queuePath(file);
+        EXPECT_TRUE(m_frame->OnCommand(ID_FILE_EXPORT_PDF));
+        return file;
+    }
+
+    QTemporaryDir m_folder;
+    CScriptedPromptService m_prompts;
+    CApplicationManager m_plugins;
+    std::unique_ptr<CProgramModel> m_model;
+    CProjectDialogs m_dialogs;
+    CCmdTarget m_appCommands;
+    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(PrintFromFrameTest, ExportToPdfTakesTheActiveParameterViewOrElseTheWholeProject)
+{
+    const QString project = pdfText(exportPdf(QStringLiteral("project.pdf")));
+    for (const QString &text : {QStringLiteral("Pump (K240 1.6)"), QStringLiteral("Fan (K280 2.0)"),
+                                QStringLiteral("Control mode"), QStringLiteral("12.5")})
+        EXPECT_TRUE(project.contains(text)) << qPrintable(text);
+
+    openAccelerationView();
+    const QString view = pdfText(exportPdf(QStringLiteral("view.pdf")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Pump (K240 1.6)")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Acceleration time")));
+    EXPECT_FALSE(view.contains(QStringLiteral("Fan")));
+    EXPECT_FALSE(view.contains(QStringLiteral("Control mode")));
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+}
+
+TEST_F(PrintFromFrameTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    const QString file = exportPdf(QStringLiteral("missing-folder/plant.pdf"));
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(m_prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(m_prompts.messageTexts().first().startsWith(file));
+}
+
+TEST_F(PrintFromFrameTest, PrintToThePdfPrinterWritesTheReport)
+{
+    const QString file = m_folder.filePath(QStringLiteral("printed.pdf"));
+    onModal<QPrintDialog>([file](QPrintDialog &dialog) {
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(file);
+        dialog.accept();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT));
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Parameters of Plant")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fan (K280 2.0)")));
+}
+
+TEST_F(PrintFromFrameTest, PageSetupOfThePdfPrinterShapesThePreview)
+{
+    onModal<CDlgPageSetup>([](CDlgPageSetup &dialog) {
+        auto *paper = dialog.findChild<QComboBox *>();
+        ASSERT_NE(paper, nullptr);
+        paper->setCurrentIndex(paper->findData(int(QPageSize::A5)));
+        for (QRadioButton *button : dialog.findChildren<QRadioButton *>()) {
+            if (button->text().contains(QStringLiteral("Landscape")))
+                button->setChecked(true);
+        }
+        dialog.findChild<QDoubleSpinBox *>()->setValue(10);
+        dialog.accept();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT_SETUP));
+
+    QPageLayout seen;
+    int pages = 0;
+    onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &dialog) {
+        seen = dialog.printer()->pageLayout();
+        auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(preview, nullptr);
+        pages = preview->pageCount();
+        dialog.reject();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(seen.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(seen.orientation(), QPageLayout::Landscape);
+    EXPECT_DOUBLE_EQ(seen.margins(QPageLayout::Millimeter).top(), 10.0);
+    EXPECT_GT(pages, 1);
+}
+
+} // namespace

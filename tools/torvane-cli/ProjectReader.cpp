@@ -1,0 +1,60 @@
+#include "tools/torvane-cli/ProjectReader.h"
+
+#include "framework/Exceptions.h"
+#include "pellux/IItem.h"
+#include "tools/torvane-cli/CliCommand.h"
+
+#include <QFileInfo>
+
+namespace Cli {
+
+ProjectReader::ProjectReader()
+{
+    Prompt::install(&m_prompts);
+}
+
+ProjectReader::~ProjectReader()
+{
+    Prompt::install(nullptr);
+}
+
+std::unique_ptr<CINV_Project> ProjectReader::open(const QString &file)
+{
+    IAppFactory *factory = m_plugin.driveFactory();
+    if (!factory)
+        return nullptr;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    ProjectLinks links = ProjectLinks::FromFactory(factory, {});
+    links.events = nullptr;
+    auto project = std::make_unique<CINV_Project>(links);
+    int opened = 0;
+    // As if chosen in the file dialog: read shared, so that a file read
+    // twice, or held by the program, can be read.
+    m_prompts.queuePath(path);
+    try {
+        opened = project->Open(QString(), 0);
+    } catch (const CException &e) {
+        err() << e.GetErrorMessage() << '\n';
+    }
+    for (const QString &text : m_prompts.messageTexts())
+        err() << text << '\n';
+    m_prompts.clear();
+    if (opened && project->GetProjectItem())
+        return project;
+    err() << "torvane-cli: " << path << " holds no project that can be read." << Qt::endl;
+    return nullptr;
+}
+
+IItem *ProjectReader::find(const CINV_Project &project, const QString &drive, const QString &file)
+{
+    if (drive.isEmpty())
+        return project.GetProjectItem();
+    for (IItem *item : project.GetProjectItem()->GetChildren()) {
+        if (item->GetName() == drive)
+            return item;
+    }
+    err() << "torvane-cli: " << file << " has no drive named '" << drive << "'." << Qt::endl;
+    return nullptr;
+}
+
+} // namespace Cli

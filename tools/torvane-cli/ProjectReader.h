@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/ScriptedPromptService.h"
+#include "project/INV_Project.h"
+#include "tools/torvane-cli/CorePlugin.h"
+
+#include <memory>
+
+class IItem;
+
+namespace Cli {
+
+// Opens project files for reading with the real plug-in, as the compare
+// dialog opens its right side: no event channel, tree or dialogs. Messages
+// the project would show go to standard error.
+class ProjectReader
+{
+public:
+    ProjectReader();
+    ~ProjectReader();
+    ProjectReader(const ProjectReader &) = delete;
+    ProjectReader &operator=(const ProjectReader &) = delete;
+
+    // Null after a message when the file holds no project that can be read.
+    // The project must go before this reader, whose plug-in made its items.
+    std::unique_ptr<CINV_Project> open(const QString &file);
+    // The drive of that name, or the project item for an empty name; null
+    // after a message when there is no such drive.
+    static IItem *find(const CINV_Project &project, const QString &drive, const QString &file);
+
+private:
+    CScriptedPromptService m_prompts;
+    CorePlugin m_plugin;
+};
+
+} // namespace Cli

@@ -1,0 +1,131 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "report/ProjectReport.h"
+#include "report/ReportDocument.h"
+#include "report/ReportFormats.h"
+#include "tools/torvane-cli/ProjectReader.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+enum class Format { Csv, Markdown, Html, Pdf, Json };
+
+std::optional<Format> formatNamed(const QString &name)
+{
+    static const QList<std::pair<QString, Format>> kFormats = {
+        {QStringLiteral("csv"), Format::Csv},   {QStringLiteral("md"), Format::Markdown},
+        {QStringLiteral("html"), Format::Html}, {QStringLiteral("pdf"), Format::Pdf},
+        {QStringLiteral("json"), Format::Json}};
+    for (const auto &[key, format] : kFormats) {
+        if (key == name)
+            return format;
+    }
+    return std::nullopt;
+}
+
+struct ExportRequest
+{
+    QString file;
+    Format format = Format::Csv;
+    ReportFilter filter;
+    QString output; // empty: standard output
+};
+
+// FILE --format F [--drive NAME] [--changed] [--json] [--output OUT]
+bool readRequest(QStringList args, ExportRequest &request)
+{
+    request.filter.changedOnly = args.removeAll(QStringLiteral("--changed")) > 0;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (args.isEmpty() || args.first().isEmpty() || args.first().startsWith(u'-'))
+        return false;
+    request.file = args.takeFirst();
+    QString formatName = json ? QStringLiteral("json") : QString();
+    const QList<std::pair<QString, QString *>> options = {{QStringLiteral("--format"), &formatName},
+                                                          {QStringLiteral("--drive"), &request.filter.drive},
+                                                          {QStringLiteral("--output"), &request.output}};
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const auto &entry) { return entry.first == args[i]; });
+        if (option == options.end() || i + 1 >= args.size() || args[i + 1].isEmpty())
+            return false;
+        *option->second = args[i + 1];
+    }
+    const std::optional<Format> format = formatNamed(formatName);
+    if (!format || (json && *format != Format::Json))
+        return false;
+    request.format = *format;
+    // A PDF is no text for a terminal.
+    return request.format != Format::Pdf || !request.output.isEmpty();
+}
+
+QByteArray textOf(const ProjectReport &report, Format format)
+{
+    switch (format) {
+    case Format::Markdown:
+        return Report::ToMarkdown(report).toUtf8();
+    case Format::Html:
+        return Report::ToHtml(report).toUtf8();
+    case Format::Json:
+        return Report::ToJson(report);
+    case Format::Csv:
+    case Format::Pdf:
+        break;
+    }
+    return Report::ToCsv(report).toUtf8();
+}
+
+// Replaces OUT only once the whole text is written.
+int writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return Cli::kSuccess;
+    Cli::err() << "torvane-cli: cannot write " << path << ": " << file.errorString() << Qt::endl;
+    return Cli::kFailure;
+}
+
+int runExport(const QStringList &args)
+{
+    ExportRequest request;
+    if (!readRequest(args, request))
+        return Cli::usageError(kExportCommand);
+    Cli::ProjectReader reader;
+    const std::unique_ptr<CINV_Project> project = reader.open(request.file);
+    if (!project || !Cli::ProjectReader::find(*project, request.filter.drive, request.file))
+        return Cli::kFailure;
+    const ProjectReport report = Report::FromProject(project->GetProjectItem(), request.filter);
+    const QByteArray bytes = request.format == Format::Pdf ? Report::ToPdf(report) : textOf(report, request.format);
+    if (!request.output.isEmpty())
+        return writeFile(request.output, bytes);
+    Cli::out() << QString::fromUtf8(bytes);
+    return Cli::kSuccess;
+}
+
+int runTextconv(const QStringList &args)
+{
+    if (args.size() != 1 || args.first().isEmpty())
+        return Cli::usageError(kTextconvCommand);
+    Cli::ProjectReader reader;
+    const std::unique_ptr<CINV_Project> project = reader.open(args.first());
+    if (!project)
+        return Cli::kFailure;
+    Cli::out() << Report::ToTextLines(Report::FromProject(project->GetProjectItem(), {}));
+    return Cli::kSuccess;
+}
+
+} // namespace
+
+const CliCommand kExportCommand = {
+    "export", "FILE --format csv|md|html|pdf|json [--drive NAME] [--changed] [--json] [--output OUT]",
+    "Lists every drive's values with unit, default, range and a changed mark (--changed: only those that differ "
+    "from the defaults); to OUT or standard output, a PDF only to OUT. --json is --format json.",
+    runExport};
+const CliCommand kTextconvCommand = {
+    "textconv", "FILE",
+    "Prints a project as sorted \"PROJECT<TAB>DRIVE<TAB>GROUP<TAB>CODE<TAB>NAME<TAB>VALUE<TAB>UNIT\" lines, one per "
+    "value, for git diff.",
+    runTextconv};
