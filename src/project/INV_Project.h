@@ -76,7 +76,13 @@ private:
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
     void tellDrivesTheProjectCloses();
-    int installNewProject(IItem *project, IItem *drive);
+    // A project item with its first drive, or null after the message.
+    std::unique_ptr<IItem> makeProject(const ProjectCreateInfo &info);
+    int installCreated(std::unique_ptr<IItem> project, const QString &path);
+    // A project item holding the dump's drive, or null after the message with the reason.
+    std::unique_ptr<IItem> projectFromDump(const QString &path);
+    int installNewProject(std::unique_ptr<IItem> project);
+    QString proposedFileName() const;
 
     IItem *m_pRoot = nullptr;          // owned
     IItem *m_pProject = nullptr;       // not owned: the root owns it

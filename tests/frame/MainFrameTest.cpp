@@ -58,13 +58,14 @@ public:
     int RunNewProject(IModelCatalog *, ProjectCreateInfo &info) override
     {
         info = next;
-        return 1;
+        return answer;
     }
     int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
     void RunCompare(CINV_Project *) override {}
     void CloseAllDocuments() override {}
 
     ProjectCreateInfo next;
+    int answer = 1; // 0: the dialog is cancelled
 };
 
 // The main frame on the real core plug-in, with scripted prompts.
@@ -331,7 +332,7 @@ TEST_F(MainFrameTest, ASaveThatThrowsShowsTheExceptionsOwnText)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
+TEST_F(MainFrameTest, ImportNamesTheProjectAfterItsDriveAndMakesTheDriveCurrent)
 {
     IItemCreator *creator = project().GetItemCreator();
     const QString dump = m_folder.filePath(QStringLiteral("axis.dmp"));
@@ -345,29 +346,56 @@ TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
     m_prompts.queuePath(path(QStringLiteral("Imported"))); // the Save As right after
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
     ASSERT_TRUE(project().HasProject());
-    EXPECT_EQ(driveText(), project().GetProjectName());
-    EXPECT_NE(driveText(), driveDisplayName());
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Dumped"));
+    EXPECT_EQ(driveText(), driveDisplayName());
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
     EXPECT_EQ(project().GetProjectPath(), path(QStringLiteral("Imported")));
+    ASSERT_EQ(m_prompts.shown().size(), 2);
+    EXPECT_EQ(m_prompts.shown()[1].kind, CScriptedPromptService::SaveFile);
+    EXPECT_EQ(m_prompts.shown()[1].caption, QStringLiteral("Dumped.vmproj")); // the proposed name
 }
 
-TEST_F(MainFrameTest, AnImportThatFailsAfterTheCloseLeavesNoProjectState)
+TEST_F(MainFrameTest, ADamagedDumpKeepsTheOpenProjectAndShowsTheReason)
 {
-    newProject(QStringLiteral("Replaced"), QString());
-    ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    newProject(QStringLiteral("Kept"), QString());
     const QString dump = m_folder.filePath(QStringLiteral("broken.dmp"));
     QFile broken(dump);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a drive dump");
     broken.close();
-    m_prompts.queueAnswer(IPromptService::IdNo); // the replaced project is not saved
     m_prompts.queuePath(dump);
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
-    EXPECT_FALSE(project().HasProject());
-    EXPECT_EQ(treeNodes(), 0);
-    EXPECT_EQ(driveText(), QString());
-    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+    ASSERT_EQ(m_prompts.messageTexts().size(), 1); // no question about the open project
+    const QStringList lines = m_prompts.messageTexts().first().split(u'\n');
+    EXPECT_EQ(lines.first(), QStringLiteral("Failed to create project!!"));
+    EXPECT_EQ(lines.last(), QStringLiteral("the file is not a drive dump file"));
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+}
+
+TEST_F(MainFrameTest, NewProjectAsksBeforeItClosesTheOpenProject)
+{
+    newProject(QStringLiteral("Kept"), QString());
+    m_dialogs.answer = 0;
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_TRUE(m_prompts.shown().isEmpty()); // not even the save question
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+    EXPECT_EQ(treeNodes(), 1);
+
+    m_dialogs.answer = 1;
+    m_dialogs.next.strName = QStringLiteral("Next");
+    m_prompts.queueAnswer(IPromptService::IdCancel); // the save question after OK
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Next"));
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
 }
 
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)

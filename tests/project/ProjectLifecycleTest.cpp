@@ -183,6 +183,7 @@ public:
         return m_real.CreateDrive(name, model, version);
     }
     IItem *CreateDriveFromDump(const QString &path) override { return m_real.CreateDriveFromDump(path); }
+    QString GetDumpError() const override { return m_real.GetDumpError(); }
 
 private:
     IItemCreator &m_real;
@@ -391,6 +392,19 @@ TEST_F(ProjectLifecycleTest, NewProjectRunsTheDialogAndCreates)
     EXPECT_EQ(project.NewProject(), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("new.vmproj"))));
 }
+
+TEST_F(ProjectLifecycleTest, NewProjectKeepsTheOpenProjectUntilTheNewOneCanReplaceIt)
+{
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    ui.newProjectAnswer = 1;
+    ui.newProject = info(QString());
+    ui.newProject.strModel = QStringLiteral("Unknown");
+    m_prompts.clear();
+    EXPECT_EQ(project.NewProject(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(ui.treeCleared, 0);
+}
 TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
 {
     // A dump written by the plug-in from a drive of a project.
@@ -416,17 +430,21 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     EXPECT_EQ(m_prompts.shown().first().kind, CScriptedPromptService::SaveFile);
 }
 
-TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
+TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)
 {
+    ASSERT_EQ(project.Create(info(QString())), 1);
     const QString dump = path(QStringLiteral("foreign.dmp"));
     QFile file(dump);
     file.open(QIODevice::WriteOnly);
     file.write("MZ this is something else entirely");
     file.close();
+    m_prompts.clear();
     m_prompts.queuePath(dump);
     EXPECT_EQ(project.ImportDump(), 0);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
-    EXPECT_EQ(project.HasProject(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(),
+              QStringList{QStringLiteral("Failed to create project!!\n\nthe file is not a drive dump file")});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(ui.treeCleared, 0);
 }
 
 // Scratch files live in a private folder, so a project may bear the names
