@@ -213,3 +213,7 @@
 #define IDS_THEME_SILVER                2971
 #define IDS_THEME_AQUA                  2972
 #define IDS_THEME_BLACK                 2973
+
+// Main window: the Edit menu, the changed mark, plain messages (strings 3140-3159)
+#define IDS_MENU_EDIT                   3140
+#define IDS_PANEL_CLIPBOARD             3141

@@ -12,6 +12,7 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
+#include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
@@ -57,6 +58,9 @@ bool CMainFrame::LoadFrame()
     connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
+    // The clipboard keys work whichever menu, ribbon category or toolbar shows.
+    addAction(m_commands.action(ID_EDIT_COPY));
+    addAction(m_commands.action(ID_EDIT_PASTE));
     UpdateTitle();
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);

@@ -60,7 +60,7 @@ CCommandAction *CCommandManager::action(unsigned id)
     made->setStatusTip(description(id));
     made->setIcon(icon(id));
     if (const CCommandCatalog::Entry *entry = m_catalog.find(id); entry && !entry->shortcut.isEmpty())
-        made->setShortcut(QKeySequence(entry->shortcut, QKeySequence::PortableText));
+        made->setShortcuts(QKeySequence::listFromString(entry->shortcut, QKeySequence::PortableText));
     connect(made, &QAction::triggered, this, [this, id] { execute(id); });
     m_actions[id] = made;
     return made;

@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "app/ProgramModel.h"
+#include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "frame/AppLookAndFeel.h"
@@ -396,6 +397,28 @@ TEST_F(MainFrameTest, NewProjectAsksBeforeItClosesTheOpenProject)
     EXPECT_EQ(project().GetProjectName(), QStringLiteral("Next"));
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), driveDisplayName());
+}
+
+TEST_F(MainFrameTest, ClipboardKeysInTheExplorerRunCopyAndPasteBeforeTheWindowsShortcuts)
+{
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_COPY)->shortcuts(),
+              QKeySequence::listFromString(QStringLiteral("Ctrl+C; Ctrl+Ins")));
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_PASTE)->shortcuts(),
+              QKeySequence::listFromString(QStringLiteral("Ctrl+V; Shift+Ins")));
+    newProject(QStringLiteral("Keys"), QString());
+    ExplorerTree *tree = m_frame->explorerPane()->GetTree();
+    QTreeWidgetItem *projectNode = tree->topLevelItem(0);
+    tree->setFocus();
+    tree->selectNode(projectNode->child(0));
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    CClipboardHelper header;
+    header.ReadTypeKey();
+    EXPECT_EQ(header.GetTypeKey(), project().GetCurrentDrive()->GetTypeKey());
+
+    tree->selectNode(projectNode);
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(project().GetProjectItem()->GetChildren().size(), 2);
+    EXPECT_EQ(projectNode->childCount(), 2);
 }
 
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
