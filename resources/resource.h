@@ -217,3 +217,5 @@
 // Main window: the Edit menu, the changed mark, plain messages (strings 3140-3159)
 #define IDS_MENU_EDIT                   3140
 #define IDS_PANEL_CLIPBOARD             3141
+#define IDS_STATUS_CHANGED              3142
+#define ID_STATUS_CHANGED               40031

@@ -227,14 +227,29 @@ void CMainFrame::CloseAllDocuments()
 
 void CMainFrame::UpdateTitle()
 {
-    // The document name stands in front of the program's title.
+    // The document name stands in front of the program's title; "[*]" shows
+    // as "*" while the project has unsaved changes.
     const QString program = Utils::LoadStringW(IDS_APP_TITLE);
     QString document;
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
         document = child->windowTitle();
     if (document.isEmpty())
         document = m_project.GetProjectName();
-    const QString title = document.isEmpty() ? program : document + QStringLiteral(" - ") + program;
+    const QString title = document.isEmpty() ? program : document + QStringLiteral("[*] - ") + program;
     if (windowTitle() != title)
         setWindowTitle(title);
+    const IItem *project = m_project.GetProjectItem();
+    const bool changed = project && project->IsModified();
+    setWindowModified(changed);
+    ShowChangedMark(changed);
+}
+
+void CMainFrame::ShowChangedMark(bool changed)
+{
+    if (!m_wndStatusBar)
+        return;
+    const int pane = m_wndStatusBar->indexOf(ID_STATUS_CHANGED);
+    const QString text = changed ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString();
+    if (pane >= 0 && m_wndStatusBar->elementText(pane) != text)
+        m_wndStatusBar->setElementText(pane, text, true);
 }

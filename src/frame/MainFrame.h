@@ -69,7 +69,8 @@ public:
     bool OnUpdateCommand(CCmdUI &ui) override;
     bool HandlesCommand(unsigned id) const override;
 
-    void OnModified() override {}
+    // The title's changed mark and the status bar follow the project.
+    void OnModified() override { UpdateTitle(); }
     // "OBSSERVER::CONNECTINFO" reaches every open document window.
     void OnEvent(IObserverEvent *event) override;
     NSShell::IStatusBar *GetStatusBar() override;
@@ -128,6 +129,7 @@ private:
     void AddToRecentList(const QString &path);
 
     void UpdateTitle();
+    void ShowChangedMark(bool changed);
     CCmdTarget *activeDocTarget() const;
 
     AppLinks m_links;

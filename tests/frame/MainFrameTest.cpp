@@ -34,19 +34,24 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -148,6 +153,27 @@ protected:
         return VisualManager::instance().stateColor();
     }
     QString driveDisplayName() { return project().GetCurrentDrive()->GetDisplayName(); }
+    // Runs the event loop, which falls idle between events, until the condition holds.
+    static bool idleUntil(const std::function<bool()> &condition)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (condition())
+                loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a guard against a hang
+        loop.exec();
+        return condition();
+    }
+    // The title as the window system shows it, the changed mark resolved.
+    QString shownTitle() const { return m_frame->windowHandle()->title(); }
+    QString changedPaneText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_CHANGED));
+    }
 
     QTemporaryDir m_folder;
     CScriptedPromptService m_prompts;
@@ -233,7 +259,7 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_FALSE(driveText().isEmpty());
     EXPECT_EQ(driveText(), driveDisplayName());
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
-    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Alpha - Torvane"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alpha* - Torvane")); // a new project is changed
 
     m_prompts.queueAnswer(IPromptService::IdNo); // do not save the changes
     EXPECT_TRUE(m_frame->OnCommand(ID_PROJECT_CLOSE));
@@ -241,7 +267,30 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_EQ(treeNodes(), 0);
     EXPECT_EQ(driveText(), QString());
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
-    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Torvane"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Torvane"));
+}
+
+TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
+{
+    const QString file = path(QStringLiteral("Marked"));
+    newProject(QStringLiteral("Marked"), file);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked* - Torvane"));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+
+    m_frame->OnCommand(ID_PROJECT_SAVE);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
+
+    // A change reported by the plug-in through the host services shows once the window falls idle.
+    m_frame->appImpl()->SetProjectModified();
+    ASSERT_TRUE(project().GetProjectItem()->IsModified());
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Marked* - Torvane"); }));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+
+    m_prompts.queuePath(path(QStringLiteral("Elsewhere")));
+    m_frame->OnCommand(ID_PROJECT_SAVE_AS);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
 }
 
 TEST_F(MainFrameTest, CancelledCloseKeepsEverything)

@@ -259,7 +259,7 @@ TEST_F(StatusBarTest, StatusBarInterfaceIndexRules)
 {
     NSShell::IStatusBar *shell = bar;
     const int count = shell->GetPaneCount();
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 11);
     EXPECT_EQ(shell->GetPaneText(count - 2), QStringLiteral("100%")); // the extended group comes last
     shell->SetPaneText(1, QStringLiteral("one"));
     EXPECT_EQ(shell->GetPaneText(1), QStringLiteral("one"));
