@@ -33,9 +33,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
-#include <QTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
