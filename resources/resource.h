@@ -219,3 +219,5 @@
 #define IDS_PANEL_CLIPBOARD             3141
 #define IDS_STATUS_CHANGED              3142
 #define ID_STATUS_CHANGED               40031
+#define IDS_PROJECT_HELD_OPEN           3143
+#define IDS_PROJECT_HELD_SAVE           3144

@@ -20,6 +20,7 @@
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -205,21 +206,39 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
             return 0;
         sharedRead = 1;
     }
-    if (replaceCurrent == 1) {
-        if (GetProjectPath() == path)
-            return 0;
-        if (!Close())
-            return 0;
-    }
-    if (!readWithMessages(path, sharedRead))
+    if (replaceCurrent == 1 && GetProjectPath() == path)
+        return 0;
+    // Another window or program holds the file: it may be read, never written.
+    // A file chosen in the dialog is read so anyway; a path given otherwise
+    // is read so only when the user agrees.
+    const int held = isHeldByOther(path);
+    if (held && !sharedRead && !askToOpenReadOnly(path))
+        return 0;
+    if (replaceCurrent == 1 && !Close())
+        return 0;
+    if (!readWithMessages(path, sharedRead || held))
         return 0;
     m_pLock->Unlock();
     m_pLock->Lock(path);
     m_bNew = 0;
-    m_bNeedSaveAs = 0;
+    m_bNeedSaveAs = held;
     if (m_pProject)
         m_pProject->MarkSaved();
     return 1;
+}
+
+int CINV_Project::isHeldByOther(const QString &path)
+{
+    CFileLock probe;
+    probe.setPath(path);
+    // A read-only file (no owner write permission) counts as locked too, but nobody holds it.
+    return probe.IsLockedByOther() && QFileInfo(path).permission(QFile::WriteOwner) ? 1 : 0;
+}
+
+int CINV_Project::askToOpenReadOnly(const QString &path)
+{
+    const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_OPEN).arg(QDir::toNativeSeparators(path));
+    return Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Question) == IPromptService::IdYes ? 1 : 0;
 }
 
 int CINV_Project::readWithMessages(const QString &path, int sharedRead)
@@ -283,6 +302,12 @@ int CINV_Project::SaveAs()
         CINV_ProjectUtil check;
         if (check.CheckPathLength(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH), path, 0) != 0) {
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
+            continue;
+        }
+        const bool ours = m_pLock->isLocked() && path == m_pLock->path();
+        if (!ours && isHeldByOther(path)) {
+            const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
+            Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;
         }
         m_pLock->Unlock();

@@ -63,7 +63,8 @@ public:
 
     // 1 from a creation or import until the next open or save.
     int IsNew() const { return m_bNew; }
-    // 1 when the next Save must ask for a file (an imported project).
+    // 1 when the next Save must ask for a file (an imported project, or one
+    // read while another window or program holds its file).
     int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
@@ -73,6 +74,8 @@ protected:
 
 private:
     int readWithMessages(const QString &path, int sharedRead);
+    static int isHeldByOther(const QString &path);
+    static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
     void tellDrivesTheProjectCloses();

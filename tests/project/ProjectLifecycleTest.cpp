@@ -306,6 +306,48 @@ TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
     EXPECT_EQ(reader.GetLock().isLocked(), 0);
 }
 
+TEST_F(ProjectLifecycleTest, AProjectHeldElsewhereOpensReadOnlyOnlyWhenTheUserSaysSo)
+{
+    const QString file = path(QStringLiteral("held.vmproj"));
+    savedProject(file);
+    CINV_Project other(links()); // another window that holds the file
+    ASSERT_EQ(other.Open(file, 1), 1) << m_prompts.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(other.GetLock().isLocked(), 1);
+    const QByteArray before = read(file);
+    const QString question = Utils::LoadStringW(IDS_PROJECT_HELD_OPEN).arg(file);
+    ASSERT_TRUE(question.contains(file));
+
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_EQ(project.Open(file, 1), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{question});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant")) << "the open project stays";
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
+
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdYes); // open read-only
+    m_prompts.queueAnswer(IPromptService::IdNo);  // the created project is not saved
+    ASSERT_EQ(project.Open(file, 1), 1);
+    EXPECT_EQ(project.GetProjectPath(), file);
+    EXPECT_EQ(project.GetLock().isLocked(), 0);
+    EXPECT_EQ(project.NeedsSaveAs(), 1);
+
+    // Saving asks for a path and refuses the held one.
+    m_prompts.clear();
+    m_prompts.queuePath(file);
+    m_prompts.queuePath(QString()); // then cancelled
+    EXPECT_EQ(project.Save(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(file)});
+    EXPECT_EQ(read(file), before);
+
+    const QString copy = path(QStringLiteral("copy.vmproj"));
+    m_prompts.queuePath(copy);
+    EXPECT_EQ(project.Save(), 1);
+    EXPECT_EQ(project.GetProjectPath(), copy);
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+}
+
 TEST_F(ProjectLifecycleTest, ContainerWithoutContentsOpensNothingAndSaysNothing)
 {
     const QString other = path(QStringLiteral("other.txt"));
