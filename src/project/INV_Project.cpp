@@ -211,7 +211,7 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
     // Another window or program holds the file: it may be read, never written.
     // A file chosen in the dialog is read so anyway; a path given otherwise
     // is read so only when the user agrees.
-    const int held = isHeldByOther(path);
+    const int held = CFileLock::IsHeldElsewhere(path);
     if (held && !sharedRead && !askToOpenReadOnly(path))
         return 0;
     if (replaceCurrent == 1 && !Close())
@@ -225,14 +225,6 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
     if (m_pProject)
         m_pProject->MarkSaved();
     return 1;
-}
-
-int CINV_Project::isHeldByOther(const QString &path)
-{
-    CFileLock probe;
-    probe.setPath(path);
-    // A read-only file (no owner write permission) counts as locked too, but nobody holds it.
-    return probe.IsLockedByOther() && QFileInfo(path).permission(QFile::WriteOwner) ? 1 : 0;
 }
 
 int CINV_Project::askToOpenReadOnly(const QString &path)
@@ -305,7 +297,7 @@ int CINV_Project::SaveAs()
             continue;
         }
         const bool ours = m_pLock->isLocked() && path == m_pLock->path();
-        if (!ours && isHeldByOther(path)) {
+        if (!ours && CFileLock::IsHeldElsewhere(path)) {
             const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
             Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;

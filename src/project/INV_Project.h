@@ -74,7 +74,6 @@ protected:
 
 private:
     int readWithMessages(const QString &path, int sharedRead);
-    static int isHeldByOther(const QString &path);
     static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
