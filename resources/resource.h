@@ -221,3 +221,4 @@
 #define ID_STATUS_CHANGED               40031
 #define IDS_PROJECT_HELD_OPEN           3143
 #define IDS_PROJECT_HELD_SAVE           3144
+#define IDS_LABEL_ITEM_NAME             3145

@@ -371,7 +371,7 @@ int CINV_TreeManipulator::EndRename(int cancel)
     if (names.Exist(text) == 1)
         return refuseName(Utils::LoadStringW(IDS_NAME_EXISTS).arg(text));
     CINV_ProjectUtil check;
-    if (check.CheckName(Utils::LoadStringW(IDS_LABEL_DRIVE_NAME), text, 0, ProjectFile::InvalidNameChars) != 0)
+    if (check.CheckName(nameLabelOf(item), text, 0, ProjectFile::InvalidNameChars) != 0)
         return refuseName(check.GetMessage());
 
     item->SetName(text);
@@ -387,6 +387,14 @@ int CINV_TreeManipulator::EndRename(int cancel)
     if (m_nodes.contains(m_hCurrent))
         m_hCurrent->setText(0, item->GetLabel());
     return 1;
+}
+
+QString CINV_TreeManipulator::nameLabelOf(const IItem *item) const
+{
+    // The message names the kind of item being renamed.
+    if (item == m_project.GetProjectItem())
+        return Utils::LoadStringW(IDS_LABEL_PROJECT_NAME);
+    return Utils::LoadStringW(isDrive(item) ? IDS_LABEL_DRIVE_NAME : IDS_LABEL_ITEM_NAME);
 }
 
 // --- context menu ---

@@ -105,6 +105,8 @@ private:
     void registerNotifyClient(IItem *drive);
     void setLabel(IItem *item);
     int refuseName(const QString &message);
+    // "The project name", "The drive name" or "The name", for the check's message.
+    QString nameLabelOf(const IItem *item) const;
     std::unique_ptr<QMenu> loadContextMenu() const;
     void afterDelete(IItem *item, bool deleted, bool currentDriveDeleted);
     IProjectOperation *projectOperation();

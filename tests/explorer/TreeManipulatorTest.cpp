@@ -186,6 +186,36 @@ TEST_F(TreeManipulatorTest, RenameChecksTheNameInOrder)
     }
 }
 
+TEST_F(TreeManipulatorTest, ARefusedNameIsReportedWithTheKindOfTheItem)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *projectItem = static_cast<TestItem *>(project->GetProjectItem());
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    group->canRename = 1;
+    projectItem->canRename = 1;
+    const struct
+    {
+        const char *what;
+        TestItem *item;
+        unsigned label;
+    } cases[] = {
+        {"the project", projectItem, IDS_LABEL_PROJECT_NAME},
+        {"a drive", testItem(QStringLiteral("D1")), IDS_LABEL_DRIVE_NAME},
+        {"an item below a drive", group, IDS_LABEL_ITEM_NAME},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        rename(c.item, QStringLiteral("A:B"));
+        CINV_ProjectUtil check;
+        check.CheckName(Utils::LoadStringW(c.label), QStringLiteral("A:B"), 0, ProjectFile::InvalidNameChars);
+        EXPECT_EQ(prompts.messageTexts(), QStringList{check.GetMessage()});
+        EXPECT_TRUE(check.GetMessage().startsWith(Utils::LoadStringW(c.label)));
+        if (editor())
+            QTest::keyClick(editor(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(TreeManipulatorTest, RenamingTheCurrentDriveUpdatesTheStatusBarText)
 {
     makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
