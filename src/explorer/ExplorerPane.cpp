@@ -121,7 +121,7 @@ void CExplorerPane::updatePaneCommand(CCmdUI &ui) const
     const IItem *item = selectedItem();
     switch (ui.m_nID) {
     case ID_EXPLORER_ADD_OBJECT:
-        ui.Enable(item != nullptr);
+        ui.Enable(item && m_pManipulator->CanAddObject() != 0);
         break;
     case ID_EXPLORER_DELETE:
         ui.Enable(item && item->CanDelete() != 0);

@@ -2,6 +2,7 @@
 
 #include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerTree.h"
+#include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "framework/PromptService.h"
 #include "host/AppImpl.h"
@@ -433,11 +434,26 @@ void CINV_TreeManipulator::ShowContextMenu()
     m_hCurrent = hit ? hit : m_pTree->selectedNode();
     if (!m_popupHook || !m_pCommands)
         return;
-    if (std::unique_ptr<QMenu> popup = loadContextMenu())
+    if (std::unique_ptr<QMenu> popup = loadContextMenu()) {
+        // An item without a command of its own has no entry for it here.
+        const IItem *item = GetCurrentItem();
+        if (QAction *itemCommand = m_pCommands->findAction(ID_EXPLORER_ITEM_COMMAND))
+            itemCommand->setVisible(item && item->HasCommand() != 0);
         m_popupHook(*popup, cursor);
+    }
 }
 
 // --- requests to the object handlers ---
+
+int CINV_TreeManipulator::CanAddObject() const
+{
+    IItem *item = GetCurrentItem();
+    if (!item)
+        return 0;
+    QList<CObjectProperty> objects;
+    CObjectHandlerFactory::GetInstance().GetObjectList(item, objects);
+    return objects.isEmpty() ? 0 : 1;
+}
 
 void CINV_TreeManipulator::AddObject()
 {

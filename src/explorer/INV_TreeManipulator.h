@@ -76,6 +76,8 @@ public:
     QString GetCommandText() const;
     void OnSelChanged();
     void ShowContextMenu();
+    // 1 when the object handlers offer something to add below the current item.
+    int CanAddObject() const;
     void AddObject();
     void DeleteSelected();
     void Paste();

@@ -478,6 +478,33 @@ TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
     EXPECT_EQ(shownAt, at);
 }
 
+TEST_F(ContextMenuTest, TheItemCommandEntryShowsOnlyForAnItemWithACommandAndBearsItsText)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    struct Shown
+    {
+        bool visible = false;
+        QString text;
+    } shown;
+    onShow = [&](QMenu &popup) {
+        commands->updateAll();
+        for (QAction *action : popup.actions()) {
+            if (auto *command = dynamic_cast<CCommandAction *>(action);
+                command && command->commandId() == ID_EXPLORER_ITEM_COMMAND)
+                shown = {action->isVisible(), action->text()};
+        }
+    };
+    for (const int hasCommand : {0, 1, 0}) {
+        SCOPED_TRACE(hasCommand);
+        group->hasCommand = hasCommand;
+        group->commandText = hasCommand == 1 ? QStringLiteral("Auto-tune") : QString();
+        rightClickAt(centreOf(group));
+        EXPECT_EQ(shown.visible, hasCommand == 1);
+        EXPECT_EQ(shown.text, group->commandText);
+    }
+}
+
 TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
 {
     makeTestProject({QStringLiteral("D1")});
