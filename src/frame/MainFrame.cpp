@@ -92,6 +92,7 @@ bool CMainFrame::OnCommand(unsigned id)
     try {
         const bool done = m_router.OnCommand(id);
         UpdateTitle();
+        ShowReady();
         return done;
     } catch (const CException &error) {
         Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
@@ -221,6 +222,15 @@ void CMainFrame::CommitLanguage()
 void CMainFrame::CloseAllDocuments()
 {
     m_pDocuments->closeAllSubWindows();
+}
+
+void CMainFrame::ShowReady()
+{
+    // A status tip still shown would outlive the command that it described.
+    if (m_wndStatusBar) {
+        m_wndStatusBar->clearMessage();
+        m_wndStatusBar->SetWindowText(QString());
+    }
 }
 
 // --- title ---

@@ -130,6 +130,8 @@ private:
 
     void UpdateTitle();
     void ShowChangedMark(bool changed);
+    // The message pane back to string 57345.
+    void ShowReady();
     CCmdTarget *activeDocTarget() const;
 
     AppLinks m_links;

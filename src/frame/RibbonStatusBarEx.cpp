@@ -8,6 +8,7 @@
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
 #include "pellux/AppOptions.h"
+#include "pellux/Utils.h"
 #include "resource.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,9 @@ int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
 
 void CRibbonStatusBarEx::SetWindowText(const QString &text)
 {
+    // Without a message of its own the pane says that the program is ready.
     if (elementCount() > 0)
-        showText(ID_STATUS_MESSAGE, text);
+        showText(ID_STATUS_MESSAGE, text.isEmpty() ? Utils::LoadStringW(IDS_IDLE_MESSAGE) : text);
 }
 
 bool CRibbonStatusBarEx::isTextType(qint32 type)

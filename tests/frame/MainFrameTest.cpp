@@ -25,6 +25,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
+#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "resource.h"
@@ -39,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -168,6 +170,16 @@ protected:
     }
     // The title as the window system shows it, the changed mark resolved.
     QString shownTitle() const { return m_frame->windowHandle()->title(); }
+    QString messagePaneText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_MESSAGE));
+    }
+    void showStatusTip(const QString &tip)
+    {
+        QStatusTipEvent event(tip);
+        QApplication::sendEvent(m_frame.get(), &event);
+    }
     QString changedPaneText() const
     {
         const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
@@ -290,6 +302,26 @@ TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
     m_frame->OnCommand(ID_PROJECT_SAVE_AS);
     EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
     EXPECT_EQ(changedPaneText(), QString());
+}
+
+TEST_F(MainFrameTest, ReadyComesBackAfterAStatusTipACommandAndALayoutSwitch)
+{
+    const QString ready = Utils::LoadStringW(IDS_IDLE_MESSAGE);
+    ASSERT_EQ(ready, QStringLiteral("Ready"));
+    EXPECT_EQ(messagePaneText(), ready);
+    showStatusTip(QStringLiteral("Opens a project"));
+    EXPECT_EQ(messagePaneText(), QStringLiteral("Opens a project"));
+    showStatusTip(QString());
+    EXPECT_EQ(messagePaneText(), ready);
+
+    const unsigned commands[] = {ID_PROJECT_NEW, ID_VIEW_CLASSIC, ID_VIEW_RIBBON};
+    for (const unsigned id : commands) {
+        SCOPED_TRACE(id);
+        showStatusTip(QStringLiteral("A tip that outlives its command"));
+        m_prompts.queueAnswer(IPromptService::IdNo);
+        m_frame->OnCommand(id);
+        EXPECT_EQ(messagePaneText(), ready);
+    }
 }
 
 TEST_F(MainFrameTest, CancelledCloseKeepsEverything)
