@@ -41,4 +41,6 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_PAGE_TITLE = 9030,
     IDS_VELMORA_PAGE_PREFIX = 9031,
     IDS_VELMORA_PAGE_HINT = 9032,
+    // Parameter views, further
+    IDS_VELMORA_NOT_A_WHOLE_NUMBER = 9033,
 };

@@ -55,7 +55,10 @@ bool CMainFrame::LoadFrame()
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
     ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);
-    connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateTitle();
+        m_wndStatusBar->ShowActiveZoom();
+    });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
     // The clipboard keys work whichever menu, ribbon category or toolbar shows.

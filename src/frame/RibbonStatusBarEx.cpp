@@ -4,6 +4,7 @@
 #include "frame/ZoomDialog.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "host/IZoomView.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
@@ -171,6 +172,15 @@ void CRibbonStatusBarEx::SendZoom(int zoom)
         CShellMessageEvent message(ShellMessage::kZoom, quintptr(zoom), 0);
         QCoreApplication::sendEvent(target, &message);
     }
+    if (const IZoomView *view = dynamic_cast<const IZoomView *>(activeFrame()))
+        zoom = view->GetZoom();
+    setZoom(zoom);
+}
+
+void CRibbonStatusBarEx::ShowActiveZoom()
+{
+    if (const IZoomView *view = dynamic_cast<const IZoomView *>(activeFrame()))
+        setZoom(view->GetZoom());
 }
 
 std::optional<int> CRibbonStatusBarEx::promptZoom(int startZoom)
