@@ -5,6 +5,7 @@
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
@@ -153,6 +154,11 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (isTabKeyDown(event) && isInsideFrame(watched, this)) {
         event->accept();
         return true;
+    }
+    // Every dialog of the program, the platform's own too, fits its screen.
+    if (event->type() == QEvent::Show) {
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            ScreenFit::FitIntoScreen(*dialog);
     }
     return QMainWindow::eventFilter(watched, event);
 }

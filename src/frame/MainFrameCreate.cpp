@@ -7,6 +7,7 @@
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
 #include "frame/ToolbarButtons.h"
 #include "frame/UI_ClassicLayout.h"
@@ -78,6 +79,7 @@ void CMainFrame::PlaceFirstTime()
     const QRect area = display->availableGeometry();
     const QSize size = QSize(kFirstWidth, kFirstHeight).boundedTo(area.size() * 0.9);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    ScreenFit::FitIntoScreen(*this);
     // Wide enough for the longer Korean captions of the panes.
     QList<QDockWidget *> panes;
     QList<int> widths;

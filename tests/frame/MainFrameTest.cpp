@@ -39,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -99,7 +100,8 @@ protected:
         CAppOptions::GetInstance().Clear();
     }
 
-    void makeFrame(const QString &section)
+    enum class FirstPlacement { Replaced, Kept };
+    void makeFrame(const QString &section, FirstPlacement placement = FirstPlacement::Replaced)
     {
         m_frame.reset();
         m_model.reset();
@@ -109,7 +111,8 @@ protected:
             m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
             m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section});
         ASSERT_TRUE(m_frame->LoadFrame());
-        m_frame->resize(1200, 800);
+        if (placement == FirstPlacement::Replaced)
+            m_frame->resize(1200, 800);
         m_frame->show();
     }
 
@@ -499,6 +502,21 @@ TEST_F(MainFrameTest, ClipboardKeysInTheExplorerRunCopyAndPasteBeforeTheWindowsS
     QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(project().GetProjectItem()->GetChildren().size(), 2);
     EXPECT_EQ(projectNode->childCount(), 2);
+}
+
+TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
+{
+    const QRect area = m_frame->screen()->availableGeometry();
+    {
+        QDialog dialog(m_frame.get());
+        dialog.setGeometry(area.right() - 50, area.bottom() - 50, area.width() * 2, area.height() * 2);
+        dialog.show();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+    }
+
+    QSettings().clear(); // no stored placement: the first one
+    makeFrame(kEnglishSection, FirstPlacement::Kept);
+    EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
 }
 
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
