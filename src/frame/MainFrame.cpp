@@ -4,6 +4,7 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
+#include "frame/PaneFocus.h"
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,12 +42,16 @@ bool isInsideFrame(const QObject *watched, const QWidget *frame)
     return false;
 }
 
-bool isTabKeyDown(const QEvent *event)
+const QKeyEvent *keyDown(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        return nullptr;
+    return static_cast<const QKeyEvent *>(event);
+}
+
+bool isTabKey(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
 }
 } // namespace
 
@@ -151,9 +157,14 @@ bool CMainFrame::event(QEvent *event)
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isTabKeyDown(event) && isInsideFrame(watched, this)) {
-        event->accept();
-        return true;
+    if (const QKeyEvent *key = keyDown(event); key && isInsideFrame(watched, this)) {
+        // Tab does nothing here; Ctrl+Tab and F6 move between documents and areas.
+        if (isTabKey(*key) || key->key() == Qt::Key_F6) {
+            if (event->type() == QEvent::KeyPress)
+                OnNavigationKey(*key);
+            event->accept();
+            return true;
+        }
     }
     // Every dialog of the program, the platform's own too, fits its screen.
     if (event->type() == QEvent::Show) {
@@ -161,6 +172,33 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             ScreenFit::FitIntoScreen(*dialog);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnNavigationKey(const QKeyEvent &key)
+{
+    const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+    if (key.key() == Qt::Key_F6) {
+        PaneFocus::MoveFocus(focusAreas(), backward);
+    } else if (key.modifiers() & Qt::ControlModifier) {
+        if (backward)
+            m_pDocuments->activatePreviousSubWindow();
+        else
+            m_pDocuments->activateNextSubWindow();
+    }
+}
+
+QList<QWidget *> CMainFrame::focusAreas() const
+{
+    QList<QWidget *> areas;
+    if (m_pExplorer && !m_pExplorer->visibleRegion().isEmpty())
+        areas.append(m_pExplorer);
+    if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
+        areas.append(child);
+    for (QDockWidget *pane : findChildren<QDockWidget *>()) {
+        if (pane != m_pExplorer && !pane->visibleRegion().isEmpty())
+            areas.append(pane);
+    }
+    return areas;
 }
 
 // --- open and close ---

@@ -24,6 +24,7 @@ class CUI_LayoutManager;
 class CWorkspaceState;
 class ICommandHandler;
 class IUIProvider;
+class QKeyEvent;
 class QMdiArea;
 
 // The main window: owns the project, the explorer pane, the status bar, the
@@ -102,7 +103,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // The Tab key does nothing anywhere in the main window.
+    // The Tab key does nothing anywhere in the main window; Ctrl+Tab and
+    // Ctrl+Shift+Tab switch documents, F6 and Shift+F6 move the focus
+    // between the explorer, the active document and the other panes.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -128,6 +131,9 @@ private:
     void MarkSaved();
     void AddToRecentList(const QString &path);
 
+    void OnNavigationKey(const QKeyEvent &key);
+    // The explorer, the active document, then the other panes that show.
+    QList<QWidget *> focusAreas() const;
     void UpdateTitle();
     void ShowChangedMark(bool changed);
     // The message pane back to string 57345.

@@ -519,6 +519,39 @@ TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
     EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
 }
 
+TEST_F(MainFrameTest, F6MovesTheFocusRoundTheAreasAndCtrlTabSwitchesDocuments)
+{
+    newProject(QStringLiteral("Keys"), QString());
+    auto *first = new QPlainTextEdit;
+    auto *second = new QPlainTextEdit;
+    m_frame->documentArea()->addSubWindow(first)->show();
+    m_frame->documentArea()->addSubWindow(second)->show();
+    m_frame->documentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    ExplorerTree *tree = m_frame->explorerPane()->GetTree();
+    QApplication::setActiveWindow(m_frame.get());
+    tree->setFocus();
+    ASSERT_TRUE(tree->hasFocus());
+
+    // Where the focus goes, pane by pane: the document, the plug-in's panes,
+    // and round to the explorer; Shift+F6 goes back the same way.
+    QList<QWidget *> forward;
+    for (int i = 0; i < 8 && (forward.isEmpty() || !tree->hasFocus()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        forward.append(QApplication::focusWidget());
+    }
+    ASSERT_GE(forward.size(), 2);
+    EXPECT_EQ(forward.first(), first) << "the active document comes after the explorer";
+    EXPECT_EQ(forward.last(), tree) << "round to the explorer";
+    QTest::keyClick(tree, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), forward.at(forward.size() - 2));
+
+    QTest::keyClick(first, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(m_frame->documentArea()->currentSubWindow()->widget(), second);
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_frame->documentArea()->currentSubWindow()->widget(), first);
+    EXPECT_EQ(first->toPlainText(), QString()) << "no tab typed";
+}
+
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
 {
     auto *editor = new QPlainTextEdit;
