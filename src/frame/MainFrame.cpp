@@ -150,8 +150,10 @@ bool CMainFrame::event(QEvent *event)
             m_pLayoutManager->OnShowContextCategory(message->wParam(), message->lParam());
         return true;
     }
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         UpdateDocumentBackground();
+        m_commands.refreshIcons();
+    }
     return QMainWindow::event(event);
 }
 
