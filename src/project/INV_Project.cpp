@@ -42,7 +42,7 @@ QString fileFilter(unsigned id, const QString &extension)
 }
 
 // The fixed text, and below it the reason when one is known.
-void showFailedToCreate(const QString &reason)
+void showFailedToCreate(const QString &reason = QString())
 {
     // Shown as it stands in every language, as the shell always has.
     QString text = QStringLiteral("Failed to create project!!");
@@ -166,7 +166,7 @@ std::unique_ptr<IItem> CINV_Project::makeProject(const ProjectCreateInfo &info)
     std::unique_ptr<IItem> project(creator->CreateProject(info));
     IItem *drive = project ? creator->CreateDrive(info.strDriveName, info.strModel, info.strVersion) : nullptr;
     if (!drive) {
-        showFailedToCreate(QString());
+        showFailedToCreate();
         return nullptr;
     }
     project->SetPath(info.strPath);
@@ -178,7 +178,7 @@ int CINV_Project::installCreated(std::unique_ptr<IItem> project, const QString &
 {
     if (!installNewProject(std::move(project))) {
         // No root to hold the project item: it is gone, and nothing was loaded.
-        showFailedToCreate(QString());
+        showFailedToCreate();
         return 0;
     }
     m_bNeedSaveAs = 0;
@@ -380,7 +380,7 @@ std::unique_ptr<IItem> CINV_Project::projectFromDump(const QString &path)
     info.strName = drive->GetName();
     std::unique_ptr<IItem> project(creator->CreateProject(info));
     if (!project) {
-        showFailedToCreate(QString());
+        showFailedToCreate();
         return nullptr;
     }
     project->AddChild(drive.release());
