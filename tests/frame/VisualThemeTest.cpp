@@ -81,7 +81,7 @@ TEST_F(VisualThemeTest, SelectingUsesAStyleThatHonoursPalettes)
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
 }
 
-TEST_F(VisualThemeTest, PaneButtonsTakeTheTextColourOfADarkTheme)
+TEST_F(VisualThemeTest, PaneButtonsStandOutOnTheDarkTheme)
 {
     // The lightest pixel that the pane's close button draws.
     const auto lightest = [] {
