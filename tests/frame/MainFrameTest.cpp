@@ -33,6 +33,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -217,7 +218,10 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         {ID_DRIVE_INFORMATION, true, true},    {ID_DRIVE_CONNECTION_STATE, true, true},
         {ID_TOOLS_OPTIONS, true, true},        {ID_TOOLBAR_CUSTOMIZE, true, true},
         {ID_VIEW_EXPLORER, true, true},
+        // The new project's item is selected: it is not copied, and the clipboard holds nothing to paste.
+        {ID_EDIT_COPY, false, false},          {ID_EDIT_PASTE, false, false},
     };
+    QGuiApplication::clipboard()->clear();
     for (const Case &c : cases)
         EXPECT_EQ(enabled(c.id), c.withoutProject) << c.id;
     newProject(QStringLiteral("Rules"), QString());
