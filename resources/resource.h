@@ -342,3 +342,12 @@
 #define IDS_PAGE_SETUP_OK               3129
 #define IDS_PAGE_SETUP_CANCEL           3130
 #define IDD_PAGE_SETUP                  4431
+
+// Main window: the Edit menu, the changed mark, plain messages (strings 3140-3159)
+#define IDS_MENU_EDIT                   3140
+#define IDS_PANEL_CLIPBOARD             3141
+#define IDS_STATUS_CHANGED              3142
+#define ID_STATUS_CHANGED               40031
+#define IDS_PROJECT_HELD_OPEN           3143
+#define IDS_PROJECT_HELD_SAVE           3144
+#define IDS_LABEL_ITEM_NAME             3145

@@ -17,6 +17,7 @@ struct DriveContext
     IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
     QString stringFolder;                    // the plug-in's string tables, beside the library
     CCurrentDrive currentDrive;
+    int lastZoom = 100; // percent; a new parameter view starts at it
     // Last, so the views close before anything they show goes away.
     CViewRegistry views;
 

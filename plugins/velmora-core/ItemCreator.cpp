@@ -46,17 +46,15 @@ IItem *CItemCreator::CreateDrive(const QString &name, const QString &model, cons
 
 IItem *CItemCreator::CreateDriveFromDump(const QString &path)
 {
+    m_strDumpError.clear();
     CDriveDumpReader reader;
     const std::optional<DriveDumpContent> content = reader.Read(path);
-    if (!content) {
-        qCWarning(lcVelmora).noquote() << "cannot read the drive dump file" << path << ":" << reader.GetError();
-        return nullptr;
-    }
+    if (!content)
+        return refuseDump(path, reader.GetError());
     const CDriveModel *model = m_context.pCatalog ? m_context.pCatalog->Find(content->model, content->version) : nullptr;
     if (!model) {
-        qCWarning(lcVelmora).noquote() << "cannot read the drive dump file" << path << ": its drive model"
-                                       << content->model << content->version << "is not installed";
-        return nullptr;
+        return refuseDump(path, QStringLiteral("its drive model %1 %2 is not installed")
+                                    .arg(content->model, content->version));
     }
     std::unique_ptr<CDriveItem> drive = CDriveItem::Create(m_context, content->name, *model);
     // As stored, like a drive of a project file: parameters the dump lacks keep their defaults.
@@ -66,4 +64,11 @@ IItem *CItemCreator::CreateDriveFromDump(const QString &path)
             values->SetInt(value.code, value.value);
     }
     return drive.release();
+}
+
+IItem *CItemCreator::refuseDump(const QString &path, const QString &reason)
+{
+    qCWarning(lcVelmora).noquote() << "cannot read the drive dump file" << path << ":" << reason;
+    m_strDumpError = reason;
+    return nullptr;
 }

@@ -20,7 +20,11 @@ public:
     // foreign or of a later format, whose drive name is not usable, or whose
     // model is not installed.
     IItem *CreateDriveFromDump(const QString &path) override;
+    QString GetDumpError() const override { return m_strDumpError; }
 
 private:
+    IItem *refuseDump(const QString &path, const QString &reason);
+
     DriveContext &m_context; // not owned: the factory's
+    QString m_strDumpError;
 };

@@ -6,13 +6,21 @@
 #include "ParameterInfo.h"
 #include "PropertyGroup.h"
 
+#include "host/ShellMessageEvent.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+// The status bar's zoom slider spans the same range.
+constexpr int kMinZoom = 10;
+constexpr int kMaxZoom = 200;
+
 QTableWidgetItem *fixedCell(const QString &text)
 {
     auto *cell = new QTableWidgetItem(text);
@@ -36,8 +44,33 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pTable);
     layout->addWidget(m_pMessage);
+    m_baseFont = m_pTable->font();
+    m_nBaseRowHeight = m_pTable->verticalHeader()->defaultSectionSize();
     fill();
     connect(m_pTable, &QTableWidget::itemChanged, this, &CParameterView::onCellChanged);
+    SetZoom(m_context.lastZoom);
+}
+
+bool CParameterView::event(QEvent *event)
+{
+    if (int(event->type()) == ShellMessage::kZoom) {
+        SetZoom(int(static_cast<CShellMessageEvent *>(event)->wParam()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CParameterView::SetZoom(int percent)
+{
+    m_nZoom = std::clamp(percent, kMinZoom, kMaxZoom);
+    m_context.lastZoom = m_nZoom;
+    QFont font = m_baseFont;
+    font.setPointSizeF(m_baseFont.pointSizeF() * m_nZoom / 100.0);
+    m_pTable->setFont(font);
+    m_pTable->horizontalHeader()->setFont(font);
+    m_pTable->verticalHeader()->setMinimumSectionSize(1);
+    m_pTable->verticalHeader()->setDefaultSectionSize(qMax(1, m_nBaseRowHeight * m_nZoom / 100));
+    m_pTable->resizeColumnsToContents();
 }
 
 void CParameterView::Detach()
@@ -113,8 +146,7 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
     const QString current = parameter.Format(currentValue(parameter));
     qint64 value = 0;
     if (!parameter.Parse(typed, value)) {
-        m_pMessage->setText(m_context.Text(IDS_VELMORA_NOT_A_NUMBER)
-                                .arg(parameter.code, typed, QString::number(parameter.decimals), current));
+        m_pMessage->setText(notANumberText(parameter, typed, current));
     } else if (!parameter.InRange(value)) {
         m_pMessage->setText(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
                                 .arg(parameter.code, typed, parameter.Format(parameter.minimum),
@@ -128,4 +160,15 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         m_pMessage->clear();
     }
     showValue(cell, parameter);
+    // A longer value must not end in an ellipsis.
+    m_pTable->resizeColumnToContents(kValue);
+}
+
+QString CParameterView::notANumberText(const ParameterInfo &parameter, const QString &typed,
+                                       const QString &current) const
+{
+    if (parameter.decimals == 0)
+        return m_context.Text(IDS_VELMORA_NOT_A_WHOLE_NUMBER).arg(parameter.code, typed, current);
+    return m_context.Text(IDS_VELMORA_NOT_A_NUMBER)
+        .arg(parameter.code, typed, QString::number(parameter.decimals), current);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "host/IZoomView.h"
+
+#include <QFont>
 #include <QWidget>
 
 class CParameterGroupItem;
@@ -12,8 +15,9 @@ struct ParameterInfo;
 // The document window of one parameter group: its parameters in a table
 // (code, name, value, unit, default, range) whose value column is edited in
 // place. An edit outside the parameter's range is refused with a message
-// below the table and the value stays as it was.
-class CParameterView : public QWidget
+// below the table and the value stays as it was. The table follows the
+// zoom: its font and row height scale with it.
+class CParameterView : public QWidget, public IZoomView
 {
     Q_OBJECT
 
@@ -27,6 +31,13 @@ public:
     // Shows the stored values again.
     void Refresh();
 
+    int GetZoom() const override { return m_nZoom; }
+    // Clamped to the zoom's range; new views start at the last zoom set.
+    void SetZoom(int percent);
+
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void fill();
     void addRow(int row, const ParameterInfo &parameter);
@@ -34,9 +45,13 @@ private:
     // Shows the value as stored, without counting it as an edit.
     void showValue(QTableWidgetItem *cell, const ParameterInfo &parameter);
     int currentValue(const ParameterInfo &parameter) const;
+    QString notANumberText(const ParameterInfo &parameter, const QString &typed, const QString &current) const;
 
     CParameterGroupItem *m_pGroup; // not owned: the project tree's; null once detached
     DriveContext &m_context;       // not owned: the factory's
     QTableWidget *m_pTable;
     QLabel *m_pMessage;
+    QFont m_baseFont;     // the table's font at 100 %
+    int m_nBaseRowHeight; // the table's row height at 100 %
+    int m_nZoom = 100;
 };

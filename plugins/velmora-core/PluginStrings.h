@@ -57,4 +57,6 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_PAGE_UNIT_ID = 9037,
     IDS_VELMORA_PAGE_TIMEOUT = 9038,
     IDS_VELMORA_INVALID_HOST = 9039,
+    // Parameter views, further
+    IDS_VELMORA_NOT_A_WHOLE_NUMBER = 9040,
 };

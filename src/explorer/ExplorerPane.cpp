@@ -121,7 +121,7 @@ void CExplorerPane::updatePaneCommand(CCmdUI &ui) const
     const IItem *item = selectedItem();
     switch (ui.m_nID) {
     case ID_EXPLORER_ADD_OBJECT:
-        ui.Enable(item != nullptr);
+        ui.Enable(item && m_pManipulator->CanAddObject() != 0);
         break;
     case ID_EXPLORER_DELETE:
         ui.Enable(item && item->CanDelete() != 0);
@@ -146,11 +146,28 @@ void CExplorerPane::updatePaneCommand(CCmdUI &ui) const
 
 // --- keys and tree notifications ---
 
+bool CExplorerPane::WantsKey(const QKeyEvent *event) const
+{
+    return m_pManipulator && m_pManipulator->IsEditing() == 0 && ClipboardCommandOf(event) != 0;
+}
+
+unsigned CExplorerPane::ClipboardCommandOf(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy))
+        return ID_EDIT_COPY;
+    if (event->matches(QKeySequence::Paste))
+        return ID_EDIT_PASTE;
+    return 0;
+}
+
 bool CExplorerPane::PreTranslateKey(QKeyEvent *event)
 {
     if (!m_pManipulator)
         return false;
     const bool editing = m_pManipulator->IsEditing() != 0;
+    // In the label editor the clipboard keys work on its text.
+    if (const unsigned command = ClipboardCommandOf(event); command != 0 && !editing)
+        return OnCommand(command);
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

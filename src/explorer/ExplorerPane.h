@@ -32,7 +32,12 @@ public:
     bool HandlesCommand(unsigned id) const override;
 
     // IExplorerTreeOwner
+    // Besides the tree's keys, Copy and Paste (Ctrl+C, Ctrl+Insert; Ctrl+V,
+    // Shift+Insert) run commands 57634 and 57637 instead of copying labels.
     bool PreTranslateKey(QKeyEvent *event) override;
+    bool WantsKey(const QKeyEvent *event) const override;
+    // 57634 or 57637 for the platform's copy and paste keys; 0 for others.
+    static unsigned ClipboardCommandOf(const QKeyEvent *event);
     void OnSelChanged() override;
     int OnDoubleClick() override;
     void OnRightClick() override;

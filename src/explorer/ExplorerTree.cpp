@@ -202,6 +202,16 @@ void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
     setExpandsOnDoubleClick(expands);
 }
 
+bool ExplorerTree::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_pOwner
+        && m_pOwner->WantsKey(static_cast<QKeyEvent *>(event))) {
+        event->accept(); // comes back as a key press
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 bool ExplorerTree::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == m_editor && m_pOwner

@@ -39,6 +39,7 @@ public:
     void endEditLabelNow(bool cancel);
 
 protected:
+    bool event(QEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     // The owner sets the label after a rename; the typed text is never stored.

@@ -15,6 +15,8 @@ public:
     // Every key press for the tree or its label editor comes here first;
     // true when the owner consumed it.
     virtual bool PreTranslateKey(QKeyEvent *event) = 0;
+    // True for a key that the owner takes before the window's shortcuts do.
+    virtual bool WantsKey(const QKeyEvent *event) const = 0;
     virtual void OnSelChanged() = 0;
     // 1: handled, so the tree neither expands nor collapses the node.
     virtual int OnDoubleClick() = 0;

@@ -2,6 +2,7 @@
 
 #include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerTree.h"
+#include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "framework/PromptService.h"
 #include "host/AppImpl.h"
@@ -377,7 +378,7 @@ int CINV_TreeManipulator::EndRename(int cancel)
     if (names.Exist(text) == 1)
         return refuseName(Utils::LoadStringW(IDS_NAME_EXISTS).arg(text));
     CINV_ProjectUtil check;
-    if (check.CheckName(Utils::LoadStringW(IDS_LABEL_DRIVE_NAME), text, 0, ProjectFile::InvalidNameChars) != 0)
+    if (check.CheckName(nameLabelOf(item), text, 0, ProjectFile::InvalidNameChars) != 0)
         return refuseName(check.GetMessage());
 
     item->SetName(text);
@@ -393,6 +394,14 @@ int CINV_TreeManipulator::EndRename(int cancel)
     if (m_nodes.contains(m_hCurrent))
         m_hCurrent->setText(0, item->GetLabel());
     return 1;
+}
+
+QString CINV_TreeManipulator::nameLabelOf(const IItem *item) const
+{
+    // The message names the kind of item being renamed.
+    if (item == m_project.GetProjectItem())
+        return Utils::LoadStringW(IDS_LABEL_PROJECT_NAME);
+    return Utils::LoadStringW(isDrive(item) ? IDS_LABEL_DRIVE_NAME : IDS_LABEL_ITEM_NAME);
 }
 
 // --- context menu ---
@@ -431,11 +440,26 @@ void CINV_TreeManipulator::ShowContextMenu()
     m_hCurrent = hit ? hit : m_pTree->selectedNode();
     if (!m_popupHook || !m_pCommands)
         return;
-    if (std::unique_ptr<QMenu> popup = loadContextMenu())
+    if (std::unique_ptr<QMenu> popup = loadContextMenu()) {
+        // An item without a command of its own has no entry for it here.
+        const IItem *item = GetCurrentItem();
+        if (QAction *itemCommand = m_pCommands->findAction(ID_EXPLORER_ITEM_COMMAND))
+            itemCommand->setVisible(item && item->HasCommand() != 0);
         m_popupHook(*popup, cursor);
+    }
 }
 
 // --- requests to the object handlers ---
+
+int CINV_TreeManipulator::CanAddObject() const
+{
+    IItem *item = GetCurrentItem();
+    if (!item)
+        return 0;
+    QList<CObjectProperty> objects;
+    CObjectHandlerFactory::GetInstance().GetObjectList(item, objects);
+    return objects.isEmpty() ? 0 : 1;
+}
 
 void CINV_TreeManipulator::AddObject()
 {

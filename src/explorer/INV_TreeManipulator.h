@@ -76,6 +76,8 @@ public:
     QString GetCommandText() const;
     void OnSelChanged();
     void ShowContextMenu();
+    // 1 when the object handlers offer something to add below the current item.
+    int CanAddObject() const;
     void AddObject();
     void DeleteSelected();
     void Paste();
@@ -105,6 +107,8 @@ private:
     void registerNotifyClient(IItem *drive);
     void setLabel(IItem *item);
     int refuseName(const QString &message);
+    // "The project name", "The drive name" or "The name", for the check's message.
+    QString nameLabelOf(const IItem *item) const;
     std::unique_ptr<QMenu> loadContextMenu() const;
     void afterDelete(IItem *item, bool deleted, bool currentDriveDeleted);
     IProjectOperation *projectOperation();

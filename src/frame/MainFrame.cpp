@@ -5,7 +5,9 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
+#include "frame/PaneFocus.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,12 +43,16 @@ bool isInsideFrame(const QObject *watched, const QWidget *frame)
     return false;
 }
 
-bool isTabKeyDown(const QEvent *event)
+const QKeyEvent *keyDown(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        return nullptr;
+    return static_cast<const QKeyEvent *>(event);
+}
+
+bool isTabKey(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
 }
 } // namespace
 
@@ -94,6 +101,7 @@ bool CMainFrame::OnCommand(unsigned id)
     try {
         const bool done = m_router.OnCommand(id);
         UpdateTitle();
+        ShowReady();
         return done;
     } catch (const CException &error) {
         Prompt::messageBox(error.GetErrorMessage(), IPromptService::Ok, IPromptService::Critical);
@@ -144,18 +152,57 @@ bool CMainFrame::event(QEvent *event)
             m_pLayoutManager->OnShowContextCategory(message->wParam(), message->lParam());
         return true;
     }
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         UpdateDocumentBackground();
+        m_commands.refreshIcons();
+    }
     return QMainWindow::event(event);
 }
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isTabKeyDown(event) && isInsideFrame(watched, this)) {
-        event->accept();
-        return true;
+    if (const QKeyEvent *key = keyDown(event); key && isInsideFrame(watched, this)) {
+        // Tab does nothing here; Ctrl+Tab and F6 move between documents and areas.
+        if (isTabKey(*key) || key->key() == Qt::Key_F6) {
+            if (event->type() == QEvent::KeyPress)
+                OnNavigationKey(*key);
+            event->accept();
+            return true;
+        }
+    }
+    // Every dialog of the program, the platform's own too, fits its screen.
+    if (event->type() == QEvent::Show) {
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            ScreenFit::FitIntoScreen(*dialog);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnNavigationKey(const QKeyEvent &key)
+{
+    const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+    if (key.key() == Qt::Key_F6) {
+        PaneFocus::MoveFocus(focusAreas(), backward);
+    } else if (key.modifiers() & Qt::ControlModifier) {
+        if (backward)
+            m_pDocuments->activatePreviousSubWindow();
+        else
+            m_pDocuments->activateNextSubWindow();
+    }
+}
+
+QList<QWidget *> CMainFrame::focusAreas() const
+{
+    QList<QWidget *> areas;
+    if (m_pExplorer && !m_pExplorer->visibleRegion().isEmpty())
+        areas.append(m_pExplorer);
+    if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
+        areas.append(child);
+    for (QDockWidget *pane : findChildren<QDockWidget *>()) {
+        if (pane != m_pExplorer && !pane->visibleRegion().isEmpty())
+            areas.append(pane);
+    }
+    return areas;
 }
 
 // --- open and close ---
@@ -225,18 +272,42 @@ void CMainFrame::CloseAllDocuments()
     m_pDocuments->closeAllSubWindows();
 }
 
+void CMainFrame::ShowReady()
+{
+    // A status tip still shown would outlive the command that it described.
+    if (m_wndStatusBar) {
+        m_wndStatusBar->clearMessage();
+        m_wndStatusBar->SetWindowText(QString());
+    }
+}
+
 // --- title ---
 
 void CMainFrame::UpdateTitle()
 {
-    // The document name stands in front of the program's title.
+    // The document name stands in front of the program's title; "[*]" shows
+    // as "*" while the project has unsaved changes.
     const QString program = Utils::LoadStringW(IDS_APP_TITLE);
     QString document;
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
         document = child->windowTitle();
     if (document.isEmpty())
         document = m_project.GetProjectName();
-    const QString title = document.isEmpty() ? program : document + QStringLiteral(" - ") + program;
+    const QString title = document.isEmpty() ? program : document + QStringLiteral("[*] - ") + program;
     if (windowTitle() != title)
         setWindowTitle(title);
+    const IItem *project = m_project.GetProjectItem();
+    const bool changed = project && project->IsModified();
+    setWindowModified(changed);
+    ShowChangedMark(changed);
+}
+
+void CMainFrame::ShowChangedMark(bool changed)
+{
+    if (!m_wndStatusBar)
+        return;
+    const int pane = m_wndStatusBar->indexOf(ID_STATUS_CHANGED);
+    const QString text = changed ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString();
+    if (pane >= 0 && m_wndStatusBar->elementText(pane) != text)
+        m_wndStatusBar->setElementText(pane, text, true);
 }

@@ -26,6 +26,7 @@ class CUI_LayoutManager;
 class CWorkspaceState;
 class ICommandHandler;
 class IUIProvider;
+class QKeyEvent;
 class QMdiArea;
 class QMenu;
 
@@ -73,7 +74,8 @@ public:
     bool OnUpdateCommand(CCmdUI &ui) override;
     bool HandlesCommand(unsigned id) const override;
 
-    void OnModified() override {}
+    // The title's changed mark and the status bar follow the project.
+    void OnModified() override { UpdateTitle(); }
     // "OBSSERVER::CONNECTINFO" reaches every open document window.
     void OnEvent(IObserverEvent *event) override;
     NSShell::IStatusBar *GetStatusBar() override;
@@ -110,7 +112,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // The Tab key does nothing anywhere in the main window.
+    // The Tab key does nothing anywhere in the main window; Ctrl+Tab and
+    // Ctrl+Shift+Tab switch documents, F6 and Shift+F6 move the focus
+    // between the explorer, the active document and the other panes.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -137,7 +141,13 @@ private:
     void MarkSaved();
     void AddToRecentList(const QString &path);
 
+    void OnNavigationKey(const QKeyEvent &key);
+    // The explorer, the active document, then the other panes that show.
+    QList<QWidget *> focusAreas() const;
     void UpdateTitle();
+    void ShowChangedMark(bool changed);
+    // The message pane back to string 57345.
+    void ShowReady();
     CCmdTarget *activeDocTarget() const;
 
     AppLinks m_links;

@@ -134,14 +134,7 @@ bool CMainFrameCommands::isEnabled(Rule rule) const
 
 void CMainFrameCommands::OnNewProject()
 {
-    CINV_Project &project = m_frame.m_project;
-    if (project.Close() != 1)
-        return;
-    m_frame.RebuildTree();
-    m_frame.ShowNoProject();
-    m_frame.RebuildTree();
-    if (project.NewProject() == 1)
-        m_frame.ShowOpenProject();
+    showProjectAfter(m_frame.m_project.NewProject());
 }
 
 void CMainFrameCommands::OnOpenProject()
@@ -152,13 +145,19 @@ void CMainFrameCommands::OnOpenProject()
 void CMainFrameCommands::OnImportDump()
 {
     CINV_Project &project = m_frame.m_project;
-    if (project.ImportDump() == 1) {
-        m_frame.RebuildTree();
+    const int imported = project.ImportDump();
+    showProjectAfter(imported);
+    if (imported == 1)
         project.SaveAs(); // a cancelled choice leaves the project without a file
-        m_frame.SetStatusText(project.GetProjectName());
-        m_frame.SetLookAndFeel(CMainFrame::kStateProjectOpen);
-    } else if (!project.GetProjectItem()) {
-        // The import closed the old project before it failed.
+}
+
+void CMainFrameCommands::showProjectAfter(int replaced)
+{
+    if (replaced == 1) {
+        m_frame.ShowOpenProject();
+    } else if (!m_frame.m_project.GetProjectItem()) {
+        // The command closed the old project before it failed.
+        m_frame.RebuildTree();
         m_frame.ShowNoProject();
     }
 }

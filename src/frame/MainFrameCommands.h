@@ -51,6 +51,8 @@ private:
     void OnNewProject();
     void OnOpenProject();
     void OnImportDump();
+    // Tree, status text and colour after a command that may have replaced the project.
+    void showProjectAfter(int replaced);
     void OnCloseProject();
     void OnSaveProject();
     void OnSaveProjectAs();

@@ -9,12 +9,14 @@
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
 #include "frame/ToolbarButtons.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/UI_RibbionLayout.h"
 #include "frame/WorkspaceState.h"
+#include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
@@ -61,9 +63,15 @@ bool CMainFrame::LoadFrame()
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
     ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);
-    connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateTitle();
+        m_wndStatusBar->ShowActiveZoom();
+    });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
+    // The clipboard keys work whichever menu, ribbon category or toolbar shows.
+    addAction(m_commands.action(ID_EDIT_COPY));
+    addAction(m_commands.action(ID_EDIT_PASTE));
     UpdateTitle();
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);
@@ -78,6 +86,7 @@ void CMainFrame::PlaceFirstTime()
     const QRect area = display->availableGeometry();
     const QSize size = QSize(kFirstWidth, kFirstHeight).boundedTo(area.size() * 0.9);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    ScreenFit::FitIntoScreen(*this);
     // Wide enough for the longer Korean captions of the panes.
     QList<QDockWidget *> panes;
     QList<int> widths;

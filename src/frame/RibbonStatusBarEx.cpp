@@ -4,10 +4,12 @@
 #include "frame/ZoomDialog.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "host/IZoomView.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
 #include "pellux/AppOptions.h"
+#include "pellux/Utils.h"
 #include "resource.h"
 
 #include <QCoreApplication>
@@ -60,8 +62,9 @@ int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
 
 void CRibbonStatusBarEx::SetWindowText(const QString &text)
 {
+    // Without a message of its own the pane says that the program is ready.
     if (elementCount() > 0)
-        showText(ID_STATUS_MESSAGE, text);
+        showText(ID_STATUS_MESSAGE, text.isEmpty() ? Utils::LoadStringW(IDS_IDLE_MESSAGE) : text);
 }
 
 bool CRibbonStatusBarEx::isTextType(qint32 type)
@@ -169,6 +172,15 @@ void CRibbonStatusBarEx::SendZoom(int zoom)
         CShellMessageEvent message(ShellMessage::kZoom, quintptr(zoom), 0);
         QCoreApplication::sendEvent(target, &message);
     }
+    if (const IZoomView *view = dynamic_cast<const IZoomView *>(activeFrame()))
+        zoom = view->GetZoom();
+    setZoom(zoom);
+}
+
+void CRibbonStatusBarEx::ShowActiveZoom()
+{
+    if (const IZoomView *view = dynamic_cast<const IZoomView *>(activeFrame()))
+        setZoom(view->GetZoom());
 }
 
 std::optional<int> CRibbonStatusBarEx::promptZoom(int startZoom)

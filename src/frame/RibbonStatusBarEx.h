@@ -60,8 +60,11 @@ public:
     int OnStatusMessage(quintptr wParam, qintptr lParam);
 
     // Sends message 1232 with the zoom to the active document window, or the
-    // main frame when none is open.
+    // main frame when none is open; then shows the zoom that the window took.
     void SendZoom(int zoom);
+    // Slider and percentage show the active document window's zoom, when it
+    // has one.
+    void ShowActiveZoom();
 
     void setZoomPrompt(ZoomPrompt prompt) { m_zoomPrompt = std::move(prompt); }
     void setFrameResolver(FrameResolver resolver) { m_frameResolver = std::move(resolver); }

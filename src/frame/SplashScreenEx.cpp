@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QThread>
 #include <QTimerEvent>
 
 namespace {
@@ -71,14 +72,22 @@ int CSplashScreenEx::SetTextFont()
     return 1;
 }
 
+bool CSplashScreenEx::EventLoopRuns()
+{
+    return QThread::currentThread()->loopLevel() > 0;
+}
+
 void CSplashScreenEx::Show()
 {
     setGeometry(m_nX, m_nY, m_nWidth, m_nHeight);
-    if ((m_dwStyle & FadeIn) && m_bCanAnimate) {
+    // A fade needs the event loop; at start-up it does not run yet, and a
+    // window left at opacity 0 is never seen.
+    if ((m_dwStyle & FadeIn) && m_bCanAnimate && EventLoopRuns()) {
         setWindowOpacity(0.0);
         show();
         fadeTo(1.0, kFadeInMs);
     } else {
+        setWindowOpacity(1.0);
         show();
     }
     if (m_nTimeout != 0)
@@ -91,7 +100,7 @@ void CSplashScreenEx::Hide()
         return;
     m_bHiding = true;
     m_timer.stop();
-    if ((m_dwStyle & FadeOut) && m_bCanAnimate && isVisible()) {
+    if ((m_dwStyle & FadeOut) && m_bCanAnimate && isVisible() && EventLoopRuns()) {
         connect(m_pFade, &QPropertyAnimation::finished, this, &CSplashScreenEx::destroyWindow);
         fadeTo(0.0, kFadeOutMs);
         return;
@@ -103,6 +112,9 @@ void CSplashScreenEx::ShowText(const QString &text)
 {
     m_strText = text;
     repaint();
+    // Lets the window system map and draw the window while start-up, which
+    // runs before the event loop, goes on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 CSplashScreenEx *CSplashScreenEx::CreateStartupSplash(QWidget *owner)

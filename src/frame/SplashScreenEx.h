@@ -40,6 +40,8 @@ public:
     // 0 when the bundle has no such picture; the window then has no size.
     int SetBitmap(unsigned id = IDB_SPLASH);
     int SetTextFont();
+    // Fading in and out happens only while the event loop runs; otherwise
+    // the window shows at full opacity and goes at once.
     void Show();
     void Hide();
 
@@ -55,6 +57,7 @@ public:
     // their fraction.
     static QPoint CentredPosition(QSize picture, const QRect &area);
     static bool WindowOpacitySupported();
+    static bool EventLoopRuns();
 
     quint32 GetStyle() const { return m_dwStyle; }
     bool CanAnimate() const { return m_bCanAnimate; }

@@ -19,4 +19,6 @@ void CActionCmdUI::SetText(const QString &text)
 {
     CCmdUI::SetText(text);
     m_pAction->setText(text);
+    // Qt shows the icon text where the text is empty; it now follows the text.
+    m_pAction->setIconText(QString());
 }

@@ -13,7 +13,7 @@ public:
     struct Entry
     {
         QString icon;     // file stem below "<root>/icons/"
-        QString shortcut; // portable key sequence text, may be empty
+        QString shortcut; // portable key sequence texts parted by "; ", may be empty
     };
 
     // Replaces the entries; false with a message (file, line) on bad input.

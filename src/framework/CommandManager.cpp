@@ -7,14 +7,24 @@
 #include "framework/StringTable.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 
 Q_LOGGING_CATEGORY(lcCommands, "torvane.commands")
 
 namespace {
+// Below this lightness of the window colour a theme counts as dark.
+constexpr int kDarkLightness = 128;
+const QByteArray kIconOutline = QByteArrayLiteral("#37424d");
+
 QString line(unsigned id, int index)
 {
     return Utils::LoadStringW(id).section(u'\n', index, index);
@@ -60,7 +70,7 @@ CCommandAction *CCommandManager::action(unsigned id)
     made->setStatusTip(description(id));
     made->setIcon(icon(id));
     if (const CCommandCatalog::Entry *entry = m_catalog.find(id); entry && !entry->shortcut.isEmpty())
-        made->setShortcut(QKeySequence(entry->shortcut, QKeySequence::PortableText));
+        made->setShortcuts(QKeySequence::listFromString(entry->shortcut, QKeySequence::PortableText));
     connect(made, &QAction::triggered, this, [this, id] { execute(id); });
     m_actions[id] = made;
     return made;
@@ -94,7 +104,39 @@ QIcon CCommandManager::icon(unsigned id) const
 {
     if (!hasIcon(id))
         return {};
-    return QIcon(m_root + QStringLiteral("/icons/") + m_catalog.find(id)->icon + QStringLiteral(".svg"));
+    const QString file = m_root + QStringLiteral("/icons/") + m_catalog.find(id)->icon + QStringLiteral(".svg");
+    const QPalette palette = QGuiApplication::palette();
+    if (palette.color(QPalette::Window).lightness() >= kDarkLightness)
+        return QIcon(file);
+    return darkThemeIcon(file, palette.color(QPalette::WindowText));
+}
+
+QIcon CCommandManager::darkThemeIcon(const QString &file, const QColor &outline)
+{
+    // The icons are drawn with dark outlines for a light background; on a
+    // dark one the outlines take the palette's text colour.
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = source.readAll();
+    svg.replace(kIconOutline, outline.name().toLatin1());
+    QSvgRenderer renderer(svg);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void CCommandManager::refreshIcons()
+{
+    for (const auto &[id, action] : m_actions)
+        action->setIcon(icon(id));
 }
 
 bool CCommandManager::execute(unsigned id)

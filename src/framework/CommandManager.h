@@ -13,6 +13,7 @@ class CCmdTarget;
 class CCommandAction;
 class CIdleUpdater;
 class CRecentFileList;
+class QColor;
 class QMenu;
 
 // The actions of the program's commands, one per command ID, made on first
@@ -40,8 +41,11 @@ public:
     // second line, or the label when there is none.
     static QString label(unsigned id);
     static QString description(unsigned id);
+    // Under a dark palette the icon's outlines take the palette's text colour.
     QIcon icon(unsigned id) const;
     bool hasIcon(unsigned id) const;
+    // The icons again, after the palette changed.
+    void refreshIcons();
 
     // Routes the command to the target; true when some target carried it out.
     bool execute(unsigned id);
@@ -65,6 +69,8 @@ public:
     CRecentFileList *recentFileList() const { return m_pRecentFileList; }
 
 private:
+    static QIcon darkThemeIcon(const QString &file, const QColor &outline);
+
     void updateMenu(QMenu *menu);
 
     CCmdTarget *m_pTarget;

@@ -29,4 +29,7 @@ public:
     virtual IItem *CreateDrive(const QString &name, const QString &model, const QString &version) = 0;
     // A drive read from a ".dmp" file, or null.
     virtual IItem *CreateDriveFromDump(const QString &path) = 0;
+    // Why the last CreateDriveFromDump gave null, in words for the user;
+    // empty after one that succeeded.
+    virtual QString GetDumpError() const = 0;
 };

@@ -3,6 +3,7 @@
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "pack/RecentProjectsList.h"
+#include "pack/RibbonKeyTips.h"
 #include "pack/RibbonPanel.h"
 #include "pellux/Utils.h"
 
@@ -28,7 +29,7 @@ QFrame *makePanelSeparator(QWidget *parent)
 RibbonBar::RibbonBar(QWidget *parent)
     : QWidget(parent), m_pAppButton(new QToolButton(this)), m_pAppMenu(new QMenu(this)),
       m_pQuickAccessRow(new QHBoxLayout), m_pTabs(new QTabBar(this)), m_pHelp(new QToolButton(this)),
-      m_pPages(new QStackedWidget(this))
+      m_pPages(new QStackedWidget(this)), m_pKeyTips(new RibbonKeyTips(*this))
 {
     setObjectName(QStringLiteral("RibbonBar"));
     m_pAppButton->setObjectName(QStringLiteral("RibbonApplicationButton"));
@@ -263,6 +264,17 @@ void RibbonBar::recalcLayout()
     // A hidden active category gives way to the first one.
     setActiveCategory(isCategoryVisible(active) ? active : (m_categories.empty() ? -1 : 0));
     updateGeometry();
+}
+
+QRect RibbonBar::categoryTabRect(int index) const
+{
+    for (int tab = 0; tab < m_pTabs->count(); ++tab) {
+        if (m_pTabs->tabData(tab).toInt() == index) {
+            const QRect rect = m_pTabs->tabRect(tab);
+            return QRect(m_pTabs->mapTo(this, rect.topLeft()), rect.size());
+        }
+    }
+    return {};
 }
 
 void RibbonBar::onTabChanged(int tab)

@@ -13,6 +13,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class RecentProjectsList;
+class RibbonKeyTips;
 class RibbonPanel;
 
 // Our ribbon bar: an application button whose menu holds commands and the
@@ -38,6 +39,8 @@ public:
     // The category whose panels show, or -1.
     int activeCategory() const;
     void setActiveCategory(int index);
+    // The category's tab in the bar's coordinates; empty while it is hidden.
+    QRect categoryTabRect(int index) const;
 
     void hideAllContextCategories();
     // Shows every category of the context; false when there is none.
@@ -52,6 +55,7 @@ public:
     QMenu *applicationMenu() const { return m_pAppMenu; }
     QToolButton *helpButton() const { return m_pHelp; }
     QList<QToolButton *> quickAccessButtons() const { return m_quickAccess; }
+    const RibbonKeyTips &keyTips() const { return *m_pKeyTips; }
 
 private:
     struct Category
@@ -80,4 +84,5 @@ private:
     QStackedWidget *m_pPages;
     std::vector<Category> m_categories;
     bool m_bRebuildingTabs = false;
+    RibbonKeyTips *m_pKeyTips; // a child of the bar
 };

@@ -28,6 +28,9 @@ RibbonStatusBar::RibbonStatusBar(QWidget *parent)
     // Permanent widgets stay visible while a message is shown.
     addPermanentWidget(m_pMain, 1);
     addPermanentWidget(m_pExtended, 0);
+    // On a narrow screen the panes are cut off at the right instead of
+    // making the window wider than the screen.
+    m_pMain->setMinimumWidth(1);
 }
 
 void RibbonStatusBar::clear()

@@ -3,7 +3,11 @@
 #include "framework/Exceptions.h"
 #include "project/SharedFile.h"
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,4 +65,18 @@ int CFileLock::IsLockedByOther() const
     if (opens([this] { CSharedFile::OpenSharedRead(m_strPath); }))
         return 1;
     return 0;
+}
+
+int CFileLock::IsHeldElsewhere(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return 0;
+    // Asks whether a write lock could be taken; any lock of another open file conflicts.
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    ::close(fd);
+    return held ? 1 : 0;
 }

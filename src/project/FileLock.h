@@ -26,6 +26,9 @@ public:
     // read-only); 0 when it is free, missing, held by this lock, or opened
     // exclusively elsewhere.
     int IsLockedByOther() const;
+    // 1 when another open of the file, in this process or another, holds a
+    // lock on it; a read-only file or folder alone does not count.
+    static int IsHeldElsewhere(const QString &path);
 
     int isLocked() const { return m_bLocked; }
     const QString &path() const { return m_strPath; }

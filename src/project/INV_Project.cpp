@@ -20,6 +20,7 @@
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,10 +41,14 @@ QString fileFilter(unsigned id, const QString &extension)
     return Utils::LoadStringW(id).arg(extension, extension);
 }
 
-void showFailedToCreate()
+// The fixed text, and below it the reason when one is known.
+void showFailedToCreate(const QString &reason = QString())
 {
     // Shown as it stands in every language, as the shell always has.
-    Prompt::messageBox(QStringLiteral("Failed to create project!!"), IPromptService::Ok, IPromptService::Critical);
+    QString text = QStringLiteral("Failed to create project!!");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    Prompt::messageBox(text, IPromptService::Ok, IPromptService::Critical);
 }
 
 ICommObject *commOf(IItem *drive)
@@ -140,40 +145,54 @@ int CINV_Project::NewProject()
     ProjectCreateInfo info;
     if (!ui || ui->RunNewProject(m_links.catalog, info) != 1)
         return 0;
-    return Create(info);
+    // The open project goes only once the new one exists and the user let it go.
+    std::unique_ptr<IItem> project = makeProject(info);
+    if (!project || !Close())
+        return 0;
+    return installCreated(std::move(project), info.strPath);
 }
 
 int CINV_Project::Create(const ProjectCreateInfo &info)
 {
+    std::unique_ptr<IItem> project = makeProject(info);
+    return project ? installCreated(std::move(project), info.strPath) : 0;
+}
+
+std::unique_ptr<IItem> CINV_Project::makeProject(const ProjectCreateInfo &info)
+{
     IItemCreator *creator = m_links.creator;
     if (!creator)
-        return 0;
-    IItem *project = creator->CreateProject(info);
+        return nullptr;
+    std::unique_ptr<IItem> project(creator->CreateProject(info));
     IItem *drive = project ? creator->CreateDrive(info.strDriveName, info.strModel, info.strVersion) : nullptr;
     if (!drive) {
-        delete project;
         showFailedToCreate();
-        return 0;
+        return nullptr;
     }
     project->SetPath(info.strPath);
-    if (!installNewProject(project, drive)) {
+    project->AddChild(drive);
+    return project;
+}
+
+int CINV_Project::installCreated(std::unique_ptr<IItem> project, const QString &path)
+{
+    if (!installNewProject(std::move(project))) {
         // No root to hold the project item: it is gone, and nothing was loaded.
         showFailedToCreate();
         return 0;
     }
     m_bNeedSaveAs = 0;
     m_pProject->MarkModified();
-    if (!info.strPath.isEmpty())
+    if (!path.isEmpty())
         Save();
     // After the initial write, which would clear it.
     m_bNew = 1;
     return 1;
 }
 
-int CINV_Project::installNewProject(IItem *project, IItem *drive)
+int CINV_Project::installNewProject(std::unique_ptr<IItem> project)
 {
-    project->AddChild(drive);
-    SetProjectItem(project);
+    SetProjectItem(project.release());
     return m_pProject ? 1 : 0;
 }
 
@@ -187,21 +206,31 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
             return 0;
         sharedRead = 1;
     }
-    if (replaceCurrent == 1) {
-        if (GetProjectPath() == path)
-            return 0;
-        if (!Close())
-            return 0;
-    }
-    if (!readWithMessages(path, sharedRead))
+    if (replaceCurrent == 1 && GetProjectPath() == path)
+        return 0;
+    // Another window or program holds the file: it may be read, never written.
+    // A file chosen in the dialog is read so anyway; a path given otherwise
+    // is read so only when the user agrees.
+    const int held = CFileLock::IsHeldElsewhere(path);
+    if (held && !sharedRead && !askToOpenReadOnly(path))
+        return 0;
+    if (replaceCurrent == 1 && !Close())
+        return 0;
+    if (!readWithMessages(path, sharedRead || held))
         return 0;
     m_pLock->Unlock();
     m_pLock->Lock(path);
     m_bNew = 0;
-    m_bNeedSaveAs = 0;
+    m_bNeedSaveAs = held;
     if (m_pProject)
         m_pProject->MarkSaved();
     return 1;
+}
+
+int CINV_Project::askToOpenReadOnly(const QString &path)
+{
+    const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_OPEN).arg(QDir::toNativeSeparators(path));
+    return Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Question) == IPromptService::IdYes ? 1 : 0;
 }
 
 int CINV_Project::readWithMessages(const QString &path, int sharedRead)
@@ -258,13 +287,19 @@ int CINV_Project::SaveAs()
 {
     const QString filter = fileFilter(IDS_FILTER_PROJECT, projectExtension());
     for (;;) {
-        const QString proposal = QFileInfo(GetProjectPath()).fileName();
+        const QString proposal = proposedFileName();
         const QString path = Prompt::service().saveFileName(QString(), proposal, filter, projectExtension());
         if (path.isEmpty())
             return 0;
         CINV_ProjectUtil check;
         if (check.CheckPathLength(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH), path, 0) != 0) {
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
+            continue;
+        }
+        const bool ours = m_pLock->isLocked() && path == m_pLock->path();
+        if (!ours && CFileLock::IsHeldElsewhere(path)) {
+            const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
+            Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;
         }
         m_pLock->Unlock();
@@ -277,6 +312,15 @@ int CINV_Project::SaveAs()
         m_bNew = 0;
         return 1;
     }
+}
+
+QString CINV_Project::proposedFileName() const
+{
+    // A project without a file yet is offered under its own name.
+    const QString file = QFileInfo(GetProjectPath()).fileName();
+    if (!file.isEmpty() || !m_pProject)
+        return file;
+    return GetProjectName() + projectExtension();
 }
 
 int CINV_Project::WriteContainer(const QString &path)
@@ -303,7 +347,11 @@ int CINV_Project::WriteContainer(const QString &path)
 int CINV_Project::ImportDump()
 {
     const QString path = Prompt::service().openFileName(QString(), QString(), fileFilter(IDS_FILTER_DUMP, kDumpExtension));
-    if (path.isEmpty() || !Close() || !CreateFromDump(path))
+    if (path.isEmpty())
+        return 0;
+    // The dump is read before the open project is closed, so a bad file costs nothing.
+    std::unique_ptr<IItem> project = projectFromDump(path);
+    if (!project || !Close() || !installNewProject(std::move(project)))
         return 0;
     m_bNew = 1;
     m_pProject->MarkSaved();
@@ -313,19 +361,30 @@ int CINV_Project::ImportDump()
 
 int CINV_Project::CreateFromDump(const QString &path)
 {
+    std::unique_ptr<IItem> project = projectFromDump(path);
+    return project ? installNewProject(std::move(project)) : 0;
+}
+
+std::unique_ptr<IItem> CINV_Project::projectFromDump(const QString &path)
+{
     IItemCreator *creator = m_links.creator;
     if (!creator)
-        return 0;
-    ProjectCreateInfo info;
-    info.strName = QStringLiteral("NewProject");
-    IItem *project = creator->CreateProject(info);
-    IItem *drive = project ? creator->CreateDriveFromDump(path) : nullptr;
+        return nullptr;
+    std::unique_ptr<IItem> drive(creator->CreateDriveFromDump(path));
     if (!drive) {
-        delete project;
-        showFailedToCreate();
-        return 0;
+        showFailedToCreate(creator->GetDumpError());
+        return nullptr;
     }
-    return installNewProject(project, drive);
+    // The project bears the name of the drive it was made from.
+    ProjectCreateInfo info;
+    info.strName = drive->GetName();
+    std::unique_ptr<IItem> project(creator->CreateProject(info));
+    if (!project) {
+        showFailedToCreate();
+        return nullptr;
+    }
+    project->AddChild(drive.release());
+    return project;
 }
 
 int CINV_Project::Close()

@@ -65,7 +65,8 @@ public:
 
     // 1 from a creation or import until the next open or save.
     int IsNew() const { return m_bNew; }
-    // 1 when the next Save must ask for a file (an imported project).
+    // 1 when the next Save must ask for a file (an imported project, or one
+    // read while another window or program holds its file).
     int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
@@ -75,10 +76,17 @@ protected:
 
 private:
     int readWithMessages(const QString &path, int sharedRead);
+    static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
     void tellDrivesTheProjectCloses();
-    int installNewProject(IItem *project, IItem *drive);
+    // A project item with its first drive, or null after the message.
+    std::unique_ptr<IItem> makeProject(const ProjectCreateInfo &info);
+    int installCreated(std::unique_ptr<IItem> project, const QString &path);
+    // A project item holding the dump's drive, or null after the message with the reason.
+    std::unique_ptr<IItem> projectFromDump(const QString &path);
+    int installNewProject(std::unique_ptr<IItem> project);
+    QString proposedFileName() const;
 
     IItem *m_pRoot = nullptr;          // owned
     IItem *m_pProject = nullptr;       // not owned: the root owns it

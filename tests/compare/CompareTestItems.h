@@ -95,6 +95,7 @@ public:
     // Null for an empty model.
     IItem *CreateDrive(const QString &name, const QString &model, const QString &version) override;
     IItem *CreateDriveFromDump(const QString &) override { return nullptr; }
+    QString GetDumpError() const override { return {}; }
     QStringList drivesAskedFor;
 };
 

@@ -134,6 +134,7 @@ public:
     IItem *CreateProject(const ProjectCreateInfo &) override { return nullptr; }
     IItem *CreateDrive(const QString &, const QString &, const QString &) override { return nullptr; }
     IItem *CreateDriveFromDump(const QString &) override { return nullptr; }
+    QString GetDumpError() const override { return {}; }
 };
 
 class ResolvePathTest : public ::testing::Test

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 using namespace ExplorerTest;
@@ -134,3 +135,38 @@ TEST_F(CopyPasteTest, PasteRefusedByTheItemMarksNothing)
 }
 
 } // namespace
+
+TEST_F(CopyPasteTest, TheClipboardKeysInTheTreeCopyAndPasteTheObject)
+{
+    makeRealProject(QStringLiteral("Beta"), QStringLiteral("Fan"), *project);
+    IItem *beta = project->GetProjectItem();
+    IItem *fan = beta->GetChildren().first();
+    const struct
+    {
+        const char *what;
+        Qt::Key copyKey;
+        Qt::KeyboardModifier copyModifier;
+        Qt::Key pasteKey;
+        Qt::KeyboardModifier pasteModifier;
+    } cases[] = {
+        {"Ctrl+C, Ctrl+V", Qt::Key_C, Qt::ControlModifier, Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+Insert, Shift+Insert", Qt::Key_Insert, Qt::ControlModifier, Qt::Key_Insert, Qt::ShiftModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
+        select(fan);
+        QTest::keyClick(pane->GetTree(), c.copyKey, c.copyModifier);
+        CClipboardHelper header;
+        header.ReadTypeKey();
+        EXPECT_EQ(header.GetTypeKey(), fan->GetTypeKey());
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "not the label";
+
+        const qsizetype before = beta->GetChildren().size();
+        select(beta);
+        QTest::keyClick(pane->GetTree(), c.pasteKey, c.pasteModifier);
+        ASSERT_EQ(beta->GetChildren().size(), before + 1);
+        EXPECT_EQ(beta->GetChildren().last()->IsEqual(fan), 1);
+        EXPECT_NE(nodeOf(beta->GetChildren().last()), nullptr);
+    }
+}

@@ -4,6 +4,7 @@
 #include "explorer/ExplorerTree.h"
 #include "framework/CommandTarget.h"
 #include "host/AppImpl.h"
+#include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
@@ -96,7 +97,7 @@ TEST_F(ExplorerPaneTest, CommandStatesFollowTheSelectedItem)
         bool enabled;
     };
     const QList<Case> cases = {
-        {"add object with an item", [](TestItem &) {}, ID_EXPLORER_ADD_OBJECT, true},
+        {"add object where no handler offers one", [](TestItem &) {}, ID_EXPLORER_ADD_OBJECT, false},
         {"delete allowed", [](TestItem &) {}, ID_EXPLORER_DELETE, true},
         {"delete refused", [](TestItem &i) { i.canDelete = 0; }, ID_EXPLORER_DELETE, false},
         {"no item command", [](TestItem &) {}, ID_EXPLORER_ITEM_COMMAND, false},
@@ -118,6 +119,20 @@ TEST_F(ExplorerPaneTest, CommandStatesFollowTheSelectedItem)
         select(item);
         EXPECT_EQ(update(c.id).m_bEnabled, c.enabled);
     }
+}
+
+TEST_F(ExplorerPaneTest, AddObjectIsEnabledWhereTheHandlersOfferAnObject)
+{
+    makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
+    IItem *projectItem = project->GetProjectItem();
+    IItem *pump = projectItem->GetChildren().first();
+    QList<CObjectProperty> offered;
+    CObjectHandlerFactory::GetInstance().GetObjectList(pump, offered);
+    ASSERT_TRUE(offered.isEmpty()) << "the core plug-in offers nothing below a drive";
+    select(projectItem);
+    EXPECT_TRUE(update(ID_EXPLORER_ADD_OBJECT).m_bEnabled);
+    select(pump);
+    EXPECT_FALSE(update(ID_EXPLORER_ADD_OBJECT).m_bEnabled);
 }
 
 TEST_F(ExplorerPaneTest, ItemCommandShowsTheItemsCommandText)

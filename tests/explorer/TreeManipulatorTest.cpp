@@ -186,6 +186,36 @@ TEST_F(TreeManipulatorTest, RenameChecksTheNameInOrder)
     }
 }
 
+TEST_F(TreeManipulatorTest, ARefusedNameIsReportedWithTheKindOfTheItem)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *projectItem = static_cast<TestItem *>(project->GetProjectItem());
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    group->canRename = 1;
+    projectItem->canRename = 1;
+    const struct
+    {
+        const char *what;
+        TestItem *item;
+        unsigned label;
+    } cases[] = {
+        {"the project", projectItem, IDS_LABEL_PROJECT_NAME},
+        {"a drive", testItem(QStringLiteral("D1")), IDS_LABEL_DRIVE_NAME},
+        {"an item below a drive", group, IDS_LABEL_ITEM_NAME},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        rename(c.item, QStringLiteral("A:B"));
+        CINV_ProjectUtil check;
+        check.CheckName(Utils::LoadStringW(c.label), QStringLiteral("A:B"), 0, ProjectFile::InvalidNameChars);
+        EXPECT_EQ(prompts.messageTexts(), QStringList{check.GetMessage()});
+        EXPECT_TRUE(check.GetMessage().startsWith(Utils::LoadStringW(c.label)));
+        if (editor())
+            QTest::keyClick(editor(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(TreeManipulatorTest, RenamingTheCurrentDriveUpdatesTheStatusBarText)
 {
     makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
@@ -446,6 +476,33 @@ TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
     EXPECT_EQ(menuIds, QList<int>({ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_RENAME, ID_EXPLORER_DELETE, 0, ID_EDIT_COPY,
                                    ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND}));
     EXPECT_EQ(shownAt, at);
+}
+
+TEST_F(ContextMenuTest, TheItemCommandEntryShowsOnlyForAnItemWithACommandAndBearsItsText)
+{
+    makeTestProject({QStringLiteral("D1")});
+    TestItem *group = testItem(QStringLiteral("D1.G"));
+    struct Shown
+    {
+        bool visible = false;
+        QString text;
+    } shown;
+    onShow = [&](QMenu &popup) {
+        commands->updateAll();
+        for (QAction *action : popup.actions()) {
+            if (auto *command = dynamic_cast<CCommandAction *>(action);
+                command && command->commandId() == ID_EXPLORER_ITEM_COMMAND)
+                shown = {action->isVisible(), action->text()};
+        }
+    };
+    for (const int hasCommand : {0, 1, 0}) {
+        SCOPED_TRACE(hasCommand);
+        group->hasCommand = hasCommand;
+        group->commandText = hasCommand == 1 ? QStringLiteral("Auto-tune") : QString();
+        rightClickAt(centreOf(group));
+        EXPECT_EQ(shown.visible, hasCommand == 1);
+        EXPECT_EQ(shown.text, group->commandText);
+    }
 }
 
 TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)

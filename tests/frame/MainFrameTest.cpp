@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "app/ProgramModel.h"
+#include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "components/ComponentRegistry.h"
@@ -29,6 +30,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
+#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "resource.h"
@@ -36,7 +38,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -44,17 +48,22 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,13 +76,14 @@ public:
     int RunNewProject(IModelCatalog *, ProjectCreateInfo &info) override
     {
         info = next;
-        return 1;
+        return answer;
     }
     int RunOptions(const QList<OptionPageFactory> &) override { return 0; }
     void RunCompare(CINV_Project *) override {}
     void CloseAllDocuments() override {}
 
     ProjectCreateInfo next;
+    int answer = 1; // 0: the dialog is cancelled
 };
 
 // The main frame on the real core plug-in, with scripted prompts.
@@ -100,7 +110,9 @@ protected:
         CAppOptions::GetInstance().Clear();
     }
 
-    void makeFrame(const QString &section, COCXManager *controls = nullptr)
+    enum class FirstPlacement { Replaced, Kept };
+    void makeFrame(const QString &section, FirstPlacement placement = FirstPlacement::Replaced,
+                   COCXManager *controls = nullptr)
     {
         m_frame.reset();
         m_model.reset();
@@ -110,7 +122,8 @@ protected:
             m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
             m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section, controls});
         ASSERT_TRUE(m_frame->LoadFrame());
-        m_frame->resize(1200, 800);
+        if (placement == FirstPlacement::Replaced)
+            m_frame->resize(1200, 800);
         m_frame->show();
     }
 
@@ -155,6 +168,37 @@ protected:
         return VisualManager::instance().stateColor();
     }
     QString driveDisplayName() { return project().GetCurrentDrive()->GetDisplayName(); }
+    // Runs the event loop, which falls idle between events, until the condition holds.
+    static bool idleUntil(const std::function<bool()> &condition)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (condition())
+                loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a guard against a hang
+        loop.exec();
+        return condition();
+    }
+    // The title as the window system shows it, the changed mark resolved.
+    QString shownTitle() const { return m_frame->windowHandle()->title(); }
+    QString messagePaneText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_MESSAGE));
+    }
+    void showStatusTip(const QString &tip)
+    {
+        QStatusTipEvent event(tip);
+        QApplication::sendEvent(m_frame.get(), &event);
+    }
+    QString changedPaneText() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        return bar->elementText(bar->indexOf(ID_STATUS_CHANGED));
+    }
 
     QTemporaryDir m_folder;
     CScriptedPromptService m_prompts;
@@ -184,7 +228,10 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         {ID_DRIVE_INFORMATION, true, true},    {ID_DRIVE_CONNECTION_STATE, true, true},
         {ID_TOOLS_OPTIONS, true, true},        {ID_TOOLBAR_CUSTOMIZE, true, true},
         {ID_VIEW_EXPLORER, true, true},
+        // The new project's item is selected: it is not copied, and the clipboard holds nothing to paste.
+        {ID_EDIT_COPY, false, false},          {ID_EDIT_PASTE, false, false},
     };
+    QGuiApplication::clipboard()->clear();
     for (const Case &c : cases)
         EXPECT_EQ(enabled(c.id), c.withoutProject) << c.id;
     newProject(QStringLiteral("Rules"), QString());
@@ -240,7 +287,7 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_FALSE(driveText().isEmpty());
     EXPECT_EQ(driveText(), driveDisplayName());
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
-    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Alpha - Torvane"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alpha* - Torvane")); // a new project is changed
 
     m_prompts.queueAnswer(IPromptService::IdNo); // do not save the changes
     EXPECT_TRUE(m_frame->OnCommand(ID_PROJECT_CLOSE));
@@ -248,7 +295,50 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_EQ(treeNodes(), 0);
     EXPECT_EQ(driveText(), QString());
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
-    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Torvane"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Torvane"));
+}
+
+TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
+{
+    const QString file = path(QStringLiteral("Marked"));
+    newProject(QStringLiteral("Marked"), file);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked* - Torvane"));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+
+    m_frame->OnCommand(ID_PROJECT_SAVE);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
+
+    // A change reported by the plug-in through the host services shows once the window falls idle.
+    m_frame->appImpl()->SetProjectModified();
+    ASSERT_TRUE(project().GetProjectItem()->IsModified());
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Marked* - Torvane"); }));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+
+    m_prompts.queuePath(path(QStringLiteral("Elsewhere")));
+    m_frame->OnCommand(ID_PROJECT_SAVE_AS);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
+}
+
+TEST_F(MainFrameTest, ReadyComesBackAfterAStatusTipACommandAndALayoutSwitch)
+{
+    const QString ready = Utils::LoadStringW(IDS_IDLE_MESSAGE);
+    ASSERT_EQ(ready, QStringLiteral("Ready"));
+    EXPECT_EQ(messagePaneText(), ready);
+    showStatusTip(QStringLiteral("Opens a project"));
+    EXPECT_EQ(messagePaneText(), QStringLiteral("Opens a project"));
+    showStatusTip(QString());
+    EXPECT_EQ(messagePaneText(), ready);
+
+    const unsigned commands[] = {ID_PROJECT_NEW, ID_VIEW_CLASSIC, ID_VIEW_RIBBON};
+    for (const unsigned id : commands) {
+        SCOPED_TRACE(id);
+        showStatusTip(QStringLiteral("A tip that outlives its command"));
+        m_prompts.queueAnswer(IPromptService::IdNo);
+        m_frame->OnCommand(id);
+        EXPECT_EQ(messagePaneText(), ready);
+    }
 }
 
 TEST_F(MainFrameTest, CancelledCloseKeepsEverything)
@@ -340,7 +430,7 @@ TEST_F(MainFrameTest, ASaveThatThrowsShowsTheExceptionsOwnText)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
+TEST_F(MainFrameTest, ImportNamesTheProjectAfterItsDriveAndMakesTheDriveCurrent)
 {
     IItemCreator *creator = project().GetItemCreator();
     const QString dump = m_folder.filePath(QStringLiteral("axis.dmp"));
@@ -354,29 +444,126 @@ TEST_F(MainFrameTest, ImportShowsTheProjectNameAsStatusText)
     m_prompts.queuePath(path(QStringLiteral("Imported"))); // the Save As right after
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
     ASSERT_TRUE(project().HasProject());
-    EXPECT_EQ(driveText(), project().GetProjectName());
-    EXPECT_NE(driveText(), driveDisplayName());
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Dumped"));
+    EXPECT_EQ(driveText(), driveDisplayName());
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
     EXPECT_EQ(project().GetProjectPath(), path(QStringLiteral("Imported")));
+    ASSERT_EQ(m_prompts.shown().size(), 2);
+    EXPECT_EQ(m_prompts.shown()[1].kind, CScriptedPromptService::SaveFile);
+    EXPECT_EQ(m_prompts.shown()[1].caption, QStringLiteral("Dumped.vmproj")); // the proposed name
 }
 
-TEST_F(MainFrameTest, AnImportThatFailsAfterTheCloseLeavesNoProjectState)
+TEST_F(MainFrameTest, ADamagedDumpKeepsTheOpenProjectAndShowsTheReason)
 {
-    newProject(QStringLiteral("Replaced"), QString());
-    ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+    newProject(QStringLiteral("Kept"), QString());
     const QString dump = m_folder.filePath(QStringLiteral("broken.dmp"));
     QFile broken(dump);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a drive dump");
     broken.close();
-    m_prompts.queueAnswer(IPromptService::IdNo); // the replaced project is not saved
     m_prompts.queuePath(dump);
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
-    EXPECT_FALSE(project().HasProject());
-    EXPECT_EQ(treeNodes(), 0);
-    EXPECT_EQ(driveText(), QString());
-    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+    ASSERT_EQ(m_prompts.messageTexts().size(), 1); // no question about the open project
+    const QStringList lines = m_prompts.messageTexts().first().split(u'\n');
+    EXPECT_EQ(lines.first(), QStringLiteral("Failed to create project!!"));
+    EXPECT_EQ(lines.last(), QStringLiteral("the file is not a drive dump file"));
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+}
+
+TEST_F(MainFrameTest, NewProjectAsksBeforeItClosesTheOpenProject)
+{
+    newProject(QStringLiteral("Kept"), QString());
+    m_dialogs.answer = 0;
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_TRUE(m_prompts.shown().isEmpty()); // not even the save question
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+    EXPECT_EQ(treeNodes(), 1);
+
+    m_dialogs.answer = 1;
+    m_dialogs.next.strName = QStringLiteral("Next");
+    m_prompts.queueAnswer(IPromptService::IdCancel); // the save question after OK
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
+
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    m_frame->OnCommand(ID_PROJECT_NEW);
+    EXPECT_EQ(project().GetProjectName(), QStringLiteral("Next"));
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), driveDisplayName());
+}
+
+TEST_F(MainFrameTest, ClipboardKeysInTheExplorerRunCopyAndPasteBeforeTheWindowsShortcuts)
+{
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_COPY)->shortcuts(),
+              QKeySequence::listFromString(QStringLiteral("Ctrl+C; Ctrl+Ins")));
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_PASTE)->shortcuts(),
+              QKeySequence::listFromString(QStringLiteral("Ctrl+V; Shift+Ins")));
+    newProject(QStringLiteral("Keys"), QString());
+    ExplorerTree *tree = m_frame->explorerPane()->GetTree();
+    QTreeWidgetItem *projectNode = tree->topLevelItem(0);
+    tree->setFocus();
+    tree->selectNode(projectNode->child(0));
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    CClipboardHelper header;
+    header.ReadTypeKey();
+    EXPECT_EQ(header.GetTypeKey(), project().GetCurrentDrive()->GetTypeKey());
+
+    tree->selectNode(projectNode);
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(project().GetProjectItem()->GetChildren().size(), 2);
+    EXPECT_EQ(projectNode->childCount(), 2);
+}
+
+TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
+{
+    const QRect area = m_frame->screen()->availableGeometry();
+    {
+        QDialog dialog(m_frame.get());
+        dialog.setGeometry(area.right() - 50, area.bottom() - 50, area.width() * 2, area.height() * 2);
+        dialog.show();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+    }
+
+    QSettings().clear(); // no stored placement: the first one
+    makeFrame(kEnglishSection, FirstPlacement::Kept);
+    EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
+}
+
+TEST_F(MainFrameTest, F6MovesTheFocusRoundTheAreasAndCtrlTabSwitchesDocuments)
+{
+    newProject(QStringLiteral("Keys"), QString());
+    auto *first = new QPlainTextEdit;
+    auto *second = new QPlainTextEdit;
+    m_frame->documentArea()->addSubWindow(first)->show();
+    m_frame->documentArea()->addSubWindow(second)->show();
+    m_frame->documentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    ExplorerTree *tree = m_frame->explorerPane()->GetTree();
+    QApplication::setActiveWindow(m_frame.get());
+    tree->setFocus();
+    ASSERT_TRUE(tree->hasFocus());
+
+    // Where the focus goes, pane by pane: the document, the plug-in's panes,
+    // and round to the explorer; Shift+F6 goes back the same way.
+    QList<QWidget *> forward;
+    for (int i = 0; i < 8 && (forward.isEmpty() || !tree->hasFocus()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        forward.append(QApplication::focusWidget());
+    }
+    ASSERT_GE(forward.size(), 2);
+    EXPECT_EQ(forward.first(), first) << "the active document comes after the explorer";
+    EXPECT_EQ(forward.last(), tree) << "round to the explorer";
+    QTest::keyClick(tree, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), forward.at(forward.size() - 2));
+
+    QTest::keyClick(first, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(m_frame->documentArea()->currentSubWindow()->widget(), second);
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_frame->documentArea()->currentSubWindow()->widget(), first);
+    EXPECT_EQ(first->toPlainText(), QString()) << "no tab typed";
 }
 
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
@@ -537,7 +724,7 @@ TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
     const QString clsid = QString::fromUtf16(Controls::kTable[0].clsid.data(), Controls::kTable[0].clsid.size());
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
     COCXManager controls(m_folder.path());
-    makeFrame(kEnglishSection, &controls);
+    makeFrame(kEnglishSection, FirstPlacement::Replaced, &controls);
     EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),
               QString::fromUtf16(Controls::kTable[0].progId.data(), Controls::kTable[0].progId.size()));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/CommandManager.h"
 #include "framework/CommandTarget.h"
+#include "host/IZoomView.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/StatusPane.h"
 #include "pack/ZoomSlider.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,23 @@ protected:
 };
 using ZoomReceiver = ZoomRecorder<QWidget>;
 using ZoomFrame = ZoomRecorder<QMainWindow>;
+
+// A view that follows the zoom within a range of its own.
+class ZoomingView : public QWidget, public IZoomView
+{
+public:
+    int GetZoom() const override { return zoom; }
+    int zoom = 100;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::Type(ShellMessage::kZoom))
+            return QWidget::event(event);
+        zoom = std::min(int(static_cast<CShellMessageEvent *>(event)->wParam()), 120);
+        return true;
+    }
+};
 
 // Handles the zoom commands as the main frame does.
 class FrameTarget : public CCmdTarget
@@ -238,6 +257,27 @@ TEST_F(StatusBarTest, Type12AsksForAZoomAndSendsItOnOk)
     EXPECT_EQ(prompts, (std::vector<int>{90, 90}));
 }
 
+TEST_F(StatusBarTest, SlidersAndPercentageShowTheZoomThatTheViewTook)
+{
+    send(0, 11); // no document
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("100%"));
+    auto *first = new ZoomingView;
+    area->addSubWindow(first)->show();
+    promptAnswer = 150;
+    send(0, 12);
+    EXPECT_EQ(first->zoom, 120);
+    EXPECT_EQ(bar->slider(ID_STATUS_ZOOM_SLIDER)->position(), 120);
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("120%"));
+
+    auto *second = new ZoomingView;
+    second->zoom = 75;
+    area->addSubWindow(second)->show();
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
+    bar->ShowActiveZoom();
+    EXPECT_EQ(paneText(ID_STATUS_ZOOM_PANE), QStringLiteral("75%"));
+    EXPECT_EQ(bar->slider(ID_STATUS_ZOOM_SLIDER)->position(), 75);
+}
+
 TEST_F(StatusBarTest, SliderAndZoomPaneIssueTheirCommands)
 {
     bar->slider(ID_STATUS_ZOOM_SLIDER)->zoomInButton()->click();
@@ -259,7 +299,7 @@ TEST_F(StatusBarTest, StatusBarInterfaceIndexRules)
 {
     NSShell::IStatusBar *shell = bar;
     const int count = shell->GetPaneCount();
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 11);
     EXPECT_EQ(shell->GetPaneText(count - 2), QStringLiteral("100%")); // the extended group comes last
     shell->SetPaneText(1, QStringLiteral("one"));
     EXPECT_EQ(shell->GetPaneText(1), QStringLiteral("one"));

@@ -2,11 +2,13 @@
 
 #include "resource.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,17 +136,43 @@ TEST_F(SplashScreenTest, WithoutFadingShowAndHideAreImmediate)
     EXPECT_TRUE(destroyed());
 }
 
-TEST_F(SplashScreenTest, FadesInAndOutWhereOpacityWorks)
+TEST_F(SplashScreenTest, FadesInAndOutWhereOpacityWorksAndTheEventLoopRuns)
 {
     QuietOpacityWarnings quiet;
     CSplashScreenEx *splash = make(true);
     splash->SetBitmap();
+    qreal shownWith = -1;
+    bool fadingOut = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        splash->Show();
+        shownWith = splash->windowOpacity();
+        QTimer::singleShot(CSplashScreenEx::kFadeInMs + 100, &loop, [&] {
+            splash->Hide();
+            fadingOut = splash->isVisible();
+            loop.quit();
+        });
+    });
+    loop.exec();
+    EXPECT_LT(shownWith, 1.0);
+    EXPECT_TRUE(fadingOut);
+    EXPECT_TRUE(destroyed());
+}
+
+TEST_F(SplashScreenTest, BeforeTheEventLoopItShowsAtFullOpacityThroughEveryStep)
+{
+    QuietOpacityWarnings quiet;
+    CSplashScreenEx *splash = make(true);
+    splash->SetBitmap();
+    ASSERT_FALSE(CSplashScreenEx::EventLoopRuns());
     splash->Show();
-    EXPECT_TRUE(splash->isVisible());
-    EXPECT_LT(splash->windowOpacity(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([splash] { return splash->windowOpacity() == 1.0; }, 3000));
+    EXPECT_EQ(splash->windowOpacity(), 1.0);
+    for (const QString &step : {QStringLiteral("Loading styles"), QStringLiteral("Creating panes")}) {
+        splash->ShowText(step);
+        EXPECT_EQ(splash->windowOpacity(), 1.0) << qPrintable(step);
+    }
     splash->Hide();
-    EXPECT_TRUE(splash->isVisible()); // still fading out
+    EXPECT_FALSE(splash->isVisible()) << "no fade without the event loop";
     EXPECT_TRUE(destroyed());
 }
 

@@ -68,6 +68,9 @@ TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
     for (unsigned id : {ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN,
                         ID_FILE_PRINT_SETUP})
         EXPECT_TRUE(enabled(*app.mainFrame(), id)) << id;
+    // With nothing open there is nothing to copy or paste onto.
+    for (unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE})
+        EXPECT_FALSE(enabled(*app.mainFrame(), id)) << id;
     app.ExitInstance();
 }
 

@@ -2,11 +2,13 @@
 #include "pellux/VisualThemeManager.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSet>
 #include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -77,5 +79,26 @@ TEST_F(VisualThemeTest, SelectingUsesAStyleThatHonoursPalettes)
     m_themes.SelectTheme(QStringLiteral("Black"));
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
+}
+
+TEST_F(VisualThemeTest, PaneButtonsStandOutOnTheDarkTheme)
+{
+    // The lightest pixel that the pane's close button draws.
+    const auto lightest = [] {
+        const QImage image = QApplication::style()->standardIcon(QStyle::SP_DockWidgetCloseButton).pixmap(16).toImage();
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() > 128)
+                    best = std::max(best, image.pixelColor(x, y).lightness());
+            }
+        }
+        return best;
+    };
+    m_themes.SelectTheme(QStringLiteral("Black"));
+    const int dark = QApplication::palette().color(QPalette::Window).lightness();
+    EXPECT_GT(lightest() - dark, 100) << "readable on the dark window colour";
+    m_themes.SelectTheme(QStringLiteral("Blue"));
+    EXPECT_LT(lightest(), QApplication::palette().color(QPalette::Window).lightness());
 }
 } // namespace

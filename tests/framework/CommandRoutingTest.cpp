@@ -3,7 +3,12 @@
 #include "framework/CommandRouter.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPalette>
+#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -267,3 +272,41 @@ TEST(CommandManager, IdleUpdatesShowChangesAndThenLetTheLoopRest)
 }
 
 } // namespace
+
+namespace {
+// Whether the icon, drawn at 32 px, has a pixel close to the colour.
+bool drawsColour(const QIcon &icon, const QColor &colour)
+{
+    const QImage image = icon.pixmap(32, 32).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200 && qAbs(pixel.red() - colour.red()) < 8 && qAbs(pixel.green() - colour.green()) < 8
+                && qAbs(pixel.blue() - colour.blue()) < 8)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST(CommandManager, UnderADarkPaletteTheIconOutlinesTakeTheTextColour)
+{
+    const QPalette before = QGuiApplication::palette();
+    const QColor outline(0x37, 0x42, 0x4d);
+    const QColor text(0xf0, 0xf0, 0xf0);
+    ScriptedTarget target;
+    CCommandManager commands(&target);
+    CCommandAction *save = commands.action(40070);
+    EXPECT_TRUE(drawsColour(save->icon(), outline));
+    EXPECT_FALSE(drawsColour(save->icon(), text));
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, text);
+    QGuiApplication::setPalette(dark);
+    commands.refreshIcons();
+    EXPECT_TRUE(drawsColour(save->icon(), text));
+    EXPECT_FALSE(drawsColour(save->icon(), outline));
+    QGuiApplication::setPalette(before);
+}

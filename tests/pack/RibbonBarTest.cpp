@@ -5,12 +5,19 @@
 #include "framework/CommandManager.h"
 #include "framework/RecentFileList.h"
 #include "pack/RecentProjectsList.h"
+#include "pack/RibbonKeyTips.h"
 #include "pack/RibbonPanel.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -157,3 +164,69 @@ TEST_F(RibbonBarTest, LoadingABadDefinitionKeepsTheBar)
 }
 
 } // namespace
+
+namespace {
+// The bar shown in an active window, as the keys need it.
+class RibbonKeyTest : public RibbonBarTest
+{
+protected:
+    void SetUp() override
+    {
+        RibbonBarTest::SetUp();
+        ribbon.show();
+        QApplication::setActiveWindow(&ribbon);
+        ribbon.setFocus();
+    }
+    // Runs the keys and says whether the application menu opened; it is closed again.
+    bool opensTheApplicationMenu(const std::function<void()> &keys)
+    {
+        QApplication::setActiveWindow(&ribbon); // a closed menu leaves no window active offscreen
+        bool opened = false;
+        QTimer::singleShot(0, &ribbon, [&] {
+            opened = QApplication::activePopupWidget() == ribbon.applicationMenu();
+            ribbon.applicationMenu()->close();
+        });
+        keys();
+        return opened;
+    }
+};
+} // namespace
+
+TEST_F(RibbonKeyTest, EveryShownCategoryHasAFreeLetterAndTheApplicationMenuHasF)
+{
+    // Home, Drive Tools: Drive (hidden), View, ... (hidden): "Home" takes H, "View" V.
+    const QList<QChar> keys = ribbon.keyTips().categoryKeys();
+    ASSERT_EQ(keys.size(), ribbon.categoryCount());
+    EXPECT_EQ(keys[0], u'H');
+    EXPECT_TRUE(keys[1].isNull());
+    EXPECT_EQ(keys[2], u'V');
+    ASSERT_TRUE(ribbon.showContextCategories(1));
+    // Drive (D) and the second context category "Connection" (C) join.
+    EXPECT_EQ(ribbon.keyTips().categoryKeys()[1], u'D');
+    EXPECT_EQ(ribbon.keyTips().categoryKeys()[3], u'C');
+}
+
+TEST_F(RibbonKeyTest, AltShowsTheKeyTipsAndAltWithALetterActivatesTheCategory)
+{
+    QTest::keyPress(&ribbon, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(ribbon.keyTips().tipsShown());
+    EXPECT_FALSE(ribbon.findChildren<QLabel *>(QStringLiteral("RibbonKeyTip")).isEmpty());
+    QTest::keyClick(&ribbon, Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(ribbon.keyTips().tipsShown());
+    EXPECT_EQ(ribbon.activeCategory(), 2);
+    // Alt let go after a letter opens nothing.
+    EXPECT_FALSE(opensTheApplicationMenu([this] { QTest::keyRelease(&ribbon, Qt::Key_Alt); }));
+}
+
+TEST_F(RibbonKeyTest, F10OrAltAloneOpensTheApplicationMenu)
+{
+    EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }));
+    EXPECT_TRUE(opensTheApplicationMenu([this] {
+        QTest::keyPress(&ribbon, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(&ribbon, Qt::Key_Alt);
+    }));
+    EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F, Qt::AltModifier); }));
+    ribbon.hide();
+    EXPECT_FALSE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }))
+        << "a hidden ribbon (the classic layout) takes no keys";
+}

@@ -268,6 +268,7 @@ TEST_P(DamagedDumpTest, GivesNoDriveAndLogsTheReason)
     const QByteArray good = DumpBuilder::drive().file();
     write(path(QStringLiteral("good.dmp")), good);
     ASSERT_NE(keep(creator->CreateDriveFromDump(path(QStringLiteral("good.dmp")))), nullptr);
+    EXPECT_EQ(creator->GetDumpError(), QString());
 
     const QString file = path(QStringLiteral("bad.dmp"));
     write(file, GetParam().make(good));
@@ -275,6 +276,10 @@ TEST_P(DamagedDumpTest, GivesNoDriveAndLogsTheReason)
     EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr);
     EXPECT_TRUE(log.text().contains(QString::fromUtf8(GetParam().logged))) << qPrintable(log.text());
     EXPECT_TRUE(log.text().contains(file)) << qPrintable(log.text());
+    // The same reason, without the path, for the user.
+    EXPECT_TRUE(creator->GetDumpError().contains(QString::fromUtf8(GetParam().logged)))
+        << qPrintable(creator->GetDumpError());
+    EXPECT_FALSE(creator->GetDumpError().contains(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDumpTest, ::testing::ValuesIn(kDamagedCases),

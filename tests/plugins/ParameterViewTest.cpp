@@ -2,10 +2,14 @@
 
 #include "host/IDriveData.h"
 #include "host/ICommObject.h"
+#include "host/IZoomView.h"
+#include "host/ShellMessageEvent.h"
 #include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -156,4 +160,51 @@ TEST_F(ParameterViewTest, TheViewClosesWhenItsItemIsDeleted)
     services->SetMakerMode(false);
     fan->Notify(4099, 0, 0);
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
+}
+
+TEST_F(ParameterViewTest, TheZoomScalesFontAndRowsAndANewViewStartsAtTheLastZoom)
+{
+    makeFrame();
+    openView(drive);
+    QWidget *basic = activeView();
+    const double basePoints = table()->font().pointSizeF();
+    const int baseRows = table()->verticalHeader()->defaultSectionSize();
+    ASSERT_EQ(dynamic_cast<IZoomView *>(basic)->GetZoom(), 100);
+
+    CShellMessageEvent zoom(ShellMessage::kZoom, 150, 0);
+    EXPECT_TRUE(QCoreApplication::sendEvent(basic, &zoom));
+    EXPECT_EQ(dynamic_cast<IZoomView *>(basic)->GetZoom(), 150);
+    EXPECT_DOUBLE_EQ(table()->font().pointSizeF(), basePoints * 1.5);
+    EXPECT_EQ(table()->verticalHeader()->defaultSectionSize(), baseRows * 3 / 2);
+
+    openView(child(drive, kAccel));
+    ASSERT_NE(activeView(), basic);
+    EXPECT_EQ(dynamic_cast<IZoomView *>(activeView())->GetZoom(), 150);
+    EXPECT_DOUBLE_EQ(table()->font().pointSizeF(), basePoints * 1.5);
+
+    CShellMessageEvent beyond(ShellMessage::kZoom, 500, 0);
+    QCoreApplication::sendEvent(activeView(), &beyond);
+    EXPECT_EQ(dynamic_cast<IZoomView *>(activeView())->GetZoom(), 200) << "the slider's highest zoom";
+    CShellMessageEvent natural(ShellMessage::kZoom, 100, 0);
+    QCoreApplication::sendEvent(activeView(), &natural); // later views start at 100 % again
+}
+
+TEST_F(ParameterViewTest, AnIntegerParameterSaysThatItTakesWholeNumbers)
+{
+    makeFrame();
+    openView(drive);
+    QTableWidgetItem *controlMode = table()->item(0, 2); // P0.00, no decimals
+    controlMode->setText(QStringLiteral("0.7"));
+    EXPECT_TRUE(message().startsWith(QStringLiteral("P0.00: \"0.7\" is not a whole number"))) << qPrintable(message());
+    EXPECT_EQ(controlMode->text(), QStringLiteral("0"));
+}
+
+TEST_F(ParameterViewTest, TheValueColumnFitsAValueAfterAnEdit)
+{
+    makeFrame();
+    QTableWidgetItem *value = accelValue();
+    table()->setColumnWidth(2, 4);
+    value->setText(QStringLiteral("6000"));
+    const QAbstractItemView *view = table();
+    EXPECT_GE(table()->columnWidth(2), view->sizeHintForColumn(2));
 }

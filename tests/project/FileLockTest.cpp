@@ -143,6 +143,24 @@ TEST_F(FileLockTest, HeldByOtherProcess)
     EXPECT_EQ(lock.IsLockedByOther(), 1);
 }
 
+TEST_F(FileLockTest, HeldElsewhereSeesOnlyLocksOfOtherOpens)
+{
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 0);
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(m_dir.filePath(QStringLiteral("missing.vmproj"))), 0);
+    {
+        CFileLock ours; // another open in this process counts as well
+        ASSERT_EQ(ours.Lock(m_path), 1);
+        EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 1);
+    }
+    {
+        OtherProcess other;
+        ASSERT_EQ(other.start(QStringLiteral("hold"), m_path), u"ready");
+        EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 1);
+    }
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 0) << "read-only is not held";
+}
+
 TEST_F(FileLockTest, OpenedExclusivelyByOtherProcess)
 {
     OtherProcess other;

@@ -192,6 +192,7 @@ public:
         return m_real.CreateDrive(name, model, version);
     }
     IItem *CreateDriveFromDump(const QString &path) override { return m_real.CreateDriveFromDump(path); }
+    QString GetDumpError() const override { return m_real.GetDumpError(); }
 
 private:
     IItemCreator &m_real;
@@ -314,6 +315,48 @@ TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
     EXPECT_EQ(reader.GetLock().isLocked(), 0);
 }
 
+TEST_F(ProjectLifecycleTest, AProjectHeldElsewhereOpensReadOnlyOnlyWhenTheUserSaysSo)
+{
+    const QString file = path(QStringLiteral("held.vmproj"));
+    savedProject(file);
+    CINV_Project other(links()); // another window that holds the file
+    ASSERT_EQ(other.Open(file, 1), 1) << m_prompts.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(other.GetLock().isLocked(), 1);
+    const QByteArray before = read(file);
+    const QString question = Utils::LoadStringW(IDS_PROJECT_HELD_OPEN).arg(file);
+    ASSERT_TRUE(question.contains(file));
+
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_EQ(project.Open(file, 1), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{question});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant")) << "the open project stays";
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
+
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdYes); // open read-only
+    m_prompts.queueAnswer(IPromptService::IdNo);  // the created project is not saved
+    ASSERT_EQ(project.Open(file, 1), 1);
+    EXPECT_EQ(project.GetProjectPath(), file);
+    EXPECT_EQ(project.GetLock().isLocked(), 0);
+    EXPECT_EQ(project.NeedsSaveAs(), 1);
+
+    // Saving asks for a path and refuses the held one.
+    m_prompts.clear();
+    m_prompts.queuePath(file);
+    m_prompts.queuePath(QString()); // then cancelled
+    EXPECT_EQ(project.Save(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(file)});
+    EXPECT_EQ(read(file), before);
+
+    const QString copy = path(QStringLiteral("copy.vmproj"));
+    m_prompts.queuePath(copy);
+    EXPECT_EQ(project.Save(), 1);
+    EXPECT_EQ(project.GetProjectPath(), copy);
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+}
+
 TEST_F(ProjectLifecycleTest, ContainerWithoutContentsOpensNothingAndSaysNothing)
 {
     const QString other = path(QStringLiteral("other.txt"));
@@ -400,6 +443,19 @@ TEST_F(ProjectLifecycleTest, NewProjectRunsTheDialogAndCreates)
     EXPECT_EQ(project.NewProject(), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("new.vmproj"))));
 }
+
+TEST_F(ProjectLifecycleTest, NewProjectKeepsTheOpenProjectUntilTheNewOneCanReplaceIt)
+{
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    ui.newProjectAnswer = 1;
+    ui.newProject = info(QString());
+    ui.newProject.strModel = QStringLiteral("Unknown");
+    m_prompts.clear();
+    EXPECT_EQ(project.NewProject(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(ui.treeCleared, 0);
+}
 TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
 {
     // A dump written by the plug-in from a drive of a project.
@@ -425,17 +481,21 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     EXPECT_EQ(m_prompts.shown().first().kind, CScriptedPromptService::SaveFile);
 }
 
-TEST_F(ProjectLifecycleTest, ForeignDumpFailsWithTheMessageAndLeavesNoProject)
+TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)
 {
+    ASSERT_EQ(project.Create(info(QString())), 1);
     const QString dump = path(QStringLiteral("foreign.dmp"));
     QFile file(dump);
     file.open(QIODevice::WriteOnly);
     file.write("MZ this is something else entirely");
     file.close();
+    m_prompts.clear();
     m_prompts.queuePath(dump);
     EXPECT_EQ(project.ImportDump(), 0);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
-    EXPECT_EQ(project.HasProject(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(),
+              QStringList{QStringLiteral("Failed to create project!!\n\nthe file is not a drive dump file")});
+    EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(ui.treeCleared, 0);
 }
 
 // Scratch files live in a private folder, so a project may bear the names
