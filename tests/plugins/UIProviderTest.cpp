@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -145,6 +147,53 @@ TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
         images.append(image);
     }
     EXPECT_EQ(indices.size(), 4u);
+}
+
+double luminance(QRgb rgb)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The share of the image's visible pixels that stand out from the background
+// by a contrast ratio of at least 3:1, as graphical objects should.
+double standingOut(const QImage &image, QRgb background)
+{
+    const double back = luminance(background);
+    int visible = 0;
+    int contrasting = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            ++visible;
+            const double front = luminance(pixel);
+            const double ratio = (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+            contrasting += ratio >= 3.0 ? 1 : 0;
+        }
+    }
+    return visible ? double(contrasting) / visible : 0.0;
+}
+
+// Each item image shows on the white tree of the light themes and on the
+// near-black tree of the dark one.
+TEST_F(UIProviderTest, ItemImagesStandOutOnLightAndDarkTrees)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    makeFrame();
+    const QString keys[] = {project->GetTypeKey(), drive->GetTypeKey(), drive->GetChildren().first()->GetTypeKey()};
+    for (const QString &key : keys) {
+        const QImage image = services->GetImageList().image(services->GetImageIndex(key)).convertToFormat(
+            QImage::Format_ARGB32);
+        for (const QRgb background : {qRgb(0xFF, 0xFF, 0xFF), qRgb(0x1E, 0x1E, 0x1E)}) {
+            EXPECT_GE(standingOut(image, background), 0.3)
+                << qPrintable(key) << " on " << qPrintable(QColor(background).name());
+        }
+    }
 }
 
 // The option page as the options sheet runs it: made below the sheet and
