@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QEventLoop;
+class QModbusClient;
+class QModbusReply;
+
+// A Modbus connection to one drive. Every wait runs a local event loop, so
+// the window keeps painting and a Cancel call (from a key press, say) ends
+// the wait at once.
+class CDriveLink
+{
+public:
+    enum class Fault { None, Refused, TimeOut, Exception, Cancelled, Protocol };
+
+    explicit CDriveLink(const ConnectionSettings &settings);
+    ~CDriveLink();
+
+    CDriveLink(const CDriveLink &) = delete;
+    CDriveLink &operator=(const CDriveLink &) = delete;
+
+    bool Open();
+    void Close();
+    bool IsOpen() const;
+
+    std::optional<QList<quint16>> ReadHolding(int first, int count);
+    std::optional<QList<quint16>> ReadInput(int first, int count);
+    bool WriteHolding(int first, const QList<quint16> &words);
+    // Ends the current wait; the request in flight is given up.
+    void Cancel();
+
+    Fault GetFault() const { return m_fault; }
+    QString GetError() const { return m_strError; }
+    // Requests sent since the link was made.
+    int GetRequestCount() const { return m_nRequests; }
+
+private:
+    std::optional<QList<quint16>> read(int kind, int first, int count);
+    bool finish(QModbusReply *reply);
+    bool waitFor(QModbusReply *reply);
+    bool fail(Fault fault, const QString &error);
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<QModbusClient> m_pClient;
+    QPointer<QEventLoop> m_pWait; // the loop of the wait in progress
+    Fault m_fault = Fault::None;
+    QString m_strError;
+    int m_nRequests = 0;
+};
