@@ -1,6 +1,7 @@
 #include "ConnectionSettings.h"
 
 #include "host/IDriveData.h"
+#include "pellux/AppOptions.h"
 
 #include <QHostAddress>
 
@@ -19,6 +20,14 @@ constexpr Field kFields[] = {
     {u"Retries", &ConnectionSettings::retries},
 };
 constexpr char16_t kHost[] = u"Host";
+// Option keys of the defaults; the host as text.
+constexpr char16_t kOptionPrefix[] = u"Drive.Link.";
+constexpr char16_t kHostOption[] = u"Drive.Link.Host";
+
+QString optionKey(const Field &field)
+{
+    return QString::fromUtf16(kOptionPrefix) + QString::fromUtf16(field.name);
+}
 } // namespace
 
 const QString ConnectionSettings::kGroupName = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
@@ -39,6 +48,24 @@ void ConnectionSettings::Store(IPropertyGroup &group) const
     for (const Field &field : kFields)
         group.SetInt(QString::fromUtf16(field.name), this->*field.member);
     group.SetInt(QString::fromUtf16(kHost), int(host));
+}
+
+ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
+{
+    ConnectionSettings settings;
+    for (const Field &field : kFields)
+        settings.*field.member = int(options.GetOpt(optionKey(field), quint32(settings.*field.member)));
+    const QHostAddress host(options.GetOptStr(QString::fromUtf16(kHostOption), settings.HostText()));
+    if (host.protocol() == QAbstractSocket::IPv4Protocol)
+        settings.host = host.toIPv4Address();
+    return settings;
+}
+
+void ConnectionSettings::StoreDefaults(CAppOptions &options, const ConnectionSettings &settings)
+{
+    for (const Field &field : kFields)
+        options.SetOpt(optionKey(field), quint32(settings.*field.member));
+    options.SetOptStr(QString::fromUtf16(kHostOption), settings.HostText());
 }
 
 QString ConnectionSettings::HostText() const

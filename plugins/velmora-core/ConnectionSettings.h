@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CAppOptions;
 class IPropertyGroup;
 
 // How a drive is reached, kept as integers in the drive's property group
@@ -24,6 +25,12 @@ struct ConnectionSettings
     int retries = 1;
 
     static const QString kGroupName;
+
+    // The option page's defaults for drives that have no settings of their own.
+    static ConnectionSettings Defaults(const CAppOptions &options);
+    static void StoreDefaults(CAppOptions &options, const ConnectionSettings &settings);
+    // Groups of settings, not of drive values: comparisons pass them over.
+    static bool IsSettingsGroup(const QString &name) { return name.startsWith(u"DRIVE:"); }
 
     // Values missing from the group keep the defaults given.
     static ConnectionSettings FromGroup(const IPropertyGroup *group, const ConnectionSettings &defaults);

@@ -6,20 +6,25 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CCommObject;
-class CCurrentDrive;
+class CDriveLink;
 class CDriveModel;
 class CPropertyGroup;
 class IItemValueReader;
 class IItemValueWriter;
+struct ConnectionSettings;
+struct DriveContext;
+struct ParameterInfo;
 
 // The values of one drive: one property group per parameter group of its
 // model (named after the group), plus any group the shell asks for.
 class CDriveData : public IDriveData
 {
 public:
-    CDriveData(IItem *owner, CCurrentDrive *currentDrive);
+    CDriveData(IItem *owner, DriveContext &context);
     ~CDriveData() override;
 
     CDriveData(const CDriveData &) = delete;
@@ -35,7 +40,13 @@ public:
     int DetectDrive(QString &model, QString &version) override;
     int Disconnect() override;
 
-    const CCommObject &GetCommObject() const { return *m_pComm; }
+    CCommObject &GetCommObject() const { return *m_pComm; }
+    // The group's settings over the defaults of the option page.
+    ConnectionSettings GetConnectionSettings() const;
+    // Writes every value of the project that the drive holds otherwise,
+    // after the user confirmed the list; each write is read back. The
+    // number of values written, -1 when nothing was tried.
+    int WriteChanges();
     const CDriveModel *GetModel() const { return m_pModel; }
     // Also takes the model's name and version.
     void SetModel(const CDriveModel *model);
@@ -57,10 +68,26 @@ public:
     bool Load(IItemValueReader &reader, QString &model, QString &version);
 
 private:
+    struct LinkValue
+    {
+        QString group;
+        const ParameterInfo *parameter; // not owned: the model's
+        int value;
+    };
+
     CPropertyGroup *group(const QString &name);
+    // The online link with the drive's model; null (after a message) otherwise.
+    CDriveLink *onlineLink() const;
+    std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
+    bool writeValue(CDriveLink &link, const LinkValue &value) const;
+    bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
+    void valuesChanged() const;
+    QString faultText(const CDriveLink &link) const;
+    QString driveName() const;
     bool loadGroup(IItemValueReader &reader);
 
     IItem *m_pOwner;                    // not owned: the drive item owns this object
+    DriveContext &m_context;            // not owned: the factory's
     const CDriveModel *m_pModel = nullptr; // not owned: the catalogue's; null for an unknown model
     std::unique_ptr<CCommObject> m_pComm;
     std::map<QString, std::unique_ptr<CPropertyGroup>> m_groups;

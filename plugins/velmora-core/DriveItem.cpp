@@ -14,7 +14,7 @@
 
 CDriveItem::CDriveItem(DriveContext &context)
     : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()), m_context(context),
-      m_pData(std::make_unique<CDriveData>(this, &context.currentDrive))
+      m_pData(std::make_unique<CDriveData>(this, context))
 {
 }
 
