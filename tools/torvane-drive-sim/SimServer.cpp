@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdio>
+
 namespace {
 constexpr int kHeaderBytes = 7;   // transaction, protocol, length, unit
 constexpr int kMaxLength = 254;   // unit and a whole PDU
@@ -67,9 +69,21 @@ void CSimServer::readFrames(QTcpSocket *socket)
     socket->setProperty("pending", buffer);
 }
 
+// "request <function> <first word> <second word>": for reads and multiple
+// writes the first register and the count.
+void CSimServer::traceRequest(const QModbusRequest &request)
+{
+    const QByteArray data = request.data();
+    const auto word = [&data](int offset) { return data.size() >= offset + 2 ? wordAt(data, offset) : 0; };
+    std::printf("request %d %d %d\n", int(request.functionCode()), word(0), word(2));
+    std::fflush(stdout);
+}
+
 void CSimServer::reply(QTcpSocket *socket, const QByteArray &frame)
 {
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[kHeaderBytes])), frame.mid(kHeaderBytes + 1));
+    if (m_faults.trace)
+        traceRequest(request);
     const QByteArray answer = frameOf(wordAt(frame, 0), quint8(frame[6]), m_drive.Answer(request));
     if (m_faults.droppedReplies.contains(++m_nReplies))
         return;

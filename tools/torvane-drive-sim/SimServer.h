@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModbusPdu>
 #include <QObject>
 #include <QSet>
 #include <QTcpServer>
@@ -17,6 +18,7 @@ public:
     {
         int delayMs = 0;
         QSet<int> droppedReplies; // counted from 1 over the server's life
+        bool trace = false;       // one line a request on standard output
     };
 
     CSimServer(CSimDrive &drive, const Faults &faults);
@@ -29,6 +31,7 @@ private:
     void accept();
     void readFrames(QTcpSocket *socket);
     void reply(QTcpSocket *socket, const QByteArray &frame);
+    static void traceRequest(const QModbusRequest &request);
 
     CSimDrive &m_drive;
     Faults m_faults;

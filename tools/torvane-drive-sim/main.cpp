@@ -61,7 +61,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
     const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
     const QCommandLineOption drop = option("drop-replies", "Replies never sent, counted from 1.", "list");
-    parser.addOptions({model, version, host, port, dump, models, reference, load, delay, drop});
+    const QCommandLineOption trace = option("trace", "Print a line for every request.");
+    parser.addOptions({model, version, host, port, dump, models, reference, load, delay, drop, trace});
     parser.process(app);
 
     const QString folder = parser.isSet(models) ? parser.value(models)
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     if (!ok || faults.delayMs < 0)
         return failWith(QStringLiteral("--delay needs a number of milliseconds"));
     faults.droppedReplies = replyNumbers(parser.value(drop), ok);
+    faults.trace = parser.isSet(trace);
     if (!ok)
         return failWith(QStringLiteral("--drop-replies needs reply numbers such as 3,7"));
 
