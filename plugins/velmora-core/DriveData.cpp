@@ -87,7 +87,7 @@ int CDriveData::CopyValuesTo(IDriveData *other) const
         for (const CPropertyGroup::Entry &entry : group->GetEntries())
             target->SetInt(entry.name, entry.value);
     }
-    return 1;
+    return m_pComm->GetState() == 1 ? copyDriveValuesTo(*other) : 1;
 }
 
 void CDriveData::ApplyDefaults(bool resetAll)

@@ -80,6 +80,8 @@ private:
     CDriveLink *onlineLink() const;
     std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
     bool writeValue(CDriveLink &link, const LinkValue &value) const;
+    // An online drive speaks for the device: the values read from it.
+    int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
     void valuesChanged() const;
     QString faultText(const CDriveLink &link) const;

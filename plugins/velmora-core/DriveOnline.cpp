@@ -184,6 +184,21 @@ void CDriveData::valuesChanged() const
         m_context.pAppImpl->SetProjectModified();
 }
 
+int CDriveData::copyDriveValuesTo(IDriveData &other) const
+{
+    CDriveLink *link = onlineLink();
+    const auto values = link ? readValues(*link) : std::nullopt;
+    if (!values) {
+        if (link)
+            m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
+                                  IPromptService::Warning);
+        return 0;
+    }
+    for (const LinkValue &value : *values)
+        other.GetPropertyGroup(value.group)->SetInt(value.parameter->code, value.value);
+    return 1;
+}
+
 bool CDriveData::writeValue(CDriveLink &link, const LinkValue &value) const
 {
     const ParameterInfo &parameter = *value.parameter;

@@ -1,5 +1,5 @@
-#include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
+#include "support/DriveSimulator.h"
 #include "support/TestEnvironment.h"
 
 #include "host/DriveCommands.h"

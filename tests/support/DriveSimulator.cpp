@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include "host/IDriveData.h"
+#include "pellux/AppOptions.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -56,6 +57,11 @@ void DriveSimulator::Aim(IDriveData &data, int timeoutMs, int retries) const
     settings->SetInt(QStringLiteral("Port"), m_nPort);
     settings->SetInt(QStringLiteral("TimeOut"), timeoutMs);
     settings->SetInt(QStringLiteral("Retries"), retries);
+}
+
+void DriveSimulator::AimDefaults() const
+{
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), m_nPort);
 }
 
 quint16 DriveSimulator::ClosedPort()

@@ -22,6 +22,9 @@ public:
     QStringList Requests();
     // Points the drive's connection settings at this simulator.
     void Aim(IDriveData &data, int timeoutMs = 1000, int retries = 0) const;
+    // Points the option page's defaults, which drives without settings of
+    // their own use, at this simulator.
+    void AimDefaults() const;
     // A loopback port on which nothing listens.
     static quint16 ClosedPort();
 
