@@ -146,6 +146,28 @@ std::optional<QList<quint16>> CDriveLink::read(int kind, int first, int count)
     return unit.values();
 }
 
+bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done)
+{
+    if (!IsOpen())
+        return false;
+    ++m_nRequests;
+    QModbusReply *reply = m_pClient->sendReadRequest(
+        QModbusDataUnit(QModbusDataUnit::InputRegisters, first, quint16(count)), m_settings.unitId);
+    if (!reply)
+        return false;
+    const auto deliver = [reply, count, done = std::move(done)] {
+        const QModbusDataUnit unit = reply->result();
+        const bool good = reply->error() == QModbusDevice::NoError && int(unit.valueCount()) == count;
+        reply->deleteLater();
+        done(good ? std::optional<QList<quint16>>(unit.values()) : std::nullopt);
+    };
+    if (reply->isFinished())
+        QMetaObject::invokeMethod(reply, deliver, Qt::QueuedConnection);
+    else
+        QObject::connect(reply, &QModbusReply::finished, reply, deliver);
+    return true;
+}
+
 bool CDriveLink::WriteHolding(int first, const QList<quint16> &words)
 {
     m_fault = Fault::None;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,12 @@ public:
     std::optional<QList<quint16>> ReadHolding(int first, int count);
     std::optional<QList<quint16>> ReadInput(int first, int count);
     bool WriteHolding(int first, const QList<quint16> &words);
+    // Without waiting: done hears the registers, or nothing when the read
+    // failed; it is not called when the link goes first. False when the
+    // request could not be sent.
+    bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
+    // A wait is running (the link answers only one caller at a time).
+    bool IsWaiting() const { return !m_pWait.isNull(); }
     // Ends the current wait; the request in flight is given up.
     void Cancel();
 
