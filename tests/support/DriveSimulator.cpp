@@ -1,7 +1,5 @@
 #include "DriveSimulator.h"
 
-#include "support/TestEnvironment.h"
-
 #include "host/IDriveData.h"
 #include "pellux/AppOptions.h"
 
@@ -16,7 +14,7 @@ constexpr int kDrainMs = 100;
 
 DriveSimulator::DriveSimulator(const QStringList &arguments)
 {
-    m_process.setProgram(TestEnvironment::binDir() + QStringLiteral("/torvane-drive-sim"));
+    m_process.setProgram(QStringLiteral(TORVANE_BIN_DIR "/torvane-drive-sim"));
     m_process.setArguments(arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
