@@ -1,6 +1,7 @@
 #include "DriveItem.h"
 
 #include "CompareDetailsWindow.h"
+#include "ConnectionDialog.h"
 #include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
@@ -13,6 +14,8 @@
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
 #include "host/IObserverEvent.h"
+
+#include <QApplication>
 
 CDriveItem::CDriveItem(DriveContext &context)
     : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()), m_context(context),
@@ -45,6 +48,8 @@ bool CDriveItem::HandlesCommand(unsigned id) const
     switch (id) {
     case DriveCommands::kConnect:
         return !online && m_pData->GetModel();
+    case DriveCommands::kSettings:
+        return true;
     case DriveCommands::kDisconnect:
     case DriveCommands::kRead:
     case DriveCommands::kWrite:
@@ -56,7 +61,7 @@ bool CDriveItem::HandlesCommand(unsigned id) const
 
 bool CDriveItem::OnUpdateCommand(CCmdUI &ui)
 {
-    if (ui.m_nID < DriveCommands::kConnect || ui.m_nID > DriveCommands::kWrite)
+    if (ui.m_nID < DriveCommands::kConnect || ui.m_nID > DriveCommands::kSettings)
         return false;
     ui.Enable(HandlesCommand(ui.m_nID));
     return true;
@@ -75,6 +80,9 @@ bool CDriveItem::OnCommand(unsigned id)
         break;
     case DriveCommands::kRead:
         m_pData->ReadAll(0);
+        break;
+    case DriveCommands::kSettings:
+        CConnectionDialog(m_context, *m_pData, QApplication::activeWindow()).exec();
         break;
     default:
         m_pData->WriteChanges();

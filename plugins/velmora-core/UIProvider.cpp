@@ -2,6 +2,7 @@
 
 #include "DriveContext.h"
 #include "DriveDefaultsPage.h"
+#include "DriveLinkPage.h"
 #include "DriveMonitorPane.h"
 #include "ItemIcons.h"
 
@@ -18,4 +19,5 @@ void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
 void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
     pages.append([&context = m_context](QWidget *parent) { return new CDriveDefaultsPage(context, parent); });
+    pages.append([&context = m_context](QWidget *parent) { return new CDriveLinkPage(context, parent); });
 }

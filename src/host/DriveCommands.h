@@ -7,4 +7,5 @@ inline constexpr unsigned kConnect = 40190;
 inline constexpr unsigned kDisconnect = 40191;
 inline constexpr unsigned kRead = 40192;
 inline constexpr unsigned kWrite = 40193;
+inline constexpr unsigned kSettings = 40194;
 } // namespace DriveCommands

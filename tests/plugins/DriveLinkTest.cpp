@@ -21,7 +21,8 @@
 #include <algorithm>
 
 static_assert(DriveCommands::kConnect == ID_DRIVE_CONNECT && DriveCommands::kDisconnect == ID_DRIVE_DISCONNECT
-              && DriveCommands::kRead == ID_DRIVE_READ && DriveCommands::kWrite == ID_DRIVE_WRITE);
+              && DriveCommands::kRead == ID_DRIVE_READ && DriveCommands::kWrite == ID_DRIVE_WRITE
+              && DriveCommands::kSettings == ID_DRIVE_CONNECTION_SETTINGS);
 
 namespace {
 const QString kFrequency = QStringLiteral("P0.01"); // Basic group, 0 to 40000, default 0

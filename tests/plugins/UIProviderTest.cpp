@@ -138,7 +138,7 @@ TEST_F(UIProviderTest, TheOptionPageStoresTheDrivePrefixOnlyWhenItsDialogIsAccep
     const ScopedOption option;
     QList<OptionPageFactory> pages;
     factory->GetUIProvider()->AppendOptionPages(pages);
-    ASSERT_EQ(pages.size(), 1);
+    ASSERT_FALSE(pages.isEmpty());
 
     const auto edit = [&](const QString &text, bool accept) {
         QDialog dialog;
