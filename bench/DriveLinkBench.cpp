@@ -6,7 +6,7 @@
 #include "DriveModel.h"
 #include "ModelCatalog.h"
 #include "RegisterMap.h"
-#include "support/DriveSimulator.h"
+#include "DriveSimulator.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"

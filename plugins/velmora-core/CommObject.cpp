@@ -52,8 +52,10 @@ bool CCommObject::Open(const ConnectionSettings &settings)
         return true;
     m_pLink = std::make_unique<CDriveLink>(settings);
     const bool open = m_pLink->Open();
-    if (open)
+    if (open) {
+        m_pLink->SetLostHandler([this] { stateChanged(); });
         stateChanged();
+    }
     return open;
 }
 

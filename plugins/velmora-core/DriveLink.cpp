@@ -47,6 +47,10 @@ CDriveLink::CDriveLink(const ConnectionSettings &settings) : m_settings(settings
 {
     m_pClient->setTimeout(settings.timeoutMs);
     m_pClient->setNumberOfRetries(settings.retries);
+    QObject::connect(m_pClient.get(), &QModbusDevice::stateChanged, m_pClient.get(), [this](QModbusDevice::State state) {
+        if (state == QModbusDevice::UnconnectedState && m_lost)
+            m_lost();
+    });
 }
 
 CDriveLink::~CDriveLink()
@@ -98,6 +102,7 @@ bool CDriveLink::Open()
 
 void CDriveLink::Close()
 {
+    m_lost = nullptr;
     if (m_pClient->state() != QModbusDevice::UnconnectedState)
         m_pClient->disconnectDevice();
 }

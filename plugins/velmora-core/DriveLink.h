@@ -39,6 +39,8 @@ public:
     // failed; it is not called when the link goes first. False when the
     // request could not be sent.
     bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
+    // Called when the connection is lost, not when Close ends it.
+    void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
     // A wait is running (the link answers only one caller at a time).
     bool IsWaiting() const { return !m_pWait.isNull(); }
     // Ends the current wait; the request in flight is given up.
@@ -61,4 +63,5 @@ private:
     Fault m_fault = Fault::None;
     QString m_strError;
     int m_nRequests = 0;
+    std::function<void()> m_lost;
 };

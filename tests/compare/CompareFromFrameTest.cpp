@@ -19,7 +19,7 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
-#include "support/DriveSimulator.h"
+#include "DriveSimulator.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 

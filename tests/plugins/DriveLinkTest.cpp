@@ -1,5 +1,5 @@
 #include "VelmoraCoreFixture.h"
-#include "support/DriveSimulator.h"
+#include "DriveSimulator.h"
 #include "support/TestEnvironment.h"
 
 #include "host/DriveCommands.h"
@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -323,4 +324,21 @@ TEST_F(DriveLinkTest, EscapeCancelsALongReadAndTheProjectKeepsItsValues)
     EXPECT_TRUE(onlyMessage().contains(QStringLiteral("cancelled"))) << qPrintable(onlyMessage());
     // The connection stays usable.
     EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 1);
+}
+
+TEST_F(DriveLinkTest, ALostConnectionTakesTheDriveOffline)
+{
+    auto sim = std::make_unique<DriveSimulator>();
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim->Aim(dataOf(drive));
+    StateClient client;
+    dataOf(drive).GetComm()->AddNotifyClient(&client);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    sim.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&client] { return client.stateChanges == 2; }, 20000));
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
+    EXPECT_EQ(drive->GetLabel(), drive->GetName());
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("not connected"))) << qPrintable(onlyMessage());
 }

@@ -1,6 +1,6 @@
 #include "MonitorPlot.h"
 #include "ShellDoubles.h"
-#include "support/DriveSimulator.h"
+#include "DriveSimulator.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"

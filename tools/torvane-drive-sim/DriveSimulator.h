@@ -5,8 +5,8 @@
 
 class IDriveData;
 
-// torvane-drive-sim on a free loopback port, for one test: started by the
-// constructor, stopped by the destructor.
+// torvane-drive-sim of the build on a free loopback port, for one test or
+// benchmark: started by the constructor, stopped by the destructor.
 class DriveSimulator
 {
 public:
