@@ -4,7 +4,9 @@
 #include "DriveLink.h"
 
 #include "host/ICommNotifyClient.h"
+#include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
+#include "pellux/IItem.h"
 
 namespace {
 // Status colours: a project is open; a drive of it is online.
@@ -12,6 +14,16 @@ constexpr quint32 kProjectOpenState = 0;
 constexpr quint32 kOnlineState = 3;
 // The value of the connection event that asks panes to look again.
 constexpr quint32 kConnectionChanged = 1;
+
+bool anyDriveOnline(const IItem &project)
+{
+    for (const IItem *drive : project.GetChildren()) {
+        const IDriveData *data = drive->GetDriveData();
+        if (data && data->GetComm() && data->GetComm()->GetState() == 1)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 CCommObject::CCommObject(IItem *drive, DriveContext &context) : m_pDrive(drive), m_context(context) {}
@@ -79,9 +91,14 @@ void CCommObject::stateChanged() const
         client->OnItemStateChanged(m_pDrive);
     if (!m_context.pAppImpl)
         return;
-    quint32 state = GetState() == 1 ? kOnlineState : kProjectOpenState;
-    CUnsignedEvent colour(QString::fromUtf16(Events::kLookAndFeel), &state);
-    m_context.pAppImpl->Broadcast(&colour);
+    // Only the main window's project colours the window; a project made for
+    // a comparison does not.
+    const IItem *project = m_context.pAppImpl->GetProjectItem();
+    if (project && m_pDrive && m_pDrive->GetParent() == project) {
+        quint32 state = anyDriveOnline(*project) ? kOnlineState : kProjectOpenState;
+        CUnsignedEvent colour(QString::fromUtf16(Events::kLookAndFeel), &state);
+        m_context.pAppImpl->Broadcast(&colour);
+    }
     quint32 changed = kConnectionChanged;
     CUnsignedEvent connection(QString::fromUtf16(Events::kConnectInfo), &changed);
     m_context.pAppImpl->Broadcast(&connection);

@@ -9,11 +9,13 @@
 #include "frame/RibbonStatusBarEx.h"
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
+#include "host/IObserverEvent.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -271,6 +273,38 @@ TEST_F(OnlineCompareTest, ANewConnectionReadsTheDriveThatAnswers)
     EXPECT_EQ(accelerationTime(fresh), 50);
     // The connection of the new project was closed again.
     EXPECT_EQ(fresh->GetDriveData()->GetComm()->GetState(), 0);
+}
+
+// The status colours asked for, in order.
+class ColourRecorder : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        auto *state = dynamic_cast<CUnsignedEvent *>(event);
+        if (state && event->GetName() == QStringView(Events::kLookAndFeel))
+            states.append(*state->m_pData);
+    }
+    QList<quint32> states;
+};
+
+TEST_F(OnlineCompareTest, TheStatusColourFollowsTheMainProjectsDrivesOnly)
+{
+    DriveSimulator sim;
+    sim.AimDefaults();
+    IItem *pump = openPlant();
+    ASSERT_NE(pump, nullptr);
+    ColourRecorder colours;
+    m_model->services().RegisterObserver(QStringLiteral("Test::Colours"), &colours);
+    ASSERT_EQ(pump->GetDriveData()->Connect(1), 1);
+    EXPECT_EQ(colours.states, QList<quint32>{3});
+    // The new connection's project connects and disconnects its own drive.
+    CDlgCompareProject dialog(m_frame.get());
+    EXPECT_NE(rightDrive(dialog, 3), nullptr);
+    EXPECT_EQ(colours.states, QList<quint32>{3});
+    EXPECT_EQ(pump->GetDriveData()->Disconnect(), 1);
+    EXPECT_EQ(colours.states, (QList<quint32>{3, 0}));
+    m_model->services().UnregisterObserver(QStringLiteral("Test::Colours"));
 }
 
 struct UnknownModelCase
