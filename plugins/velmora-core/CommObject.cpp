@@ -2,6 +2,7 @@
 
 #include "DriveContext.h"
 #include "DriveLink.h"
+#include "LinkBusy.h"
 
 #include "host/ICommNotifyClient.h"
 #include "host/IDriveData.h"
@@ -63,7 +64,11 @@ bool CCommObject::Open(const ConnectionSettings &settings)
     if (GetState() == 1)
         return true;
     m_pLink = std::make_unique<CDriveLink>(settings);
-    const bool open = m_pLink->Open();
+    bool open = false;
+    {
+        const CLinkBusy busy(m_context, *m_pLink, 0);
+        open = m_pLink->Open();
+    }
     if (open) {
         m_pLink->SetLostHandler([this] { stateChanged(); });
         stateChanged();

@@ -3,6 +3,7 @@
 #include "host/IDriveData.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -80,6 +81,10 @@ private:
     CDriveLink *onlineLink() const;
     std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
     bool writeValue(CDriveLink &link, const LinkValue &value) const;
+    std::vector<LinkValue> changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const;
+    bool confirmWrite(qsizetype count, const QStringList &lines) const;
+    // Writes and reads back each change, then reports what the drive did not take.
+    int writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const;
     // An online drive speaks for the device: the values read from it.
     int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);

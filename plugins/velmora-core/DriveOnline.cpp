@@ -83,7 +83,11 @@ int CDriveData::Connect(int)
 // A drive of another model or version would take the values to the wrong registers.
 bool CDriveData::checkIdentity(CDriveLink &link, const ConnectionSettings &settings)
 {
-    const auto words = readIdentity(link);
+    std::optional<QList<quint16>> words;
+    {
+        const CLinkBusy busy(m_context, link, 0);
+        words = readIdentity(link);
+    }
     if (!words) {
         m_context.ShowMessage(
             m_context.Text(IDS_VELMORA_LINK_CONNECT_FAILED).arg(driveName(), endpoint(settings), faultText(link)),
@@ -110,7 +114,11 @@ int CDriveData::DetectDrive(QString &model, QString &version)
         own = std::make_unique<CDriveLink>(settings);
         link = own.get();
     }
-    const auto words = link->Open() ? readIdentity(*link) : std::nullopt;
+    std::optional<QList<quint16>> words;
+    {
+        const CLinkBusy busy(m_context, *link, 0);
+        words = link->Open() ? readIdentity(*link) : std::nullopt;
+    }
     if (!words) {
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_DETECT_FAILED).arg(endpoint(settings), faultText(*link)),
                               IPromptService::Warning);
@@ -208,54 +216,48 @@ bool CDriveData::writeValue(CDriveLink &link, const LinkValue &value) const
     return words && DriveRegisters::DecodeValue(parameter, words->constData()) == value.value;
 }
 
-int CDriveData::WriteChanges()
+// The project's values that the drive holds otherwise, with a line each for the user.
+std::vector<CDriveData::LinkValue> CDriveData::changesFrom(const std::vector<LinkValue> &onDrive,
+                                                           QStringList &lines) const
 {
-    CDriveLink *link = onlineLink();
-    if (!link)
-        return -1;
-    const auto driveValues = readValues(*link);
-    if (!driveValues) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
-                              IPromptService::Warning);
-        return -1;
-    }
     std::vector<LinkValue> changes;
-    QStringList lines;
-    for (const LinkValue &onDrive : *driveValues) {
-        const CPropertyGroup *values = FindGroup(onDrive.group);
-        const ParameterInfo &parameter = *onDrive.parameter;
-        if (!values || !values->Contains(parameter.code) || values->GetInt(parameter.code, 0) == onDrive.value)
+    for (const LinkValue &value : onDrive) {
+        const CPropertyGroup *values = FindGroup(value.group);
+        const ParameterInfo &parameter = *value.parameter;
+        if (!values || !values->Contains(parameter.code) || values->GetInt(parameter.code, 0) == value.value)
             continue;
-        changes.push_back({onDrive.group, &parameter, values->GetInt(parameter.code, 0)});
+        changes.push_back({value.group, &parameter, values->GetInt(parameter.code, 0)});
         lines.append(m_context.Text(IDS_VELMORA_LINK_WRITE_LINE)
-                         .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(onDrive.value),
+                         .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(value.value),
                               parameter.Format(changes.back().value)));
     }
-    if (changes.empty()) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_NOTHING_TO_WRITE).arg(driveName()),
-                              IPromptService::Information);
-        return 0;
-    }
-    const QString question =
-        m_context.Text(IDS_VELMORA_LINK_WRITE_CONFIRM).arg(QString::number(changes.size()), driveName(), listed(m_context, lines));
-    if (!m_context.pAppImpl
-        || m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
-                                                             IPromptService::YesNo, IPromptService::Question)
-               != IPromptService::IdYes)
-        return -1;
+    return changes;
+}
 
+bool CDriveData::confirmWrite(qsizetype count, const QStringList &lines) const
+{
+    const QString question = m_context.Text(IDS_VELMORA_LINK_WRITE_CONFIRM)
+                                 .arg(QString::number(count), driveName(), listed(m_context, lines));
+    return m_context.pAppImpl
+           && m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
+                                                                IPromptService::YesNo, IPromptService::Question)
+                  == IPromptService::IdYes;
+}
+
+int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const
+{
     QStringList refused;
     int written = 0;
     {
-        CLinkBusy busy(m_context, *link, int(changes.size()));
+        CLinkBusy busy(m_context, link, int(changes.size()));
         for (const LinkValue &change : changes) {
-            if (writeValue(*link, change))
+            if (writeValue(link, change))
                 ++written;
             else
                 refused.append(change.parameter->code + u' ' + m_context.Text(change.parameter->name) + u": "
-                               + change.parameter->Format(change.value) + u" (" + faultText(*link) + u')');
+                               + change.parameter->Format(change.value) + u" (" + faultText(link) + u')');
             busy.SetPosition(written + int(refused.size()));
-            if (link->GetFault() == CDriveLink::Fault::Cancelled)
+            if (link.GetFault() == CDriveLink::Fault::Cancelled)
                 break;
         }
     }
@@ -266,4 +268,27 @@ int CDriveData::WriteChanges()
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_REFUSED).arg(driveName(), listed(m_context, refused)),
                               IPromptService::Warning);
     return written;
+}
+
+int CDriveData::WriteChanges()
+{
+    CDriveLink *link = onlineLink();
+    if (!link)
+        return -1;
+    const auto onDrive = readValues(*link);
+    if (!onDrive) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
+                              IPromptService::Warning);
+        return -1;
+    }
+    QStringList lines;
+    const std::vector<LinkValue> changes = changesFrom(*onDrive, lines);
+    if (changes.empty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_NOTHING_TO_WRITE).arg(driveName()),
+                              IPromptService::Information);
+        return 0;
+    }
+    if (!confirmWrite(qsizetype(changes.size()), lines))
+        return -1;
+    return writeAll(*link, changes);
 }

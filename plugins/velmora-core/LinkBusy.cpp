@@ -33,7 +33,8 @@ bool isUserInput(QEvent::Type type)
 }
 } // namespace
 
-CLinkBusy::CLinkBusy(const DriveContext &context, CDriveLink &link, int steps) : m_context(context), m_link(link)
+CLinkBusy::CLinkBusy(const DriveContext &context, CDriveLink &link, int steps)
+    : m_context(context), m_link(link), m_bProgress(steps > 0)
 {
     QCoreApplication::instance()->installEventFilter(this);
     progress(kProgressRange, steps);
@@ -53,7 +54,7 @@ void CLinkBusy::SetPosition(int done)
 
 void CLinkBusy::progress(int type, int value)
 {
-    if (!m_context.pAppImpl)
+    if (!m_bProgress || !m_context.pAppImpl)
         return;
     EventPair pair{quintptr(value), type};
     CPairEvent event(QString::fromUtf16(Events::kStatusBar), &pair);

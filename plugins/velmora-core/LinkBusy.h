@@ -11,6 +11,7 @@ struct DriveContext;
 class CLinkBusy : public QObject
 {
 public:
+    // Without steps the progress bar is left alone.
     CLinkBusy(const DriveContext &context, CDriveLink &link, int steps);
     ~CLinkBusy() override;
 
@@ -27,4 +28,5 @@ private:
 
     const DriveContext &m_context; // not owned: the factory's
     CDriveLink &m_link;            // not owned: the caller's
+    bool m_bProgress;
 };
