@@ -137,7 +137,6 @@ std::optional<QList<quint16>> CDriveLink::read(int kind, int first, int count)
         fail(Fault::Refused, QStringLiteral("not connected"));
         return std::nullopt;
     }
-    ++m_nRequests;
     QModbusReply *reply = m_pClient->sendReadRequest(
         QModbusDataUnit(QModbusDataUnit::RegisterType(kind), first, quint16(count)), m_settings.unitId);
     if (!finish(reply))
@@ -155,7 +154,6 @@ bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::op
 {
     if (!IsOpen())
         return false;
-    ++m_nRequests;
     QModbusReply *reply = m_pClient->sendReadRequest(
         QModbusDataUnit(QModbusDataUnit::InputRegisters, first, quint16(count)), m_settings.unitId);
     if (!reply)
@@ -178,7 +176,6 @@ bool CDriveLink::WriteHolding(int first, const QList<quint16> &words)
     m_fault = Fault::None;
     if (!IsOpen())
         return fail(Fault::Refused, QStringLiteral("not connected"));
-    ++m_nRequests;
     QModbusReply *reply = m_pClient->sendWriteRequest(
         QModbusDataUnit(QModbusDataUnit::HoldingRegisters, first, words), m_settings.unitId);
     if (!finish(reply))

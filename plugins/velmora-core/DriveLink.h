@@ -47,9 +47,8 @@ public:
     void Cancel();
 
     Fault GetFault() const { return m_fault; }
+    // The detail of the last fault, for the log.
     QString GetError() const { return m_strError; }
-    // Requests sent since the link was made.
-    int GetRequestCount() const { return m_nRequests; }
 
 private:
     std::optional<QList<quint16>> read(int kind, int first, int count);
@@ -62,6 +61,5 @@ private:
     QPointer<QEventLoop> m_pWait; // the loop of the wait in progress
     Fault m_fault = Fault::None;
     QString m_strError;
-    int m_nRequests = 0;
     std::function<void()> m_lost;
 };

@@ -8,6 +8,7 @@
 #include "DriveLink.h"
 #include "DriveModel.h"
 #include "LinkBusy.h"
+#include "PluginLog.h"
 #include "PropertyGroup.h"
 #include "RegisterMap.h"
 
@@ -56,6 +57,7 @@ QString CDriveData::faultText(const CDriveLink &link) const
         IDS_VELMORA_LINK_FAULT_PROTOCOL,  IDS_VELMORA_LINK_FAULT_REFUSED,   IDS_VELMORA_LINK_FAULT_TIMEOUT,
         IDS_VELMORA_LINK_FAULT_EXCEPTION, IDS_VELMORA_LINK_FAULT_CANCELLED, IDS_VELMORA_LINK_FAULT_PROTOCOL,
     };
+    qCInfo(lcVelmora).noquote() << "drive link of" << driveName() << ":" << link.GetError();
     return m_context.Text(kTexts[int(link.GetFault())]);
 }
 
