@@ -7,6 +7,7 @@
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
+#include "project/INV_Project.h"
 #include "resource.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -341,4 +343,30 @@ TEST_F(DriveLinkTest, ALostConnectionTakesTheDriveOffline)
     prompts.clear();
     EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
     EXPECT_TRUE(onlyMessage().contains(QStringLiteral("not connected"))) << qPrintable(onlyMessage());
+}
+
+TEST_F(DriveLinkTest, TheSimulatorActsAsADriveOfAProjectFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("plant.vmproj"));
+    {
+        CINV_Project project(ProjectLinks::FromFactory(factory, {}));
+        ASSERT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                  QStringLiteral("1.6")}),
+                  1);
+        IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"),
+                                                           QStringLiteral("2.0"));
+        ASSERT_NE(fan, nullptr);
+        project.GetProjectItem()->AddChild(fan);
+        fan->GetDriveData()->GetPropertyGroup(kBasic)->SetInt(kFrequency, 2500);
+        ASSERT_EQ(project.Save(), 1);
+    }
+    DriveSimulator sim({QStringLiteral("--project"), file, QStringLiteral("--drive"), QStringLiteral("Fan")});
+    ASSERT_NE(sim.Port(), 0);
+    IItem *drive = makeDrive(QStringLiteral("Copy"), QStringLiteral("K280"), QStringLiteral("2.0"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    EXPECT_EQ(frequency(drive), 2500);
 }

@@ -17,7 +17,8 @@ class CSimDrive : public QModbusTcpServer
 public:
     CSimDrive(const CDriveModel &model, const QString &speedReference, int loadPercent);
 
-    // Values of the dump's parameters that this model has and that lie in range.
+    // Values of the dump's parameters that this model has and that lie in range;
+    // the dump's model must be the drive's.
     int LoadValues(const DriveDumpContent &dump);
     // The answer to one request, as a drive gives it.
     QModbusResponse Answer(const QModbusPdu &request) { return processRequest(request); }
