@@ -33,6 +33,11 @@
 #define ID_VIEW_EXPLORER                40140
 #define ID_DRIVE_INFORMATION            40180
 #define ID_DRIVE_CONNECTION_STATE       40181
+#define ID_DRIVE_CONNECT                40190
+#define ID_DRIVE_DISCONNECT             40191
+#define ID_DRIVE_READ                   40192
+#define ID_DRIVE_WRITE                  40193
+#define ID_DRIVE_CONNECTION_SETTINGS    40194
 #define ID_FILE_NEW                     57600
 #define ID_FILE_OPEN                    57601
 #define ID_FILE_PRINT_SETUP             57606

@@ -31,8 +31,8 @@ bool readText(IItemValueReader &reader, const char16_t *name, QString &text)
 }
 } // namespace
 
-CDriveData::CDriveData(IItem *owner, CCurrentDrive *currentDrive)
-    : m_pOwner(owner), m_pComm(std::make_unique<CCommObject>(owner, currentDrive))
+CDriveData::CDriveData(IItem *owner, DriveContext &context)
+    : m_pOwner(owner), m_context(context), m_pComm(std::make_unique<CCommObject>(owner, context))
 {
 }
 
@@ -76,29 +76,6 @@ const CPropertyGroup *CDriveData::FindGroup(const QString &name) const
     return it == m_groups.end() ? nullptr : it->second.get();
 }
 
-// There is no transport to a drive yet: nothing can be read, connected or
-// detected, and saying otherwise would hand the caller made-up values.
-int CDriveData::ReadAll(int)
-{
-    return 0;
-}
-
-int CDriveData::Connect(int)
-{
-    return 0;
-}
-
-int CDriveData::DetectDrive(QString &, QString &)
-{
-    return 0;
-}
-
-// Nothing is connected, so there is nothing to end.
-int CDriveData::Disconnect()
-{
-    return 0;
-}
-
 int CDriveData::CopyValuesTo(IDriveData *other) const
 {
     if (!other)
@@ -110,7 +87,7 @@ int CDriveData::CopyValuesTo(IDriveData *other) const
         for (const CPropertyGroup::Entry &entry : group->GetEntries())
             target->SetInt(entry.name, entry.value);
     }
-    return 1;
+    return m_pComm->GetState() == 1 ? copyDriveValuesTo(*other) : 1;
 }
 
 void CDriveData::ApplyDefaults(bool resetAll)

@@ -3,23 +3,29 @@
 #include "host/IDriveData.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CCommObject;
-class CCurrentDrive;
+class CDriveLink;
 class CDriveModel;
 class CPropertyGroup;
 class IItemValueReader;
 class IItemValueWriter;
+struct ConnectionSettings;
+struct DriveContext;
+struct ParameterInfo;
 
 // The values of one drive: one property group per parameter group of its
 // model (named after the group), plus any group the shell asks for.
 class CDriveData : public IDriveData
 {
 public:
-    CDriveData(IItem *owner, CCurrentDrive *currentDrive);
+    CDriveData(IItem *owner, DriveContext &context);
     ~CDriveData() override;
 
     CDriveData(const CDriveData &) = delete;
@@ -35,7 +41,13 @@ public:
     int DetectDrive(QString &model, QString &version) override;
     int Disconnect() override;
 
-    const CCommObject &GetCommObject() const { return *m_pComm; }
+    CCommObject &GetCommObject() const { return *m_pComm; }
+    // The group's settings over the defaults of the option page.
+    ConnectionSettings GetConnectionSettings() const;
+    // Writes every value of the project that the drive holds otherwise,
+    // after the user confirmed the list; each write is read back. The
+    // number of values written, -1 when nothing was tried.
+    int WriteChanges();
     const CDriveModel *GetModel() const { return m_pModel; }
     // Also takes the model's name and version.
     void SetModel(const CDriveModel *model);
@@ -57,10 +69,32 @@ public:
     bool Load(IItemValueReader &reader, QString &model, QString &version);
 
 private:
+    struct LinkValue
+    {
+        QString group;
+        const ParameterInfo *parameter; // not owned: the model's
+        int value;
+    };
+
     CPropertyGroup *group(const QString &name);
+    // The online link with the drive's model; null (after a message) otherwise.
+    CDriveLink *onlineLink() const;
+    std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
+    bool writeValue(CDriveLink &link, const LinkValue &value) const;
+    std::vector<LinkValue> changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const;
+    bool confirmWrite(qsizetype count, const QStringList &lines) const;
+    // Writes and reads back each change, then reports what the drive did not take.
+    int writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const;
+    // An online drive speaks for the device: the values read from it.
+    int copyDriveValuesTo(IDriveData &other) const;
+    bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
+    void valuesChanged() const;
+    QString faultText(const CDriveLink &link) const;
+    QString driveName() const;
     bool loadGroup(IItemValueReader &reader);
 
     IItem *m_pOwner;                    // not owned: the drive item owns this object
+    DriveContext &m_context;            // not owned: the factory's
     const CDriveModel *m_pModel = nullptr; // not owned: the catalogue's; null for an unknown model
     std::unique_ptr<CCommObject> m_pComm;
     std::map<QString, std::unique_ptr<CPropertyGroup>> m_groups;

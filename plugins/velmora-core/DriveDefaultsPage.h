@@ -6,13 +6,12 @@
 
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 struct DriveContext;
 
 // The option page "Drive defaults": the name that a drive added without a
-// name gets (option "Velmora.DrivePrefix") and what a new drive link starts
-// with (ConnectionDefaults). The options change only when the sheet is closed
-// with OK; an unusable name or host keeps the sheet open on this page.
+// name gets (option "Velmora.DrivePrefix"). The option changes only when the
+// sheet is closed with OK; an unusable name keeps the sheet open on this page.
+// What a new drive link starts with is on the page "Drive link".
 class CDriveDefaultsPage : public QWidget, public IOptionPage
 {
     Q_OBJECT
@@ -24,15 +23,9 @@ public:
     bool OnApply() override;
 
 private:
-    QWidget *makeConnectionGroup();
     void check();
-    bool refuse(const QString &message, QLineEdit *field);
 
     const DriveContext &m_context; // not owned: the factory's
     QLineEdit *m_pPrefix;
-    QLineEdit *m_pHost;
-    QSpinBox *m_pPort;
-    QSpinBox *m_pUnitId;
-    QSpinBox *m_pTimeout;
     QLabel *m_pMessage;
 };

@@ -1,6 +1,7 @@
 #include "DriveItem.h"
 
 #include "CompareDetailsWindow.h"
+#include "ConnectionDialog.h"
 #include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
@@ -10,11 +11,15 @@
 #include "PluginLog.h"
 #include "ValueComparison.h"
 
+#include "host/DriveCommands.h"
+#include "host/ICommObject.h"
 #include "host/IObserverEvent.h"
+
+#include <QApplication>
 
 CDriveItem::CDriveItem(DriveContext &context)
     : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()), m_context(context),
-      m_pData(std::make_unique<CDriveData>(this, &context.currentDrive))
+      m_pData(std::make_unique<CDriveData>(this, context))
 {
 }
 
@@ -28,6 +33,62 @@ std::unique_ptr<CDriveItem> CDriveItem::Create(DriveContext &context, const QStr
     drive->m_pData->ApplyDefaults(true);
     drive->SyncGroupItems();
     return drive;
+}
+
+QString CDriveItem::GetLabel() const
+{
+    if (m_pData->GetComm()->GetState() != 1)
+        return GetName();
+    return m_context.Text(IDS_VELMORA_LINK_ONLINE_LABEL).arg(GetName());
+}
+
+bool CDriveItem::HandlesCommand(unsigned id) const
+{
+    const bool online = m_pData->GetComm()->GetState() == 1;
+    switch (id) {
+    case DriveCommands::kConnect:
+        return !online && m_pData->GetModel();
+    case DriveCommands::kSettings:
+        return true;
+    case DriveCommands::kDisconnect:
+    case DriveCommands::kRead:
+    case DriveCommands::kWrite:
+        return online;
+    default:
+        return false;
+    }
+}
+
+bool CDriveItem::OnUpdateCommand(CCmdUI &ui)
+{
+    if (ui.m_nID < DriveCommands::kConnect || ui.m_nID > DriveCommands::kSettings)
+        return false;
+    ui.Enable(HandlesCommand(ui.m_nID));
+    return true;
+}
+
+bool CDriveItem::OnCommand(unsigned id)
+{
+    if (!HandlesCommand(id))
+        return false;
+    switch (id) {
+    case DriveCommands::kConnect:
+        m_pData->Connect(1);
+        break;
+    case DriveCommands::kDisconnect:
+        m_pData->Disconnect();
+        break;
+    case DriveCommands::kRead:
+        m_pData->ReadAll(0);
+        break;
+    case DriveCommands::kSettings:
+        CConnectionDialog(m_context, *m_pData, QApplication::activeWindow()).exec();
+        break;
+    default:
+        m_pData->WriteChanges();
+        break;
+    }
+    return true;
 }
 
 int CDriveItem::Notify(unsigned code, quintptr, qintptr)

@@ -25,6 +25,11 @@ public:
     int CanDelete() const override { return 1; }
     int CanRename() const override { return 1; }
     int CanCopy() const override { return 1; }
+    // The name, marked while the drive is online.
+    QString GetLabel() const override;
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI &ui) override;
+    bool HandlesCommand(unsigned id) const override;
     // 4099: the maker group was made visible.
     int Notify(unsigned code, quintptr wParam, qintptr lParam) override;
     void AfterSerialize(int mode) override;

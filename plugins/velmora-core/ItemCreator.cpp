@@ -37,6 +37,9 @@ IItem *CItemCreator::CreateProject(const ProjectCreateInfo &info)
 
 IItem *CItemCreator::CreateDrive(const QString &name, const QString &model, const QString &version)
 {
+    // Nothing but connection settings: a drive made to find out which drive answers.
+    if (name.isEmpty() && model.isEmpty() && version.isEmpty())
+        return new CDriveItem(m_context);
     const CDriveModel *known = m_context.pCatalog ? m_context.pCatalog->Find(model, version) : nullptr;
     const QString usable = usableName(name);
     if (usable.isEmpty() || !known)

@@ -153,12 +153,31 @@ bool CModelFileReader::readLimits(const QJsonObject &object, ParameterInfo &para
     if (!readInt(object, QStringLiteral("decimals"), parameter.decimals, true)
         || !readInt(object, QStringLiteral("default"), parameter.defaultValue)
         || !readInt(object, QStringLiteral("min"), parameter.minimum)
-        || !readInt(object, QStringLiteral("max"), parameter.maximum))
+        || !readInt(object, QStringLiteral("max"), parameter.maximum)
+        || !readInt(object, QStringLiteral("register"), parameter.registerAddress, true))
+        return false;
+    if (object.contains(u"register") && !readRegister(parameter))
         return false;
     if (parameter.decimals < 0 || parameter.decimals > kMaxDecimals)
         return fail(QStringLiteral("\"decimals\" of %1 must lie between 0 and %2").arg(parameter.code).arg(kMaxDecimals));
     if (parameter.minimum > parameter.maximum || !parameter.InRange(parameter.defaultValue))
         return fail(QStringLiteral("%1 needs min <= default <= max").arg(parameter.code));
+    return true;
+}
+
+bool CModelFileReader::readRegister(const ParameterInfo &parameter)
+{
+    const int first = parameter.registerAddress;
+    const int last = first + parameter.RegisterCount() - 1;
+    if (first < kFirstParameterRegister || last > 0xFFFF)
+        return fail(QStringLiteral("\"register\" of %1 must lie between %2 and 65535")
+                        .arg(parameter.code)
+                        .arg(kFirstParameterRegister));
+    for (int address = first; address <= last; ++address) {
+        if (m_registers.contains(address))
+            return fail(QStringLiteral("register %1 of %2 is taken").arg(address).arg(parameter.code));
+        m_registers.insert(address);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ParameterInfo.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -20,6 +21,8 @@ public:
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr int kFormatVersion = 1;
     static constexpr int kMaxDecimals = 6;
+    // Below it the link keeps the drive's identification.
+    static constexpr int kFirstParameterRegister = 16;
 
     std::unique_ptr<CDriveModel> Read(const QString &path);
     std::unique_ptr<CDriveModel> Parse(const QByteArray &bytes);
@@ -32,10 +35,12 @@ private:
     bool readGroup(const QJsonValue &value, ParameterGroupInfo &group);
     bool readParameter(const QJsonValue &value, ParameterInfo &parameter);
     bool readLimits(const QJsonObject &object, ParameterInfo &parameter);
+    bool readRegister(const ParameterInfo &parameter);
     bool readInt(const QJsonObject &object, const QString &key, int &value, bool optional = false);
     bool readText(const QJsonValue &value, const QString &what, LocalText &text);
     bool readName(const QJsonObject &object, const QString &key, QString &name);
 
     QString m_strError;
     QStringList m_codes; // parameter codes seen so far, unique per model
+    QSet<int> m_registers; // holding registers taken so far
 };

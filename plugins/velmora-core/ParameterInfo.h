@@ -16,8 +16,14 @@ struct ParameterInfo
     int defaultValue = 0;
     int minimum = 0;
     int maximum = 0;
+    // The first holding register of the value on the drive's link; -1 when
+    // the value is not on the link.
+    int registerAddress = -1;
 
     bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
+    // A value whose range fits 0..65535 takes one register; any other takes
+    // two (a signed 32-bit value, high word first).
+    int RegisterCount() const { return minimum >= 0 && maximum <= 0xFFFF ? 1 : 2; }
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give

@@ -2,6 +2,7 @@
 
 #include "DriveContext.h"
 #include "DriveDefaultsPage.h"
+#include "DriveLinkPage.h"
 #include "DriveMonitorPane.h"
 #include "ItemIcons.h"
 
@@ -19,6 +20,9 @@ void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
     pages.append([&context = m_context](QWidget *parent) -> IOptionPage * {
         return new CDriveDefaultsPage(context, parent);
+    });
+    pages.append([&context = m_context](QWidget *parent) -> IOptionPage * {
+        return new CDriveLinkPage(context, parent);
     });
 }
 

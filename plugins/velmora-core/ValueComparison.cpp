@@ -1,5 +1,7 @@
 #include "ValueComparison.h"
 
+#include "ConnectionSettings.h"
+
 #include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveModel.h"
@@ -52,8 +54,10 @@ QStringList groupNames(const CDriveData &mine, const CDriveData &theirs)
     }
     QStringList stored;
     for (const CDriveData *data : {&mine, &theirs}) {
-        for (const auto &[name, group] : data->GetGroups())
-            stored.append(name);
+        for (const auto &[name, group] : data->GetGroups()) {
+            if (!ConnectionSettings::IsSettingsGroup(name))
+                stored.append(name);
+        }
     }
     return unionOf(modelOrder, stored);
 }
@@ -172,7 +176,7 @@ bool SameDrives(const CDriveData &mine, const CDriveData &theirs)
         return false;
     const auto sameIn = [](const CDriveData &first, const CDriveData &second) {
         for (const auto &[name, group] : first.GetGroups()) {
-            if (!SameGroups(group.get(), second.FindGroup(name)))
+            if (!ConnectionSettings::IsSettingsGroup(name) && !SameGroups(group.get(), second.FindGroup(name)))
                 return false;
         }
         return true;

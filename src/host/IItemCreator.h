@@ -25,7 +25,9 @@ public:
     virtual IItem *CreateRoot(const QString &name) = 0;
     // A project item without drives, or null.
     virtual IItem *CreateProject(const ProjectCreateInfo &info) = 0;
-    // A drive with the model's defaults, or null for an unknown model or version.
+    // A drive with the model's defaults, or null for an unknown model or
+    // version. With name, model and version all empty: a drive of no model,
+    // whose connection settings serve to detect a connected drive.
     virtual IItem *CreateDrive(const QString &name, const QString &model, const QString &version) = 0;
     // A drive read from a ".dmp" file, or null.
     virtual IItem *CreateDriveFromDump(const QString &path) = 0;

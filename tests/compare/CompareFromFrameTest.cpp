@@ -1,5 +1,6 @@
 #include "app/ProgramModel.h"
 #include "compare/DlgCompareProject.h"
+#include "compare/DlgSelectItem.h"
 #include "compare/SidexSideCtrl.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
@@ -8,14 +9,19 @@
 #include "frame/RibbonStatusBarEx.h"
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
+#include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IModelCatalog.h"
+#include "host/IObserverEvent.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "DriveSimulator.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -183,10 +189,11 @@ TEST_F(CompareFromFrameTest, TheRightProjectCannotReachTheMainWindow)
     EXPECT_TRUE(m_model->project().HasProject());
 }
 
-TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionFailsQuietly)
+TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionWithoutADriveFails)
 {
     const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
     ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), DriveSimulator::ClosedPort());
     CDlgCompareProject dialog(m_frame.get());
     dialog.m_pLeftProject = &m_model->project();
     dialog.show();
@@ -195,8 +202,141 @@ TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionFai
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_COMPARE_NO_ONLINE_DRIVE)});
     m_prompts.clear();
     dialog.OnSourceSelected(3);
-    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+    // Only the plug-in's own report of the failed detection.
+    EXPECT_EQ(m_prompts.messageTexts().size(), 1);
     EXPECT_EQ(dialog.GetRightProject(), nullptr);
 }
+
+class OnlineCompareTest : public CompareFromFrameTest
+{
+protected:
+    // The open project "Plant" with the drive Pump, P2.00 set to 120 (the drives' default is 50).
+    IItem *openPlant()
+    {
+        const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 120);
+        EXPECT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+        return m_model->project().GetProjectItem()->GetChildren().value(0);
+    }
+    // The right project's drive after the source, or null; the answers are
+    // those of the questions that the source asks.
+    const IItem *rightDrive(CDlgCompareProject &dialog, int source, const QList<int> &answers = {})
+    {
+        dialog.m_pLeftProject = &m_model->project();
+        dialog.show();
+        m_prompts.clear();
+        for (int answer : answers)
+            m_prompts.queueAnswer(answer);
+        dialog.OnSourceSelected(source);
+        const CINV_Project *right = dialog.GetRightProject();
+        return right ? right->GetProjectItem()->GetChildren().value(0) : nullptr;
+    }
+    static int accelerationTime(const IItem *drive)
+    {
+        return drive->GetDriveData()->GetPropertyGroup(kAccel)->GetInt(QStringLiteral("P2.00"), -1);
+    }
+};
+
+TEST_F(OnlineCompareTest, AnOnlineDriveIsComparedWithWhatTheDeviceHolds)
+{
+    DriveSimulator sim;
+    IItem *pump = openPlant();
+    ASSERT_NE(pump, nullptr);
+    sim.Aim(*pump->GetDriveData());
+    ASSERT_EQ(pump->GetDriveData()->Connect(1), 1);
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto *select = qobject_cast<CDlgSelectItem *>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        offered = select->m_lstItems;
+        select->accept();
+    });
+    CDlgCompareProject dialog(m_frame.get());
+    const IItem *online = rightDrive(dialog, 2);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Pump")});
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ(online->GetName(), QStringLiteral("Pump"));
+    EXPECT_EQ(accelerationTime(online), 50);
+    EXPECT_EQ(accelerationTime(pump), 120);
+    EXPECT_EQ(pump->IsEqual(online), 0);
+}
+
+TEST_F(OnlineCompareTest, ANewConnectionReadsTheDriveThatAnswers)
+{
+    DriveSimulator sim;
+    sim.AimDefaults();
+    openPlant();
+    CDlgCompareProject dialog(m_frame.get());
+    const IItem *fresh = rightDrive(dialog, 3);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+    EXPECT_EQ(fresh->GetName(), QStringLiteral("Pump"));
+    EXPECT_EQ(accelerationTime(fresh), 50);
+    // The connection of the new project was closed again.
+    EXPECT_EQ(fresh->GetDriveData()->GetComm()->GetState(), 0);
+}
+
+// The status colours asked for, in order.
+class ColourRecorder : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        auto *state = dynamic_cast<CUnsignedEvent *>(event);
+        if (state && event->GetName() == QStringView(Events::kLookAndFeel))
+            states.append(*state->m_pData);
+    }
+    QList<quint32> states;
+};
+
+TEST_F(OnlineCompareTest, TheStatusColourFollowsTheMainProjectsDrivesOnly)
+{
+    DriveSimulator sim;
+    sim.AimDefaults();
+    IItem *pump = openPlant();
+    ASSERT_NE(pump, nullptr);
+    ColourRecorder colours;
+    m_model->services().RegisterObserver(QStringLiteral("Test::Colours"), &colours);
+    ASSERT_EQ(pump->GetDriveData()->Connect(1), 1);
+    EXPECT_EQ(colours.states, QList<quint32>{3});
+    // The new connection's project connects and disconnects its own drive.
+    CDlgCompareProject dialog(m_frame.get());
+    EXPECT_NE(rightDrive(dialog, 3), nullptr);
+    EXPECT_EQ(colours.states, QList<quint32>{3});
+    EXPECT_EQ(pump->GetDriveData()->Disconnect(), 1);
+    EXPECT_EQ(colours.states, (QList<quint32>{3, 0}));
+    m_model->services().UnregisterObserver(QStringLiteral("Test::Colours"));
+}
+
+struct UnknownModelCase
+{
+    const char *name;
+    int answer;
+    bool compared;
+};
+
+class UnknownModelTest : public OnlineCompareTest, public ::testing::WithParamInterface<UnknownModelCase>
+{
+};
+
+TEST_P(UnknownModelTest, AModelTheProjectLacksIsAskedAbout)
+{
+    DriveSimulator sim({QStringLiteral("--model"), QStringLiteral("K280"), QStringLiteral("--version"),
+                        QStringLiteral("2.0")});
+    sim.AimDefaults();
+    openPlant();
+    CDlgCompareProject dialog(m_frame.get());
+    const IItem *fresh = rightDrive(dialog, 3, {GetParam().answer});
+    EXPECT_EQ(m_prompts.messageTexts(),
+              QStringList{Utils::LoadStringW(IDS_COMPARE_UNKNOWN_MODEL).arg(QStringLiteral("K280"))});
+    EXPECT_EQ(fresh != nullptr, GetParam().compared);
+    if (fresh) {
+        EXPECT_EQ(fresh->GetDriveData()->GetModelInfo()->GetModel(), QStringLiteral("K280"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnknownModelTest,
+                         ::testing::Values(UnknownModelCase{"no", IPromptService::IdNo, false},
+                                           UnknownModelCase{"yes", IPromptService::IdYes, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -206,7 +206,7 @@ protected:
         UIProviderTest::SetUp();
         QList<OptionPageFactory> pages;
         factory->GetUIProvider()->AppendOptionPages(pages);
-        ASSERT_EQ(pages.size(), 1);
+        ASSERT_EQ(pages.size(), 2) << "drive defaults, then the drive link";
         sheet = std::make_unique<QDialog>();
         page = pages.first()(sheet.get());
         ASSERT_NE(page, nullptr);
@@ -255,58 +255,4 @@ TEST_F(DriveDefaultsPageTest, ThePrefixIsStoredAtApplyAndAnUnusableOneKeepsThePa
 
     ASSERT_EQ(doProcess(QStringLiteral("K240 1.6"), project, QString()), 1);
     EXPECT_EQ(project->GetChildren().last()->GetName(), QStringLiteral("Fan"));
-}
-
-TEST_F(DriveDefaultsPageTest, ConnectionDefaultsAreStoredWithinTheirRanges)
-{
-    CAppOptions &options = CAppOptions::GetInstance();
-    EXPECT_EQ(field<QLineEdit>("host")->text(), QStringLiteral("127.0.0.1"));
-    const struct
-    {
-        const char *name;
-        int minimum, maximum, shown;
-    } boxes[] = {{"port", 1, 65535, 502}, {"unit", 1, 247, 1}, {"timeout", 100, 60000, 1000}};
-    for (const auto &box : boxes) {
-        SCOPED_TRACE(box.name);
-        auto *spin = field<QSpinBox>(box.name);
-        ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(std::make_pair(spin->minimum(), spin->maximum()), std::make_pair(box.minimum, box.maximum));
-        EXPECT_EQ(spin->value(), box.shown);
-        spin->setValue(box.maximum + 1);
-        EXPECT_EQ(spin->value(), box.maximum);
-    }
-    field<QLineEdit>("host")->setText(QStringLiteral(" drive-gw.local "));
-    EXPECT_EQ(apply(), std::make_pair(true, QString()));
-    EXPECT_EQ(options.GetOptStr(QStringLiteral("Velmora.Host"), {}), QStringLiteral("drive-gw.local"));
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.Port"), 0), 65535u);
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.UnitId"), 0), 247u);
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Velmora.Timeout"), 0), 60000u);
-
-    for (const char *host : {"", "drive gw", "300.1.1.1", "-gw", "a_b"}) {
-        SCOPED_TRACE(host);
-        field<QLineEdit>("host")->setText(QString::fromLatin1(host));
-        const auto [applied, message] = apply();
-        EXPECT_FALSE(applied);
-        EXPECT_TRUE(message.contains(QStringLiteral("is not a host name or address"))) << qPrintable(message);
-        EXPECT_EQ(options.GetOptStr(QStringLiteral("Velmora.Host"), {}), QStringLiteral("drive-gw.local"));
-    }
-    for (const char *host : {"192.168.0.10", "fe80::1", "gw"}) {
-        SCOPED_TRACE(host);
-        field<QLineEdit>("host")->setText(QString::fromLatin1(host));
-        EXPECT_TRUE(apply().first);
-    }
-}
-
-TEST_F(UIProviderTest, StoredConnectionDefaultsOutsideTheirRangeShowTheDefault)
-{
-    const ScopedOption restored;
-    CAppOptions &options = CAppOptions::GetInstance();
-    options.SetOpt(QStringLiteral("Velmora.Port"), 0);
-    options.SetOpt(QStringLiteral("Velmora.Timeout"), 99);
-    QList<OptionPageFactory> pages;
-    factory->GetUIProvider()->AppendOptionPages(pages);
-    QDialog sheet;
-    QWidget *widget = pages.first()(&sheet)->GetWidget();
-    EXPECT_EQ(widget->findChild<QSpinBox *>(QStringLiteral("port"))->value(), 502);
-    EXPECT_EQ(widget->findChild<QSpinBox *>(QStringLiteral("timeout"))->value(), 1000);
 }

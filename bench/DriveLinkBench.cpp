@@ -1,0 +1,183 @@
+// A full read of a drive through the core plug-in against a bare Modbus TCP
+// client reading the same registers in the same blocks from the same
+// simulator, measured in the same run; the ratio and the requests that one
+// full read takes are printed at the end.
+
+#include "DriveModel.h"
+#include "ModelCatalog.h"
+#include "RegisterMap.h"
+#include "DriveSimulator.h"
+
+#include "host/ApplicationManager.h"
+#include "host/IAppFactory.h"
+#include "host/IDriveData.h"
+#include "host/IItemCreator.h"
+#include "pellux/IItem.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QModbusTcpClient>
+#include <QModbusReply>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+const QString kModel = QStringLiteral("K280");
+const QString kVersion = QStringLiteral("2.1");
+
+QStringList simArguments(bool trace)
+{
+    QStringList arguments{QStringLiteral("--model"), kModel, QStringLiteral("--version"), kVersion};
+    if (trace)
+        arguments.append(QStringLiteral("--trace"));
+    return arguments;
+}
+
+CApplicationManager &plugins()
+{
+    static CApplicationManager manager;
+    return manager;
+}
+
+// A drive of the plug-in, connected to the simulator.
+struct PluginDrive
+{
+    explicit PluginDrive(const DriveSimulator &sim)
+        : drive(plugins().GetDriveFactory()->GetItemCreator()->CreateDrive(QStringLiteral("Bench"), kModel, kVersion))
+    {
+        sim.Aim(*drive->GetDriveData());
+        connected = drive->GetDriveData()->Connect(1) == 1;
+    }
+    ~PluginDrive() { drive->GetDriveData()->Disconnect(); }
+    std::unique_ptr<IItem> drive;
+    bool connected = false;
+};
+
+std::vector<RegisterBlock> blocksOfModel()
+{
+    static CModelCatalog catalog;
+    if (catalog.GetCount() == 0)
+        catalog.LoadFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-models"));
+    const CDriveModel *model = catalog.Find(kModel, kVersion);
+    return model ? CRegisterMap(*model).GetBlocks() : std::vector<RegisterBlock>();
+}
+
+bool waitFor(QModbusReply *reply)
+{
+    if (!reply)
+        return false;
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QModbusReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const bool good = reply->error() == QModbusDevice::NoError;
+    reply->deleteLater();
+    return good;
+}
+
+void BM_PluginFullRead(benchmark::State &state)
+{
+    DriveSimulator sim(simArguments(false));
+    PluginDrive drive(sim);
+    if (!drive.connected) {
+        state.SkipWithError("no connection to the simulator");
+        return;
+    }
+    for (auto _ : state) {
+        if (drive.drive->GetDriveData()->ReadAll(0) != 1) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+    }
+}
+
+void BM_BareClientRead(benchmark::State &state)
+{
+    DriveSimulator sim(simArguments(false));
+    QModbusTcpClient client;
+    client.setConnectionParameter(QModbusDevice::NetworkAddressParameter, QStringLiteral("127.0.0.1"));
+    client.setConnectionParameter(QModbusDevice::NetworkPortParameter, sim.Port());
+    QEventLoop connecting;
+    QObject::connect(&client, &QModbusDevice::stateChanged, &connecting, [&connecting](QModbusDevice::State s) {
+        if (s != QModbusDevice::ConnectingState)
+            connecting.quit();
+    });
+    if (!client.connectDevice() || (client.state() == QModbusDevice::ConnectingState && connecting.exec() != 0)
+        || client.state() != QModbusDevice::ConnectedState) {
+        state.SkipWithError("no connection to the simulator");
+        return;
+    }
+    const std::vector<RegisterBlock> blocks = blocksOfModel();
+    for (auto _ : state) {
+        for (const RegisterBlock &block : blocks) {
+            const QModbusDataUnit unit(QModbusDataUnit::HoldingRegisters, block.first, quint16(block.count));
+            if (!waitFor(client.sendReadRequest(unit, 1))) {
+                state.SkipWithError("a read failed");
+                return;
+            }
+        }
+    }
+    client.disconnectDevice();
+}
+
+// Requests of one full read through the plug-in, as the simulator saw them.
+qsizetype requestsPerRead()
+{
+    DriveSimulator sim(simArguments(true));
+    PluginDrive drive(sim);
+    const qsizetype before = sim.Requests().size();
+    drive.drive->GetDriveData()->ReadAll(0);
+    return sim.Requests().size() - before;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double bare = m_times["BM_BareClientRead"];
+        if (bare > 0 && m_times.count("BM_PluginFullRead"))
+            std::printf("BM_PluginFullRead / BM_BareClientRead = %.2f\n", m_times["BM_PluginFullRead"] / bare);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+BENCHMARK(BM_BareClientRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginFullRead)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    plugins().LoadCorePlugin();
+    if (!plugins().GetDriveFactory()) {
+        std::fprintf(stderr, "cannot load the core plug-in beside the program\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("requests per full read: %lld (blocks of the register map: %zu)\n",
+                static_cast<long long>(requestsPerRead()), blocksOfModel().size());
+    plugins().UnloadAll();
+    return 0;
+}

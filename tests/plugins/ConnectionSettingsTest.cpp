@@ -1,0 +1,130 @@
+#include "ShellDoubles.h"
+
+#include "host/DriveCommands.h"
+#include "host/IAppFactory.h"
+#include "host/IDriveData.h"
+#include "host/IUIProvider.h"
+#include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kGroup = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+
+class ConnectionSettingsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        CAppOptions::GetInstance().Clear();
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CAppOptions::GetInstance().Clear();
+        ShellTest::TearDown();
+    }
+};
+
+// Fills the modal dialog that the command opens and presses OK.
+void fillLater(const QString &host, int port, bool *stayedOpen)
+{
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("host"))->setText(host);
+        dialog->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
+        dialog->accept();
+        *stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+}
+} // namespace
+
+TEST_F(ConnectionSettingsTest, TheDialogStoresTheDrivesSettingsAndRefusesABadAddress)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *settings = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    bool stayedOpen = false;
+    fillLater(QStringLiteral("10.1.2.3"), 1502, &stayedOpen);
+    ASSERT_TRUE(drive->OnCommand(DriveCommands::kSettings));
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(settings->GetInt(QStringLiteral("Port"), 0), 1502);
+    EXPECT_EQ(quint32(settings->GetInt(QStringLiteral("Host"), 0)), 0x0A010203u);
+    EXPECT_EQ(notify.count, 1);
+
+    fillLater(QStringLiteral("not an address"), 2000, &stayedOpen);
+    drive->OnCommand(DriveCommands::kSettings);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(settings->GetInt(QStringLiteral("Port"), 0), 1502);
+}
+
+TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
+{
+    QList<OptionPageFactory> pages;
+    factory->GetUIProvider()->AppendOptionPages(pages);
+    ASSERT_EQ(pages.size(), 2);
+    CAppOptions &options = CAppOptions::GetInstance();
+    // The sheet applies a shown page at OK and drops it at Cancel.
+    const auto edit = [&](int port, int interval, bool accept) {
+        QDialog sheet;
+        IOptionPage *page = pages.last()(&sheet);
+        QWidget *widget = page->GetWidget();
+        EXPECT_EQ(widget->windowTitle(), QStringLiteral("Drive link"));
+        widget->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
+        widget->findChild<QSpinBox *>(QStringLiteral("interval"))->setValue(interval);
+        if (accept) {
+            EXPECT_TRUE(page->OnApply());
+        }
+    };
+    edit(1502, 100, false);
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Link.Port"), 0), 0u);
+    edit(1502, 100, true);
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Link.Port"), 0), 1502u);
+    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Monitor.Interval"), 0), 100u);
+    // A drive without settings of its own takes them up.
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    bool stayedOpen = true;
+    QTimer::singleShot(0, [&stayedOpen] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QSpinBox *>(QStringLiteral("port"))->value(), 1502);
+        dialog->reject();
+        stayedOpen = false;
+    });
+    drive->OnCommand(DriveCommands::kSettings);
+    EXPECT_FALSE(stayedOpen);
+}
+
+// An address the link cannot use is refused with the reason, and the stored
+// defaults stay.
+TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
+{
+    QList<OptionPageFactory> pages;
+    factory->GetUIProvider()->AppendOptionPages(pages);
+    ASSERT_EQ(pages.size(), 2);
+    QDialog sheet;
+    IOptionPage *page = pages.last()(&sheet);
+    auto *host = page->GetWidget()->findChild<QLineEdit *>(QStringLiteral("host"));
+    ASSERT_NE(host, nullptr);
+    host->setText(QStringLiteral("10.1.2.3"));
+    ASSERT_TRUE(page->OnApply());
+    for (const char *typed : {"", "not an address", "300.1.1.1"}) {
+        SCOPED_TRACE(typed);
+        host->setText(QString::fromLatin1(typed));
+        prompts.clear();
+        EXPECT_FALSE(page->OnApply());
+        ASSERT_EQ(prompts.messageTexts().size(), 1);
+        EXPECT_TRUE(prompts.messageTexts().first().contains(QStringLiteral("is not an IPv4 address")))
+            << qPrintable(prompts.messageTexts().first());
+        EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(QStringLiteral("Drive.Link.Host"), {}), QStringLiteral("10.1.2.3"));
+    }
+}

@@ -1,0 +1,372 @@
+#include "VelmoraCoreFixture.h"
+#include "DriveSimulator.h"
+#include "support/TestEnvironment.h"
+
+#include "host/DriveCommands.h"
+#include "host/ICommNotifyClient.h"
+#include "host/ICommObject.h"
+#include "host/IDriveData.h"
+#include "pellux/IItem.h"
+#include "project/INV_Project.h"
+#include "resource.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+static_assert(DriveCommands::kConnect == ID_DRIVE_CONNECT && DriveCommands::kDisconnect == ID_DRIVE_DISCONNECT
+              && DriveCommands::kRead == ID_DRIVE_READ && DriveCommands::kWrite == ID_DRIVE_WRITE
+              && DriveCommands::kSettings == ID_DRIVE_CONNECTION_SETTINGS);
+
+namespace {
+const QString kFrequency = QStringLiteral("P0.01"); // Basic group, 0 to 40000, default 0
+const QString kBasic = QStringLiteral("Basic");
+constexpr int kReadHolding = 3;
+
+class StateClient : public ICommNotifyClient
+{
+public:
+    void OnCommEvent(int, int) override {}
+    void OnItemChanged(IItem *) override { ++changes; }
+    void OnItemStateChanged(IItem *) override { ++stateChanges; }
+    int changes = 0;
+    int stateChanges = 0;
+};
+
+// Reads that cover the model's registers, counted from its model file: one
+// per run of adjacent registers, a run split every 125 registers.
+int blocksOfModelFile(const QString &file)
+{
+    QFile model(TestEnvironment::binDir() + QStringLiteral("/velmora-models/") + file);
+    EXPECT_TRUE(model.open(QIODevice::ReadOnly));
+    std::vector<std::pair<int, int>> registers;
+    for (const QJsonValue group : QJsonDocument::fromJson(model.readAll()).object().value(u"groups").toArray()) {
+        for (const QJsonValue parameter : group.toObject().value(u"parameters").toArray()) {
+            const QJsonObject p = parameter.toObject();
+            const bool wide = p.value(u"min").toInt() < 0 || p.value(u"max").toInt() > 0xFFFF;
+            registers.emplace_back(p.value(u"register").toInt(), wide ? 2 : 1);
+        }
+    }
+    std::sort(registers.begin(), registers.end());
+    int blocks = 0;
+    int end = -1;
+    int size = 0;
+    for (const auto &[first, count] : registers) {
+        if (first != end || size + count > 125) {
+            ++blocks;
+            size = 0;
+        }
+        size += count;
+        end = first + count;
+    }
+    return blocks;
+}
+
+void pressEscapeLater(QWidget &target, int ms)
+{
+    QTimer::singleShot(ms, &target, [&target] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+    });
+}
+} // namespace
+
+class DriveLinkTest : public VelmoraCoreTest
+{
+protected:
+    IDriveData &dataOf(IItem *drive) { return *drive->GetDriveData(); }
+    IPropertyGroup &basic(IItem *drive) { return *dataOf(drive).GetPropertyGroup(kBasic); }
+    int frequency(IItem *drive) { return basic(drive).GetInt(kFrequency, -1); }
+    // A second drive item that reads what the simulator holds now.
+    int frequencyOnDrive(const DriveSimulator &sim)
+    {
+        IItem *reader = makeDrive(QStringLiteral("Reader"));
+        sim.Aim(dataOf(reader));
+        EXPECT_EQ(dataOf(reader).Connect(1), 1);
+        EXPECT_EQ(dataOf(reader).ReadAll(0), 1);
+        dataOf(reader).Disconnect();
+        return frequency(reader);
+    }
+    QString onlyMessage() { return prompts.shown().size() == 1 ? prompts.shown().at(0).text : QString(); }
+};
+
+struct ModelCase
+{
+    const char *model;
+    const char *version;
+};
+
+class DetectTest : public DriveLinkTest, public ::testing::WithParamInterface<ModelCase>
+{
+};
+
+TEST_P(DetectTest, TellsTheModelAndVersionOfTheConnectedDrive)
+{
+    const QString model = QString::fromLatin1(GetParam().model);
+    const QString version = QString::fromLatin1(GetParam().version);
+    DriveSimulator sim({QStringLiteral("--model"), model, QStringLiteral("--version"), version});
+    ASSERT_NE(sim.Port(), 0);
+    IItem *probe = makeDrive(QStringLiteral("Probe"));
+    sim.Aim(dataOf(probe));
+    QString foundModel, foundVersion;
+    EXPECT_EQ(dataOf(probe).DetectDrive(foundModel, foundVersion), 1);
+    EXPECT_EQ(foundModel, model);
+    EXPECT_EQ(foundVersion, version);
+    // Detection leaves no connection behind.
+    EXPECT_EQ(dataOf(probe).GetComm()->GetState(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DetectTest,
+                         ::testing::Values(ModelCase{"K240", "1.5"}, ModelCase{"K280", "2.1"}, ModelCase{"S100", "1.0"}),
+                         [](const auto &info) { return std::string(info.param.model) + '_' + info.param.version[0]; });
+
+TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    StateClient client;
+    dataOf(drive).GetComm()->AddNotifyClient(&client);
+    EXPECT_FALSE(drive->HandlesCommand(DriveCommands::kRead));
+
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 1);
+    EXPECT_EQ(client.stateChanges, 1);
+    EXPECT_NE(drive->GetLabel(), drive->GetName());
+    EXPECT_TRUE(drive->GetLabel().contains(QStringLiteral("Pump")));
+    EXPECT_FALSE(drive->HandlesCommand(DriveCommands::kConnect));
+    EXPECT_TRUE(drive->HandlesCommand(DriveCommands::kWrite));
+
+    EXPECT_TRUE(drive->OnCommand(DriveCommands::kDisconnect));
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
+    EXPECT_EQ(client.stateChanges, 2);
+    EXPECT_EQ(drive->GetLabel(), drive->GetName());
+    EXPECT_EQ(dataOf(drive).Disconnect(), 0);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
+{
+    DriveSimulator sim({QStringLiteral("--trace")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    IItem *defaults = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    basic(drive).SetInt(kFrequency, 1234);
+    StateClient client;
+    dataOf(drive).GetComm()->AddNotifyClient(&client);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    const qsizetype before = sim.Requests().size();
+
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    EXPECT_EQ(drive->IsEqual(defaults), 1);
+    EXPECT_EQ(client.changes, 1);
+    const QStringList reads = sim.Requests().mid(before);
+    EXPECT_EQ(reads.size(), blocksOfModelFile(QStringLiteral("K240_1.6.json")));
+    for (const QString &request : reads)
+        EXPECT_TRUE(request.startsWith(QStringLiteral("request %1 ").arg(kReadHolding))) << qPrintable(request);
+}
+
+TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
+{
+    DriveSimulator sim({QStringLiteral("--trace")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    basic(drive).SetInt(kFrequency, 5000);
+
+    prompts.clear();
+    prompts.queueAnswer(IPromptService::IdYes);
+    EXPECT_TRUE(drive->OnCommand(DriveCommands::kWrite));
+    ASSERT_EQ(prompts.shown().size(), 2);
+    const QString question = prompts.shown().at(0).text;
+    EXPECT_TRUE(question.contains(kFrequency)) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QStringLiteral("Command frequency: 0.00 -> 50.00"))) << qPrintable(question);
+    // Only the changed value is listed.
+    EXPECT_FALSE(question.contains(QStringLiteral("P0.02")));
+    EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information);
+    // One write of the changed value (a single register), then its read-back.
+    const QStringList requests = sim.Requests();
+    EXPECT_TRUE(requests.contains(QStringLiteral("request 6 257 5000")));
+    EXPECT_TRUE(requests.contains(QStringLiteral("request 3 257 1")));
+    EXPECT_EQ(frequencyOnDrive(sim), 5000);
+}
+
+TEST_F(DriveLinkTest, WriteAnsweredNoLeavesTheDriveAsItWas)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    basic(drive).SetInt(kFrequency, 5000);
+    prompts.queueAnswer(IPromptService::IdNo);
+    drive->OnCommand(DriveCommands::kWrite);
+    EXPECT_EQ(frequencyOnDrive(sim), 0);
+
+    // With nothing to change nothing is asked.
+    basic(drive).SetInt(kFrequency, 0);
+    prompts.clear();
+    drive->OnCommand(DriveCommands::kWrite);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().at(0).icon, IPromptService::Information);
+}
+
+TEST_F(DriveLinkTest, OutOfRangeWriteIsRefusedAndReported)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    basic(drive).SetInt(kFrequency, 40001);
+    basic(drive).SetInt(QStringLiteral("P0.02"), 5000);
+    prompts.clear();
+    prompts.queueAnswer(IPromptService::IdYes);
+    drive->OnCommand(DriveCommands::kWrite);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    const CScriptedPromptService::Shown report = prompts.shown().at(1);
+    EXPECT_EQ(report.icon, IPromptService::Warning);
+    EXPECT_TRUE(report.text.contains(kFrequency)) << qPrintable(report.text);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("refused"))) << qPrintable(report.text);
+    EXPECT_FALSE(report.text.contains(QStringLiteral("P0.02")));
+    // The good value went through; the refused one left the drive as it was.
+    IItem *reader = makeDrive(QStringLiteral("Reader"));
+    sim.Aim(dataOf(reader));
+    ASSERT_EQ(dataOf(reader).Connect(1), 1);
+    ASSERT_EQ(dataOf(reader).ReadAll(0), 1);
+    EXPECT_EQ(frequency(reader), 0);
+    EXPECT_EQ(basic(reader).GetInt(QStringLiteral("P0.02"), -1), 5000);
+}
+
+struct FailureCase
+{
+    const char *name;
+    QStringList arguments;
+    bool closedPort;
+    const char *expected;
+};
+
+class ConnectFailureTest : public DriveLinkTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ConnectFailureTest, StaysOfflineWithAMessage)
+{
+    DriveSimulator sim(GetParam().arguments);
+    ASSERT_NE(sim.Port(), 0);
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive), 300);
+    if (GetParam().closedPort)
+        dataOf(drive).GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+            ->SetInt(QStringLiteral("Port"), DriveSimulator::ClosedPort());
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).Connect(1), 0);
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
+    EXPECT_TRUE(onlyMessage().contains(QString::fromUtf8(GetParam().expected))) << qPrintable(onlyMessage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConnectFailureTest,
+    ::testing::Values(FailureCase{"refused", {}, true, "refused"},
+                      FailureCase{"time_out", {QStringLiteral("--delay"), QStringLiteral("2000")}, false, "in time"},
+                      FailureCase{"other_model",
+                                  {QStringLiteral("--model"), QStringLiteral("K280"), QStringLiteral("--version"),
+                                   QStringLiteral("2.0")},
+                                  false, "K280 2.0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct DropCase
+{
+    const char *name;
+    int retries;
+    int result;
+};
+
+class DroppedReplyTest : public DriveLinkTest, public ::testing::WithParamInterface<DropCase>
+{
+};
+
+// Reply 1 answers the identification of Connect, 2 the first block, 3 is lost.
+TEST_P(DroppedReplyTest, ARetryRecoversAndWithoutOneTheProjectKeepsItsValues)
+{
+    DriveSimulator sim({QStringLiteral("--drop-replies"), QStringLiteral("3")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive), 300, GetParam().retries);
+    basic(drive).SetInt(kFrequency, 1234);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).ReadAll(0), GetParam().result);
+    EXPECT_EQ(frequency(drive), GetParam().result ? 0 : 1234);
+    EXPECT_EQ(prompts.shown().size(), GetParam().result ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, DroppedReplyTest,
+                         ::testing::Values(DropCase{"no_retry", 0, 0}, DropCase{"one_retry", 1, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DriveLinkTest, EscapeCancelsALongReadAndTheProjectKeepsItsValues)
+{
+    DriveSimulator sim({QStringLiteral("--delay"), QStringLiteral("400")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive), 5000);
+    basic(drive).SetInt(kFrequency, 1234);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    QWidget window;
+    prompts.clear();
+    pressEscapeLater(window, 100);
+    EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
+    EXPECT_EQ(frequency(drive), 1234);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("cancelled"))) << qPrintable(onlyMessage());
+    // The connection stays usable.
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 1);
+}
+
+TEST_F(DriveLinkTest, ALostConnectionTakesTheDriveOffline)
+{
+    auto sim = std::make_unique<DriveSimulator>();
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim->Aim(dataOf(drive));
+    StateClient client;
+    dataOf(drive).GetComm()->AddNotifyClient(&client);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    sim.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&client] { return client.stateChanges == 2; }, 20000));
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
+    EXPECT_EQ(drive->GetLabel(), drive->GetName());
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("not connected"))) << qPrintable(onlyMessage());
+}
+
+TEST_F(DriveLinkTest, TheSimulatorActsAsADriveOfAProjectFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("plant.vmproj"));
+    {
+        CINV_Project project(ProjectLinks::FromFactory(factory, {}));
+        ASSERT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                  QStringLiteral("1.6")}),
+                  1);
+        IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"),
+                                                           QStringLiteral("2.0"));
+        ASSERT_NE(fan, nullptr);
+        project.GetProjectItem()->AddChild(fan);
+        fan->GetDriveData()->GetPropertyGroup(kBasic)->SetInt(kFrequency, 2500);
+        ASSERT_EQ(project.Save(), 1);
+    }
+    DriveSimulator sim({QStringLiteral("--project"), file, QStringLiteral("--drive"), QStringLiteral("Fan")});
+    ASSERT_NE(sim.Port(), 0);
+    IItem *drive = makeDrive(QStringLiteral("Copy"), QStringLiteral("K280"), QStringLiteral("2.0"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    EXPECT_EQ(frequency(drive), 2500);
+}

@@ -1,0 +1,122 @@
+// torvane-drive-sim: a drive of one model and version on Modbus TCP, for
+// trying the program and for the tests of the drive link.
+#include "DriveDumpReader.h"
+#include "DriveModel.h"
+#include "ModelCatalog.h"
+#include "ProjectValues.h"
+#include "SimDrive.h"
+#include "SimServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+
+#include <cstdio>
+
+namespace {
+int failWith(const QString &text)
+{
+    std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
+    return 1;
+}
+
+QSet<int> replyNumbers(const QString &list, bool &ok)
+{
+    QSet<int> numbers;
+    ok = true;
+    for (const QString &part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int number = part.toInt(&ok);
+        if (!ok || number < 1)
+            return (ok = false, QSet<int>());
+        numbers.insert(number);
+    }
+    return numbers;
+}
+
+QCommandLineOption option(const char *name, const char *text, const char *value = nullptr,
+                          const char *defaultValue = nullptr)
+{
+    QCommandLineOption result(QString::fromLatin1(name), QString::fromLatin1(text));
+    if (value)
+        result.setValueName(QString::fromLatin1(value));
+    if (defaultValue)
+        result.setDefaultValue(QString::fromLatin1(defaultValue));
+    return result;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated drive on Modbus TCP."));
+    parser.addHelpOption();
+    const QCommandLineOption model = option("model", "Drive model.", "name", "K240");
+    const QCommandLineOption version = option("version", "Firmware version.", "version", "1.6");
+    const QCommandLineOption host = option("host", "Address to listen on.", "address", "127.0.0.1");
+    const QCommandLineOption port = option("port", "TCP port; 0 picks a free one.", "port", "1502");
+    const QCommandLineOption dump = option("dump", "Start with the values of a drive dump file.", "file");
+    const QCommandLineOption project =
+        option("project", "Be a drive of a project file: its model, version and values.", "file");
+    const QCommandLineOption drive = option("drive", "The drive of --project; the first when not given.", "name");
+    const QCommandLineOption models = option("models", "Folder of the drive model files.", "folder");
+    const QCommandLineOption reference = option("reference", "Code of the speed reference.", "code", "P0.01");
+    const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
+    const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
+    const QCommandLineOption drop = option("drop-replies", "Replies never sent, counted from 1.", "list");
+    const QCommandLineOption trace = option("trace", "Print a line for every request.");
+    parser.addOptions({model, version, host, port, dump, project, drive, models, reference, load, delay, drop, trace});
+    parser.process(app);
+
+    std::optional<DriveDumpContent> values;
+    QString error;
+    if (parser.isSet(project) && parser.isSet(dump))
+        return failWith(QStringLiteral("give --project or --dump, not both"));
+    if (parser.isSet(project))
+        values = ReadProjectDrive(parser.value(project), parser.value(drive), error);
+    else if (parser.isSet(dump)) {
+        CDriveDumpReader reader;
+        values = reader.Read(parser.value(dump));
+        error = reader.GetError();
+    }
+    if ((parser.isSet(project) || parser.isSet(dump)) && !values)
+        return failWith(error);
+    const QString modelName = values ? values->model : parser.value(model);
+    const QString versionName = values ? values->version : parser.value(version);
+
+    const QString folder = parser.isSet(models) ? parser.value(models)
+                                                : QDir(QCoreApplication::applicationDirPath()).filePath(
+                                                      QStringLiteral("velmora-models"));
+    CModelCatalog catalog;
+    catalog.LoadFolder(folder);
+    const CDriveModel *driveModel = catalog.Find(modelName, versionName);
+    if (!driveModel)
+        return failWith(QStringLiteral("no model %1 %2 in %3").arg(modelName, versionName, folder));
+
+    bool ok = false;
+    CSimServer::Faults faults;
+    faults.delayMs = parser.value(delay).toInt(&ok);
+    if (!ok || faults.delayMs < 0)
+        return failWith(QStringLiteral("--delay needs a number of milliseconds"));
+    faults.droppedReplies = replyNumbers(parser.value(drop), ok);
+    faults.trace = parser.isSet(trace);
+    if (!ok)
+        return failWith(QStringLiteral("--drop-replies needs reply numbers such as 3,7"));
+
+    CSimDrive simulated(*driveModel, parser.value(reference), parser.value(load).toInt());
+    if (values)
+        simulated.LoadValues(*values);
+
+    const QHostAddress address(parser.value(host));
+    const uint portNumber = parser.value(port).toUInt(&ok);
+    if (address.isNull() || !ok || portNumber > 0xFFFF)
+        return failWith(QStringLiteral("--host needs an address and --port a number up to 65535"));
+    CSimServer server(simulated, faults);
+    if (!server.Listen(address, quint16(portNumber)))
+        return failWith(server.ErrorText());
+    std::printf("listening on %s port %u as %s %s\n", qPrintable(address.toString()), unsigned(server.Port()),
+                qPrintable(driveModel->GetModel()), qPrintable(driveModel->GetVersion()));
+    std::fflush(stdout);
+    return app.exec();
+}
