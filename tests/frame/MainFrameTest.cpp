@@ -34,6 +34,7 @@
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "resource.h"
+#include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -67,7 +68,6 @@
 #include <memory>
 
 namespace {
-const QString kEnglishSection = QStringLiteral("DriveWorkspace#English");
 
 // Stands in for the new-project dialog.
 class NewProjectAnswer : public IProjectUI
@@ -87,48 +87,27 @@ public:
 };
 
 // The main frame on the real core plug-in, with scripted prompts.
-class MainFrameTest : public ::testing::Test
+class MainFrameTest : public ProgramFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-        Prompt::install(&m_prompts);
-        m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(m_plugins.GetDriveFactory(), nullptr);
-        makeFrame(kEnglishSection);
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        m_model.reset();
-        Prompt::install(nullptr);
-        m_plugins.UnloadAll();
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
+        ProgramFrameFixture::SetUp();
+        if (!HasFatalFailure())
+            makeFrame(kEnglishSection);
     }
 
     enum class FirstPlacement { Replaced, Kept };
     void makeFrame(const QString &section, FirstPlacement placement = FirstPlacement::Replaced,
                    COCXManager *controls = nullptr)
     {
-        m_frame.reset();
-        m_model.reset();
-        m_model = std::make_unique<CProgramModel>(m_plugins);
-        m_model->project().attach(&m_dialogs);
-        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
-            m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
-            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section, controls});
-        ASSERT_TRUE(m_frame->LoadFrame());
+        ProgramFrameFixture::makeFrame(m_dialogs, section, controls);
         if (placement == FirstPlacement::Replaced)
             m_frame->resize(1200, 800);
         m_frame->show();
     }
 
     QString path(const QString &name) const { return m_folder.filePath(name + QStringLiteral(".vmproj")); }
-    CINV_Project &project() const { return *m_frame->project(); }
 
     // A new project through the frame's New command.
     void newProject(const QString &name, const QString &file)
@@ -200,14 +179,7 @@ protected:
         return bar->elementText(bar->indexOf(ID_STATUS_CHANGED));
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
     NewProjectAnswer m_dialogs;
-    CApplicationManager m_plugins;
-    std::unique_ptr<CProgramModel> m_model;
-    CCmdTarget m_appCommands;
-    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)

@@ -1,10 +1,10 @@
 # Tests of the main frame and of the start-up that builds it, on the real core plug-in.
 torvane_add_test(mainframe_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFrameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StartupFrameTest.cpp
-    LINKS torvane_mainframe torvane_app)
+    LINKS torvane_test_frame)
 add_dependencies(mainframe_tests VelmoraCore test_control_registering)
 target_compile_definitions(mainframe_tests PRIVATE TEST_CONTROLS_DIR="${CMAKE_BINARY_DIR}/tests/controls")
 # File > Print, Print Preview, Page Setup and Export to PDF, on the real core plug-in.
 torvane_add_test(print_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFromFrameTest.cpp
-    LINKS torvane_mainframe torvane_app)
+    LINKS torvane_test_frame)
 add_dependencies(print_frame_tests VelmoraCore)

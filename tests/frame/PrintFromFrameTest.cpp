@@ -13,6 +13,7 @@
 #include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/ProgramFrameFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -61,37 +62,19 @@ void onModal(const std::function<void(T &)> &work)
 
 // The main frame on the real core plug-in with a project of two drives, the
 // pump's acceleration time changed from its default.
-class PrintFromFrameTest : public ::testing::Test
+class PrintFromFrameTest : public ProgramFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
-        Prompt::install(&m_prompts);
-        m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(m_plugins.GetDriveFactory(), nullptr);
-        m_model = std::make_unique<CProgramModel>(m_plugins);
-        m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
-            m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
-            m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent,
-            QStringLiteral("DriveWorkspace#English")});
-        ASSERT_TRUE(m_frame->LoadFrame());
+        ProgramFrameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        makeFrame(m_dialogs);
         m_dialogs.setParentWindow(m_frame.get());
-        m_model->project().attach(&m_dialogs);
         m_frame->resize(1000, 700);
         m_frame->show();
         ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        m_model.reset();
-        Prompt::install(nullptr);
-        m_plugins.UnloadAll();
-        QSettings().clear();
-        CAppOptions::GetInstance().Clear();
     }
 
     QString storedProject()
@@ -132,14 +115,7 @@ protected:
         return file;
     }
 
-    QTemporaryDir m_folder;
-    CScriptedPromptService m_prompts;
-    CApplicationManager m_plugins;
-    std::unique_ptr<CProgramModel> m_model;
     CProjectDialogs m_dialogs;
-    CCmdTarget m_appCommands;
-    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(PrintFromFrameTest, ExportToPdfTakesTheActiveParameterViewOrElseTheWholeProject)

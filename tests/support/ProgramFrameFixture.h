@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/ProgramModel.h"
+#include "frame/MainFrame.h"
+#include "framework/RecentFileList.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class COCXManager;
+class IProjectUI;
+
+// The main frame as the program builds it, on the real core plug-in: the
+// loader, the program model and the frame, with scripted prompts, a recent
+// list of four and a clean profile; torn down in the program's order.
+class ProgramFrameFixture : public ::testing::Test
+{
+protected:
+    static inline const QString kEnglishSection = QStringLiteral("DriveWorkspace#English");
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // (Re)makes the model and the frame; the project runs the given dialogs.
+    void makeFrame(IProjectUI &dialogs, const QString &section = kEnglishSection, COCXManager *controls = nullptr);
+    CINV_Project &project() const { return *m_frame->project(); }
+
+    QTemporaryDir m_folder;
+    CScriptedPromptService m_prompts;
+    CApplicationManager m_plugins;
+    std::unique_ptr<CProgramModel> m_model;
+    CCmdTarget m_appCommands;
+    CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
+    std::unique_ptr<CMainFrame> m_frame;
+};
