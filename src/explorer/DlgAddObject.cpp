@@ -1,5 +1,6 @@
 #include "explorer/DlgAddObject.h"
 
+#include "pack/DialogButtons.h"
 #include "pack/ReportGridCtrl.h"
 #include "pellux/Utils.h"
 #include "resource.h"
@@ -7,12 +8,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 const QString kMarker = QStringLiteral("+");
 } // namespace
 
@@ -29,21 +27,8 @@ CDlgAddObject::CDlgAddObject(QWidget *parent)
     layout->addWidget(m_editName);
     m_pListLabel = new QLabel(Utils::LoadStringW(IDS_ADD_OBJECT_LIST), this);
     layout->addWidget(m_pListLabel);
-    layout->addWidget(makeButtons());
+    layout->addWidget(DialogButtons::MakeOkCancel(this));
     resize(420, 360);
-}
-
-QWidget *CDlgAddObject::makeButtons()
-{
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(Utils::LoadStringW(IDS_BUTTON_OK), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(Utils::LoadStringW(IDS_BUTTON_CANCEL), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QString::number(kIdOk));
-    cancel->setObjectName(QString::number(kIdCancel));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAddObject::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgAddObject::reject);
-    return buttons;
 }
 
 // The grid takes the place between the list's label and the buttons.

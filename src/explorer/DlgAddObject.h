@@ -36,7 +36,6 @@ protected:
     void OnOK() override;
 
 private:
-    QWidget *makeButtons();
     void fillGrid();
 
     QString m_strName;

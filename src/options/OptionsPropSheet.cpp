@@ -1,5 +1,6 @@
 #include "options/OptionsPropSheet.h"
 
+#include "pack/DialogButtons.h"
 #include "options/GeneralOptionPage.h"
 #include "options/ProjectOptionPage.h"
 #include "pellux/Utils.h"
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,8 +17,6 @@
 namespace {
 constexpr int kNavigationWidth = 150;
 constexpr int kMinimumHeaderHeight = 60;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 } // namespace
 
 COptionsPropSheet::COptionsPropSheet(QWidget *parent, int firstPage)
@@ -38,21 +36,8 @@ COptionsPropSheet::COptionsPropSheet(QWidget *parent, int firstPage)
     body->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(makeButtons());
+    layout->addWidget(DialogButtons::MakeOkCancel(this));
     connect(m_pNavigation, &QListWidget::currentRowChanged, this, &COptionsPropSheet::SetActivePage);
-}
-
-QWidget *COptionsPropSheet::makeButtons()
-{
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(Utils::LoadStringW(IDS_BUTTON_OK), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(Utils::LoadStringW(IDS_BUTTON_CANCEL), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QString::number(kIdOk));
-    cancel->setObjectName(QString::number(kIdCancel));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsPropSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionsPropSheet::reject);
-    return buttons;
 }
 
 void COptionsPropSheet::AddPage(IOptionPage *page)

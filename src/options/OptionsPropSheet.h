@@ -36,7 +36,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *makeButtons();
     void markShown(int index);
 
     int m_firstPage;
