@@ -59,8 +59,7 @@ const unsigned char *buffer(std::size_t size)
     return result;
 }
 
-template<typename Function>
-void run(benchmark::State &state, Function function)
+template<typename Function> void run(benchmark::State &state, Function function)
 {
     const auto size = static_cast<std::size_t>(state.range(0));
     const unsigned char *data = buffer(size);

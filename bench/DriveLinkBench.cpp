@@ -4,9 +4,9 @@
 // full read takes are printed at the end.
 
 #include "DriveModel.h"
+#include "DriveSimulator.h"
 #include "ModelCatalog.h"
 #include "RegisterMap.h"
-#include "DriveSimulator.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QModbusTcpClient>
 #include <QModbusReply>
+#include <QModbusTcpClient>
 
 #include <benchmark/benchmark.h>
 

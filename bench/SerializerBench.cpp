@@ -46,7 +46,8 @@ const std::vector<GroupDefinition> &definitions()
         std::vector<GroupDefinition> result(kGroups);
         for (int g = 0; g < kGroups; ++g) {
             for (int p = 0; p < kParameters; ++p) {
-                const QString code = QStringLiteral("P%1-%2").arg(g, 2, 10, QLatin1Char('0')).arg(p, 3, 10, QLatin1Char('0'));
+                const QString code =
+                    QStringLiteral("P%1-%2").arg(g, 2, 10, QLatin1Char('0')).arg(p, 3, 10, QLatin1Char('0'));
                 result[g].index.insert(code, p);
                 result[g].codes.append(code);
             }
@@ -189,7 +190,10 @@ class ByteWriter final : public pugi::xml_writer
 {
 public:
     explicit ByteWriter(QByteArray &bytes) : m_bytes(bytes) {}
-    void write(const void *data, size_t size) override { m_bytes.append(static_cast<const char *>(data), qsizetype(size)); }
+    void write(const void *data, size_t size) override
+    {
+        m_bytes.append(static_cast<const char *>(data), qsizetype(size));
+    }
 
 private:
     QByteArray &m_bytes;

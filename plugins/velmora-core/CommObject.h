@@ -41,8 +41,8 @@ public:
 private:
     void stateChanged() const;
 
-    IItem *m_pDrive;                      // not owned: the drive owns this object
-    DriveContext &m_context;              // not owned: the factory's
+    IItem *m_pDrive;         // not owned: the drive owns this object
+    DriveContext &m_context; // not owned: the factory's
     std::unique_ptr<CDriveLink> m_pLink;
     QList<ICommNotifyClient *> m_clients; // not owned
     bool m_bProjectClosing = false;

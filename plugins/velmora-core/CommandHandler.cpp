@@ -27,8 +27,7 @@ int CCommandHandler::OnCommand40180()
         show(m_context.Text(IDS_VELMORA_NO_CURRENT_DRIVE));
         return 0;
     }
-    show(m_context.Text(IDS_VELMORA_DRIVE_INFO)
-             .arg(drive->GetName(), data->GetModelName(), data->GetVersionName()));
+    show(m_context.Text(IDS_VELMORA_DRIVE_INFO).arg(drive->GetName(), data->GetModelName(), data->GetVersionName()));
     return 1;
 }
 

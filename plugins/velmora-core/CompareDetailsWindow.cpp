@@ -50,10 +50,14 @@ QString shownValue(const DriveContext &context, const QString &value, int missin
 } // namespace
 
 CCompareDetailsWindow::CCompareDetailsWindow(IItem &left, const IItem &right, DriveContext &context, QWidget *parent)
-    : QDialog(parent), m_left(left), m_right(right), m_context(context),
+    : QDialog(parent),
+      m_left(left),
+      m_right(right),
+      m_context(context),
       m_bEditable(context.pAppImpl && context.pAppImpl->GetProjectItem()
                   && context.pAppImpl->GetProjectItem() == projectOf(left) && driveOf(left)),
-      m_pTable(new QTableWidget(this)), m_pNote(new QLabel(this)),
+      m_pTable(new QTableWidget(this)),
+      m_pNote(new QLabel(this)),
       m_pCopy(new QPushButton(m_context.Text(IDS_VELMORA_DETAILS_COPY), this))
 {
     setWindowTitle(m_context.Text(IDS_VELMORA_DETAILS_TITLE).arg(left.GetDisplayName(), right.GetDisplayName()));
@@ -91,17 +95,20 @@ void CCompareDetailsWindow::fill()
     m_pTable->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const ValueDifference &difference = m_differences[row];
-        const QString texts[kColumnCount] = {difference.group, difference.code, difference.name,
+        const QString texts[kColumnCount] = {difference.group,
+                                             difference.code,
+                                             difference.name,
                                              shownValue(m_context, difference.left, 2, difference.nMissing),
                                              shownValue(m_context, difference.right, 1, difference.nMissing),
-                                             difference.unit, difference.defaultValue};
+                                             difference.unit,
+                                             difference.defaultValue};
         for (int column = 0; column < kColumnCount; ++column)
             m_pTable->setItem(row, column, fixedCell(texts[column]));
     }
     m_pTable->resizeColumnsToContents();
     m_pNote->setText(m_context.Text(m_differences.isEmpty() ? IDS_VELMORA_DETAILS_EQUAL
-                                        : m_bEditable          ? IDS_VELMORA_DETAILS_HINT
-                                                               : IDS_VELMORA_DETAILS_READ_ONLY));
+                                    : m_bEditable           ? IDS_VELMORA_DETAILS_HINT
+                                                            : IDS_VELMORA_DETAILS_READ_ONLY));
     updateCopyButton();
 }
 

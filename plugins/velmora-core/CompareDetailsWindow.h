@@ -41,8 +41,8 @@ private:
     bool copyValue(const ValueDifference &difference);
     void tellGroupsChanged(const QStringList &groups);
 
-    IItem &m_left;        // not owned: the compare dialog's left tree
-    const IItem &m_right; // not owned
+    IItem &m_left;           // not owned: the compare dialog's left tree
+    const IItem &m_right;    // not owned
     DriveContext &m_context; // not owned: the factory's
     bool m_bEditable;
     QList<ValueDifference> m_differences;

@@ -20,11 +20,18 @@ QHostAddress ipv4(const QString &text)
 } // namespace
 
 CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_pTransport(new QComboBox(this)), m_pHost(new QLineEdit(this)),
-      m_pPort(spin(QStringLiteral("port"), 1, 65535)), m_pUnit(spin(QStringLiteral("unit"), 0, 247)),
-      m_pSerialPort(spin(QStringLiteral("serialPort"), 0, 255)), m_pBaud(new QComboBox(this)),
-      m_pParity(new QComboBox(this)), m_pStopBits(spin(QStringLiteral("stopBits"), 1, 2)),
-      m_pTimeout(spin(QStringLiteral("timeout"), 50, 60000)), m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
+    : QWidget(parent),
+      m_context(context),
+      m_pTransport(new QComboBox(this)),
+      m_pHost(new QLineEdit(this)),
+      m_pPort(spin(QStringLiteral("port"), 1, 65535)),
+      m_pUnit(spin(QStringLiteral("unit"), 0, 247)),
+      m_pSerialPort(spin(QStringLiteral("serialPort"), 0, 255)),
+      m_pBaud(new QComboBox(this)),
+      m_pParity(new QComboBox(this)),
+      m_pStopBits(spin(QStringLiteral("stopBits"), 1, 2)),
+      m_pTimeout(spin(QStringLiteral("timeout"), 50, 60000)),
+      m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
       m_pMessage(new QLabel(this))
 {
     m_pTransport->setObjectName(QStringLiteral("transport"));
@@ -40,11 +47,16 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
     auto *form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     const std::pair<PluginStringId, QWidget *> rows[] = {
-        {IDS_VELMORA_LINK_TRANSPORT, m_pTransport}, {IDS_VELMORA_LINK_HOST, m_pHost},
-        {IDS_VELMORA_LINK_PORT, m_pPort},           {IDS_VELMORA_LINK_UNIT, m_pUnit},
-        {IDS_VELMORA_LINK_SERIAL_PORT, m_pSerialPort}, {IDS_VELMORA_LINK_BAUD, m_pBaud},
-        {IDS_VELMORA_LINK_PARITY, m_pParity},       {IDS_VELMORA_LINK_STOP_BITS, m_pStopBits},
-        {IDS_VELMORA_LINK_TIMEOUT, m_pTimeout},     {IDS_VELMORA_LINK_RETRIES, m_pRetries},
+        {IDS_VELMORA_LINK_TRANSPORT, m_pTransport},
+        {IDS_VELMORA_LINK_HOST, m_pHost},
+        {IDS_VELMORA_LINK_PORT, m_pPort},
+        {IDS_VELMORA_LINK_UNIT, m_pUnit},
+        {IDS_VELMORA_LINK_SERIAL_PORT, m_pSerialPort},
+        {IDS_VELMORA_LINK_BAUD, m_pBaud},
+        {IDS_VELMORA_LINK_PARITY, m_pParity},
+        {IDS_VELMORA_LINK_STOP_BITS, m_pStopBits},
+        {IDS_VELMORA_LINK_TIMEOUT, m_pTimeout},
+        {IDS_VELMORA_LINK_RETRIES, m_pRetries},
     };
     for (const auto &[label, field] : rows)
         form->addRow(context.Text(label), field);

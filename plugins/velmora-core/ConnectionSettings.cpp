@@ -82,6 +82,5 @@ bool ConnectionSettings::IsUsable() const
 {
     return (transport == Tcp || transport == Rtu) && port > 0 && port <= 0xFFFF && unitId >= 0 && unitId <= 247
            && serialPort >= 0 && baudRate > 0 && parity >= NoParity && parity <= OddParity
-           && (stopBits == 1 || stopBits == 2) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0
-           && retries <= 10;
+           && (stopBits == 1 || stopBits == 2) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
 }

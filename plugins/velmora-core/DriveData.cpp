@@ -133,15 +133,15 @@ bool CDriveData::loadGroup(IItemValueReader &reader)
 {
     const QString name = reader.ToText();
     qint64 count = 0;
-    if (!reader.NameIs(u"group") || name.isEmpty() || !nextNamed(reader, u"count") || !reader.ToInt(count)
-        || count < 0 || count > kMaxGroupValues)
+    if (!reader.NameIs(u"group") || name.isEmpty() || !nextNamed(reader, u"count") || !reader.ToInt(count) || count < 0
+        || count > kMaxGroupValues)
         return false;
     CPropertyGroup *values = group(name);
     values->Reserve(size_t(std::min(count, kReserveValues)));
     for (qint64 i = 0; i < count; ++i) {
         qint64 value = 0;
-        if (!reader.Next() || reader.Name().isEmpty() || !reader.ToInt(value)
-            || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        if (!reader.Next() || reader.Name().isEmpty() || !reader.ToInt(value) || value < std::numeric_limits<int>::min()
+            || value > std::numeric_limits<int>::max())
             return false;
         values->SetInt(reader.NameText(), static_cast<int>(value));
     }

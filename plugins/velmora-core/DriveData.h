@@ -93,8 +93,8 @@ private:
     QString driveName() const;
     bool loadGroup(IItemValueReader &reader);
 
-    IItem *m_pOwner;                    // not owned: the drive item owns this object
-    DriveContext &m_context;            // not owned: the factory's
+    IItem *m_pOwner;                       // not owned: the drive item owns this object
+    DriveContext &m_context;               // not owned: the factory's
     const CDriveModel *m_pModel = nullptr; // not owned: the catalogue's; null for an unknown model
     std::unique_ptr<CCommObject> m_pComm;
     std::map<QString, std::unique_ptr<CPropertyGroup>> m_groups;

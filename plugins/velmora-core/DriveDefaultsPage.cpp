@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 CDriveDefaultsPage::CDriveDefaultsPage(const DriveContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_pPrefix(new QLineEdit(DriveNames::Prefix(), this)),
+    : QWidget(parent),
+      m_context(context),
+      m_pPrefix(new QLineEdit(DriveNames::Prefix(), this)),
       m_pMessage(new QLabel(this))
 {
     setObjectName(QStringLiteral("VelmoraDriveDefaults"));

@@ -149,8 +149,7 @@ bool CDriveDumpReader::checkCount(quint64 count, qsizetype minBytes, const QStri
     return true;
 }
 
-template <typename T>
-bool CDriveDumpReader::readNumber(T &value)
+template<typename T> bool CDriveDumpReader::readNumber(T &value)
 {
     if (m_nLeft < qsizetype(sizeof(T)))
         return fail(QStringLiteral("the data ends inside a number"));
@@ -166,8 +165,9 @@ bool CDriveDumpReader::readText(QString &text, const QString &what)
     if (!readNumber(length))
         return false;
     if (length == 0 || length > m_nLeft)
-        return fail(length == 0 ? QStringLiteral("the %1 is empty").arg(what)
-                                : QStringLiteral("the %1 of %2 bytes runs past the end of the data").arg(what).arg(length));
+        return fail(length == 0
+                        ? QStringLiteral("the %1 is empty").arg(what)
+                        : QStringLiteral("the %1 of %2 bytes runs past the end of the data").arg(what).arg(length));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     text = decoder.decode(QByteArrayView(m_pNext, length));
     if (decoder.hasError())

@@ -26,8 +26,7 @@ private:
     bool readGroup(DriveDumpContent::Group &group);
     // A count whose entries, each at least minBytes long, fit the bytes left.
     bool checkCount(quint64 count, qsizetype minBytes, const QString &what);
-    template <typename T>
-    bool readNumber(T &value);
+    template<typename T> bool readNumber(T &value);
     bool readText(QString &text, const QString &what);
 
     const char *m_pNext = nullptr; // into the body being read

@@ -10,8 +10,7 @@
 #include <zlib.h>
 
 namespace {
-template <typename T>
-void append(QByteArray &bytes, T value)
+template<typename T> void append(QByteArray &bytes, T value)
 {
     char buffer[sizeof(T)];
     qToLittleEndian(value, buffer);
@@ -83,7 +82,8 @@ QByteArray CDriveDumpWriter::Encode(const DriveDumpContent &content, QString &er
     if (body.isEmpty())
         return {};
     // Every file written must read back.
-    if (body.size() > DriveDumpFormat::kMaxFileBytes - DriveDumpFormat::kHeaderBytes - DriveDumpFormat::kChecksumBytes) {
+    if (body.size()
+        > DriveDumpFormat::kMaxFileBytes - DriveDumpFormat::kHeaderBytes - DriveDumpFormat::kChecksumBytes) {
         error = QStringLiteral("the drive holds more than %1 bytes of values").arg(DriveDumpFormat::kMaxFileBytes);
         return {};
     }

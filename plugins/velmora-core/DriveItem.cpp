@@ -18,7 +18,8 @@
 #include <QApplication>
 
 CDriveItem::CDriveItem(DriveContext &context)
-    : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()), m_context(context),
+    : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()),
+      m_context(context),
       m_pData(std::make_unique<CDriveData>(this, context))
 {
 }

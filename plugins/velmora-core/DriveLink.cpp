@@ -47,10 +47,11 @@ CDriveLink::CDriveLink(const ConnectionSettings &settings) : m_settings(settings
 {
     m_pClient->setTimeout(settings.timeoutMs);
     m_pClient->setNumberOfRetries(settings.retries);
-    QObject::connect(m_pClient.get(), &QModbusDevice::stateChanged, m_pClient.get(), [this](QModbusDevice::State state) {
-        if (state == QModbusDevice::UnconnectedState && m_lost)
-            m_lost();
-    });
+    QObject::connect(m_pClient.get(), &QModbusDevice::stateChanged, m_pClient.get(),
+                     [this](QModbusDevice::State state) {
+                         if (state == QModbusDevice::UnconnectedState && m_lost)
+                             m_lost();
+                     });
 }
 
 CDriveLink::~CDriveLink()
@@ -137,14 +138,16 @@ std::optional<QList<quint16>> CDriveLink::read(int kind, int first, int count)
         fail(Fault::Refused, QStringLiteral("not connected"));
         return std::nullopt;
     }
-    QModbusReply *reply = m_pClient->sendReadRequest(
-        QModbusDataUnit(QModbusDataUnit::RegisterType(kind), first, quint16(count)), m_settings.unitId);
+    QModbusReply *reply = m_pClient->sendReadRequest(QModbusDataUnit(QModbusDataUnit::RegisterType(kind), first,
+                                                                     quint16(count)),
+                                                     m_settings.unitId);
     if (!finish(reply))
         return std::nullopt;
     const QModbusDataUnit unit = reply->result();
     reply->deleteLater();
     if (int(unit.valueCount()) != count) {
-        fail(Fault::Protocol, QStringLiteral("the drive answered %1 registers for %2").arg(unit.valueCount()).arg(count));
+        fail(Fault::Protocol,
+             QStringLiteral("the drive answered %1 registers for %2").arg(unit.valueCount()).arg(count));
         return std::nullopt;
     }
     return unit.values();
@@ -154,8 +157,9 @@ bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::op
 {
     if (!IsOpen())
         return false;
-    QModbusReply *reply = m_pClient->sendReadRequest(
-        QModbusDataUnit(QModbusDataUnit::InputRegisters, first, quint16(count)), m_settings.unitId);
+    QModbusReply *reply = m_pClient->sendReadRequest(QModbusDataUnit(QModbusDataUnit::InputRegisters, first,
+                                                                     quint16(count)),
+                                                     m_settings.unitId);
     if (!reply)
         return false;
     const auto deliver = [reply, count, done = std::move(done)] {
@@ -176,8 +180,8 @@ bool CDriveLink::WriteHolding(int first, const QList<quint16> &words)
     m_fault = Fault::None;
     if (!IsOpen())
         return fail(Fault::Refused, QStringLiteral("not connected"));
-    QModbusReply *reply = m_pClient->sendWriteRequest(
-        QModbusDataUnit(QModbusDataUnit::HoldingRegisters, first, words), m_settings.unitId);
+    QModbusReply *reply = m_pClient->sendWriteRequest(QModbusDataUnit(QModbusDataUnit::HoldingRegisters, first, words),
+                                                      m_settings.unitId);
     if (!finish(reply))
         return false;
     reply->deleteLater();

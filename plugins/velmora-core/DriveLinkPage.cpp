@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_pForm(new CConnectionForm(context, this)),
-      m_pInterval(new QSpinBox(this))
+    : QWidget(parent), m_context(context), m_pForm(new CConnectionForm(context, this)), m_pInterval(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("VelmoraDriveLink"));
     setWindowTitle(context.Text(IDS_VELMORA_LINK_PAGE_TITLE));
@@ -20,8 +19,7 @@ CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
     m_pForm->Load(ConnectionSettings::Defaults(options));
     m_pInterval->setObjectName(QStringLiteral("interval"));
     m_pInterval->setRange(CDriveMonitorPane::kMinIntervalMs, CDriveMonitorPane::kMaxIntervalMs);
-    m_pInterval->setValue(
-        int(options.GetOpt(CDriveMonitorPane::IntervalKey(), CDriveMonitorPane::kDefaultIntervalMs)));
+    m_pInterval->setValue(int(options.GetOpt(CDriveMonitorPane::IntervalKey(), CDriveMonitorPane::kDefaultIntervalMs)));
     auto *monitor = new QFormLayout;
     monitor->addRow(context.Text(IDS_VELMORA_LINK_POLL), m_pInterval);
     auto *layout = new QVBoxLayout(this);

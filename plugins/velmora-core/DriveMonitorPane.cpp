@@ -1,7 +1,7 @@
 #include "DriveMonitorPane.h"
 
-#include "DriveContext.h"
 #include "CommObject.h"
+#include "DriveContext.h"
 #include "DriveData.h"
 #include "DriveLink.h"
 #include "MonitorPlot.h"

@@ -267,8 +267,9 @@ int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_DONE).arg(driveName()).arg(written),
                               IPromptService::Information);
     else
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_REFUSED).arg(driveName(), listed(m_context, refused)),
-                              IPromptService::Warning);
+        m_context.ShowMessage(
+            m_context.Text(IDS_VELMORA_LINK_WRITE_REFUSED).arg(driveName(), listed(m_context, refused)),
+            IPromptService::Warning);
     return written;
 }
 

@@ -64,9 +64,10 @@ namespace ItemIcons {
 
 void Register(IAppImpl &services)
 {
-    const std::pair<const char16_t *, void (*)(QPainter &)> kIcons[] = {
-        {ItemTypes::kRoot, root}, {ItemTypes::kProject, project}, {ItemTypes::kDrive, drive},
-        {ItemTypes::kParameterGroup, group}};
+    const std::pair<const char16_t *, void (*)(QPainter &)> kIcons[] = {{ItemTypes::kRoot, root},
+                                                                        {ItemTypes::kProject, project},
+                                                                        {ItemTypes::kDrive, drive},
+                                                                        {ItemTypes::kParameterGroup, group}};
     for (const auto &[key, shape] : kIcons) {
         const QImage image = draw(shape);
         services.AddImage(QString::fromUtf16(key), &image, kMask);

@@ -60,7 +60,8 @@ std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
     LocalText description;
     QList<ParameterGroupInfo> groups;
     if (!readHeader(root, model, version)
-        || (root.contains(u"description") && !readText(root.value(u"description"), QStringLiteral("description"), description))
+        || (root.contains(u"description")
+            && !readText(root.value(u"description"), QStringLiteral("description"), description))
         || !readGroups(root.value(u"groups"), groups))
         return nullptr;
     return std::make_unique<CDriveModel>(model, version, description, groups);
@@ -159,7 +160,8 @@ bool CModelFileReader::readLimits(const QJsonObject &object, ParameterInfo &para
     if (object.contains(u"register") && !readRegister(parameter))
         return false;
     if (parameter.decimals < 0 || parameter.decimals > kMaxDecimals)
-        return fail(QStringLiteral("\"decimals\" of %1 must lie between 0 and %2").arg(parameter.code).arg(kMaxDecimals));
+        return fail(
+            QStringLiteral("\"decimals\" of %1 must lie between 0 and %2").arg(parameter.code).arg(kMaxDecimals));
     if (parameter.minimum > parameter.maximum || !parameter.InRange(parameter.defaultValue))
         return fail(QStringLiteral("%1 needs min <= default <= max").arg(parameter.code));
     return true;

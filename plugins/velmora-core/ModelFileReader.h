@@ -41,6 +41,6 @@ private:
     bool readName(const QJsonObject &object, const QString &key, QString &name);
 
     QString m_strError;
-    QStringList m_codes; // parameter codes seen so far, unique per model
+    QStringList m_codes;   // parameter codes seen so far, unique per model
     QSet<int> m_registers; // holding registers taken so far
 };

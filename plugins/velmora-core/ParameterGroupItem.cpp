@@ -41,7 +41,8 @@ void CParameterGroupItem::CompareDetails(const IItem *other)
 QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *other) const
 {
     const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
-    return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr, GetInfo());
+    return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr,
+                                          GetInfo());
 }
 
 QList<ParameterValue> CParameterGroupItem::GetParameterValues() const

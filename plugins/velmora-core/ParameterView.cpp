@@ -30,7 +30,10 @@ QTableWidgetItem *fixedCell(const QString &text)
 } // namespace
 
 CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context, QWidget *parent)
-    : QWidget(parent), m_pGroup(&group), m_context(context), m_pTable(new QTableWidget(this)),
+    : QWidget(parent),
+      m_pGroup(&group),
+      m_context(context),
+      m_pTable(new QTableWidget(this)),
       m_pMessage(new QLabel(this))
 {
     setObjectName(QStringLiteral("VelmoraParameterView"));
@@ -97,9 +100,9 @@ void CParameterView::fill()
     const ParameterGroupInfo *info = m_pGroup->GetInfo();
     if (!info) {
         const CDriveData *drive = m_pGroup->GetDrive();
-        m_pMessage->setText(m_context.Text(IDS_VELMORA_MODEL_MISSING)
-                                .arg(drive ? drive->GetModelName() : QString(),
-                                     drive ? drive->GetVersionName() : QString()));
+        m_pMessage->setText(
+            m_context.Text(IDS_VELMORA_MODEL_MISSING)
+                .arg(drive ? drive->GetModelName() : QString(), drive ? drive->GetVersionName() : QString()));
         return;
     }
     const QSignalBlocker blocker(m_pTable);
@@ -119,9 +122,9 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     showValue(value, parameter);
     m_pTable->setItem(row, kUnit, fixedCell(parameter.unit));
     m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
-    m_pTable->setItem(row, kRange, fixedCell(m_context.Text(IDS_VELMORA_RANGE)
-                                                 .arg(parameter.Format(parameter.minimum),
-                                                      parameter.Format(parameter.maximum))));
+    m_pTable->setItem(row, kRange,
+                      fixedCell(m_context.Text(IDS_VELMORA_RANGE)
+                                    .arg(parameter.Format(parameter.minimum), parameter.Format(parameter.maximum))));
 }
 
 int CParameterView::currentValue(const ParameterInfo &parameter) const

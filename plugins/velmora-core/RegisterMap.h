@@ -12,7 +12,7 @@ struct ParameterInfo;
 // identify the drive; input registers from 0 carry the monitored values.
 namespace DriveRegisters {
 inline constexpr int kModelFirst = 0;
-inline constexpr int kModelCount = 4;   // the model's name, two ASCII letters a register
+inline constexpr int kModelCount = 4; // the model's name, two ASCII letters a register
 inline constexpr int kVersionFirst = 4;
 inline constexpr int kVersionCount = 2; // the version, as the model
 inline constexpr int kIdentityCount = kModelCount + kVersionCount;

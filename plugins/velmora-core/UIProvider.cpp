@@ -18,12 +18,10 @@ void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
 
 void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
 {
-    pages.append([&context = m_context](QWidget *parent) -> IOptionPage * {
-        return new CDriveDefaultsPage(context, parent);
-    });
-    pages.append([&context = m_context](QWidget *parent) -> IOptionPage * {
-        return new CDriveLinkPage(context, parent);
-    });
+    pages.append(
+        [&context = m_context](QWidget *parent) -> IOptionPage * { return new CDriveDefaultsPage(context, parent); });
+    pages.append(
+        [&context = m_context](QWidget *parent) -> IOptionPage * { return new CDriveLinkPage(context, parent); });
 }
 
 const IItem *CUIProvider::GetViewItem(const QWidget *view) const

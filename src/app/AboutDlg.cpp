@@ -20,8 +20,11 @@ const QString kPictureIcon = QStringLiteral(":/icons/about.svg");
 int CAboutDlg::s_nClickCount = 0;
 
 CAboutDlg::CAboutDlg(std::function<void()> openMakerAccess, QWidget *parent)
-    : CDialogBase(IDD_ABOUTBOX, parent), m_openMakerAccess(std::move(openMakerAccess)),
-      m_strBuildLine(BuildLine()), m_pPicture(new QLabel(this)), m_btnHomepage(new QPushButton(this))
+    : CDialogBase(IDD_ABOUTBOX, parent),
+      m_openMakerAccess(std::move(openMakerAccess)),
+      m_strBuildLine(BuildLine()),
+      m_pPicture(new QLabel(this)),
+      m_btnHomepage(new QPushButton(this))
 {
     setWindowTitle(Utils::LoadStringW(IDS_ABOUT_CAPTION));
     m_pPicture->setObjectName(QString::number(IDC_ABOUT_PICTURE));

@@ -11,7 +11,6 @@
 #include "project/INV_ProjectUtil.h"
 #include "resource.h"
 
-
 CAppCommands::CAppCommands(CVelmoraMainApp &app) : m_app(app) {}
 
 CAppCommands::~CAppCommands() = default;
@@ -82,7 +81,8 @@ void CAppCommands::OnFileOpen()
 {
     const QString extension = ProjectFile::Extension.toString();
     const QString path =
-        Prompt::service().openFileName(QString(), QString(), Utils::LoadStringW(IDS_FILTER_PROJECT).arg(extension, extension));
+        Prompt::service().openFileName(QString(), QString(),
+                                       Utils::LoadStringW(IDS_FILTER_PROJECT).arg(extension, extension));
     if (!path.isEmpty())
         m_app.OpenDocumentFile(path);
 }

@@ -1,7 +1,6 @@
 #include "app/VelmoraMainApp.h"
 
 #include "app/AppCommands.h"
-#include "framework/AppOptionKeys.h"
 #include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
 #include "app/ProgramModel.h"
@@ -11,6 +10,7 @@
 #include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
@@ -176,10 +176,10 @@ bool CVelmoraMainApp::createMainFrame()
 {
     m_pControls = std::make_unique<COCXManager>(m_programFolder);
     m_pCommands = std::make_unique<CAppCommands>(*this);
-    m_pMainFrame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
-        m_pModel->project(), m_pModel->treeManipulator(), m_pModel->services(), m_pPlugins->GetUIProviders(),
-        m_pPlugins->GetDriveFactory()->GetCommandHandler(), m_pCommands.get(), m_pRecentFileList.get(),
-        m_strWorkspaceSection, m_pControls.get()});
+    m_pMainFrame = std::make_unique<CMainFrame>(
+        CMainFrame::AppLinks{m_pModel->project(), m_pModel->treeManipulator(), m_pModel->services(),
+                             m_pPlugins->GetUIProviders(), m_pPlugins->GetDriveFactory()->GetCommandHandler(),
+                             m_pCommands.get(), m_pRecentFileList.get(), m_strWorkspaceSection, m_pControls.get()});
     if (m_pMainFrame->LoadFrame())
         return true;
     m_pMainFrame.reset();

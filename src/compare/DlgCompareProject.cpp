@@ -33,8 +33,10 @@ QTreeWidgetItem *insertRow(QTreeWidget *tree, QTreeWidgetItem *parent, const QSt
 } // namespace
 
 CDlgCompareProject::CDlgCompareProject(QWidget *parent)
-    : CDialogBase(IDD_COMPARE_PROJECT, parent), m_wndSideBySide(new CSidexSideCtrl(this)),
-      m_pFilter(new QComboBox(this)), m_pCounts(new QLabel(this)),
+    : CDialogBase(IDD_COMPARE_PROJECT, parent),
+      m_wndSideBySide(new CSidexSideCtrl(this)),
+      m_pFilter(new QComboBox(this)),
+      m_pCounts(new QLabel(this)),
       m_pClose(new QPushButton(Utils::LoadStringW(IDS_COMPARE_CLOSE), this))
 {
     setWindowTitle(Utils::LoadStringW(IDS_COMPARE_CAPTION));

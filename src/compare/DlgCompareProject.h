@@ -75,8 +75,7 @@ private:
     std::unique_ptr<CINV_Project> fromNewConnection();
     // A project with the left project's name and one drive of that name,
     // model and version; null when Create failed.
-    std::unique_ptr<CINV_Project> createWithDrive(const QString &drive, const QString &model,
-                                                  const QString &version);
+    std::unique_ptr<CINV_Project> createWithDrive(const QString &drive, const QString &model, const QString &version);
 
     std::unique_ptr<CINV_Project> m_pRightProject;
     std::unique_ptr<IItem> m_pOwnedRight; // the default item of a direct comparison

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDlgSelectItem::CDlgSelectItem(QWidget *parent)
-    : CDialogBase(IDD_SELECT_ITEM, parent), m_wndList(new QListWidget(this))
+CDlgSelectItem::CDlgSelectItem(QWidget *parent) : CDialogBase(IDD_SELECT_ITEM, parent), m_wndList(new QListWidget(this))
 {
     setWindowTitle(Utils::LoadStringW(IDS_SELECT_ITEM_CAPTION));
     m_wndList->setObjectName(QString::number(IDC_SELECT_ITEM_LIST));

@@ -18,8 +18,8 @@ public:
     QString GetSelectedText() const { return m_strSelected; }
     QListWidget *GetList() const { return m_wndList; }
 
-    QString m_strInitial;    // preselects the first entry that begins with it, ignoring case
-    QStringList m_lstItems;  // the texts offered, in order
+    QString m_strInitial;   // preselects the first entry that begins with it, ignoring case
+    QStringList m_lstItems; // the texts offered, in order
 
 protected:
     void OnInitDialog() override;

@@ -52,7 +52,7 @@ private:
     unsigned m_nLastCommand = 0;
     unsigned m_nFirstCommand = 0;
     unsigned m_nPlaceholder = 0;
-    IAppImpl *m_pAppImpl = nullptr;               // not owned
-    QList<QPointer<QDockWidget>> m_vecTools;      // not owned: the frame holds the panes
+    IAppImpl *m_pAppImpl = nullptr;          // not owned
+    QList<QPointer<QDockWidget>> m_vecTools; // not owned: the frame holds the panes
     CCommandManager &m_commands;
 };

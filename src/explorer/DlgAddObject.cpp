@@ -15,8 +15,11 @@ const QString kMarker = QStringLiteral("+");
 } // namespace
 
 CDlgAddObject::CDlgAddObject(QWidget *parent)
-    : CDialogBase(IDD_ADD_OBJECT, parent), m_strName(Utils::LoadStringW(IDS_ADD_OBJECT_NEW_NAME)),
-      m_pGrid(nullptr), m_editName(new QLineEdit(this)), m_pListLabel(nullptr)
+    : CDialogBase(IDD_ADD_OBJECT, parent),
+      m_strName(Utils::LoadStringW(IDS_ADD_OBJECT_NEW_NAME)),
+      m_pGrid(nullptr),
+      m_editName(new QLineEdit(this)),
+      m_pListLabel(nullptr)
 {
     setWindowTitle(Utils::LoadStringW(IDS_ADD_OBJECT_CAPTION));
     m_editName->setObjectName(QString::number(IDC_ADD_OBJECT_NAME));

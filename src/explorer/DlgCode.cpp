@@ -52,8 +52,8 @@ CDlgCode::CDlgCode(CAppImpl &services, CINV_Project &project, QWidget *parent)
 
 bool CDlgCode::IsAccessCode(const QString &code)
 {
-    const QByteArray stored =
-        QByteArray::fromHex(Profile::getString(kDigestSection, kDigestEntry, kDefaultDigest).toLatin1());
+    const QByteArray stored = QByteArray::fromHex(
+        Profile::getString(kDigestSection, kDigestEntry, kDefaultDigest).toLatin1());
     const QByteArray typed = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256);
     return sameInConstantTime(typed, stored);
 }

@@ -217,9 +217,8 @@ void CDlgProjectNew::OnModelChanged()
 void CDlgProjectNew::OnBrowse()
 {
     UpdateData(true);
-    const QString chosen =
-        Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER),
-                                     ProjectFolder::resolve(m_strDirectory));
+    const QString chosen = Prompt::service().folderName(Utils::LoadStringW(IDS_PROJECT_NEW_PICK_FOLDER),
+                                                        ProjectFolder::resolve(m_strDirectory));
     if (!chosen.isEmpty()) {
         QString folder = QDir::toNativeSeparators(chosen);
         while (endsWithSeparator(folder))

@@ -204,8 +204,7 @@ void ExplorerTree::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool ExplorerTree::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && m_pOwner
-        && m_pOwner->WantsKey(static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && m_pOwner && m_pOwner->WantsKey(static_cast<QKeyEvent *>(event))) {
         event->accept(); // comes back as a key press
         return true;
     }

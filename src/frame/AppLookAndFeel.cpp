@@ -23,10 +23,7 @@ private:
 };
 } // namespace
 
-CAppLookAndFeel::CAppLookAndFeel(VisualManager *manager)
-    : m_pManager(manager ? manager : &VisualManager::instance())
-{
-}
+CAppLookAndFeel::CAppLookAndFeel(VisualManager *manager) : m_pManager(manager ? manager : &VisualManager::instance()) {}
 
 void CAppLookAndFeel::OnEvent(IObserverEvent *event)
 {

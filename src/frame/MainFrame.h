@@ -48,15 +48,15 @@ public:
     // What the frame uses of the application object; nothing owned.
     struct AppLinks
     {
-        CINV_Project &project;                   // the one project of the program
-        CINV_TreeManipulator &treeManipulator;   // keeps the explorer's tree
-        CAppImpl &services;                      // the plug-in loader's host services
-        QList<IUIProvider *> uiProviders;        // their panes join the window
+        CINV_Project &project;                    // the one project of the program
+        CINV_TreeManipulator &treeManipulator;    // keeps the explorer's tree
+        CAppImpl &services;                       // the plug-in loader's host services
+        QList<IUIProvider *> uiProviders;         // their panes join the window
         ICommandHandler *driveCommands = nullptr; // the "Drive" factory's two commands
-        CCmdTarget *appCommands = nullptr;       // the application's command table
-        CRecentFileList *recentFiles = nullptr;  // null when there is no list
-        QString workspaceSection;                // "DriveWorkspace#" and the language
-        COCXManager *controls = nullptr;         // registers the views' controls first
+        CCmdTarget *appCommands = nullptr;        // the application's command table
+        CRecentFileList *recentFiles = nullptr;   // null when there is no list
+        QString workspaceSection;                 // "DriveWorkspace#" and the language
+        COCXManager *controls = nullptr;          // registers the views' controls first
     };
 
     explicit CMainFrame(const AppLinks &links);

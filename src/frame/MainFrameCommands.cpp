@@ -1,6 +1,5 @@
 #include "frame/MainFrameCommands.h"
 
-#include "framework/AppOptionKeys.h"
 #include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
 #include "frame/DlgCustomizeToolbars.h"
@@ -9,6 +8,7 @@
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
+#include "framework/AppOptionKeys.h"
 #include "host/AppImpl.h"
 #include "host/ICommandHandler.h"
 #include "host/IUIProvider.h"

@@ -17,10 +17,10 @@ public:
     // When a command is enabled.
     enum class Rule {
         Always,
-        HasProject,    // a project item exists
-        NotRibbon,     // the current layout is not the ribbon
-        NotClassic,    // the current layout is not the classic one
-        Untouched,     // the state stays as it is
+        HasProject, // a project item exists
+        NotRibbon,  // the current layout is not the ribbon
+        NotClassic, // the current layout is not the classic one
+        Untouched,  // the state stays as it is
     };
     using Handler = void (CMainFrameCommands::*)();
     struct Entry

@@ -2,7 +2,6 @@
 // the splash screen.
 #include "frame/MainFrame.h"
 
-#include "framework/AppOptionKeys.h"
 #include "components/OCXManager.h"
 #include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
@@ -16,6 +15,7 @@
 #include "frame/UI_LayoutManager.h"
 #include "frame/UI_RibbionLayout.h"
 #include "frame/WorkspaceState.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
@@ -30,11 +30,11 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 

@@ -45,9 +45,9 @@ void CReportPrinter::Preview(const ProjectReport &report, QWidget *parent)
 
 void CReportPrinter::ExportPdf(const ProjectReport &report)
 {
-    const QString path =
-        Prompt::service().saveFileName(Utils::LoadStringW(IDS_PRINT_PDF_CAPTION), report.project,
-                                       Utils::LoadStringW(IDS_PRINT_PDF_FILTER), QStringLiteral("pdf"));
+    const QString path = Prompt::service().saveFileName(Utils::LoadStringW(IDS_PRINT_PDF_CAPTION), report.project,
+                                                        Utils::LoadStringW(IDS_PRINT_PDF_FILTER),
+                                                        QStringLiteral("pdf"));
     QString error;
     if (!path.isEmpty() && !WritePdf(report, path, error))
         Prompt::messageBox(Utils::LoadStringW(IDS_PRINT_PDF_FAILED).arg(path, error), IPromptService::Ok,

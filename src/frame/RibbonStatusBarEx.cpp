@@ -1,7 +1,7 @@
 #include "frame/RibbonStatusBarEx.h"
 
-#include "framework/AppOptionKeys.h"
 #include "frame/ZoomDialog.h"
+#include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "host/IZoomView.h"

@@ -139,8 +139,7 @@ QRect CSplashScreenEx::StartupTextRect(int pictureHeight)
 
 QPoint CSplashScreenEx::CentredPosition(QSize picture, const QRect &area)
 {
-    return {area.x() + (area.width() - picture.width()) / 2,
-            area.y() + (area.height() - picture.height()) / 2};
+    return {area.x() + (area.width() - picture.width()) / 2, area.y() + (area.height() - picture.height()) / 2};
 }
 
 bool CSplashScreenEx::WindowOpacitySupported()

@@ -1,8 +1,8 @@
 #include "frame/UI_LayoutManager.h"
 
-#include "framework/AppOptionKeys.h"
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_RibbionLayout.h"
+#include "framework/AppOptionKeys.h"
 
 #include <QLayout>
 #include <QMainWindow>

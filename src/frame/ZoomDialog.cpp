@@ -12,10 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,7 +82,8 @@ CZoomDialog::CZoomDialog(QWidget *parent)
     setTabOrder(m_pPresets->button(PresetCount() - 1), m_pValue);
 
     // Digits, and the percent sign that the field shows after them.
-    m_pValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}%?")), m_pValue));
+    m_pValue->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}%?")), m_pValue));
     m_pValue->installEventFilter(this);
     connect(m_pPresets, &QButtonGroup::idClicked, this, &CZoomDialog::OnPresetClicked);
     connect(m_pSpin, &SpinButton::stepped, this, &CZoomDialog::OnSpinStep);

@@ -7,8 +7,7 @@
 // CAppOptions::Get and CAppOptions::Set.
 namespace Opt {
 
-template <typename T>
-struct Key
+template<typename T> struct Key
 {
     QString name;
     T defaultValue;

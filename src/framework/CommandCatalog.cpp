@@ -31,7 +31,8 @@ bool CCommandCatalog::load(const QString &path, QString *error)
         const unsigned id = xml.attributes().value(QLatin1String("id")).toUInt(&ok);
         if (xml.name() != u"command" || !ok || id == 0)
             return fail(error, where(path, xml) + QStringLiteral(": expected <command id=\"number\">"));
-        entries[id] = Entry{xml.attributes().value(QLatin1String("icon")).toString(), xml.attributes().value(QLatin1String("shortcut")).toString()};
+        entries[id] = Entry{xml.attributes().value(QLatin1String("icon")).toString(),
+                            xml.attributes().value(QLatin1String("shortcut")).toString()};
         xml.skipCurrentElement();
     }
     if (xml.hasError())

@@ -25,8 +25,7 @@ class CCommandManager : public QObject
 {
 public:
     // The target is not owned. root: where the bundle's files are registered.
-    explicit CCommandManager(CCmdTarget *target, const QString &root = QStringLiteral(":"),
-                             QObject *parent = nullptr);
+    explicit CCommandManager(CCmdTarget *target, const QString &root = QStringLiteral(":"), QObject *parent = nullptr);
     ~CCommandManager() override;
 
     QString resourceRoot() const { return m_root; }

@@ -12,10 +12,22 @@ public:
     explicit CCmdUI(unsigned id) : m_nID(id) {}
     virtual ~CCmdUI() = default;
 
-    virtual void Enable(bool enable = true) { m_bEnabled = enable; m_bHandled = true; }
+    virtual void Enable(bool enable = true)
+    {
+        m_bEnabled = enable;
+        m_bHandled = true;
+    }
     // 0: unchecked, 1: checked.
-    virtual void SetCheck(int check = 1) { m_nCheck = check; m_bHandled = true; }
-    virtual void SetText(const QString &text) { m_strText = text; m_bHandled = true; }
+    virtual void SetCheck(int check = 1)
+    {
+        m_nCheck = check;
+        m_bHandled = true;
+    }
+    virtual void SetText(const QString &text)
+    {
+        m_strText = text;
+        m_bHandled = true;
+    }
 
     // Asks the target for the state. When no target answers and
     // disableIfNoHandler is set, the command is enabled only while some target
@@ -37,12 +49,24 @@ public:
     virtual ~CCmdTarget() = default;
 
     // True when the command was carried out.
-    virtual bool OnCommand(unsigned id) { (void)id; return false; }
+    virtual bool OnCommand(unsigned id)
+    {
+        (void)id;
+        return false;
+    }
     // True when this target decides the state of the command. A target that
     // returns true without touching the state leaves it as it is.
-    virtual bool OnUpdateCommand(CCmdUI &ui) { (void)ui; return false; }
+    virtual bool OnUpdateCommand(CCmdUI &ui)
+    {
+        (void)ui;
+        return false;
+    }
     // True when OnCommand would carry the command out.
-    virtual bool HandlesCommand(unsigned id) const { (void)id; return false; }
+    virtual bool HandlesCommand(unsigned id) const
+    {
+        (void)id;
+        return false;
+    }
 };
 
 void CCmdUI::DoUpdate(CCmdTarget &target, bool disableIfNoHandler)

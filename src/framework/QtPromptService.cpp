@@ -91,7 +91,7 @@ QString CQtPromptService::openFileName(const QString &caption, const QString &in
 }
 
 QString CQtPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
-                                      const QString &defaultSuffix)
+                                       const QString &defaultSuffix)
 {
     QFileDialog dialog(parent(), caption, initialPath, qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-CRecentFileList::CRecentFileList(int firstCommandOffset, const QString &section, const QString &entryFormat,
-                                 int size, int maxDisplayLength)
+CRecentFileList::CRecentFileList(int firstCommandOffset, const QString &section, const QString &entryFormat, int size,
+                                 int maxDisplayLength)
     : m_firstCommandOffset(firstCommandOffset),
       m_section(section),
       m_entryFormat(entryFormat),

@@ -34,7 +34,7 @@ QString CScriptedPromptService::openFileName(const QString &caption, const QStri
 }
 
 QString CScriptedPromptService::saveFileName(const QString &caption, const QString &initialPath, const QString &,
-                                            const QString &)
+                                             const QString &)
 {
     m_shown.append({SaveFile, caption, initialPath});
     return nextPath();

@@ -14,8 +14,7 @@ public:
     virtual QString GetName() const = 0;
 };
 
-template <typename T>
-class TORVANE_CONTRACT CObserverEventData : public IObserverEvent
+template<typename T> class TORVANE_CONTRACT CObserverEventData : public IObserverEvent
 {
 public:
     CObserverEventData() = default;

@@ -14,7 +14,8 @@
 #include <QGuiApplication>
 
 CGeneralOptionPage::CGeneralOptionPage(const QString &programFolder, QWidget *parent)
-    : QWidget(parent), m_comboTheme(OptionComboBox::make(IDC_OPTIONS_THEME, this)),
+    : QWidget(parent),
+      m_comboTheme(OptionComboBox::make(IDC_OPTIONS_THEME, this)),
       m_comboLanguage(OptionComboBox::make(IDC_OPTIONS_LANGUAGE, this))
 {
     setObjectName(QString::number(IDD_OPTIONS_GENERAL));

@@ -1,8 +1,8 @@
 #include "options/OptionsPropSheet.h"
 
-#include "pack/DialogButtons.h"
 #include "options/GeneralOptionPage.h"
 #include "options/ProjectOptionPage.h"
+#include "pack/DialogButtons.h"
 #include "pellux/Utils.h"
 #include "resource.h"
 
@@ -20,7 +20,10 @@ constexpr int kMinimumHeaderHeight = 60;
 } // namespace
 
 COptionsPropSheet::COptionsPropSheet(QWidget *parent, int firstPage)
-    : QDialog(parent), m_firstPage(firstPage), m_pHeader(new QWidget(this)), m_pNavigation(new QListWidget(this)),
+    : QDialog(parent),
+      m_firstPage(firstPage),
+      m_pHeader(new QWidget(this)),
+      m_pNavigation(new QListWidget(this)),
       m_pPages(new QStackedWidget(this))
 {
     setWindowTitle(Utils::LoadStringW(IDS_OPTIONS_CAPTION));

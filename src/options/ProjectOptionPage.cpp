@@ -38,7 +38,9 @@ QString withOneSeparator(const QString &folder)
 } // namespace
 
 CProjectOptionPage::CProjectOptionPage(QWidget *parent)
-    : QWidget(parent), m_nRecentCount(int(Opt::kMru.defaultValue)), m_bOpenRecent(0),
+    : QWidget(parent),
+      m_nRecentCount(int(Opt::kMru.defaultValue)),
+      m_bOpenRecent(0),
       m_editDirectory(makeEdit(IDC_OPTIONS_DIRECTORY, this)),
       m_editRecentCount(makeEdit(IDC_OPTIONS_RECENT_COUNT, this)),
       m_checkOpenRecent(new QCheckBox(Utils::LoadStringW(IDS_OPTIONS_OPEN_RECENT), this))

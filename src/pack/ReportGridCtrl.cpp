@@ -75,8 +75,7 @@ void CReportGridCtrl::setUpColumns()
             m_pModel->setHeaderData(column, Qt::Horizontal, icon(QStringLiteral("report-marker")), Qt::DecorationRole);
         else
             m_pModel->setHeaderData(column, Qt::Horizontal, title);
-        m_pModel->setHeaderData(column, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter),
-                                Qt::TextAlignmentRole);
+        m_pModel->setHeaderData(column, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
     }
     // The marker column is narrower than a header usually allows.
     header()->setMinimumSectionSize(kColumns[MarkerColumn].width);

@@ -27,9 +27,14 @@ QFrame *makePanelSeparator(QWidget *parent)
 } // namespace
 
 RibbonBar::RibbonBar(QWidget *parent)
-    : QWidget(parent), m_pAppButton(new QToolButton(this)), m_pAppMenu(new QMenu(this)),
-      m_pQuickAccessRow(new QHBoxLayout), m_pTabs(new QTabBar(this)), m_pHelp(new QToolButton(this)),
-      m_pPages(new QStackedWidget(this)), m_pKeyTips(new RibbonKeyTips(*this))
+    : QWidget(parent),
+      m_pAppButton(new QToolButton(this)),
+      m_pAppMenu(new QMenu(this)),
+      m_pQuickAccessRow(new QHBoxLayout),
+      m_pTabs(new QTabBar(this)),
+      m_pHelp(new QToolButton(this)),
+      m_pPages(new QStackedWidget(this)),
+      m_pKeyTips(new RibbonKeyTips(*this))
 {
     setObjectName(QStringLiteral("RibbonBar"));
     m_pAppButton->setObjectName(QStringLiteral("RibbonApplicationButton"));
@@ -104,10 +109,9 @@ bool RibbonBar::loadFromResource(unsigned id, CCommandManager &commands, QString
 void RibbonBar::buildApplicationMenu(const RibbonApplicationDef &definition, CCommandManager &commands)
 {
     m_pAppButton->setText(Utils::LoadStringW(definition.text));
-    m_pAppButton->setIcon(definition.icon.isEmpty()
-                              ? QIcon()
-                              : QIcon(commands.resourceRoot() + QStringLiteral("/icons/") + definition.icon
-                                      + QStringLiteral(".svg")));
+    m_pAppButton->setIcon(definition.icon.isEmpty() ? QIcon()
+                                                    : QIcon(commands.resourceRoot() + QStringLiteral("/icons/")
+                                                            + definition.icon + QStringLiteral(".svg")));
     for (const RibbonItemDef &item : definition.items) {
         if (item.kind == RibbonItemDef::Separator)
             m_pAppMenu->addSeparator();

@@ -154,7 +154,9 @@ bool Reader::readCategory(RibbonCategoryDef &out)
     const bool context = m_xml.name() == u"context-category";
     if (!uintAttr(QLatin1String("text"), 0, out.text))
         return false;
-    if (context && (!requiredId(QLatin1String("context"), out.contextId) || !uintAttr(QLatin1String("caption"), 0, out.contextCaption)))
+    if (context
+        && (!requiredId(QLatin1String("context"), out.contextId)
+            || !uintAttr(QLatin1String("caption"), 0, out.contextCaption)))
         return false;
     if (context && out.contextId == 0)
         return fail(QStringLiteral("a context ID must not be 0"));
@@ -210,9 +212,10 @@ bool Reader::readStatusElement(StatusElementDef &out)
         out.kind = StatusElementDef::Slider;
     else
         return fail(QStringLiteral("unknown status-bar element <%1>").arg(name));
-    if (!requiredId(QLatin1String("id"), out.id) || !uintAttr(QLatin1String("text"), 0, out.text) || !uintAttr(QLatin1String("width"), 0, out.width)
-        || !uintAttr(QLatin1String("stretch"), 0, out.stretch) || !uintAttr(QLatin1String("min"), 0, out.minimum)
-        || !uintAttr(QLatin1String("max"), 100, out.maximum) || !uintAttr(QLatin1String("pos"), out.minimum, out.position))
+    if (!requiredId(QLatin1String("id"), out.id) || !uintAttr(QLatin1String("text"), 0, out.text)
+        || !uintAttr(QLatin1String("width"), 0, out.width) || !uintAttr(QLatin1String("stretch"), 0, out.stretch)
+        || !uintAttr(QLatin1String("min"), 0, out.minimum) || !uintAttr(QLatin1String("max"), 100, out.maximum)
+        || !uintAttr(QLatin1String("pos"), out.minimum, out.position))
         return false;
     const QStringView command = m_xml.attributes().value(QLatin1String("command"));
     if (!command.isEmpty() && command != u"yes" && command != u"no")

@@ -74,7 +74,8 @@ bool RibbonPanel::expandPlaceholder(unsigned placeholderId, const QList<QAction 
     delete placeholder;
     for (QAction *action : actions)
         buttonRow->addWidget(makeButton(action, large, group));
-    m_pGrid->addWidget(group, row, column, rowSpan, columnSpan, large ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+    m_pGrid->addWidget(group, row, column, rowSpan, columnSpan,
+                       large ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
     return true;
 }
 

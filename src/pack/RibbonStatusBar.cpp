@@ -21,7 +21,10 @@ QHBoxLayout *makeRow(QWidget *holder)
 } // namespace
 
 RibbonStatusBar::RibbonStatusBar(QWidget *parent)
-    : QStatusBar(parent), m_pMain(new QWidget(this)), m_pExtended(new QWidget(this)), m_pMainRow(makeRow(m_pMain)),
+    : QStatusBar(parent),
+      m_pMain(new QWidget(this)),
+      m_pExtended(new QWidget(this)),
+      m_pMainRow(makeRow(m_pMain)),
       m_pExtendedRow(makeRow(m_pExtended))
 {
     setSizeGripEnabled(false);

@@ -20,8 +20,7 @@ bool readButtons(QXmlStreamReader &xml, const QString &path, std::vector<unsigne
             if (!ResourceXml::readUInt(xml, QLatin1String("id"), 0, id) || id == 0)
                 return ResourceXml::fail(error, path, xml, QStringLiteral("<command> needs a numeric id"));
         } else if (xml.name() != u"separator") {
-            return ResourceXml::fail(error, path, xml,
-                                     QStringLiteral("unknown toolbar element <%1>").arg(xml.name()));
+            return ResourceXml::fail(error, path, xml, QStringLiteral("unknown toolbar element <%1>").arg(xml.name()));
         }
         buttons.push_back(id);
         xml.skipCurrentElement();

@@ -27,10 +27,7 @@ QColor readableTextOn(const QColor &background)
 }
 } // namespace
 
-VisualManager::VisualManager(QObject *parent)
-    : QObject(parent), m_stateColor(accentColor(0))
-{
-}
+VisualManager::VisualManager(QObject *parent) : QObject(parent), m_stateColor(accentColor(0)) {}
 
 VisualManager &VisualManager::instance()
 {

@@ -6,7 +6,9 @@
 #include <QToolButton>
 
 ZoomSlider::ZoomSlider(int minimum, int maximum, int position, QWidget *parent)
-    : QWidget(parent), m_pSlider(new QSlider(Qt::Horizontal, this)), m_pOut(new QToolButton(this)),
+    : QWidget(parent),
+      m_pSlider(new QSlider(Qt::Horizontal, this)),
+      m_pOut(new QToolButton(this)),
       m_pIn(new QToolButton(this))
 {
     m_pSlider->setRange(minimum, maximum);

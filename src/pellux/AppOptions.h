@@ -7,8 +7,7 @@
 #include <QVariant>
 
 namespace Opt {
-template <typename T>
-struct Key;
+template<typename T> struct Key;
 } // namespace Opt
 
 // The program's options: integer and text values by key ("App.Language"),

@@ -2,10 +2,7 @@
 
 #include <QShowEvent>
 
-CDialogBase::CDialogBase(unsigned templateId, QWidget *parent)
-    : QDialog(parent), m_templateId(templateId)
-{
-}
+CDialogBase::CDialogBase(unsigned templateId, QWidget *parent) : QDialog(parent), m_templateId(templateId) {}
 
 int CDialogBase::DoModal()
 {

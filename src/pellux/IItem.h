@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/CommandTarget.h"
-#include "pellux/PelluxExport.h"
 #include "pellux/ParameterValue.h"
+#include "pellux/PelluxExport.h"
 #include "pellux/ValueDifference.h"
 
 #include <QList>

@@ -52,8 +52,7 @@ public:
     // Asks every handler, in key order, for the objects addable below the item.
     int GetObjectList(IItem *item, QList<CObjectProperty> &list);
     // Hands the request to the handler of that key; 0 when there is none.
-    int DoProcess(const QString &handlerKey, const QString &request, IItem *target, const QString &text,
-                  int number);
+    int DoProcess(const QString &handlerKey, const QString &request, IItem *target, const QString &text, int number);
 
     // Handlers are not owned; the plug-in unregisters them before it unloads.
     void RegisterHandler(const QString &handlerKey, IObjectHandler *handler);

@@ -9,7 +9,7 @@ struct ValueDifference
     QString group; // the name of the child item that shows the value; empty: the compared item itself
     QString code;
     QString name;
-    QString left;  // as shown, without the unit; empty when that side lacks the value
+    QString left; // as shown, without the unit; empty when that side lacks the value
     QString right;
     QString unit;
     QString defaultValue;

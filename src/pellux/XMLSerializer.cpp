@@ -134,7 +134,8 @@ pugi::xml_node treeElement(const pugi::xml_document &doc, QString &reason)
         return {};
     const pugi::xml_node item = root.first_child();
     if (item.type() != pugi::node_element || std::strcmp(item.name(), XmlNames::kItem) != 0 || item.next_sibling()) {
-        reason = QStringLiteral("the document element must hold exactly one <%1>").arg(QLatin1StringView(XmlNames::kItem));
+        reason =
+            QStringLiteral("the document element must hold exactly one <%1>").arg(QLatin1StringView(XmlNames::kItem));
         return {};
     }
     return item;
@@ -152,8 +153,8 @@ IItem *parseTree(QByteArray &bytes, QString &reason)
         return nullptr;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
+                                                                  pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         reason = QStringLiteral("damaged document: %1 at offset %2")
                      .arg(QString::fromUtf8(parsed.description()))

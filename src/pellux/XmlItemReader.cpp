@@ -8,8 +8,7 @@
 namespace {
 // Inline, because a project holds hundreds of thousands of names to check
 // and a call into the C library for each one shows in the load time.
-template<size_t N>
-bool isName(const char *name, const char (&expected)[N])
+template<size_t N> bool isName(const char *name, const char (&expected)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         if (name[i] != expected[i])
@@ -18,8 +17,7 @@ bool isName(const char *name, const char (&expected)[N])
     return true;
 }
 
-template<size_t N>
-bool isElement(pugi::xml_node node, const char (&expected)[N])
+template<size_t N> bool isElement(pugi::xml_node node, const char (&expected)[N])
 {
     return node.type() == pugi::node_element && isName(node.name(), expected);
 }

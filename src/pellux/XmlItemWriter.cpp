@@ -75,7 +75,11 @@ void CXmlItemWriter::WriteInt(QAnyStringView name, qint64 value)
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     Q_ASSERT(error == std::errc());
-    m_pOut->append(1, ' ').append(XmlNames::kValue).append("=\"").append(digits, size_t(end - digits)).append("\" />\n");
+    m_pOut->append(1, ' ')
+        .append(XmlNames::kValue)
+        .append("=\"")
+        .append(digits, size_t(end - digits))
+        .append("\" />\n");
 }
 
 void CXmlItemWriter::openContent()

@@ -40,8 +40,8 @@ private:
     std::string_view encode(QStringView text);
 
     std::string *m_pOut = nullptr;
-    int m_nLevel = 0;             // indentation of the element whose values are being written
-    bool m_bStartOpen = false;    // its start tag still waits for ">" or " />"
+    int m_nLevel = 0;          // indentation of the element whose values are being written
+    bool m_bStartOpen = false; // its start tag still waits for ">" or " />"
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<char> m_scratch; // reused: a tree has hundreds of thousands of texts
     QString m_reason;

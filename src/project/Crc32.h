@@ -13,7 +13,10 @@
 namespace Crc32 {
 // The fastest path this processor offers.
 quint32 update(quint32 crc, const void *data, std::size_t length);
-inline quint32 compute(const void *data, std::size_t length) { return update(0, data, length); }
+inline quint32 compute(const void *data, std::size_t length)
+{
+    return update(0, data, length);
+}
 
 // The single paths, for tests and benchmarks.
 quint32 updateSlicing16(quint32 crc, const void *data, std::size_t length);

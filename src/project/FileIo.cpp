@@ -67,7 +67,9 @@ enum class LockResult { locked, busy, unsupported };
 // The whole file under an exclusive OFD lock, never waiting.
 LockResult lockExclusively(int fd)
 {
-    struct flock fl {};
+    struct flock fl
+    {
+    };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
@@ -93,8 +95,7 @@ QString temporaryPattern(const QString &target)
 class SaveTemporary
 {
 public:
-    SaveTemporary(const QString &target, const QString &errorPath)
-        : m_errorPath(errorPath)
+    SaveTemporary(const QString &target, const QString &errorPath) : m_errorPath(errorPath)
     {
         const QString pattern = temporaryPattern(target);
         for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
@@ -140,7 +141,9 @@ private:
     // or removed it in the moment between the create and the lock).
     bool takeOver(int fd)
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (lockExclusively(fd) != LockResult::busy && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
             m_fd = fd;
             return true;
@@ -175,8 +178,12 @@ void removeIfStale(const QString &path)
     const int fd = openFile(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return;
-    struct stat st {};
-    struct stat named {};
+    struct stat st
+    {
+    };
+    struct stat named
+    {
+    };
     const QByteArray name = nativeName(path);
     const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid()
                        && lockExclusively(fd) == LockResult::locked && ::lstat(name.constData(), &named) == 0
@@ -189,8 +196,8 @@ void removeIfStale(const QString &path)
 void removeStaleTemporaries(const QString &target)
 {
     const QDir folder = QFileInfo(target).dir();
-    const QStringList names =
-        folder.entryList({FileIo::TemporaryPrefix(target) + u'*'}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    const QStringList names = folder.entryList({FileIo::TemporaryPrefix(target) + u'*'}, QDir::Files | QDir::Hidden,
+                                               QDir::Unsorted);
     for (const QString &name : names)
         removeIfStale(folder.filePath(name));
 }
@@ -199,7 +206,9 @@ void removeStaleTemporaries(const QString &target)
 // keeps a file from being replaced, even for root.
 mode_t writableMode(const CSharedFile &guard, const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(guard.handle(), &st) != 0)
         throwErrno(path);
     if (!(st.st_mode & S_IWUSR))

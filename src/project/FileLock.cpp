@@ -12,8 +12,7 @@
 namespace {
 
 // Whether a test open in the given mode succeeds; the file is closed again.
-template<typename Open>
-bool opens(Open open)
+template<typename Open> bool opens(Open open)
 {
     try {
         open();
@@ -54,7 +53,9 @@ int CFileLock::IsLockedByOther() const
 {
     if (m_bLocked)
         return 0;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(m_strPath).constData(), &st) != 0)
         return 0;
     // The read-only attribute is the owner's write permission.
@@ -73,7 +74,9 @@ int CFileLock::IsHeldElsewhere(const QString &path)
     if (fd < 0)
         return 0;
     // Asks whether a write lock could be taken; any lock of another open file conflicts.
-    struct flock query {};
+    struct flock query
+    {
+    };
     query.l_type = F_WRLCK;
     query.l_whence = SEEK_SET;
     const bool held = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;

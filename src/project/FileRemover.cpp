@@ -41,8 +41,8 @@ int askToDelete(const QString &path)
 } // namespace
 
 CFExeption::CFExeption(quint32 code)
-    : m_strErrorText(QString::fromStdString(std::system_category().message(static_cast<int>(code))))
-    , m_dwErrorCode(code)
+    : m_strErrorText(QString::fromStdString(std::system_category().message(static_cast<int>(code)))),
+      m_dwErrorCode(code)
 {
 }
 
@@ -61,7 +61,9 @@ int CFileRemover::Remove(const QString &path)
 void CFileRemover::removePath(const QString &path)
 {
     // lstat: a link is removed itself and never followed out of the folder.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (path.isEmpty()) {
         errno = ENOENT;
         throwLastError();

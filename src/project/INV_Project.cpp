@@ -346,7 +346,8 @@ int CINV_Project::WriteContainer(const QString &path)
 
 int CINV_Project::ImportDump()
 {
-    const QString path = Prompt::service().openFileName(QString(), QString(), fileFilter(IDS_FILTER_DUMP, kDumpExtension));
+    const QString path = Prompt::service().openFileName(QString(), QString(),
+                                                        fileFilter(IDS_FILTER_DUMP, kDumpExtension));
     if (path.isEmpty())
         return 0;
     // The dump is read before the open project is closed, so a bad file costs nothing.

@@ -88,13 +88,13 @@ private:
     int installNewProject(std::unique_ptr<IItem> project);
     QString proposedFileName() const;
 
-    IItem *m_pRoot = nullptr;          // owned
-    IItem *m_pProject = nullptr;       // not owned: the root owns it
-    IItem *m_pCurrentDrive = nullptr;  // not owned
+    IItem *m_pRoot = nullptr;         // owned
+    IItem *m_pProject = nullptr;      // not owned: the root owns it
+    IItem *m_pCurrentDrive = nullptr; // not owned
     int m_bNew = 0;
     int m_bNeedSaveAs = 0;
     ProjectLinks m_links;
-    IProjectUI *m_pUI = nullptr;                    // not owned
-    IProjectOperation *m_pTreeOperation = nullptr;  // not owned
+    IProjectUI *m_pUI = nullptr;                   // not owned
+    IProjectOperation *m_pTreeOperation = nullptr; // not owned
     std::unique_ptr<CFileLock> m_pLock;
 };

@@ -43,7 +43,9 @@ bool isWritableDrive(const QString &path)
 // The folder that the path names, or the nearest one above it that exists.
 QString nearestExisting(QString path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     while (::stat(QFile::encodeName(path).constData(), &st) != 0 && path != u"/")
         path = QFileInfo(path).path();
     return path;
@@ -53,7 +55,9 @@ bool isWritableDrive(const QString &path)
 {
     if (!QDir::isAbsolutePath(path))
         return false;
-    struct statvfs vfs {};
+    struct statvfs vfs
+    {
+    };
     if (::statvfs(QFile::encodeName(nearestExisting(QDir::cleanPath(path))).constData(), &vfs) != 0)
         return false;
     return !(vfs.f_flag & ST_RDONLY);

@@ -34,7 +34,9 @@ int openDescriptor(const QString &path, int flags)
 // A folder opens for reading on POSIX; the framework's file refuses it.
 void requireRegularFile(int fd, const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         closeAndThrow(fd, errno, CFileException::causeFromErrno(errno), path);
     if (!S_ISREG(st.st_mode))
@@ -44,7 +46,9 @@ void requireRegularFile(int fd, const QString &path)
 // Whole file, never waiting. A conflict is the sharing violation.
 void lockDescriptor(int fd, short type, const QString &path)
 {
-    struct flock fl {};
+    struct flock fl
+    {
+    };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)

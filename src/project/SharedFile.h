@@ -64,7 +64,8 @@ private:
     explicit CSharedFile(const QString &path) : m_path(path) {}
 
     enum LockKind { sharedLock, exclusiveLock };
-    static std::unique_ptr<CSharedFile> openLocked(const QString &path, int flags, LockKind lock, bool truncate = false);
+    static std::unique_ptr<CSharedFile> openLocked(const QString &path, int flags, LockKind lock,
+                                                   bool truncate = false);
 
     QString m_path;
 };

@@ -40,8 +40,8 @@ QByteArray readLocalFile(const QString &path)
 
 QByteArray readContainer(const QString &path, int sharedRead)
 {
-    const std::unique_ptr<CSharedFile> file =
-        sharedRead == 1 ? CSharedFile::OpenSharedRead(path) : CSharedFile::OpenExclusiveRead(path);
+    const std::unique_ptr<CSharedFile> file = sharedRead == 1 ? CSharedFile::OpenSharedRead(path)
+                                                              : CSharedFile::OpenExclusiveRead(path);
     return FileIo::ReadUpTo(*file, kMaxFileSize + 1);
 }
 

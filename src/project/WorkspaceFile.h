@@ -74,7 +74,7 @@ private:
     void RemoveLocalFiles();
 
     int m_nError = errorNone;
-    std::map<QString, QString> m_mapEntries; // entry name -> full path of its local file
+    std::map<QString, QString> m_mapEntries;   // entry name -> full path of its local file
     std::unique_ptr<QTemporaryDir> m_pScratch; // null until a local file is needed
     int m_nScratchFiles = 0;
 };

@@ -19,8 +19,8 @@ QString heading(unsigned id)
 
 QStringList headings()
 {
-    return {heading(IDS_REPORT_GROUP), heading(IDS_REPORT_CODE),    heading(IDS_REPORT_NAME),
-            heading(IDS_REPORT_VALUE), heading(IDS_REPORT_UNIT),    heading(IDS_REPORT_DEFAULT),
+    return {heading(IDS_REPORT_GROUP), heading(IDS_REPORT_CODE),   heading(IDS_REPORT_NAME),
+            heading(IDS_REPORT_VALUE), heading(IDS_REPORT_UNIT),   heading(IDS_REPORT_DEFAULT),
             heading(IDS_REPORT_RANGE), heading(IDS_REPORT_CHANGED)};
 }
 
@@ -31,14 +31,10 @@ QString range(const ParameterValue &value)
 
 QStringList cells(const ParameterValue &value)
 {
-    return {value.groupName,
-            value.code,
-            value.name,
-            value.value,
-            value.unit,
-            value.defaultValue,
-            range(value),
-            value.changed ? heading(IDS_REPORT_CHANGED_MARK) : QString()};
+    return {value.groupName, value.code,
+            value.name,      value.value,
+            value.unit,      value.defaultValue,
+            range(value),    value.changed ? heading(IDS_REPORT_CHANGED_MARK) : QString()};
 }
 
 QString driveTitle(const DriveReport &drive)
@@ -112,10 +108,10 @@ QString htmlRow(const QStringList &row, const QString &tag)
 
 QJsonObject jsonValue(const ParameterValue &value)
 {
-    return {{QStringLiteral("group"), value.group},       {QStringLiteral("code"), value.code},
-            {QStringLiteral("name"), value.name},         {QStringLiteral("value"), value.value},
-            {QStringLiteral("unit"), value.unit},         {QStringLiteral("default"), value.defaultValue},
-            {QStringLiteral("minimum"), value.minimum},   {QStringLiteral("maximum"), value.maximum},
+    return {{QStringLiteral("group"), value.group},     {QStringLiteral("code"), value.code},
+            {QStringLiteral("name"), value.name},       {QStringLiteral("value"), value.value},
+            {QStringLiteral("unit"), value.unit},       {QStringLiteral("default"), value.defaultValue},
+            {QStringLiteral("minimum"), value.minimum}, {QStringLiteral("maximum"), value.maximum},
             {QStringLiteral("changed"), value.changed}};
 }
 
@@ -128,8 +124,8 @@ QString ToTextLines(const ProjectReport &report)
     QStringList lines;
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
-            lines.append(textLine({report.project, drive.name, value.group, value.code, value.name, value.value,
-                                   value.unit}));
+            lines.append(
+                textLine({report.project, drive.name, value.group, value.code, value.name, value.value, value.unit}));
     }
     std::sort(lines.begin(), lines.end());
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
@@ -144,8 +140,8 @@ QString ToCsv(const ProjectReport &report)
                            QStringLiteral("changed")});
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
-            csv += csvLine({report.project, drive.name, drive.model, drive.version, value.group, value.code,
-                            value.name, value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
+            csv += csvLine({report.project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
+                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
                             value.changed ? QStringLiteral("1") : QStringLiteral("0")});
     }
     return csv;

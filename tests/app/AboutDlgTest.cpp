@@ -31,11 +31,7 @@ protected:
         m_dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
     }
-    template <class Widget>
-    Widget *control(int id) const
-    {
-        return m_dialog->findChild<Widget *>(QString::number(id));
-    }
+    template<class Widget> Widget *control(int id) const { return m_dialog->findChild<Widget *>(QString::number(id)); }
     void clickPicture(int times = 1)
     {
         const QPoint centre = control<QLabel>(IDC_ABOUT_PICTURE)->geometry().center();
@@ -57,7 +53,8 @@ TEST_F(AboutDlgTest, ShowsTheBuildDateAndTheVersionOfTheBuild)
 {
     const QString build = control<QLabel>(IDC_ABOUT_BUILD)->text();
     EXPECT_EQ(build, Utils::LoadStringW(IDS_ABOUT_BUILD) + QStringLiteral(": ") + QLatin1String(__DATE__));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Build: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$")).match(build).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Build: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$")).match(build).hasMatch())
         << qPrintable(build);
     EXPECT_EQ(control<QLabel>(IDC_ABOUT_VERSION)->text(), QStringLiteral("Version " TORVANE_VERSION));
     EXPECT_EQ(control<QLabel>(IDC_ABOUT_MAKER_LINE)->text(), Utils::LoadStringW(IDS_ABOUT_MAKER_LINE));

@@ -11,8 +11,8 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
-#include "support/QtPrinters.h"
 #include "support/LoadedPlugin.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -96,7 +96,8 @@ protected:
     {
         const QString file = path(name + QStringLiteral(".vmproj"));
         CINV_Project maker(links());
-        const ProjectCreateInfo info{name, file, QStringLiteral("Existing"), QStringLiteral("K240"), QStringLiteral("1.6")};
+        const ProjectCreateInfo info{name, file, QStringLiteral("Existing"), QStringLiteral("K240"),
+                                     QStringLiteral("1.6")};
         EXPECT_EQ(maker.Create(info), 1);
         m_prompts.clear();
         return file;
@@ -248,11 +249,11 @@ TEST_F(IntegrationFileTest, AFileThatCannotBeReadIsIgnoredWithAMessageNamingIt)
 {
     const QString cases[] = {
         path(QStringLiteral("missing.xml")),
-        write(QByteArrayLiteral("<IntProjData><Path>x</Path>")),   // not closed
+        write(QByteArrayLiteral("<IntProjData><Path>x</Path>")), // not closed
         write(QByteArrayLiteral("<IntProjData><Path>x</Name></IntProjData>")),
         write(QByteArray()),
-        m_folder.path(), // a folder
-        fifo(),          // would block an ordinary open
+        m_folder.path(),             // a folder
+        fifo(),                      // would block an ordinary open
         QStringLiteral("/dev/zero"), // would never end
         write(QByteArray(1024 * 1024 + 1, ' ')),
     };

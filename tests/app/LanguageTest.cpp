@@ -33,7 +33,9 @@ TEST(LanguageHelperTest, SplitDropsEmptyPiecesAndTrims)
         {QStringLiteral("K240_1.6"), QStringLiteral("_"), {QStringLiteral("K240"), QStringLiteral("1.6")}},
         {QStringLiteral("K240"), QStringLiteral("_"), {QStringLiteral("K240")}},
         {QStringLiteral("_K280__2.0_"), QStringLiteral("_"), {QStringLiteral("K280"), QStringLiteral("2.0")}},
-        {QStringLiteral(" English ; Korean"), QStringLiteral(";"), {QStringLiteral("English"), QStringLiteral("Korean")}},
+        {QStringLiteral(" English ; Korean"),
+         QStringLiteral(";"),
+         {QStringLiteral("English"), QStringLiteral("Korean")}},
         {QString(), QStringLiteral(";"), {}},
     };
     for (const Case &c : cases)
@@ -101,7 +103,8 @@ TEST_F(StartupTest, LowerCaseKoreanLoadsTheKoreanBundleAndKeepsTheStoredCase)
     EXPECT_TRUE(app.plugins()->GetAppImpl()->IsKoreanInterface()) << "the plug-in is told the same language";
     EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#korean"));
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.RibbionRes"), 0), 1137u);
-    EXPECT_EQ(Utils::LoadStringW(1134), QStringLiteral("시스템 개체 서비스를 시작할 수 없습니다. Torvane을 실행할 수 없습니다."));
+    EXPECT_EQ(Utils::LoadStringW(1134),
+              QStringLiteral("시스템 개체 서비스를 시작할 수 없습니다. Torvane을 실행할 수 없습니다."));
     app.ExitInstance();
 }
 

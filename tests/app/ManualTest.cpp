@@ -60,8 +60,8 @@ TEST_F(ManualTest, BothManualCommandsOpenTheManualOfTheLanguageAndSayNothing)
     CVelmoraMainApp app(QCoreApplication::applicationDirPath());
     CAppCommands commands(app);
     const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
-    for (const auto &[language, file] : {std::pair{u"korean", u"Torvane_Manual_kor.pdf"},
-                                         std::pair{u"English", u"Torvane_Manual_Eng.pdf"}}) {
+    for (const auto &[language, file] :
+         {std::pair{u"korean", u"Torvane_Manual_kor.pdf"}, std::pair{u"English", u"Torvane_Manual_Eng.pdf"}}) {
         CAppOptions::GetInstance().Set(Opt::kLanguage, QString::fromUtf16(language));
         for (unsigned id : {unsigned(ID_HELP_MANUAL), unsigned(ID_HELP)}) {
             m_prompts.clear();

@@ -5,8 +5,8 @@
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "pellux/AppOptions.h"
-#include "project/INV_Project.h"
 #include "pellux/IItem.h"
+#include "project/INV_Project.h"
 #include "support/QtPrinters.h"
 #include "support/StartupFixture.h"
 #include "support/TestEnvironment.h"
@@ -28,9 +28,9 @@ protected:
         CVelmoraMainApp app(TestEnvironment::binDir());
         EXPECT_TRUE(app.InitInstance(QStringList()));
         const QString file = path(name + QStringLiteral(".vmproj"));
-        EXPECT_EQ(
-            app.project()->Create({name, file, QStringLiteral("D1"), QStringLiteral("K240"), QStringLiteral("1.6")}),
-            1);
+        EXPECT_EQ(app.project()->Create(
+                      {name, file, QStringLiteral("D1"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+                  1);
         app.ExitInstance();
         m_prompts.clear();
         return file;
@@ -52,7 +52,6 @@ protected:
         QSettings().setValue(QStringLiteral("Options/App.OpenRecent"), 1);
         QSettings().setValue(QStringLiteral("Recent Project List/Project1"), entry);
     }
-
 };
 
 TEST_F(StartupCommandLineTest, TheHostServicesReachTheProgramsProjectAndTree)

@@ -1,3 +1,4 @@
+#include "DriveSimulator.h"
 #include "app/ProgramModel.h"
 #include "compare/DlgCompareProject.h"
 #include "compare/DlgSelectItem.h"
@@ -21,7 +22,6 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
-#include "DriveSimulator.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -62,9 +62,12 @@ protected:
     {
         const QString file = m_folder.filePath(name + QStringLiteral(".vmproj"));
         CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, drives.first(), QStringLiteral("K240"), QStringLiteral("1.6")}), 1);
+        EXPECT_EQ(project.Create(
+                      {QStringLiteral("Plant"), file, drives.first(), QStringLiteral("K240"), QStringLiteral("1.6")}),
+                  1);
         for (qsizetype i = 1; i < drives.size(); ++i)
-            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(drives[i], QStringLiteral("K240"), QStringLiteral("1.6")));
+            project.GetProjectItem()->AddChild(
+                project.GetItemCreator()->CreateDrive(drives[i], QStringLiteral("K240"), QStringLiteral("1.6")));
         for (IItem *drive : project.GetProjectItem()->GetChildren())
             drive->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), accelerationTime);
         EXPECT_EQ(project.Save(), 1);
@@ -296,8 +299,8 @@ class UnknownModelTest : public OnlineCompareTest, public ::testing::WithParamIn
 
 TEST_P(UnknownModelTest, AModelTheProjectLacksIsAskedAbout)
 {
-    DriveSimulator sim({QStringLiteral("--model"), QStringLiteral("K280"), QStringLiteral("--version"),
-                        QStringLiteral("2.0")});
+    DriveSimulator sim(
+        {QStringLiteral("--model"), QStringLiteral("K280"), QStringLiteral("--version"), QStringLiteral("2.0")});
     sim.AimDefaults();
     openPlant();
     CDlgCompareProject dialog(m_frame.get());

@@ -53,22 +53,38 @@ TEST_P(ComparisonTreeTest, MarksEveryRow)
 }
 
 const TreeCase kTreeCases[] = {
-    {"OpeningShowsOnlyTheLeftAndMarksAllDifferent", u"P[D1[A=1],D2]", u"",
+    {"OpeningShowsOnlyTheLeftAndMarksAllDifferent",
+     u"P[D1[A=1],D2]",
+     u"",
      {u"P 1 1"_qs, u"P\\D1 1 1"_qs, u"P\\D1\\A 1 1"_qs, u"P\\D2 1 1"_qs}},
-    {"OneValueMarksItsDriveAndTheProject", u"P[D1[A=1,B=2],D2[A=1]]", u"P[D1[A=1,B=3],D2[A=1]]",
+    {"OneValueMarksItsDriveAndTheProject",
+     u"P[D1[A=1,B=2],D2[A=1]]",
+     u"P[D1[A=1,B=3],D2[A=1]]",
      {u"P 1 0"_qs, u"P\\D1 1 0"_qs, u"P\\D1\\A 0 0"_qs, u"P\\D1\\B 1 0"_qs, u"P\\D2 0 0"_qs, u"P\\D2\\A 0 0"_qs}},
-    {"ALeftOnlyDriveDoesNotMarkTheProject", u"P[D1[A=1],D2[A=1]]", u"P[D1[A=1]]",
+    {"ALeftOnlyDriveDoesNotMarkTheProject",
+     u"P[D1[A=1],D2[A=1]]",
+     u"P[D1[A=1]]",
      {u"P 0 0"_qs, u"P\\D1 0 0"_qs, u"P\\D1\\A 0 0"_qs, u"P\\D2 1 1"_qs, u"P\\D2\\A 1 1"_qs}},
-    {"ARightOnlyDriveIsMarkedFromTheRight", u"P[D1]", u"P[D1,D3[A=1]]",
+    {"ARightOnlyDriveIsMarkedFromTheRight",
+     u"P[D1]",
+     u"P[D1,D3[A=1]]",
      {u"P 0 0"_qs, u"P\\D1 0 0"_qs, u"P\\D3 1 2"_qs, u"P\\D3\\A 1 2"_qs}},
-    {"LetterCaseMakesTwoOneSidedRows", u"P[Drive1]", u"P[drive1]",
+    {"LetterCaseMakesTwoOneSidedRows",
+     u"P[Drive1]",
+     u"P[drive1]",
      {u"P 0 0"_qs, u"P\\Drive1 1 1"_qs, u"P\\drive1 1 2"_qs}},
-    {"OfTwoSameNamedChildrenTheLaterIsCompared", u"P[D[A=1,A=2]]", u"P[D[A=2]]",
+    {"OfTwoSameNamedChildrenTheLaterIsCompared",
+     u"P[D[A=1,A=2]]",
+     u"P[D[A=2]]",
      {u"P 0 0"_qs, u"P\\D 0 0"_qs, u"P\\D\\A 0 0"_qs}},
     {"NamesAreNotTrimmed", u"P[D ]", u"P[D]", {u"P 0 0"_qs, u"P\\D 1 2"_qs, u"P\\D  1 1"_qs}},
-    {"AnOwnValueMarksTheRowAboveChildrenThatAreEqual", u"P[D=1[A=1]]", u"P[D=2[A=1]]",
+    {"AnOwnValueMarksTheRowAboveChildrenThatAreEqual",
+     u"P[D=1[A=1]]",
+     u"P[D=2[A=1]]",
      {u"P 1 0"_qs, u"P\\D 1 0"_qs, u"P\\D\\A 0 0"_qs}},
-    {"ADeepDifferenceClimbsEveryTwoSidedLevel", u"P[D[G[X=1]]]", u"P[D[G[X=2]]]",
+    {"ADeepDifferenceClimbsEveryTwoSidedLevel",
+     u"P[D[G[X=1]]]",
+     u"P[D[G[X=2]]]",
      {u"P 1 0"_qs, u"P\\D 1 0"_qs, u"P\\D\\G 1 0"_qs, u"P\\D\\G\\X 1 0"_qs}},
 };
 
@@ -111,16 +127,15 @@ TEST(ComparisonTest, RebuildingFreesTheOldRows)
 TEST(ComparisonPathTest, ListsTheProjectAndItsDrives)
 {
     const auto project = makeTree(u"P1[DriveA[G=1],DriveB]"_qs);
-    EXPECT_EQ(Comparison::MakePathList(project.get()),
-              (QStringList{u"P1"_qs, u"P1\\DriveA"_qs, u"P1\\DriveB"_qs}));
+    EXPECT_EQ(Comparison::MakePathList(project.get()), (QStringList{u"P1"_qs, u"P1\\DriveA"_qs, u"P1\\DriveB"_qs}));
     EXPECT_TRUE(Comparison::MakePathList(nullptr).isEmpty());
 }
 
 TEST(ComparisonPathTest, CountsPartsWithoutEmptyOnes)
 {
     const std::pair<QString, int> cases[] = {
-        {u""_qs, 0},          {u"P"_qs, 1},        {u"P\\D"_qs, 2},   {u"\\P\\\\D\\"_qs, 2},
-        {u" P \\ D "_qs, 2},  {u"P\\D\\G"_qs, 3}, {u"\\\\"_qs, 0},   {u"P/D"_qs, 1},
+        {u""_qs, 0},         {u"P"_qs, 1},       {u"P\\D"_qs, 2}, {u"\\P\\\\D\\"_qs, 2},
+        {u" P \\ D "_qs, 2}, {u"P\\D\\G"_qs, 3}, {u"\\\\"_qs, 0}, {u"P/D"_qs, 1},
     };
     for (const auto &[path, parts] : cases)
         EXPECT_EQ(Comparison::CountPathParts(path), parts) << qPrintable(path);

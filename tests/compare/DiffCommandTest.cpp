@@ -47,7 +47,8 @@ protected:
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), path, first.name, first.model, first.version}), 1);
         IItemCreator *creator = project.GetItemCreator();
         for (qsizetype i = 1; i < drives.size(); ++i)
-            project.GetProjectItem()->AddChild(creator->CreateDrive(drives[i].name, drives[i].model, drives[i].version));
+            project.GetProjectItem()->AddChild(
+                creator->CreateDrive(drives[i].name, drives[i].model, drives[i].version));
         for (qsizetype i = 0; i < drives.size(); ++i) {
             IDriveData *data = project.GetProjectItem()->GetChildren().at(i)->GetDriveData();
             data->GetPropertyGroup(QStringLiteral("Acceleration/Deceleration"))
@@ -82,7 +83,8 @@ TEST_F(DiffCommandTest, DifferencesArePrintedOnePerLineInTreeOrder)
     changedPump.accelerationTime = 125;
     DriveSpec changedFan = kFan;
     changedFan.accelerationTime = 7;
-    const QString a = write(QStringLiteral("a.vmproj"), {kPump, kFan, {QStringLiteral("Mixer"), QStringLiteral("S100"), QStringLiteral("1.0"), 1}});
+    const QString a = write(QStringLiteral("a.vmproj"),
+                            {kPump, kFan, {QStringLiteral("Mixer"), QStringLiteral("S100"), QStringLiteral("1.0"), 1}});
     const QString b = write(QStringLiteral("b.vmproj"), {changedPump, changedFan});
     const CliResult result = runCli({QStringLiteral("diff"), a, b});
     EXPECT_EQ(result.exitCode, 1) << qPrintable(result.errText());
@@ -90,7 +92,8 @@ TEST_F(DiffCommandTest, DifferencesArePrintedOnePerLineInTreeOrder)
                                                "Plant\\Mixer\t\tMixer\t\n"
                                                "Plant\\Pump\\Acceleration/Deceleration\tP2.00\t5.0\t12.5\n"));
 
-    const CliResult drives = runCli({QStringLiteral("diff"), a, b, QStringLiteral("--drive"), QStringLiteral("Pump:Fan")});
+    const CliResult drives = runCli(
+        {QStringLiteral("diff"), a, b, QStringLiteral("--drive"), QStringLiteral("Pump:Fan")});
     EXPECT_EQ(drives.exitCode, 1);
     EXPECT_TRUE(drives.outText().startsWith(QStringLiteral("Pump\tModel and version\tK240 1.6\tK280 2.0\n")))
         << qPrintable(drives.outText());

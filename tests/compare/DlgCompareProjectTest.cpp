@@ -157,8 +157,8 @@ TEST_F(DlgCompareProjectTest, FiltersKeepTheRowsPaired)
     EXPECT_EQ(leftRows(), (QStringList{u"P1 2"_qs, u" DriveA 2"_qs}));
     expectPaired();
     dialog.GetFilterSelector()->setCurrentIndex(2);
-    EXPECT_EQ(leftRows(), (QStringList{u"P1 2"_qs, u" DriveA 2"_qs, u"  G 2"_qs, u" DriveB 1"_qs, u"  G 2"_qs,
-                                       u" DriveC 2"_qs}));
+    EXPECT_EQ(leftRows(),
+              (QStringList{u"P1 2"_qs, u" DriveA 2"_qs, u"  G 2"_qs, u" DriveB 1"_qs, u"  G 2"_qs, u" DriveC 2"_qs}));
     EXPECT_EQ(rightRows().last(), u"  2"_qs);
     expectPaired();
     dialog.SetFilter(Comparison::Filter::All);

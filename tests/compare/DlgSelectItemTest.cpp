@@ -19,7 +19,9 @@ TEST(DlgSelectItemTest, OkGivesThePreselectedOrFirstEntry)
     const SelectCase cases[] = {
         {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, QString(), QStringLiteral("A")},
         {{QStringLiteral("A"), QStringLiteral("Bx"), QStringLiteral("C")}, QStringLiteral("b"), QStringLiteral("Bx")},
-        {{QStringLiteral("Ab"), QStringLiteral("aB2"), QStringLiteral("AB3")}, QStringLiteral("AB"), QStringLiteral("Ab")},
+        {{QStringLiteral("Ab"), QStringLiteral("aB2"), QStringLiteral("AB3")},
+         QStringLiteral("AB"),
+         QStringLiteral("Ab")},
         {{QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("z"), QStringLiteral("A")},
         {{}, QStringLiteral("A"), QString()},
     };

@@ -38,7 +38,8 @@ protected:
     void SetUp() override
     {
         control.resize(600, 300);
-        for (QTreeWidget *tree : {static_cast<QTreeWidget *>(control.m_treeLeft), static_cast<QTreeWidget *>(control.m_treeRight)}) {
+        for (QTreeWidget *tree :
+             {static_cast<QTreeWidget *>(control.m_treeLeft), static_cast<QTreeWidget *>(control.m_treeRight)}) {
             for (int i = 0; i < 200; ++i) {
                 auto *row = new QTreeWidgetItem(tree, {QStringLiteral("Row %1").arg(i)});
                 new QTreeWidgetItem(row, {QStringLiteral("Child %1").arg(i)});
@@ -74,8 +75,8 @@ TEST_F(SidexSideCtrlTest, WheelAndScrollBarRequestsScrollBothTreesByTheSameAmoun
     for (CBuddyTreeCtrl *tree : {control.m_treeLeft, control.m_treeRight}) {
         const int before = leftBar()->value();
         const QPointF at(20, 20);
-        QWheelEvent wheel(at, tree->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, tree->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(tree->viewport(), &wheel);
         EXPECT_GT(leftBar()->value(), before);
         EXPECT_EQ(leftBar()->value(), rightBar()->value());
@@ -105,7 +106,8 @@ TEST_F(SidexSideCtrlTest, ADoubleClickGoesToTheSinkAndNeverCollapsesTheRow)
             row->setExpanded(true);
             const QPoint at = tree->visualItemRect(row).center();
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(tree->viewport()->windowHandle() ? tree->viewport()->windowHandle() : tree->window()->windowHandle(),
+            QTest::mouseDClick(tree->viewport()->windowHandle() ? tree->viewport()->windowHandle()
+                                                                : tree->window()->windowHandle(),
                                Qt::LeftButton, {}, tree->viewport()->mapTo(tree->window(), at));
             EXPECT_EQ(row->isExpanded(), withSink);
             EXPECT_EQ(sink.clicked, withSink ? QList<QTreeWidget *>{tree} : QList<QTreeWidget *>{});
@@ -116,8 +118,11 @@ TEST_F(SidexSideCtrlTest, ADoubleClickGoesToTheSinkAndNeverCollapsesTheRow)
 TEST_F(SidexSideCtrlTest, EachSourceEntryGivesItsKind)
 {
     control.m_pEventSink = &sink;
-    const std::pair<unsigned, int> entries[] = {{ID_COMPARE_SOURCE_ONLINE, 2}, {ID_COMPARE_SOURCE_DEFAULTS, 1},
-                                                {ID_COMPARE_SOURCE_CONNECT, 3}, {ID_COMPARE_SOURCE_FILE, 0}, {0, 0}};
+    const std::pair<unsigned, int> entries[] = {{ID_COMPARE_SOURCE_ONLINE, 2},
+                                                {ID_COMPARE_SOURCE_DEFAULTS, 1},
+                                                {ID_COMPARE_SOURCE_CONNECT, 3},
+                                                {ID_COMPARE_SOURCE_FILE, 0},
+                                                {0, 0}};
     ASSERT_NE(control.SourceMenu(), nullptr);
     for (const auto &[command, kind] : entries) {
         sink.kinds.clear();

@@ -8,9 +8,9 @@
 #include "pellux/Utils.h"
 #include "project/INV_ProjectUtil.h"
 #include "resource.h"
+#include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
-#include "support/PromptFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,8 +54,12 @@ class FakeCatalog : public IModelCatalog
 public:
     FakeCatalog()
     {
-        for (const auto &[model, version] : {std::pair{u"K240", u"1.5"}, {u"K240", u"1.6"}, {u"K280", u"2.0"},
-                                             {u"K280", u"2.1"}, {u"K240", u"1.7"}, {u"S100", u"1.0"}})
+        for (const auto &[model, version] : {std::pair{u"K240", u"1.5"},
+                                             {u"K240", u"1.6"},
+                                             {u"K280", u"2.0"},
+                                             {u"K280", u"2.1"},
+                                             {u"K240", u"1.7"},
+                                             {u"S100", u"1.0"}})
             m_entries.emplace_back(QString::fromUtf16(model), QString::fromUtf16(version));
     }
     int GetCount() const override { return int(m_entries.size()); }
@@ -174,17 +178,33 @@ TEST_F(DlgProjectNewTest, StoredOptionsChooseTheInitialModelVersionAndFolder)
         bool versionsEnabled;
     };
     const Case cases[] = {
-        {QStringLiteral("K280"), QStringLiteral("2.0"), QStringLiteral("K280"),
-         {QStringLiteral("2.0"), QStringLiteral("2.1")}, QStringLiteral("2.0"), true},
+        {QStringLiteral("K280"),
+         QStringLiteral("2.0"),
+         QStringLiteral("K280"),
+         {QStringLiteral("2.0"), QStringLiteral("2.1")},
+         QStringLiteral("2.0"),
+         true},
         // A version the model does not offer: its last one.
-        {QStringLiteral("K280"), QStringLiteral("9.9"), QStringLiteral("K280"),
-         {QStringLiteral("2.0"), QStringLiteral("2.1")}, QStringLiteral("2.1"), true},
+        {QStringLiteral("K280"),
+         QStringLiteral("9.9"),
+         QStringLiteral("K280"),
+         {QStringLiteral("2.0"), QStringLiteral("2.1")},
+         QStringLiteral("2.1"),
+         true},
         // The version is found by its beginning, letter case aside.
-        {QStringLiteral("S100"), QStringLiteral("1"), QStringLiteral("S100"), {QStringLiteral("1.0")},
-         QStringLiteral("1.0"), true},
+        {QStringLiteral("S100"),
+         QStringLiteral("1"),
+         QStringLiteral("S100"),
+         {QStringLiteral("1.0")},
+         QStringLiteral("1.0"),
+         true},
         // A model the plug-in does not offer: the first model, and no version.
-        {QStringLiteral("X9"), QStringLiteral("1.0"), QStringLiteral("K240"), {QStringLiteral("--")},
-         QStringLiteral("--"), false},
+        {QStringLiteral("X9"),
+         QStringLiteral("1.0"),
+         QStringLiteral("K240"),
+         {QStringLiteral("--")},
+         QStringLiteral("--"),
+         false},
     };
     for (const Case &c : cases) {
         CAppOptions::GetInstance().SetOptStr(kModelKey, c.model);
@@ -230,8 +250,8 @@ TEST_F(DlgProjectNewTest, EachFailedCheckKeepsTheDialogOpenWithTheFocusInTheFiel
          IDC_PROJECT_NEW_NAME},
         {"blank project name", QStringLiteral("   "), QStringLiteral("D1"), folder(),
          Utils::LoadStringW(IDS_NAME_EMPTY), IDC_PROJECT_NEW_NAME},
-        {"question mark", QStringLiteral("What?"), QStringLiteral("D1"), folder(),
-         invalidChars(IDS_LABEL_PROJECT_NAME), IDC_PROJECT_NEW_NAME},
+        {"question mark", QStringLiteral("What?"), QStringLiteral("D1"), folder(), invalidChars(IDS_LABEL_PROJECT_NAME),
+         IDC_PROJECT_NEW_NAME},
         {"101 characters", nameTooLong, QStringLiteral("D1"), folder(), tooLong(IDS_LABEL_PROJECT_NAME, 100),
          IDC_PROJECT_NEW_NAME},
         {"empty drive name", QStringLiteral("P"), QString(), folder(), Utils::LoadStringW(IDS_NAME_EMPTY),

@@ -21,7 +21,7 @@ using namespace ExplorerTest;
 
 namespace {
 const QList<unsigned> kPaneCommands = {ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_DELETE, ID_EXPLORER_ITEM_COMMAND,
-                                      ID_EXPLORER_RENAME,     ID_EDIT_COPY,       ID_EDIT_PASTE};
+                                       ID_EXPLORER_RENAME,     ID_EDIT_COPY,       ID_EDIT_PASTE};
 
 class ExplorerPaneTest : public ExplorerFixture
 {

@@ -42,7 +42,6 @@ QString driveKey()
     return QString::fromUtf16(kDriveTypeKey);
 }
 
-
 bool TestItem::OnCommand(unsigned id)
 {
     if (id != ownCommand)

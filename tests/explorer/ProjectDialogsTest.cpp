@@ -4,8 +4,8 @@
 #include "framework/ScriptedPromptService.h"
 #include "pellux/AppOptions.h"
 #include "resource.h"
-#include "support/QtPrinters.h"
 #include "support/PromptFixture.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -58,8 +58,9 @@ TEST_F(TreeManipulatorTest, RebuildWithoutProjectOrRootLeavesTheTreeEmpty)
 TEST_F(TreeManipulatorTest, RebuildShowsTheWholeProjectOpenWithTheProjectSelected)
 {
     makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
-    EXPECT_EQ(treeText(), QStringList({QStringLiteral("[Alpha]"), QStringLiteral("  [D1]"), QStringLiteral("    [D1.G]"),
-                                       QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
+    EXPECT_EQ(treeText(),
+              QStringList({QStringLiteral("[Alpha]"), QStringLiteral("  [D1]"), QStringLiteral("    [D1.G]"),
+                           QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
     for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("D1"), QStringLiteral("D2.G")}) {
         const TestItem *item = testItem(name);
         ASSERT_NE(nodeOf(item), nullptr) << name.toStdString();
@@ -335,7 +336,7 @@ TEST_F(TreeManipulatorTest, DeletingTheCurrentDriveMakesTheRemainingDriveCurrent
 {
     makeRealProject(QStringLiteral("Alpha"), QStringLiteral("Pump"), *project);
     IItem *fan = project->GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
-                                                            QStringLiteral("1.6"));
+                                                        QStringLiteral("1.6"));
     project->GetProjectItem()->AddChild(fan);
     manipulator().RebuildTree(nullptr);
     IItem *pump = project->GetProjectItem()->GetChildren().first();
@@ -474,8 +475,8 @@ TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
     EXPECT_EQ(manipulator().GetCurrentItem(), testItem(QStringLiteral("D2.G")));
     EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
     EXPECT_EQ(menuIds, QList<int>({ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_RENAME, ID_EXPLORER_DELETE, 0, ID_EDIT_COPY,
-                                   ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND, 0, ID_DRIVE_CONNECT,
-                                   ID_DRIVE_DISCONNECT, ID_DRIVE_READ, ID_DRIVE_WRITE, ID_DRIVE_CONNECTION_SETTINGS}));
+                                   ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND, 0, ID_DRIVE_CONNECT, ID_DRIVE_DISCONNECT,
+                                   ID_DRIVE_READ, ID_DRIVE_WRITE, ID_DRIVE_CONNECTION_SETTINGS}));
     EXPECT_EQ(shownAt, at);
 }
 
@@ -514,7 +515,8 @@ TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
     // The menu's Rename reaches the pane through the command routing.
     onShow = [this](QMenu &popup) {
         for (QAction *action : popup.actions()) {
-            if (auto *command = dynamic_cast<CCommandAction *>(action); command && command->commandId() == ID_EXPLORER_RENAME)
+            if (auto *command = dynamic_cast<CCommandAction *>(action);
+                command && command->commandId() == ID_EXPLORER_RENAME)
                 action->trigger();
         }
     };
@@ -543,7 +545,8 @@ TEST_F(TreeManipulatorTest, AddObjectWithAnEmptyListDoesNothing)
 {
     makeTestProject({QStringLiteral("D1")});
     int dialogs = 0;
-    manipulator().SetAddObjectDialog([&](const QList<CObjectProperty> &, AddObjectChoice &) { return ++dialogs, true; });
+    manipulator().SetAddObjectDialog(
+        [&](const QList<CObjectProperty> &, AddObjectChoice &) { return ++dialogs, true; });
     select(testItem(QStringLiteral("D1.G")));
     manipulator().AddObject();
     EXPECT_EQ(dialogs, 0);

@@ -66,7 +66,7 @@ protected:
         QString error;
         ASSERT_TRUE(MenuResource::load(&bar, IDR_MAINFRAME, commands, &error)) << qPrintable(error);
         // The menu bar's pop-ups, in order; the texts differ by language.
-        const unsigned popupIds[] = {IDS_MENU_FILE, IDS_MENU_EDIT, IDS_MENU_PROJECT,
+        const unsigned popupIds[] = {IDS_MENU_FILE, IDS_MENU_EDIT,  IDS_MENU_PROJECT,
                                      IDS_MENU_VIEW, IDS_MENU_TOOLS, IDS_MENU_HELP};
         ASSERT_EQ(bar.actions().size(), qsizetype(std::size(popupIds)));
         for (qsizetype i = 0; i < bar.actions().size(); ++i) {

@@ -26,10 +26,16 @@ TEST(LookAndFeelColours, EveryStateHasItsColour)
         QColor colour;
     };
     const Case cases[] = {
-        {0, VisualManager::accentColor(0)}, {1, VisualManager::accentColor(0)}, {2, kPurple},
-        {3, VisualManager::accentColor(2)}, {4, VisualManager::accentColor(8)},
-        {5, VisualManager::accentColor(8)}, {6, VisualManager::accentColor(4)}, {7, kPurple},
-        {1000, kPurple},                    {0xFFFFFFFFu, kPurple},
+        {0, VisualManager::accentColor(0)},
+        {1, VisualManager::accentColor(0)},
+        {2, kPurple},
+        {3, VisualManager::accentColor(2)},
+        {4, VisualManager::accentColor(8)},
+        {5, VisualManager::accentColor(8)},
+        {6, VisualManager::accentColor(4)},
+        {7, kPurple},
+        {1000, kPurple},
+        {0xFFFFFFFFu, kPurple},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);

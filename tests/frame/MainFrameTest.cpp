@@ -1,13 +1,13 @@
 #include "frame/MainFrame.h"
 
 #include "app/ProgramModel.h"
-#include "explorer/ClipboardHelper.h"
-#include "explorer/ExplorerPane.h"
-#include "explorer/ExplorerTree.h"
 #include "components/ComponentRegistry.h"
 #include "components/ControlTable.h"
 #include "components/OCXManager.h"
 #include "components/PlugInToolManager.h"
+#include "explorer/ClipboardHelper.h"
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/DlgCustomizeToolbars.h"
 #include "frame/RibbonStatusBarEx.h"
@@ -41,13 +41,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QFile>
-#include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -191,17 +191,26 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         bool withProject;
     };
     const Case cases[] = {
-        {ID_PROJECT_NEW, true, true},          {ID_PROJECT_OPEN, true, true},
-        {ID_PROJECT_IMPORT_DUMP, true, true},  {ID_APP_EXIT_PROGRAM, true, true},
-        {ID_PROJECT_CLOSE, false, true},       {ID_PROJECT_SAVE, false, true},
-        {ID_PROJECT_SAVE_AS, false, true},     {ID_PROJECT_COMPARE, false, true},
-        {ID_VIEW_RIBBON, false, false},        {ID_VIEW_CLASSIC, true, true},
-        {ID_STATUS_ZOOM_PANE, true, true},     {ID_STATUS_ZOOM_SLIDER, true, true},
-        {ID_DRIVE_INFORMATION, true, true},    {ID_DRIVE_CONNECTION_STATE, true, true},
-        {ID_TOOLS_OPTIONS, true, true},        {ID_TOOLBAR_CUSTOMIZE, true, true},
+        {ID_PROJECT_NEW, true, true},
+        {ID_PROJECT_OPEN, true, true},
+        {ID_PROJECT_IMPORT_DUMP, true, true},
+        {ID_APP_EXIT_PROGRAM, true, true},
+        {ID_PROJECT_CLOSE, false, true},
+        {ID_PROJECT_SAVE, false, true},
+        {ID_PROJECT_SAVE_AS, false, true},
+        {ID_PROJECT_COMPARE, false, true},
+        {ID_VIEW_RIBBON, false, false},
+        {ID_VIEW_CLASSIC, true, true},
+        {ID_STATUS_ZOOM_PANE, true, true},
+        {ID_STATUS_ZOOM_SLIDER, true, true},
+        {ID_DRIVE_INFORMATION, true, true},
+        {ID_DRIVE_CONNECTION_STATE, true, true},
+        {ID_TOOLS_OPTIONS, true, true},
+        {ID_TOOLBAR_CUSTOMIZE, true, true},
         {ID_VIEW_EXPLORER, true, true},
         // The new project's item is selected: it is not copied, and the clipboard holds nothing to paste.
-        {ID_EDIT_COPY, false, false},          {ID_EDIT_PASTE, false, false},
+        {ID_EDIT_COPY, false, false},
+        {ID_EDIT_PASTE, false, false},
     };
     QGuiApplication::clipboard()->clear();
     for (const Case &c : cases)
@@ -407,8 +416,8 @@ TEST_F(MainFrameTest, ImportNamesTheProjectAfterItsDriveAndMakesTheDriveCurrent)
     IItemCreator *creator = project().GetItemCreator();
     const QString dump = m_folder.filePath(QStringLiteral("axis.dmp"));
     {
-        std::unique_ptr<IItem> drive(creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"),
-                                                          QStringLiteral("1.6")));
+        std::unique_ptr<IItem> drive(
+            creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"), QStringLiteral("1.6")));
         ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
                                                                    QStringLiteral("JOB:DUMP"), drive.get(), dump, 0));
     }
@@ -694,7 +703,8 @@ TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
 {
     const QString file = QString::fromUtf16(Controls::kTable[0].file.data(), Controls::kTable[0].file.size());
     const QString clsid = QString::fromUtf16(Controls::kTable[0].clsid.data(), Controls::kTable[0].clsid.size());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
     COCXManager controls(m_folder.path());
     makeFrame(kEnglishSection, FirstPlacement::Replaced, &controls);
     EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),

@@ -50,8 +50,7 @@ QString pdfText(const QString &file)
 }
 
 // Runs the work on the modal dialog of type T that the command opens.
-template <class T>
-void onModal(const std::function<void(T &)> &work)
+template<class T> void onModal(const std::function<void(T &)> &work)
 {
     QTimer::singleShot(0, [work] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -87,8 +86,12 @@ protected:
         IItemCreator *creator = project.GetItemCreator();
         project.GetProjectItem()->AddChild(
             creator->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
-        project.GetProjectItem()->GetChildren().first()->GetDriveData()->GetPropertyGroup(kAcceleration)->SetInt(
-            QStringLiteral("P2.00"), 125);
+        project.GetProjectItem()
+            ->GetChildren()
+            .first()
+            ->GetDriveData()
+            ->GetPropertyGroup(kAcceleration)
+            ->SetInt(QStringLiteral("P2.00"), 125);
         EXPECT_EQ(project.Save(), 1);
         return file;
     }

@@ -28,8 +28,7 @@ namespace {
 
 // A window that records the zoom messages it receives: a document view
 // (on QWidget) or the frame itself (on QMainWindow).
-template <class Window>
-class ZoomRecorder : public Window
+template<class Window> class ZoomRecorder : public Window
 {
 public:
     std::vector<quintptr> zooms;

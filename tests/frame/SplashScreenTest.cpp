@@ -23,7 +23,7 @@ TEST(SplashPlacement, CentresThePictureInTheScreenArea)
     };
     const Case cases[] = {
         {{500, 300}, {0, 0, 1920, 1040}, {710, 370}},
-        {{501, 301}, {0, 0, 1920, 1040}, {709, 369}},    // odd differences drop the half
+        {{501, 301}, {0, 0, 1920, 1040}, {709, 369}},     // odd differences drop the half
         {{500, 300}, {1920, 0, 1280, 1024}, {2310, 362}}, // a second screen to the right
         {{500, 300}, {0, 40, 1920, 1000}, {710, 390}},    // a task bar at the top
         {{801, 601}, {0, 0, 800, 600}, {0, 0}},           // larger by one: the half of -1 is 0
@@ -64,7 +64,10 @@ protected:
         EXPECT_EQ(splash->Create(nullptr), 1);
         return splash;
     }
-    bool destroyed() { return QTest::qWaitFor([this] { return m_splash.isNull(); }, 3000); }
+    bool destroyed()
+    {
+        return QTest::qWaitFor([this] { return m_splash.isNull(); }, 3000);
+    }
     void TearDown() override { delete m_splash.data(); }
 
     QPointer<CSplashScreenEx> m_splash;

@@ -37,8 +37,8 @@ protected:
             EXPECT_TRUE(app.InitInstance(QStringList()));
             for (const QString &name : names) {
                 const QString file = m_folder.filePath(name + QStringLiteral(".vmproj"));
-                EXPECT_EQ(app.project()->Create({name, file, QStringLiteral("D1"), QStringLiteral("K240"),
-                                                 QStringLiteral("1.6")}),
+                EXPECT_EQ(app.project()->Create(
+                              {name, file, QStringLiteral("D1"), QStringLiteral("K240"), QStringLiteral("1.6")}),
                           1);
                 files.prepend(file);
             }
@@ -57,7 +57,6 @@ protected:
         ui.DoUpdate(frame, true);
         return ui.m_bEnabled;
     }
-
 };
 
 TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
@@ -65,8 +64,8 @@ TEST_F(StartupFrameTest, TheApplicationsCommandsAreEnabled)
     CVelmoraMainApp app(TestEnvironment::binDir());
     ASSERT_TRUE(app.InitInstance(QStringList()));
     ASSERT_NE(app.mainFrame(), nullptr);
-    for (unsigned id : {ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN,
-                        ID_FILE_PRINT_SETUP})
+    for (unsigned id :
+         {ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT_SETUP})
         EXPECT_TRUE(enabled(*app.mainFrame(), id)) << id;
     // With nothing open there is nothing to copy or paste onto.
     for (unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE})

@@ -20,8 +20,8 @@ protected:
     // What the main frame does at start.
     QString selectStartupTheme()
     {
-        return m_themes.SelectTheme(CAppOptions::GetInstance().GetOptStr(QStringLiteral("App.Theme"),
-                                                                         QStringLiteral("Blue")));
+        return m_themes.SelectTheme(
+            CAppOptions::GetInstance().GetOptStr(QStringLiteral("App.Theme"), QStringLiteral("Blue")));
     }
 
     CVisualThemeManager &m_themes = CVisualThemeManager::GetInstance();
@@ -34,8 +34,8 @@ TEST_F(VisualThemeTest, StartupThemeComesFromTheOptions)
         const char16_t *stored; // null: no value stored
         const char16_t *selected;
     };
-    const Case cases[] = {{nullptr, u"Blue"}, {u"Black", u"Black"}, {u"Aqua", u"Aqua"},
-                          {u"Purple", u"Blue"}, {u"black", u"Blue"}, {u"", u"Blue"}};
+    const Case cases[] = {{nullptr, u"Blue"},   {u"Black", u"Black"}, {u"Aqua", u"Aqua"},
+                          {u"Purple", u"Blue"}, {u"black", u"Blue"},  {u"", u"Blue"}};
     CAppOptions &options = CAppOptions::GetInstance();
     for (const Case &c : cases) {
         options.Clear();

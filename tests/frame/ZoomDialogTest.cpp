@@ -163,22 +163,21 @@ TEST_P(ZoomOkTest, ChecksTheValueAtOk)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ZoomOkTest,
-    ::testing::Values(
-        OkCase{"TrailingPercentSigns", u"150%%%", Finish::EnterInField, nullptr, 150, u"150%"},
-        OkCase{"Blanks", u"  120%  ", Finish::EnterInField, nullptr, 120, u"120%"},
-        OkCase{"Lowest", u"10", Finish::EnterInField, nullptr, 10, u"10"},
-        OkCase{"Highest", u"200%", Finish::EnterInField, nullptr, 200, u"200%"},
-        OkCase{"LeadingZerosInField", u"007", Finish::EnterInField, &kInvalid, 0, u"007"},
-        OkCase{"LeadingZerosLeftField", u"007", Finish::TabThenEnter, &kRange, 7, u"7%"},
-        OkCase{"BlankBeforePercentInField", u"100 %", Finish::EnterInField, nullptr, 100, u"100%"},
-        OkCase{"BlankBeforePercentClickOk", u"100 %", Finish::ClickOk, nullptr, 100, u"100%"},
-        OkCase{"PlusSign", u"+150", Finish::EnterInField, nullptr, 150, u"150"},
-        OkCase{"Empty", u"", Finish::EnterInField, &kInvalid, 0, u""},
-        OkCase{"Letters", u"abc", Finish::EnterInField, &kInvalid, 0, u""},
-        OkCase{"TooLongANumber", u"99999999999", Finish::EnterInField, &kRange, 0, u"999"},
-        OkCase{"BelowLowest", u"9", Finish::EnterInField, &kRange, 0, u"9"},
-        OkCase{"AboveHighest", u"201%", Finish::EnterInField, &kRange, 0, u"201%"},
-        OkCase{"Negative", u"-5", Finish::EnterInField, &kRange, 0, u"5"}),
+    ::testing::Values(OkCase{"TrailingPercentSigns", u"150%%%", Finish::EnterInField, nullptr, 150, u"150%"},
+                      OkCase{"Blanks", u"  120%  ", Finish::EnterInField, nullptr, 120, u"120%"},
+                      OkCase{"Lowest", u"10", Finish::EnterInField, nullptr, 10, u"10"},
+                      OkCase{"Highest", u"200%", Finish::EnterInField, nullptr, 200, u"200%"},
+                      OkCase{"LeadingZerosInField", u"007", Finish::EnterInField, &kInvalid, 0, u"007"},
+                      OkCase{"LeadingZerosLeftField", u"007", Finish::TabThenEnter, &kRange, 7, u"7%"},
+                      OkCase{"BlankBeforePercentInField", u"100 %", Finish::EnterInField, nullptr, 100, u"100%"},
+                      OkCase{"BlankBeforePercentClickOk", u"100 %", Finish::ClickOk, nullptr, 100, u"100%"},
+                      OkCase{"PlusSign", u"+150", Finish::EnterInField, nullptr, 150, u"150"},
+                      OkCase{"Empty", u"", Finish::EnterInField, &kInvalid, 0, u""},
+                      OkCase{"Letters", u"abc", Finish::EnterInField, &kInvalid, 0, u""},
+                      OkCase{"TooLongANumber", u"99999999999", Finish::EnterInField, &kRange, 0, u"999"},
+                      OkCase{"BelowLowest", u"9", Finish::EnterInField, &kRange, 0, u"9"},
+                      OkCase{"AboveHighest", u"201%", Finish::EnterInField, &kRange, 0, u"201%"},
+                      OkCase{"Negative", u"-5", Finish::EnterInField, &kRange, 0, u"5"}),
     [](const ::testing::TestParamInfo<OkCase> &info) { return std::string(info.param.label); });
 
 TEST_F(ZoomDialogTest, SpinStepsFromTheFieldAndStaysInRange)
@@ -191,9 +190,8 @@ TEST_F(ZoomDialogTest, SpinStepsFromTheFieldAndStaysInRange)
         int preset;
     };
     const Case cases[] = {
-        {u"200%", true, u"200%", 0},    {u"10%", false, u"10%", -1},
-        {u"abc", true, u"10%", -1},     {u"99", true, u"100%", 1},
-        {u"76%%", false, u"75%", 2},    {u"2147483647", true, u"200%", 0},
+        {u"200%", true, u"200%", 0},  {u"10%", false, u"10%", -1}, {u"abc", true, u"10%", -1},
+        {u"99", true, u"100%", 1},    {u"76%%", false, u"75%", 2}, {u"2147483647", true, u"200%", 0},
         {u" 51 %", false, u"50%", 3},
     };
     open(100);

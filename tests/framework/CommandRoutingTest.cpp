@@ -39,12 +39,21 @@ public:
         if (it == updates.end())
             return false;
         switch (it->second) {
-        case Update::Enable: ui.Enable(true); break;
-        case Update::Disable: ui.Enable(false); break;
-        case Update::Check: ui.SetCheck(1); break;
-        case Update::Text: ui.SetText(QStringLiteral("Changed")); break;
+        case Update::Enable:
+            ui.Enable(true);
+            break;
+        case Update::Disable:
+            ui.Enable(false);
+            break;
+        case Update::Check:
+            ui.SetCheck(1);
+            break;
+        case Update::Text:
+            ui.SetText(QStringLiteral("Changed"));
+            break;
         case Update::Keep:
-        case Update::None: break;
+        case Update::None:
+            break;
         }
         return it->second != Update::None;
     }
@@ -173,7 +182,11 @@ TEST(CommandManager, ActionsCarryTheirIdAndAreSharedPerCommand)
     {
     public:
         explicit Recorder(std::vector<unsigned> &seen) : m_seen(seen) {}
-        bool OnCommand(unsigned id) override { m_seen.push_back(id); return true; }
+        bool OnCommand(unsigned id) override
+        {
+            m_seen.push_back(id);
+            return true;
+        }
         std::vector<unsigned> &m_seen;
     } recorder(seen);
     CCommandManager commands(&recorder);
@@ -198,7 +211,7 @@ TEST(CommandManager, ActionsTakeTextsIconAndShortcutFromTheBundle)
     EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_FALSE(save->icon().isNull());
     EXPECT_EQ(commands.action(40071)->iconText(), QStringLiteral("Save As")); // no mnemonic, no ellipsis
-    EXPECT_TRUE(commands.action(424242)->icon().isNull()); // unknown command: no icon, no crash
+    EXPECT_TRUE(commands.action(424242)->icon().isNull());                    // unknown command: no icon, no crash
 }
 
 TEST(CommandManager, MenuAboutToShowUpdatesItsCommandsAndSubmenus)

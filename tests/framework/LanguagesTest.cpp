@@ -16,7 +16,8 @@ TEST(LanguagesTest, TheListOffersEachLanguageWhoseBundleIsInTheFolderInOrder)
         QStringList bundles;
         QStringList expected;
     } cases[] = {
-        {"both", {QStringLiteral("MainRes_Kor.rcc"), QStringLiteral("MainRes.rcc")},
+        {"both",
+         {QStringLiteral("MainRes_Kor.rcc"), QStringLiteral("MainRes.rcc")},
          {QStringLiteral("English"), QStringLiteral("Korean")}},
         {"English only", {QStringLiteral("MainRes.rcc")}, {QStringLiteral("English")}},
         {"Korean only", {QStringLiteral("MainRes_Kor.rcc")}, {QStringLiteral("Korean")}},

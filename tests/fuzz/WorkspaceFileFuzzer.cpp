@@ -40,7 +40,8 @@ QByteArray fileBytes(const std::uint8_t *data, std::size_t size)
 const QString &folder()
 {
     static const QString path = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                : QDir::tempPath();
         const QString dir = base + QStringLiteral("/torvane-fuzz-") + QString::number(::getpid());
         QDir().mkpath(dir);
         return dir;

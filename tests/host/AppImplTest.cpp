@@ -3,8 +3,8 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
-#include "host/IProjectOperation.h"
 #include "host/IProjectAccess.h"
+#include "host/IProjectOperation.h"
 #include "pellux/Item.h"
 #include "pellux/VisualThemeManager.h"
 

@@ -54,9 +54,12 @@ TEST_F(OptionsPropSheetTest, RunShowsOurPagesThenThePluginsUnderTheCaptionAndAnE
         sheet->reject();
     });
     timer.start();
-    const QList<OptionPageFactory> plugins{
-        [](QWidget *parent) { return new RecordingPage(QStringLiteral("Plug-in A"), parent); },
-        [](QWidget *parent) { return new RecordingPage(QStringLiteral("Plug-in B"), parent); }};
+    const QList<OptionPageFactory> plugins{[](QWidget *parent) {
+                                               return new RecordingPage(QStringLiteral("Plug-in A"), parent);
+                                           },
+                                           [](QWidget *parent) {
+                                               return new RecordingPage(QStringLiteral("Plug-in B"), parent);
+                                           }};
     EXPECT_EQ(RunOptionsSheet(nullptr, TestEnvironment::binDir(), plugins), 0) << "cancelled";
     EXPECT_EQ(seen, (QStringList{QStringLiteral("General"), QStringLiteral("Project"), QStringLiteral("Plug-in A"),
                                  QStringLiteral("Plug-in B")}));

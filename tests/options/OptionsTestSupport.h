@@ -37,8 +37,7 @@ protected:
         m_sheet.reset();
         PromptFixture::TearDown();
     }
-    template <typename Page, typename... Args>
-    Page *addPage(Args &&...args)
+    template<typename Page, typename... Args> Page *addPage(Args &&...args)
     {
         if (!m_sheet)
             m_sheet = std::make_unique<COptionsPropSheet>(nullptr);

@@ -39,8 +39,9 @@ constexpr unsigned kToolBars[] = {IDR_TOOLBAR_STANDARD, IDR_TOOLBAR_PROJECT, IDR
 
 void registerKorean()
 {
-    static const bool registered = QResource::registerResource(
-        TestEnvironment::binDir() + QStringLiteral("/MainRes_Kor.rcc"), QStringLiteral("/ko"));
+    static const bool registered = QResource::registerResource(TestEnvironment::binDir()
+                                                                   + QStringLiteral("/MainRes_Kor.rcc"),
+                                                               QStringLiteral("/ko"));
     ASSERT_TRUE(registered);
 }
 
@@ -125,16 +126,35 @@ double coveredShare(const QImage &image)
 
 bool hasHangul(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
 }
 
 // Every command of the frame's and the application's command tables.
 IdSet commandTables()
 {
-    IdSet ids = {ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_IMPORT_DUMP, ID_PROJECT_CLOSE, ID_PROJECT_SAVE,
-                 ID_PROJECT_SAVE_AS, ID_PROJECT_COMPARE, ID_APP_EXIT_PROGRAM, ID_TOOLS_OPTIONS, ID_TOOLBAR_CUSTOMIZE,
-                 ID_VIEW_RIBBON, ID_VIEW_CLASSIC, ID_VIEW_EXPLORER, ID_DRIVE_INFORMATION, ID_DRIVE_CONNECTION_STATE,
-                 ID_APP_ABOUT, ID_APP_ABOUT_BOX, ID_HELP_MANUAL, ID_HELP, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT_SETUP};
+    IdSet ids = {ID_PROJECT_NEW,
+                 ID_PROJECT_OPEN,
+                 ID_PROJECT_IMPORT_DUMP,
+                 ID_PROJECT_CLOSE,
+                 ID_PROJECT_SAVE,
+                 ID_PROJECT_SAVE_AS,
+                 ID_PROJECT_COMPARE,
+                 ID_APP_EXIT_PROGRAM,
+                 ID_TOOLS_OPTIONS,
+                 ID_TOOLBAR_CUSTOMIZE,
+                 ID_VIEW_RIBBON,
+                 ID_VIEW_CLASSIC,
+                 ID_VIEW_EXPLORER,
+                 ID_DRIVE_INFORMATION,
+                 ID_DRIVE_CONNECTION_STATE,
+                 ID_APP_ABOUT,
+                 ID_APP_ABOUT_BOX,
+                 ID_HELP_MANUAL,
+                 ID_HELP,
+                 ID_FILE_NEW,
+                 ID_FILE_OPEN,
+                 ID_FILE_PRINT_SETUP};
     for (unsigned id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
         ids.insert(id);
     return ids;
@@ -149,8 +169,8 @@ TEST(BarResources, BothLanguagesOfferTheSameCommands)
     EXPECT_EQ(english.ribbon, korean.ribbon);
     EXPECT_EQ(english.statusBar, korean.statusBar);
     EXPECT_EQ(english.toolBars.size(), 4u);
-    for (unsigned id : {ID_PROJECT_NEW, ID_PROJECT_SAVE, ID_PROJECT_CLOSE, ID_VIEW_RIBBON, ID_VIEW_CLASSIC, ID_TOOLS_OPTIONS,
-                        ID_APP_ABOUT_BOX})
+    for (unsigned id : {ID_PROJECT_NEW, ID_PROJECT_SAVE, ID_PROJECT_CLOSE, ID_VIEW_RIBBON, ID_VIEW_CLASSIC,
+                        ID_TOOLS_OPTIONS, ID_APP_ABOUT_BOX})
         EXPECT_TRUE(english.menu.count(id)) << id;
 }
 

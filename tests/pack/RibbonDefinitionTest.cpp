@@ -27,8 +27,9 @@ TEST(RibbonDefinition, ReadsTheEnglishRibbon)
     for (const StatusElementDef &element : definition.statusBar)
         ids.push_back(element.id);
     // Main group first, the extended group (zoom) last.
-    for (unsigned id : {ID_STATUS_MESSAGE, 0, ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
-                        ID_STATUS_DETAILS, ID_STATUS_PROGRESS, ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_SLIDER})
+    for (unsigned id :
+         {ID_STATUS_MESSAGE, 0, ID_STATUS_INFO, ID_STATUS_DRIVE, ID_STATUS_DRIVE_STATE, ID_STATUS_CONNECTION,
+          ID_STATUS_DETAILS, ID_STATUS_PROGRESS, ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_SLIDER})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     EXPECT_EQ(ids.back(), unsigned(ID_STATUS_ZOOM_SLIDER));
     EXPECT_TRUE(definition.statusBar.back().extended);
@@ -74,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadSize", "<ribbon><category><panel><command id=\"1\" size=\"huge\"/></panel></category></ribbon>",
                 "large or small"},
         BadCase{"ContextZero", "<ribbon><context-category context=\"0\"/></ribbon>", "must not be 0"},
-        BadCase{"SliderOutOfRange", "<ribbon><status-bar><slider id=\"1\" min=\"50\" max=\"10\"/></status-bar></ribbon>",
+        BadCase{"SliderOutOfRange",
+                "<ribbon><status-bar><slider id=\"1\" min=\"50\" max=\"10\"/></status-bar></ribbon>",
                 "min <= pos <= max"},
         BadCase{"UnknownStatusElement", "<ribbon><status-bar><gauge id=\"1\"/></status-bar></ribbon>", "<gauge>"},
         BadCase{"BadCommandFlag", "<ribbon><status-bar><pane id=\"1\" command=\"maybe\"/></status-bar></ribbon>",
                 "yes or no"},
-        BadCase{"Malformed", "<ribbon><category>", "Premature end"},
-        BadCase{"Empty", "", "Premature end"}),
+        BadCase{"Malformed", "<ribbon><category>", "Premature end"}, BadCase{"Empty", "", "Premature end"}),
     [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
 TEST(RibbonDefinition, MissingFileNamesThePath)

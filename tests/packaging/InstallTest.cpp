@@ -24,7 +24,7 @@ struct ProcessRun
 };
 
 ProcessRun run(const QString &program, const QStringList &args, const QProcessEnvironment &environment = {},
-        const QString &folder = QDir::tempPath())
+               const QString &folder = QDir::tempPath())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -79,17 +79,16 @@ ProcessRun InstallTest::s_install;
 TEST_F(InstallTest, InstalledProgramsRunFromOutsideTheBuildFolderWithTheirOwnLibraries)
 {
     QTemporaryDir elsewhere;
-    const ProcessRun models =
-        run(prefix() + QStringLiteral("/bin/torvane-cli"), {QStringLiteral("models")}, {}, elsewhere.path());
+    const ProcessRun models = run(prefix() + QStringLiteral("/bin/torvane-cli"), {QStringLiteral("models")}, {},
+                                  elsewhere.path());
     EXPECT_EQ(models.exitCode, 0) << qPrintable(models.err);
     EXPECT_EQ(models.out, builtModels());
     EXPECT_FALSE(models.out.isEmpty());
 
     const QString folder = prefix() + QStringLiteral("/libexec/torvane");
-    for (const QString &file :
-         {QStringLiteral("torvane"), QStringLiteral("torvane-cli"), QStringLiteral("libPellux.so"),
-          QStringLiteral("libPelluxUi.so"), QStringLiteral("libTorvaneFramework.so"),
-          QStringLiteral("libVelmoraCore.so")}) {
+    for (const QString &file : {QStringLiteral("torvane"), QStringLiteral("torvane-cli"),
+                                QStringLiteral("libPellux.so"), QStringLiteral("libPelluxUi.so"),
+                                QStringLiteral("libTorvaneFramework.so"), QStringLiteral("libVelmoraCore.so")}) {
         const ProcessRun dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), folder + u'/' + file});
         ASSERT_EQ(dynamic.exitCode, 0) << qPrintable(file);
         EXPECT_TRUE(dynamic.out.contains(QStringLiteral("[$ORIGIN]"))) << qPrintable(file);
@@ -124,8 +123,8 @@ TEST_F(InstallTest, IconsComeAtTheUsualSizes)
         EXPECT_TRUE(QFile::exists(icons + svg)) << qPrintable(svg);
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = icons + QStringLiteral("%1x%1/").arg(size);
-        for (const QString &png : {QStringLiteral("apps/torvane.png"),
-                                   QStringLiteral("mimetypes/application-x-torvane-project.png")}) {
+        for (const QString &png :
+             {QStringLiteral("apps/torvane.png"), QStringLiteral("mimetypes/application-x-torvane-project.png")}) {
             const QImage image(folder + png);
             EXPECT_EQ(image.size(), QSize(size, size)) << qPrintable(folder + png);
         }
@@ -134,8 +133,8 @@ TEST_F(InstallTest, IconsComeAtTheUsualSizes)
 
 TEST_F(InstallTest, ProjectFilesResolveToTheirTypeByExtensionAndByContent)
 {
-    const ProcessRun database =
-        run(QStringLiteral("update-mime-database"), {prefix() + QStringLiteral("/share/mime")}, desktopEnvironment());
+    const ProcessRun database = run(QStringLiteral("update-mime-database"), {prefix() + QStringLiteral("/share/mime")},
+                                    desktopEnvironment());
     ASSERT_EQ(database.exitCode, 0) << qPrintable(database.err);
     const QString project = s_dir->filePath(QStringLiteral("plant.vmproj"));
     const CliResult made = runCli({QStringLiteral("new"), project, QStringLiteral("--name"), QStringLiteral("Plant"),
@@ -177,8 +176,7 @@ TEST_F(InstallTest, ProjectFilesResolveToTheirTypeByExtensionAndByContent)
 class DpkgRoot
 {
 public:
-    explicit DpkgRoot(const QString &root)
-        : m_root(root)
+    explicit DpkgRoot(const QString &root) : m_root(root)
     {
         const QString admin = root + QStringLiteral("/var/lib/dpkg");
         for (const QString &folder : {QStringLiteral("info"), QStringLiteral("updates"), QStringLiteral("triggers")})
@@ -222,21 +220,21 @@ TEST(PackageTest, DebianPackageInstallsRunsAndIsRemovedCleanly)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const ProcessRun pack =
-        run(QStringLiteral(TORVANE_CPACK_COMMAND),
-            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-             QStringLiteral(TORVANE_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), dir.path()},
-            {}, dir.path());
+    const ProcessRun pack = run(QStringLiteral(TORVANE_CPACK_COMMAND),
+                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                                 QStringLiteral(TORVANE_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                                 dir.path()},
+                                {}, dir.path());
     ASSERT_EQ(pack.exitCode, 0) << qPrintable(pack.out + pack.err);
     const QStringList packages = QDir(dir.path()).entryList({QStringLiteral("torvane_*.deb")}, QDir::Files);
     ASSERT_EQ(packages.size(), 1);
     const QString package = dir.filePath(packages.first());
 
-    const ProcessRun fields =
-        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")});
-    for (const QString &dependency : {QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6core6"),
-                                      QStringLiteral("libtinyxml2-9"), QStringLiteral("libpugixml1v5"),
-                                      QStringLiteral("fonts-nanum"), QStringLiteral("libqt6svg6")})
+    const ProcessRun fields = run(QStringLiteral("dpkg-deb"),
+                                  {QStringLiteral("-f"), package, QStringLiteral("Depends")});
+    for (const QString &dependency :
+         {QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6core6"), QStringLiteral("libtinyxml2-9"),
+          QStringLiteral("libpugixml1v5"), QStringLiteral("fonts-nanum"), QStringLiteral("libqt6svg6")})
         EXPECT_TRUE(fields.out.contains(dependency)) << qPrintable(dependency + QStringLiteral(" in ") + fields.out);
     // Found by dpkg-shlibdeps from the program's own folder, not asked of the system.
     EXPECT_FALSE(fields.out.contains(QStringLiteral("Pellux")));
@@ -245,8 +243,8 @@ TEST(PackageTest, DebianPackageInstallsRunsAndIsRemovedCleanly)
     ASSERT_TRUE(root.isValid());
     const ProcessRun installed = root.dpkg({QStringLiteral("--install"), package});
     ASSERT_EQ(installed.exitCode, 0) << qPrintable(installed.out + installed.err);
-    const ProcessRun models =
-        run(dir.filePath(QStringLiteral("root/usr/bin/torvane-cli")), {QStringLiteral("models")}, {}, dir.path());
+    const ProcessRun models = run(dir.filePath(QStringLiteral("root/usr/bin/torvane-cli")), {QStringLiteral("models")},
+                                  {}, dir.path());
     EXPECT_EQ(models.exitCode, 0) << qPrintable(models.err);
     EXPECT_EQ(models.out, builtModels());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("root/usr/share/applications/torvane.desktop"))));

@@ -1,9 +1,9 @@
 #include "pellux/AppOptions.h"
 
 #include "framework/AppOptionKeys.h"
-#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItemVisitor.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 #include "pellux/Item.h"
 #include "pellux/NameHelper.h"
 #include "pellux/ObjectHandlerFactory.h"
@@ -181,8 +181,11 @@ TEST_F(ItemPathTest, NamesTheTargetAndItsChildrenByNumberAndDeeperItemsByPath)
         IItem *item;
         QString text;
         int number;
-    } cases[] = {{&target, QString(), -1},       {a, QString(), 0}, {b, QString(), 1},
-                 {c, QStringLiteral("1/0"), -1}, {d, QStringLiteral("1/1"), -1},
+    } cases[] = {{&target, QString(), -1},
+                 {a, QString(), 0},
+                 {b, QString(), 1},
+                 {c, QStringLiteral("1/0"), -1},
+                 {d, QStringLiteral("1/1"), -1},
                  {e, QStringLiteral("1/1/0"), -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.item->GetName()));
@@ -212,11 +215,20 @@ TEST_F(ItemPathTest, ArgumentsThatNameNoItemFindNothing)
         QString text;
         int number;
     } cases[] = {
-        {QString(), 2},      {QString(), -2},          {QStringLiteral("1/2"), -1},
-        {QStringLiteral("1/0/0"), -1}, {QStringLiteral("1/1"), 0}, {QStringLiteral("1//1"), -1},
-        {QStringLiteral("1/"), -1},    {QStringLiteral("/1"), -1}, {QStringLiteral("+1"), -1},
-        {QStringLiteral(" 1"), -1},    {QStringLiteral("-1"), -1}, {QStringLiteral("1/x"), -1},
-        {QStringLiteral("\u0661"), -1}, {QStringLiteral("4294967297"), -1},
+        {QString(), 2},
+        {QString(), -2},
+        {QStringLiteral("1/2"), -1},
+        {QStringLiteral("1/0/0"), -1},
+        {QStringLiteral("1/1"), 0},
+        {QStringLiteral("1//1"), -1},
+        {QStringLiteral("1/"), -1},
+        {QStringLiteral("/1"), -1},
+        {QStringLiteral("+1"), -1},
+        {QStringLiteral(" 1"), -1},
+        {QStringLiteral("-1"), -1},
+        {QStringLiteral("1/x"), -1},
+        {QStringLiteral("\u0661"), -1},
+        {QStringLiteral("4294967297"), -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ItemPath::Find(&target, c.text, c.number), nullptr) << qPrintable(c.text) << " " << c.number;
@@ -278,8 +290,10 @@ TEST_F(OptionsTest, TypedNumbersKeepTheirStoredNamesAndDefaults)
         quint32 unset;
     };
     const Case cases[] = {
-        {Opt::kRibbonRes, u"App.RibbionRes", 1136}, {Opt::kMru, u"App.MRU", 4},
-        {Opt::kOpenRecent, u"App.OpenRecent", 0},   {Opt::kUIStyle, u"App.UIStyle", 2},
+        {Opt::kRibbonRes, u"App.RibbionRes", 1136},
+        {Opt::kMru, u"App.MRU", 4},
+        {Opt::kOpenRecent, u"App.OpenRecent", 0},
+        {Opt::kUIStyle, u"App.UIStyle", 2},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf16(c.name);

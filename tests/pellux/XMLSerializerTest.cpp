@@ -102,8 +102,10 @@ public:
 
     void StoreValues(IItemValueWriter &writer) const override
     {
-        writer.WriteText(QLatin1StringView("latin1"), QLatin1StringView("Gr\xf6\xdf" "e"));
-        writer.WriteText(QUtf8StringView("utf8"), QUtf8StringView("Gr\xc3\xb6\xc3\x9f" "e"));
+        writer.WriteText(QLatin1StringView("latin1"), QLatin1StringView("Gr\xf6\xdf"
+                                                                        "e"));
+        writer.WriteText(QUtf8StringView("utf8"), QUtf8StringView("Gr\xc3\xb6\xc3\x9f"
+                                                                  "e"));
         writer.WriteText(u"utf16", QStringLiteral("Gr\u00f6\u00dfe"));
     }
 
@@ -208,13 +210,15 @@ const QStringList &trickyTexts()
 std::unique_ptr<IItem> makeTree()
 {
     auto root = std::make_unique<PlainItem>(QStringLiteral("Root"));
-    auto *project = new ValueItem(QStringLiteral("프로젝트 😀"), 42, {{QStringLiteral("path"), QStringLiteral("/tmp/x")}});
+    auto *project = new ValueItem(QStringLiteral("프로젝트 😀"), 42,
+                                  {{QStringLiteral("path"), QStringLiteral("/tmp/x")}});
     root->AddChild(project);
     const QStringList &texts = trickyTexts();
     for (int i = 0; i < 300; ++i) {
         ValueItem::Texts values;
         for (int v = 0; v < 5; ++v)
-            values.append({texts[(i + v) % texts.size()].left(40) + QString::number(v), texts[(i * 3 + v) % texts.size()]});
+            values.append(
+                {texts[(i + v) % texts.size()].left(40) + QString::number(v), texts[(i * 3 + v) % texts.size()]});
         auto *drive = new ValueItem(texts[i % texts.size()].left(50) + QString::number(i), qint64(i) * -7919, values);
         drive->AddChild(new PlainItem(QStringLiteral("그룹 %1").arg(i)));
         drive->AddChild(new ValueItem(QString(), std::numeric_limits<qint64>::min()));
@@ -293,17 +297,16 @@ TEST_F(XMLSerializerTest, StoredFormIsIndentedXmlOfTheDocumentedSchema)
     root.AddChild(new PlainItem(QStringLiteral("드라이브")));
     QByteArray bytes;
     ASSERT_EQ(CXMLSerializer::Store(bytes, &root), 1);
-    EXPECT_EQ(QString::fromUtf8(bytes),
-              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<pellux-tree version=\"1\">\n"
-                             "  <item type=\"TEST#PLAIN\" name=\"Root\">\n"
-                             "    <item type=\"TEST#VALUES\" name=\"A &amp; B\">\n"
-                             "      <value name=\"number\" value=\"5\" />\n"
-                             "      <value name=\"k\" value=\"v&lt;&#10;\" />\n"
-                             "    </item>\n"
-                             "    <item type=\"TEST#PLAIN\" name=\"드라이브\" />\n"
-                             "  </item>\n"
-                             "</pellux-tree>\n"));
+    EXPECT_EQ(QString::fromUtf8(bytes), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                       "<pellux-tree version=\"1\">\n"
+                                                       "  <item type=\"TEST#PLAIN\" name=\"Root\">\n"
+                                                       "    <item type=\"TEST#VALUES\" name=\"A &amp; B\">\n"
+                                                       "      <value name=\"number\" value=\"5\" />\n"
+                                                       "      <value name=\"k\" value=\"v&lt;&#10;\" />\n"
+                                                       "    </item>\n"
+                                                       "    <item type=\"TEST#PLAIN\" name=\"드라이브\" />\n"
+                                                       "  </item>\n"
+                                                       "</pellux-tree>\n"));
 }
 
 // The text is written without a document in between: it must be what
@@ -318,7 +321,8 @@ TEST_F(XMLSerializerTest, StoredFormIsWhatPugixmlWritesForTheSameDocument)
     QByteArray bytes;
     ASSERT_EQ(CXMLSerializer::Store(bytes, root.get()), 1);
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration));
+    ASSERT_TRUE(
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration));
     std::string resaved;
     struct Writer : pugi::xml_writer
     {
@@ -384,20 +388,20 @@ TEST_F(XMLSerializerTest, BadDocumentsGiveNoItemAndAReason)
         {"unknown type", document("<item type=\"NO#SUCH\" name=\"p\"/>"), "unknown type key \"NO#SUCH\""},
         {"no type", document("<item name=\"p\"/>"), "without its \"type\" attribute"},
         {"no name", document("<item type=\"TEST#PLAIN\"/>"), "without its \"name\" attribute"},
-        {"value without value",
-         document("<item type=\"TEST#VALUES\" name=\"p\"><value name=\"number\"/></item>"),
+        {"value without value", document("<item type=\"TEST#VALUES\" name=\"p\"><value name=\"number\"/></item>"),
          "value without its \"value\" attribute"},
-        {"value without name",
-         document("<item type=\"TEST#VALUES\" name=\"p\"><value value=\"1\"/></item>"),
+        {"value without name", document("<item type=\"TEST#VALUES\" name=\"p\"><value value=\"1\"/></item>"),
          "value without its \"name\" attribute"},
         {"refused value",
          document("<item type=\"TEST#VALUES\" name=\"p\"><value name=\"number\" value=\"12 \"/></item>"),
          "the item refused its values"},
         {"number out of range",
-         document("<item type=\"TEST#VALUES\" name=\"p\"><value name=\"number\" value=\"9223372036854775808\"/></item>"),
+         document(
+             "<item type=\"TEST#VALUES\" name=\"p\"><value name=\"number\" value=\"9223372036854775808\"/></item>"),
          "the item refused its values"},
         {"text in an item", document("<item type=\"TEST#PLAIN\" name=\"p\">stray</item>"), "unexpected text"},
-        {"foreign element", document("<item type=\"TEST#PLAIN\" name=\"p\"><extra/></item>"), "unexpected element <extra>"},
+        {"foreign element", document("<item type=\"TEST#PLAIN\" name=\"p\"><extra/></item>"),
+         "unexpected element <extra>"},
         {"utf-16", QByteArray("\xff\xfe<\0a\0/\0>\0", 10), "NUL byte"},
     };
     for (const RefusedCase &c : cases) {

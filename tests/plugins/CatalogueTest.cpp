@@ -21,9 +21,9 @@ namespace {
 const QStringList kCatalogue = {QStringLiteral("K240 1.5"), QStringLiteral("K240 1.6"), QStringLiteral("K280 2.0"),
                                 QStringLiteral("K280 2.1"), QStringLiteral("S100 1.0")};
 
-const QStringList kVisibleGroups = {QStringLiteral("Basic"),         QStringLiteral("Motor"),
-                                    QStringLiteral("Acceleration/Deceleration"), QStringLiteral("Protection"),
-                                    QStringLiteral("Input/Output"),  QStringLiteral("Communication")};
+const QStringList kVisibleGroups = {
+    QStringLiteral("Basic"),      QStringLiteral("Motor"),        QStringLiteral("Acceleration/Deceleration"),
+    QStringLiteral("Protection"), QStringLiteral("Input/Output"), QStringLiteral("Communication")};
 
 QStringList catalogueLines(const IModelCatalog &catalog)
 {
@@ -106,7 +106,8 @@ TEST_F(ModelFolderTest, WithoutModelFolderTheCatalogueIsEmptyAndDrivesAreRefused
     EXPECT_EQ(loadCatalogue(), QStringList());
     IAppFactory *factory = manager.FindFactory(QStringLiteral("Drive"));
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory->GetItemCreator()->CreateDrive(QStringLiteral("D"), QStringLiteral("K240"), QStringLiteral("1.6")),
+    EXPECT_EQ(factory->GetItemCreator()->CreateDrive(QStringLiteral("D"), QStringLiteral("K240"),
+                                                     QStringLiteral("1.6")),
               nullptr);
 }
 
@@ -203,7 +204,9 @@ const DamagedCase kDamagedCases[] = {
     {"register_taken_twice", onFirstParameter(setting(QStringLiteral("register"), 257)), {}},
     {"register_as_text", onFirstParameter(setting(QStringLiteral("register"), QStringLiteral("256"))), {}},
     {"decimals_out_of_range", onFirstParameter(setting(QStringLiteral("decimals"), 9)), {}},
-    {"name_without_english", onFirstParameter(setting(QStringLiteral("name"), QJsonObject{{QStringLiteral("ko"), QStringLiteral("이름")}})), {}},
+    {"name_without_english",
+     onFirstParameter(setting(QStringLiteral("name"), QJsonObject{{QStringLiteral("ko"), QStringLiteral("이름")}})),
+     {}},
     {"maker_not_boolean",
      [](QJsonObject &root) {
          QJsonArray groups = root.value(u"groups").toArray();

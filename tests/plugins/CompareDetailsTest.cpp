@@ -1,10 +1,10 @@
 #include "ShellDoubles.h"
 
-#include "host/IDriveData.h"
 #include "host/ICommObject.h"
-#include "pellux/INV_Item_Factory.h"
+#include "host/IDriveData.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
 #include "support/QtPrinters.h"
 
@@ -86,9 +86,10 @@ protected:
         if (HasFatalFailure())
             return;
         mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
-        ASSERT_EQ(mainProject->Create({QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"),
-                                       QStringLiteral("1.6")}),
-                  1);
+        ASSERT_EQ(
+            mainProject->Create(
+                {QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+            1);
         services->attach(static_cast<IProjectAccess *>(mainProject.get()));
         other = makeDrive(QStringLiteral("Pump"));
         other->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 125);
@@ -162,7 +163,8 @@ TEST_F(CompareDetailsTest, ValuesOnOneSideOnlyAreListedAsNotSet)
     IItem *older = makeDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.5"));
     const DetailsSeen seen = showDetails(mine(), older);
     ASSERT_FALSE(seen.rows.isEmpty());
-    EXPECT_EQ(seen.rows.first(), QStringLiteral("Model and version").prepend(u"||") + QStringLiteral("|K240 1.6|K240 1.5||"));
+    EXPECT_EQ(seen.rows.first(),
+              QStringLiteral("Model and version").prepend(u"||") + QStringLiteral("|K240 1.6|K240 1.5||"));
     EXPECT_TRUE(seen.rows.contains(kAccel + QStringLiteral("|P2.04|S-curve ratio|40|") + QStringLiteral("(not set)")
                                    + QStringLiteral("|%|40")))
         << qPrintable(seen.rows.join(u'\n'));

@@ -125,6 +125,7 @@ TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
         ASSERT_EQ(prompts.messageTexts().size(), 1);
         EXPECT_TRUE(prompts.messageTexts().first().contains(QStringLiteral("is not an IPv4 address")))
             << qPrintable(prompts.messageTexts().first());
-        EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(QStringLiteral("Drive.Link.Host"), {}), QStringLiteral("10.1.2.3"));
+        EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(QStringLiteral("Drive.Link.Host"), {}),
+                  QStringLiteral("10.1.2.3"));
     }
 }

@@ -94,14 +94,20 @@ TEST_F(VelmoraCoreTest, CopyValuesToMakesTheOtherDriveEqual)
 class CommandTest : public VelmoraCoreTest
 {
 protected:
-    QString run40180() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }).text; }
-    QString run40181() { return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }).text; }
+    QString run40180()
+    {
+        return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }).text;
+    }
+    QString run40181()
+    {
+        return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }).text;
+    }
 };
 
 TEST_F(CommandTest, TheCommandsSpeakThroughTheHostsPromptService)
 {
-    const CScriptedPromptService::Shown shown =
-        messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); });
+    const CScriptedPromptService::Shown shown = messageShownBy(
+        [this] { factory->GetCommandHandler()->OnCommand40180(); });
     EXPECT_EQ(shown.kind, CScriptedPromptService::MessageBox);
     EXPECT_EQ(shown.caption, QStringLiteral("Drive"));
     EXPECT_EQ(shown.buttons, IPromptService::Ok);

@@ -72,14 +72,12 @@ public:
     }
 
 private:
-    template <typename T>
-    DumpBuilder &number(T value)
+    template<typename T> DumpBuilder &number(T value)
     {
         appendNumber(m_body, value);
         return *this;
     }
-    template <typename T>
-    static void appendNumber(QByteArray &bytes, T value)
+    template<typename T> static void appendNumber(QByteArray &bytes, T value)
     {
         char buffer[sizeof(T)];
         qToLittleEndian(value, buffer);
@@ -115,7 +113,9 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     services->SetMakerMode(false);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), -7);
-    drive->GetDriveData()->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))->SetInt(QStringLiteral("Port"), 3);
+    drive->GetDriveData()
+        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+        ->SetInt(QStringLiteral("Port"), 3);
     ASSERT_EQ(doProcess(kDump, drive, path(QStringLiteral("pump.dmp"))), 1);
 
     IItem *back = keep(creator->CreateDriveFromDump(path(QStringLiteral("pump.dmp"))));
@@ -123,7 +123,10 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     EXPECT_EQ(back->GetName(), QStringLiteral("펌프 1"));
     EXPECT_EQ(back->IsEqual(drive), 1);
     EXPECT_TRUE(back->GetValueDifferences(drive).isEmpty());
-    EXPECT_EQ(back->GetDriveData()->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))->GetInt(QStringLiteral("Port"), 0), 3);
+    EXPECT_EQ(back->GetDriveData()
+                  ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+                  ->GetInt(QStringLiteral("Port"), 0),
+              3);
     // Read outside maker mode: the maker group's values are there, its item is not.
     EXPECT_EQ(child(back, QStringLiteral("Maker")), nullptr);
     EXPECT_EQ(childNames(back).size(), 6);
@@ -136,7 +139,8 @@ TEST_F(DriveDumpTest, AHandWrittenDumpGetsTheModelDefaultsForWhatItLacks)
     ASSERT_NE(drive, nullptr);
     IItem *defaults = makeDrive(QStringLiteral("Pump"));
     EXPECT_EQ(drive->GetValueDifferences(defaults).size(), 1);
-    EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->GetInt(QStringLiteral("P1.03"), 0), 1450);
+    EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->GetInt(QStringLiteral("P1.03"), 0),
+              1450);
 }
 
 TEST_F(DriveDumpTest, TheDriveNameIsTrimmed)
@@ -165,7 +169,9 @@ TEST_F(DriveDumpTest, DumpRequestNeedsADriveAndAWritablePath)
 
 TEST_F(DriveDumpTest, TheCliDumpCommandWritesANewDrive)
 {
-    const auto run = [](const QStringList &args) { return runCli(QStringList{QStringLiteral("dump")} + args).exitCode; };
+    const auto run = [](const QStringList &args) {
+        return runCli(QStringList{QStringLiteral("dump")} + args).exitCode;
+    };
     const QString out = path(QStringLiteral("cli.dmp"));
     ASSERT_EQ(run({QStringLiteral("K280"), QStringLiteral("2.1"), QStringLiteral("Fan 3"), out}), 0);
     IItem *drive = keep(creator->CreateDriveFromDump(out));
@@ -176,10 +182,13 @@ TEST_F(DriveDumpTest, TheCliDumpCommandWritesANewDrive)
     const QByteArray before = read(out);
     EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6"), QStringLiteral("Other"), out}), 1);
     EXPECT_EQ(read(out), before);
-    EXPECT_EQ(run({QStringLiteral("K999"), QStringLiteral("1.0"), QStringLiteral("X"), path(QStringLiteral("x.dmp"))}), 1);
+    EXPECT_EQ(run({QStringLiteral("K999"), QStringLiteral("1.0"), QStringLiteral("X"), path(QStringLiteral("x.dmp"))}),
+              1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.dmp"))));
     // A name that no import would take back.
-    EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6"), QStringLiteral("A:B"), path(QStringLiteral("y.dmp"))}), 1);
+    EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6"), QStringLiteral("A:B"),
+                   path(QStringLiteral("y.dmp"))}),
+              1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("y.dmp"))));
     EXPECT_EQ(run({QStringLiteral("K240"), QStringLiteral("1.6")}), 2);
 }
@@ -213,7 +222,8 @@ const DamagedCase kDamagedCases[] = {
     {"one byte too many", [](const QByteArray &good) { return QByteArray(good).append('x'); }, "1 bytes after its end"},
     {"a changed value", [](const QByteArray &good) { return withByte(good, good.size() - 6, 'Z'); },
      "checksum does not match"},
-    {"a changed checksum", [](const QByteArray &good) { return withByte(good, good.size() - 1, char(good.back() ^ 1)); },
+    {"a changed checksum",
+     [](const QByteArray &good) { return withByte(good, good.size() - 1, char(good.back() ^ 1)); },
      "checksum does not match"},
     {"format version 2", [](const QByteArray &) { return DumpBuilder::drive().file(2); },
      "made by a newer version of the plug-in"},
@@ -240,14 +250,24 @@ const DamagedCase kDamagedCases[] = {
      "4294967295 values in group \"Motor\" cannot fit"},
     {"a value cut short",
      [](const QByteArray &) {
-         return DumpBuilder().text("K240").text("1.6").text("P").u16(1).text("Motor").u32(1).text("P1.03").u16(7).file();
+         return DumpBuilder()
+             .text("K240")
+             .text("1.6")
+             .text("P")
+             .u16(1)
+             .text("Motor")
+             .u32(1)
+             .text("P1.03")
+             .u16(7)
+             .file();
      },
      "ends inside a number"},
     {"bytes after the last group", [](const QByteArray &) { return DumpBuilder::drive().raw("xyz").file(); },
      "3 bytes follow the last group"},
     {"an unknown model", [](const QByteArray &) { return DumpBuilder::drive("K999").file(); },
      "drive model K999 1.6 is not installed"},
-    {"larger than 16 MiB", [](const QByteArray &good) { return QByteArray(good).append(QByteArray(16 * 1024 * 1024, '\0')); },
+    {"larger than 16 MiB",
+     [](const QByteArray &good) { return QByteArray(good).append(QByteArray(16 * 1024 * 1024, '\0')); },
      "larger than 16777216 bytes"},
 };
 

@@ -161,10 +161,11 @@ TEST_F(VelmoraCoreTest, CreateDriveRefusesUnknownModelsVersionsAndEmptyNames)
     const struct
     {
         const char *name, *model, *version;
-    } refused[] = {{"D", "K240", "1.7"}, {"D", "K999", "1.6"}, {"D", "k240", "1.6"},
-                   {"D", "K240", " 1.6"}, {"D", "", ""},      {"", "K240", "1.6"},
-                   {" \t ", "K240", "1.6"}, {"A:B", "K240", "1.6"}, {"A/B", "K240", "1.6"},
-                   {tooLong.c_str(), "K240", "1.6"}};
+    } refused[] = {{"D", "K240", "1.7"},    {"D", "K999", "1.6"},
+                   {"D", "k240", "1.6"},    {"D", "K240", " 1.6"},
+                   {"D", "", ""},           {"", "K240", "1.6"},
+                   {" \t ", "K240", "1.6"}, {"A:B", "K240", "1.6"},
+                   {"A/B", "K240", "1.6"},  {tooLong.c_str(), "K240", "1.6"}};
     for (const auto &c : refused) {
         SCOPED_TRACE(std::string(c.name) + "/" + c.model + "/" + c.version);
         EXPECT_EQ(keep(creator->CreateDrive(QString::fromLatin1(c.name), QString::fromLatin1(c.model),
@@ -349,7 +350,8 @@ TEST_F(StoredValuesTest, DriveValuesRoundTrip)
     IItem *original = makeDrive(QStringLiteral("Pump"), QStringLiteral("K280"), QStringLiteral("2.1"));
     setValue(original, kAccel, QStringLiteral("P2.01"), 777);
     setValue(original, kMaker, QStringLiteral("P9.05"), 1);
-    original->GetDriveData()->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+    original->GetDriveData()
+        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
         ->SetInt(QStringLiteral("ConnectFlag"), 1);
     int result = 0;
     IItem *copy = readBack(stored(original), &result);
@@ -447,9 +449,12 @@ TEST_F(StoredValuesTest, MalformedValuesAreRefused)
         {"count missing", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}}},
         {"count not a number", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "x"}}},
         {"negative count", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "-1"}}},
-        {"fewer values than counted", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "2"}, {"P0.01", "1"}}},
-        {"value not a number", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "1"}, {"P0.01", "1x"}}},
-        {"value beyond 32 bits", {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "1"}, {"P0.01", "4294967296"}}},
+        {"fewer values than counted",
+         {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "2"}, {"P0.01", "1"}}},
+        {"value not a number",
+         {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "1"}, {"P0.01", "1x"}}},
+        {"value beyond 32 bits",
+         {{"model", "K240"}, {"version", "1.6"}, {"group", "Basic"}, {"count", "1"}, {"P0.01", "4294967296"}}},
         {"group without name", {{"model", "K240"}, {"version", "1.6"}, {"group", ""}, {"count", "0"}}},
     };
     for (const auto &c : cases) {

@@ -1,5 +1,5 @@
-#include "VelmoraCoreFixture.h"
 #include "DriveSimulator.h"
+#include "VelmoraCoreFixture.h"
 #include "support/TestEnvironment.h"
 
 #include "host/DriveCommands.h"
@@ -126,7 +126,8 @@ TEST_P(DetectTest, TellsTheModelAndVersionOfTheConnectedDrive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DetectTest,
-                         ::testing::Values(ModelCase{"K240", "1.5"}, ModelCase{"K280", "2.1"}, ModelCase{"S100", "1.0"}),
+                         ::testing::Values(ModelCase{"K240", "1.5"}, ModelCase{"K280", "2.1"},
+                                           ModelCase{"S100", "1.0"}),
                          [](const auto &info) { return std::string(info.param.model) + '_' + info.param.version[0]; });
 
 TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
@@ -264,7 +265,8 @@ TEST_P(ConnectFailureTest, StaysOfflineWithAMessage)
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive), 300);
     if (GetParam().closedPort)
-        dataOf(drive).GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+        dataOf(drive)
+            .GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
             ->SetInt(QStringLiteral("Port"), DriveSimulator::ClosedPort());
     prompts.clear();
     EXPECT_EQ(dataOf(drive).Connect(1), 0);
@@ -279,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"other_model",
                                   {QStringLiteral("--model"), QStringLiteral("K280"), QStringLiteral("--version"),
                                    QStringLiteral("2.0")},
-                                  false, "K280 2.0"}),
+                                  false,
+                                  "K280 2.0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DropCase

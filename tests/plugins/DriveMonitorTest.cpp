@@ -1,6 +1,6 @@
+#include "DriveSimulator.h"
 #include "MonitorPlot.h"
 #include "ShellDoubles.h"
-#include "DriveSimulator.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
@@ -56,7 +56,8 @@ TEST_F(DriveMonitorTest, TheSpeedShownFollowsAChangedReference)
     sim.Aim(data);
     data.GetComm()->DriveActivated();
     ASSERT_EQ(data.Connect(1), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return speed() == 0.0; }, kPatienceMs)) << qPrintable(shown(QStringLiteral("speed")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return speed() == 0.0; }, kPatienceMs))
+        << qPrintable(shown(QStringLiteral("speed")));
     EXPECT_TRUE(shown(QStringLiteral("busVoltage")).endsWith(QStringLiteral(" V")));
 
     // A reference of 40 Hz, written to the drive.

@@ -34,7 +34,10 @@ class DeletableItem : public CItem
 public:
     explicit DeletableItem(const QString &name) : CItem(QStringLiteral("TEST#BIN"), name) {}
     int CanDelete() const override { return 1; }
-    int CanPaste(const QString &typeKey) const override { return typeKey == u"DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}"; }
+    int CanPaste(const QString &typeKey) const override
+    {
+        return typeKey == u"DRIVE#{69D29A1B-8D17-4E1D-BB8B-AE24F55C67A6}";
+    }
 };
 
 // Sets the drive-name option for one test and removes it afterwards.
@@ -115,8 +118,9 @@ TEST_F(ShellTest, PasteGivesEachCopyANameNoSiblingHas)
 
     EXPECT_EQ(childNames(project), (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump (2)"),
                                                 QStringLiteral("Pump (3)"), QStringLiteral("Pump (4)")}));
-    EXPECT_EQ(tree.calls, (QStringList{QStringLiteral("PasteFromClipboard"), QStringLiteral("AddItem Line 3/Pump (3)"),
-                                       QStringLiteral("PasteFromClipboard"), QStringLiteral("AddItem Line 3/Pump (4)")}));
+    EXPECT_EQ(tree.calls,
+              (QStringList{QStringLiteral("PasteFromClipboard"), QStringLiteral("AddItem Line 3/Pump (3)"),
+                           QStringLiteral("PasteFromClipboard"), QStringLiteral("AddItem Line 3/Pump (4)")}));
     EXPECT_EQ(notify.count, 2);
     IItem *copy = child(project, QStringLiteral("Pump (3)"));
     EXPECT_EQ(copy->IsEqual(pump), 1);
@@ -190,7 +194,9 @@ TEST_F(ShellTest, PasteRefusesAnEmptyClipboardAndObjectsTheTargetDoesNotTake)
     } cases[] = {
         {"empty clipboard", [] { return std::unique_ptr<IItem>(); }, project, -1, true},
         {"a project on the clipboard",
-         [this] { return std::unique_ptr<IItem>(creator->CreateProject({QStringLiteral("P"), {}, {}, {}, {}})); },
+         [this] {
+             return std::unique_ptr<IItem>(creator->CreateProject({QStringLiteral("P"), {}, {}, {}, {}}));
+         },
          project, -1, true},
         {"a drive pasted onto a drive", [&] { return clipboardCopy(pump); }, pump, -1, true},
         {"a drive pasted onto the first drive", [&] { return clipboardCopy(pump); }, project, 0, true},
@@ -242,9 +248,9 @@ TEST_F(ShellTest, AddMakesADriveOfTheChosenObjectWithTheTypedNameOrANumberedPref
         EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral("  ")), 1);
     }
     EXPECT_EQ(doProcess(QStringLiteral("K240 1.5"), project, QStringLiteral(" Belt\t")), 1);
-    EXPECT_EQ(childNames(project), (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump 2"),
-                                                QStringLiteral("Drive"), QStringLiteral("Drive (2)"),
-                                                QStringLiteral("Fan"), QStringLiteral("Belt")}));
+    EXPECT_EQ(childNames(project),
+              (QStringList{QStringLiteral("Pump"), QStringLiteral("Pump 2"), QStringLiteral("Drive"),
+                           QStringLiteral("Drive (2)"), QStringLiteral("Fan"), QStringLiteral("Belt")}));
     EXPECT_EQ(modelOf(child(project, QStringLiteral("Pump 2"))), QStringLiteral("K280 2.1"));
     EXPECT_EQ(modelOf(child(project, QStringLiteral("Fan"))), QStringLiteral("K240 1.5"));
     EXPECT_EQ(child(project, QStringLiteral("Drive"))->GetChildren().size(), 6);
@@ -262,8 +268,11 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
         const char *object;
         IItem *target;
         const char *name;
-    } cases[] = {{"K999 1.0", project, "A"}, {"K240", project, "A"}, {"K240 1.6 extra", project, "A"},
-                 {"K240 1.6", drive, "A"},   {"K240 1.6", nullptr, "A"}};
+    } cases[] = {{"K999 1.0", project, "A"},
+                 {"K240", project, "A"},
+                 {"K240 1.6 extra", project, "A"},
+                 {"K240 1.6", drive, "A"},
+                 {"K240 1.6", nullptr, "A"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.object);
         EXPECT_EQ(doProcess(QString::fromUtf8(c.object), c.target, QString::fromUtf8(c.name)), 0);
@@ -271,8 +280,8 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
     for (const QString &name : {QStringLiteral("Line:2"), QString(101, u'x'), QStringLiteral(" a/b ")}) {
         SCOPED_TRACE(qPrintable(name));
         int result = -1;
-        const CScriptedPromptService::Shown shown =
-            messageShownBy([&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
+        const CScriptedPromptService::Shown shown = messageShownBy(
+            [&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
         EXPECT_EQ(result, 0);
         const QString quoted = u'"' + name.trimmed() + u'"';
         EXPECT_TRUE(shown.text.startsWith(quoted + QStringLiteral(" cannot be used as a drive name.")))
@@ -284,8 +293,8 @@ TEST_F(ShellTest, AddRefusesUnknownObjectsTargetsAndNames)
     for (const QString &name : {QStringLiteral("Pump"), QStringLiteral(" Pump ")}) {
         SCOPED_TRACE(qPrintable(name));
         int result = -1;
-        const CScriptedPromptService::Shown shown =
-            messageShownBy([&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
+        const CScriptedPromptService::Shown shown = messageShownBy(
+            [&] { result = doProcess(QStringLiteral("K240 1.6"), project, name); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(shown.text, QStringLiteral("A drive named \"Pump\" already exists in this project. "
                                              "Please enter another name."));

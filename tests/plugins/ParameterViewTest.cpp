@@ -1,12 +1,12 @@
 #include "ShellDoubles.h"
 
-#include "host/IDriveData.h"
 #include "host/ICommObject.h"
+#include "host/IDriveData.h"
 #include "host/IZoomView.h"
 #include "host/ShellMessageEvent.h"
-#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -12,8 +12,7 @@
 // headers, show no message box of their own and read no shell option or
 // shell string.
 namespace {
-const QStringList kContractFolders = {QStringLiteral("host"), QStringLiteral("pellux"),
-                                      QStringLiteral("framework")};
+const QStringList kContractFolders = {QStringLiteral("host"), QStringLiteral("pellux"), QStringLiteral("framework")};
 
 struct SourceRules
 {
@@ -47,8 +46,7 @@ QString SourceRules::includeFault(const QString &path, bool quoted) const
 QString SourceRules::fault(const QString &line) const
 {
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
-    static const QRegularExpression forbidden(
-        QStringLiteral(R"(QMessageBox|\bLoadStringW\b|\bPrompt::|"App\.)"));
+    static const QRegularExpression forbidden(QStringLiteral(R"(QMessageBox|\bLoadStringW\b|\bPrompt::|"App\.)"));
     const QRegularExpressionMatch match = include.match(line);
     if (match.hasMatch())
         return includeFault(match.captured(2), match.captured(1) == u"\"");

@@ -11,14 +11,13 @@ struct LanguageCase
 {
     const char *name;
     bool korean;
-    const char *noDrive;    // the commands' message without a current drive
-    const char *title;      // the caption of the plug-in's messages
-    const char *paneTitle;  // the pane "Drive Monitor"
+    const char *noDrive;   // the commands' message without a current drive
+    const char *title;     // the caption of the plug-in's messages
+    const char *paneTitle; // the pane "Drive Monitor"
 };
 
 const LanguageCase kLanguages[] = {
-    {"English", false, "No drive is selected. Select a drive in the project explorer first.", "Drive",
-     "Drive Monitor"},
+    {"English", false, "No drive is selected. Select a drive in the project explorer first.", "Drive", "Drive Monitor"},
     {"Korean", true, "선택된 드라이브가 없습니다. 먼저 프로젝트 탐색기에서 드라이브를 선택하십시오.", "드라이브",
      "드라이브 모니터"},
 };
@@ -43,8 +42,8 @@ protected:
 
 TEST_P(PluginTextTest, MessagesAndPanesSpeakTheInterfaceLanguage)
 {
-    const CScriptedPromptService::Shown shown =
-        messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); });
+    const CScriptedPromptService::Shown shown = messageShownBy(
+        [this] { factory->GetCommandHandler()->OnCommand40180(); });
     EXPECT_EQ(shown.text, QString::fromUtf8(GetParam().noDrive));
     EXPECT_EQ(shown.caption, QString::fromUtf8(GetParam().title));
 

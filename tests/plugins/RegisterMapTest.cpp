@@ -32,11 +32,12 @@ TEST(RegisterMapTest, AdjacentRegistersAreJoinedIntoBlocksOfAtMost125)
 {
     ParameterGroupInfo wide;
     wide.name.en = QStringLiteral("Wide");
-    wide.parameters.append(parameter(QStringLiteral("W0"), 1000, -5, 5));     // two registers
+    wide.parameters.append(parameter(QStringLiteral("W0"), 1000, -5, 5));    // two registers
     wide.parameters.append(parameter(QStringLiteral("W1"), 1002, 0, 70000)); // two registers
     wide.parameters.append(parameter(QStringLiteral("Off"), -1, 0, 1));      // not on the link
     const CDriveModel model(QStringLiteral("T1"), QStringLiteral("1.0"), {},
-                            {adjacentGroup(QStringLiteral("A"), 16, 130), wide, adjacentGroup(QStringLiteral("B"), 146, 3)});
+                            {adjacentGroup(QStringLiteral("A"), 16, 130), wide,
+                             adjacentGroup(QStringLiteral("B"), 146, 3)});
     const CRegisterMap map(model);
     std::vector<std::pair<int, int>> blocks;
     for (const RegisterBlock &block : map.GetBlocks())
@@ -71,7 +72,8 @@ TEST(RegisterMapTest, ValuesAndIdentitiesSurviveTheirRegisters)
     EXPECT_EQ(model, QStringLiteral("K240"));
     EXPECT_EQ(version, QStringLiteral("1.6"));
     // Names longer than their room are cut, never spill into the next field.
-    DriveRegisters::DecodeIdentity(DriveRegisters::EncodeIdentity(QStringLiteral("LONGMODEL9"), QStringLiteral("10.25")),
+    DriveRegisters::DecodeIdentity(DriveRegisters::EncodeIdentity(QStringLiteral("LONGMODEL9"),
+                                                                  QStringLiteral("10.25")),
                                    model, version);
     EXPECT_EQ(model, QStringLiteral("LONGMODE"));
     EXPECT_EQ(version, QStringLiteral("10.2"));

@@ -28,7 +28,8 @@ int RecordingTree::RemoveItem(IItem *item)
 {
     const IItem *parent = item->GetParent();
     const bool inTree = parent && parent->GetChildren().contains(item);
-    calls.append(QStringLiteral("RemoveItem %1%2").arg(item->GetName(), inTree ? QString() : QStringLiteral(" (gone)")));
+    calls.append(
+        QStringLiteral("RemoveItem %1%2").arg(item->GetName(), inTree ? QString() : QStringLiteral(" (gone)")));
     return 1;
 }
 

@@ -13,8 +13,6 @@
 
 #include <memory>
 
-
-
 // The explorer's side of IProjectOperation: records what the plug-in
 // reports, and hands out one clipboard object.
 class RecordingTree : public IProjectOperation

@@ -187,8 +187,8 @@ TEST_F(UIProviderTest, ItemImagesStandOutOnLightAndDarkTrees)
     makeFrame();
     const QString keys[] = {project->GetTypeKey(), drive->GetTypeKey(), drive->GetChildren().first()->GetTypeKey()};
     for (const QString &key : keys) {
-        const QImage image = services->GetImageList().image(services->GetImageIndex(key)).convertToFormat(
-            QImage::Format_ARGB32);
+        const QImage image =
+            services->GetImageList().image(services->GetImageIndex(key)).convertToFormat(QImage::Format_ARGB32);
         for (const QRgb background : {qRgb(0xFF, 0xFF, 0xFF), qRgb(0x1E, 0x1E, 0x1E)}) {
             EXPECT_GE(standingOut(image, background), 0.3)
                 << qPrintable(key) << " on " << qPrintable(QColor(background).name());
@@ -219,11 +219,7 @@ protected:
         sheet.reset();
         UIProviderTest::TearDown();
     }
-    template <typename T>
-    T *field(const char *name) const
-    {
-        return widget->findChild<T *>(QString::fromLatin1(name));
-    }
+    template<typename T> T *field(const char *name) const { return widget->findChild<T *>(QString::fromLatin1(name)); }
     // OnApply's result and the message it showed (empty: none).
     std::pair<bool, QString> apply()
     {

@@ -2,8 +2,8 @@
 #include "pellux/Utils.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
-#include "support/FileBytes.h"
 #include "support/CliRunner.h"
+#include "support/FileBytes.h"
 #include "support/PrivateTempFolder.h"
 #include "support/TestEnvironment.h"
 
@@ -24,7 +24,10 @@ namespace {
 class ContainerCommandTest : public ::testing::Test
 {
 protected:
-    QString write(const QString &name, const QByteArray &bytes) { return FileBytes::write(m_dir.filePath(name), bytes); }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        return FileBytes::write(m_dir.filePath(name), bytes);
+    }
 
     static QByteArray read(const QString &path) { return FileBytes::read(path); }
 
@@ -49,7 +52,8 @@ protected:
 TEST_F(ContainerCommandTest, PackWritesWhatSaveWritesAndKeepsTheInputs)
 {
     const QString packed = pack();
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("data.bin"), QStringLiteral("p.vmproj"), QStringLiteral("tree.xml")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral("data.bin"), QStringLiteral("p.vmproj"), QStringLiteral("tree.xml")}));
     EXPECT_EQ(read(m_dir.filePath(QStringLiteral("tree.xml"))), m_xml);
 
     // The container deletes what it is given, so hand it copies.
@@ -125,7 +129,8 @@ TEST_F(ContainerCommandTest, VerifySaysOkOrWhy)
     const QString missing = m_dir.filePath(QStringLiteral("missing.vmproj"));
     const CliResult result = runCli({QStringLiteral("verify"), missing});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(CFileException(CFileException::fileNotFound, ENOENT, missing).GetErrorMessage().toUtf8()))
+    EXPECT_TRUE(
+        result.err.contains(CFileException(CFileException::fileNotFound, ENOENT, missing).GetErrorMessage().toUtf8()))
         << result.err.constData();
     EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".~tmpx")));
 }
@@ -144,7 +149,9 @@ TEST_F(ContainerCommandTest, BadArgumentsAreRefusedBeforeAnythingIsWritten)
         {{QStringLiteral("pack"), out}, 2},
         {{QStringLiteral("pack"), out, input}, 2},
         {{QStringLiteral("pack"), out, QStringLiteral("../up=") + input}, 2},
-        {{QStringLiteral("pack"), out, QStringLiteral("a=") + input, QStringLiteral("b=") + m_dir.filePath(QStringLiteral("none"))}, 1},
+        {{QStringLiteral("pack"), out, QStringLiteral("a=") + input,
+          QStringLiteral("b=") + m_dir.filePath(QStringLiteral("none"))},
+         1},
     };
     for (const auto &c : cases) {
         const CliResult result = runCli(c.args);
@@ -192,8 +199,9 @@ TEST_F(ContainerCommandTest, PackTakesTheNamesThatOpeningTakes)
     const QString input = write(QStringLiteral("in.bin"), m_data);
     const QString out = m_dir.filePath(QStringLiteral("names.vmproj"));
     const QString names[] = {
-        QString(250, u'n'), QStringLiteral("\uFFFD"), QStringLiteral("한 글.~tmpx"), QStringLiteral(".hidden"),
-        QStringLiteral(".."), QStringLiteral("a:b"), QStringLiteral("a\\b"), QStringLiteral("a/b"), QString(),
+        QString(250, u'n'),        QStringLiteral("\uFFFD"), QStringLiteral("한 글.~tmpx"),
+        QStringLiteral(".hidden"), QStringLiteral(".."),     QStringLiteral("a:b"),
+        QStringLiteral("a\\b"),    QStringLiteral("a/b"),    QString(),
     };
     for (const QString &name : names) {
         QFile::remove(out);
@@ -216,7 +224,8 @@ TEST_F(ContainerCommandTest, ProcessesWorkingInOneFolderAtOnceKeepToTheirOwnFile
     const QString first = pack();
     const QString second = m_dir.filePath(QStringLiteral("q.vmproj"));
     const QByteArray other = "<other/>";
-    ASSERT_EQ(runCli({QStringLiteral("pack"), second, QStringLiteral("contents=") + write(QStringLiteral("q.xml"), other)})
+    ASSERT_EQ(runCli(
+                  {QStringLiteral("pack"), second, QStringLiteral("contents=") + write(QStringLiteral("q.xml"), other)})
                   .exitCode,
               0);
     struct Run
@@ -246,7 +255,8 @@ TEST_F(ContainerCommandTest, ProcessesWorkingInOneFolderAtOnceKeepToTheirOwnFile
             if (run.packed.isEmpty())
                 EXPECT_EQ(run.process->readAllStandardOutput(), run.expected) << round;
             else
-                EXPECT_EQ(runCli({QStringLiteral("extract"), run.packed, QStringLiteral("contents")}).out, run.expected);
+                EXPECT_EQ(runCli({QStringLiteral("extract"), run.packed, QStringLiteral("contents")}).out,
+                          run.expected);
         }
     }
     EXPECT_FALSE(files().join(u' ').contains(QStringLiteral(".~"))) << files().join(u' ').toStdString();

@@ -106,7 +106,8 @@ TEST_P(Crc32PathTest, ContinuesAcrossChunksOfALargeBuffer)
     const std::vector<unsigned char> data = randomBytes((1 << 20) + 13, 3);
     const quint32 whole = bytewiseCrc(0, data.data(), data.size());
     EXPECT_EQ(path.update(0, data.data(), data.size()), whole);
-    for (const std::size_t split : {std::size_t(1), std::size_t(127), std::size_t(128), std::size_t(4099), data.size() / 2}) {
+    for (const std::size_t split :
+         {std::size_t(1), std::size_t(127), std::size_t(128), std::size_t(4099), data.size() / 2}) {
         const quint32 first = path.update(0, data.data(), split);
         EXPECT_EQ(path.update(first, data.data() + split, data.size() - split), whole) << "split " << split;
     }

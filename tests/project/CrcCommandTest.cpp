@@ -63,7 +63,8 @@ TEST_F(CrcCommandTest, UnreadableFileFails)
 TEST_F(CrcCommandTest, WrongArgumentsAreAUsageError)
 {
     const QString file = write(QStringLiteral("a.bin"), "a");
-    for (const QStringList &args : {QStringList{QStringLiteral("crc")}, QStringList{QStringLiteral("crc"), file, file}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("crc")}, QStringList{QStringLiteral("crc"), file, file}}) {
         const CliResult result = runCli(args);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.err.contains("Usage: torvane-cli crc FILE")) << result.err.constData();

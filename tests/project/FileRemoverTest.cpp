@@ -29,7 +29,6 @@ protected:
             QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup);
         return name;
     }
-
 };
 
 TEST_F(FileRemoverTest, StartsWithoutError)

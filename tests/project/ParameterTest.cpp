@@ -160,10 +160,10 @@ TEST_P(ParameterTest, FlippedBitIsCaughtByTheRightCheck)
         QByteArray bad = good;
         bad[bit / 8] = char(bad[bit / 8] ^ (1 << (bit % 8)));
         const int offset = bit / 8;
-        const QString expected = offset < 4                   ? QStringLiteral("Missing HEAD CODE!!")
-                                 : offset < 8                 ? QStringLiteral("Parameter size mismatch!!")
+        const QString expected = offset < 4                  ? QStringLiteral("Missing HEAD CODE!!")
+                                 : offset < 8                ? QStringLiteral("Parameter size mismatch!!")
                                  : offset >= good.size() - 4 ? QStringLiteral("Missing FOOT CODE!!")
-                                                              : QStringLiteral("Parameter corrupted! BCC mismatch!!");
+                                                             : QStringLiteral("Parameter corrupted! BCC mismatch!!");
         DebugLines log;
         EXPECT_EQ(received(bad)->IsValid(), 0);
         EXPECT_EQ(log.lines(), QStringList{expected});

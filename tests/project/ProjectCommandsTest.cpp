@@ -3,9 +3,9 @@
 #include "pellux/IItem.h"
 #include "pellux/IItemVisitor.h"
 #include "project/INV_Project.h"
+#include "support/CliRunner.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
-#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -215,7 +215,8 @@ TEST_F(ProjectCommandsTest, OnlyOneOfSeveralNewRunsForOneFileWritesIt)
 {
     const QString file = path(QStringLiteral("race.vmproj"));
     std::vector<std::unique_ptr<QProcess>> runs;
-    for (const QString &drive : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4")}) {
+    for (const QString &drive :
+         {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4")}) {
         QStringList args = newArgs(file, QStringLiteral("K240"), QStringLiteral("1.6"));
         args[5] = drive;
         runs.push_back(std::make_unique<QProcess>());

@@ -20,10 +20,10 @@
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 #include "support/FileBytes.h"
+#include "support/LoadedPlugin.h"
 #include "support/PrivateTempFolder.h"
 #include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
-#include "support/LoadedPlugin.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -114,8 +114,8 @@ protected:
     }
     QStringList folderContents() const
     {
-        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                               QDir::Name);
+        return QDir(m_folder.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     static QByteArray read(const QString &path) { return FileBytes::read(path); }
     // A saved project at file, closed again.
@@ -397,7 +397,8 @@ TEST_F(ProjectLifecycleTest, SaveAsAsksAgainForAPathBeyond255Characters)
     m_prompts.queuePath(longest);
     ASSERT_EQ(project.SaveAs(), 1);
     EXPECT_EQ(m_prompts.messageTexts(),
-              QStringList{Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH)).arg(255)});
+              QStringList{
+                  Utils::LoadStringW(IDS_NAME_TOO_LONG).arg(Utils::LoadStringW(IDS_LABEL_PROJECT_PATH)).arg(255)});
     EXPECT_EQ(project.GetProjectPath(), longest);
     EXPECT_TRUE(QFile::exists(longest));
     EXPECT_EQ(project.NeedsSaveAs(), 0);
@@ -461,8 +462,9 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     // A dump written by the plug-in from a drive of a project.
     project.Create(info(QString()));
     const QString dump = path(QStringLiteral("pump.dmp"));
-    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
-                                                             project.GetCurrentDrive(), dump, 0),
+    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
+                                                             QStringLiteral("JOB:DUMP"), project.GetCurrentDrive(),
+                                                             dump, 0),
               1);
     m_prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
     m_prompts.queuePath(dump);
@@ -543,7 +545,9 @@ TEST_F(ProjectLifecycleTest, LinksAndFifosBesideTheProjectAreUntouched)
 
     EXPECT_EQ(read(victim), "keep");
     EXPECT_EQ(folderContents(), before);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(path(QStringLiteral("plant.~tmpx"))).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(driveOf(file), QStringLiteral("Conveyor"));

@@ -33,7 +33,8 @@ TEST(ProjectUtilTest, CheckNameCases)
     const QString colonLong = QString(60, u'a') + u':' + QString(59, u'b');
     const NameCase cases[] = {
         {"empty", kLabel, QString(), set, 3, QStringLiteral("This field cannot be empty.")},
-        {"empty without label or set", QString(), QString(), QString(), 3, QStringLiteral("This field cannot be empty.")},
+        {"empty without label or set", QString(), QString(), QString(), 3,
+         QStringLiteral("This field cannot be empty.")},
         {"only blanks", kLabel, QStringLiteral(" \t\u3000 "), set, 3, QStringLiteral("This field cannot be empty.")},
         {"120 blanks: empty before too long", kLabel, QString(120, u' '), set, 3,
          QStringLiteral("This field cannot be empty.")},
@@ -99,7 +100,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old project");
     }
-
 };
 
 TEST_F(ProjectFolderTest, CheckDriveCases)
@@ -111,11 +111,8 @@ TEST_F(ProjectFolderTest, CheckDriveCases)
         QString path;
         int result;
     } cases[] = {
-        {QStringLiteral("Project"), 0},
-        {QStringLiteral("Projects/Drive"), 0},
-        {QString(), 0},
-        {m_folder.path(), 1},
-        {path(QStringLiteral("not/yet/there")), 1},
+        {QStringLiteral("Project"), 0}, {QStringLiteral("Projects/Drive"), 0},      {QString(), 0},
+        {m_folder.path(), 1},           {path(QStringLiteral("not/yet/there")), 1},
     };
     for (const auto &c : cases) {
         CINV_ProjectUtil util;
@@ -185,7 +182,8 @@ TEST_F(ProjectFolderTest, PrepareFileAsksBeforeReplacingAndKeepsTheFile)
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.answer;
         EXPECT_EQ(file.readAll(), "old project") << c.answer;
-        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("P1.vmproj")});
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("P1.vmproj")});
         ASSERT_EQ(m_prompts.shown().size(), 1);
         const auto &shown = m_prompts.shown().first();
         EXPECT_EQ(shown.text, target + u" already exists.\nDo you want to replace it?");
@@ -210,7 +208,8 @@ TEST_F(ProjectFolderTest, PrepareFileRefusesWhatCannotBeSavedThere)
         EXPECT_EQ(m_prompts.shown().last().icon, IPromptService::Warning);
         EXPECT_FALSE(m_prompts.shown().last().text.isEmpty());
     }
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ReadOnly.vmproj")});
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ReadOnly.vmproj")});
 }
 
 TEST_F(ProjectFolderTest, PrepareFileOnHeldFileShowsErrorAndKeepsIt)

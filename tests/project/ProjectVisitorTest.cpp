@@ -86,11 +86,20 @@ TEST_F(ProjectVisitorTest, SerialiseVisitorsCallInOrderWithTheStoreFlag)
         QStringList expected;
     };
     const Case cases[] = {
-        {[](IItem *i) { CPreSerializeVisitor v(0); i->Accept(v); },
+        {[](IItem *i) {
+             CPreSerializeVisitor v(0);
+             i->Accept(v);
+         },
          {QStringLiteral("drive1:before0"), QStringLiteral("drive1:flag1")}},
-        {[](IItem *i) { CPostSerializeVisitor v(0); i->Accept(v); },
+        {[](IItem *i) {
+             CPostSerializeVisitor v(0);
+             i->Accept(v);
+         },
          {QStringLiteral("drive1:after0"), QStringLiteral("drive1:flag1")}},
-        {[](IItem *i) { CPostSerializeVisitor v(1); i->Accept(v); },
+        {[](IItem *i) {
+             CPostSerializeVisitor v(1);
+             i->Accept(v);
+         },
          {QStringLiteral("drive1:after1"), QStringLiteral("drive1:flag0")}},
     };
     for (const Case &c : cases) {

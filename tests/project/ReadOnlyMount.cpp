@@ -13,7 +13,7 @@ namespace {
 bool privateMountNamespace()
 {
     static const bool done = ::unshare(CLONE_NEWNS) == 0
-        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+                             && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return done;
 }
 
@@ -38,8 +38,7 @@ bool canCreateFileIn(const QString &folder)
 
 } // namespace
 
-ReadOnlyMount::ReadOnlyMount(const QString &folder)
-    : m_folder(folder)
+ReadOnlyMount::ReadOnlyMount(const QString &folder) : m_folder(folder)
 {
     if (!QDir().mkpath(folder))
         return;

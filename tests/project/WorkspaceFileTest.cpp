@@ -66,8 +66,8 @@ QByteArray header(quint32 version = 0x10000, const QByteArray &text = wide(QStri
 QByteArray block(QByteArray payload)
 {
     payload.append(QByteArray((4 - payload.size() % 4) % 4, '\0'));
-    return QByteArray("HEAD") + dword(payload.size()) + payload +
-           dword(Crc32::compute(payload.constData(), static_cast<std::size_t>(payload.size()))) + QByteArray("FOOT");
+    return QByteArray("HEAD") + dword(payload.size()) + payload
+           + dword(Crc32::compute(payload.constData(), static_cast<std::size_t>(payload.size()))) + QByteArray("FOOT");
 }
 
 QByteArray entry(const QByteArray &name, quint32 type, const QByteArray &content)
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_handler)(int) = SIG_DFL;
 };
 
@@ -122,10 +122,7 @@ protected:
 
     static QString write(const QString &path, const QByteArray &bytes) { return FileBytes::write(path, bytes); }
 
-    QString local(const QString &name, const QByteArray &bytes)
-    {
-        return write(m_folder + u'/' + name, bytes);
-    }
+    QString local(const QString &name, const QByteArray &bytes) { return write(m_folder + u'/' + name, bytes); }
 
     static QByteArray read(const QString &path) { return FileBytes::read(path); }
 
@@ -154,7 +151,9 @@ protected:
         const QString folder = scratchFolder();
         ASSERT_FALSE(folder.isEmpty()) << what;
         EXPECT_EQ(QFileInfo(path).path(), folder) << what;
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0) << what;
         EXPECT_EQ(st.st_mode & 07777, 0700u) << what;
     }
@@ -199,11 +198,11 @@ TEST_F(WorkspaceFileTest, SingleContentsRowHasTheExactLayout)
         workspace.SetEntry(QStringLiteral("contents"), local(QStringLiteral("tree.xml"), xml));
         EXPECT_EQ(workspace.Save(m_path), 1);
     }
-    QByteArray expected = QByteArray("\x4D\x56\xFF\xFE\xFF\x14", 6) + utf16(QStringLiteral("DRIVE WORKSPACE FILE")) +
-                          QByteArray("\x00\x00\x01\x00", 4);
+    QByteArray expected = QByteArray("\x4D\x56\xFF\xFE\xFF\x14", 6) + utf16(QStringLiteral("DRIVE WORKSPACE FILE"))
+                          + QByteArray("\x00\x00\x01\x00", 4);
     ASSERT_EQ(expected.size(), 50);
-    const QByteArray payload = QByteArray("\xFF\xFE\xFF\x00", 4) + dword(1) + QByteArray("\xFF\xFE\xFF\x08", 4) +
-                               utf16(QStringLiteral("contents")) + dword(0) + dword(xml.size()) + xml;
+    const QByteArray payload = QByteArray("\xFF\xFE\xFF\x00", 4) + dword(1) + QByteArray("\xFF\xFE\xFF\x08", 4)
+                               + utf16(QStringLiteral("contents")) + dword(0) + dword(xml.size()) + xml;
     expected += block(payload);
     EXPECT_EQ(read(m_path), expected);
     // The local file that was handed in goes with the container object.
@@ -294,23 +293,30 @@ TEST_F(WorkspaceFileTest, OpenResultsForHeadersVersionsBlocksAndEntries)
         {"16 zero bytes", header() + QByteArray(16, '\0'), 1, 0, {}},
         {"40 zero bytes", header() + QByteArray(40, '\0'), 1, 0, {}},
         {"block with a byte after it", header() + good + 'x', 0, 3, {}},
-        {"type-1 entry skipped",
-         container({entry(wide(QStringLiteral("skipped")), 1, "drop"), contents}), 1, 0, one},
+        {"type-1 entry skipped", container({entry(wide(QStringLiteral("skipped")), 1, "drop"), contents}), 1, 0, one},
         {"any order, types other than 1 extracted",
-         container({entry(wide(QStringLiteral("b")), 7, "B"), entry(wide(QStringLiteral("a")), 0, "A")}), 1, 0,
+         container({entry(wide(QStringLiteral("b")), 7, "B"), entry(wide(QStringLiteral("a")), 0, "A")}),
+         1,
+         0,
          {{QStringLiteral("a"), "A"}, {QStringLiteral("b"), "B"}}},
         {"later entry of a name wins",
-         container({entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("a")), 0, "second")}), 1,
-         0, {{QStringLiteral("a"), "second"}}},
+         container({entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("a")), 0, "second")}),
+         1,
+         0,
+         {{QStringLiteral("a"), "second"}}},
         {"8-bit entry name", container({entry(narrow("contents"), 0, "<x/>")}), 1, 0, one},
-        {"8-bit reserved text",
-         header() + block(narrow("reserved") + dword(1) + contents), 1, 0, one},
+        {"8-bit reserved text", header() + block(narrow("reserved") + dword(1) + contents), 1, 0, one},
         {"bytes after the last entry ignored", header() + block(body({contents}) + QByteArray(12, '\0')), 1, 0, one},
         {"names that encode to one file name",
-         container({entry(wide(QStringLiteral("\uFFFD")), 0, "replacement"),
-                    entry(wide(QString(QChar(0xD800))), 0, "lone")}),
-         1, 0, {{QStringLiteral("\uFFFD"), "replacement"}, {QString(QChar(0xD800)), "lone"}}},
-        {"a name longer than a file name may be", container({entry(wide(QString(250, u'n')), 0, "long")}), 1, 0,
+         container(
+             {entry(wide(QStringLiteral("\uFFFD")), 0, "replacement"), entry(wide(QString(QChar(0xD800))), 0, "lone")}),
+         1,
+         0,
+         {{QStringLiteral("\uFFFD"), "replacement"}, {QString(QChar(0xD800)), "lone"}}},
+        {"a name longer than a file name may be",
+         container({entry(wide(QString(250, u'n')), 0, "long")}),
+         1,
+         0,
          {{QString(250, u'n'), "long"}}},
     };
     for (const Case &c : cases)
@@ -335,9 +341,17 @@ TEST_F(WorkspaceFileTest, NamesThatAreNotPlainFileNamesAreRefusedAndWriteNothing
 {
     write(m_root.filePath(QStringLiteral("outside.~tmpx")), "keep");
     const QString names[] = {
-        QStringLiteral("../outside"), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
-        QString(), QStringLiteral("a/b"), QStringLiteral("/etc/evil"), QStringLiteral("..\\outside"),
-        QStringLiteral("c:evil"), QStringLiteral("x\\y"), QString::fromUtf16(u"report\u0000x", 8),
+        QStringLiteral("../outside"),
+        QStringLiteral(".."),
+        QStringLiteral("."),
+        QStringLiteral("..."),
+        QString(),
+        QStringLiteral("a/b"),
+        QStringLiteral("/etc/evil"),
+        QStringLiteral("..\\outside"),
+        QStringLiteral("c:evil"),
+        QStringLiteral("x\\y"),
+        QString::fromUtf16(u"report\u0000x", 8),
     };
     for (const QString &name : names) {
         const QByteArray file = container({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(name), 0, "evil")});
@@ -352,7 +366,8 @@ TEST_F(WorkspaceFileTest, NamesThatAreNotPlainFileNamesAreRefusedAndWriteNothing
             << name.toStdString();
         EXPECT_EQ(read(m_root.filePath(QStringLiteral("outside.~tmpx"))), "keep");
     }
-    for (const QString &plain : {QStringLiteral("a.b"), QStringLiteral(".hidden"), QStringLiteral("..x"), QStringLiteral("한 글")})
+    for (const QString &plain :
+         {QStringLiteral("a.b"), QStringLiteral(".hidden"), QStringLiteral("..x"), QStringLiteral("한 글")})
         EXPECT_TRUE(CWorkspaceFile::IsPlainEntryName(plain)) << plain.toStdString();
 }
 
@@ -377,14 +392,18 @@ TEST_F(WorkspaceFileTest, FilesBesideTheContainerAreNeverTouched)
     for (const auto &c : cases) {
         QFile::remove(beside);
         ASSERT_TRUE(c.make()) << c.what;
-        struct stat before {};
+        struct stat before
+        {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &before), 0) << c.what;
         {
             CWorkspaceFile workspace;
             EXPECT_EQ(workspace.Open(m_path, 0), 1) << c.what;
             EXPECT_EQ(read(workspace.GetEntry(QStringLiteral("contents"))), "<x/>") << c.what;
         }
-        struct stat after {};
+        struct stat after
+        {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &after), 0) << c.what;
         EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
         EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
@@ -456,8 +475,8 @@ CArchiveException::Cause openFailure(const QString &path)
 
 TEST_F(WorkspaceFileTest, FileCutAtEveryOffsetFailsCleanly)
 {
-    const QByteArray full = container({entry(wide(QStringLiteral("a")), 0, "first"),
-                                       entry(wide(QStringLiteral("contents")), 0, "<x/>")});
+    const QByteArray full = container(
+        {entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("contents")), 0, "<x/>")});
     for (qsizetype n = 0; n < full.size(); ++n) {
         write(m_path, full.left(n));
         if (n < 50) {
@@ -474,8 +493,8 @@ TEST_F(WorkspaceFileTest, FileCutAtEveryOffsetFailsCleanly)
 
 TEST_F(WorkspaceFileTest, BodyCutAtEveryOffsetIsEndOfFileAndLeavesNoFile)
 {
-    const QByteArray full = body({entry(wide(QStringLiteral("a")), 0, "first"),
-                                  entry(wide(QStringLiteral("contents")), 0, "<x/>")});
+    const QByteArray full = body(
+        {entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("contents")), 0, "<x/>")});
     // The block pads with up to three zero bytes; a cut that the padding
     // reaches past the end would only change the last bytes, not fail.
     for (qsizetype n = 0; (n + 3) / 4 * 4 < full.size(); ++n) {

@@ -29,7 +29,9 @@ ParameterValue value(const QString &group, const QString &code, const QString &n
 // Names with the characters each form must escape.
 ProjectReport awkwardReport()
 {
-    DriveReport pump{QStringLiteral("Pump & <Fan>"), QStringLiteral("K240"), QStringLiteral("1.6"),
+    DriveReport pump{QStringLiteral("Pump & <Fan>"),
+                     QStringLiteral("K240"),
+                     QStringLiteral("1.6"),
                      {value(QStringLiteral("Ramp"), QStringLiteral("P2.01"), QStringLiteral("Time | \"long\"\nramp"),
                             QStringLiteral("12.5")),
                       value(QStringLiteral("Ramp"), QStringLiteral("P2.00"), QStringLiteral("=SUM(A1)"),
@@ -101,7 +103,7 @@ TEST(ReportFormatsTest, ThePrintedLayoutTakesMorePagesOnSmallerPaper)
                                              QStringLiteral("Spare"), QStringLiteral("1.0")));
     const auto pages = [&report](QPageSize::PageSizeId size) {
         const QByteArray pdf = Report::ToPdf(report, QPageLayout(QPageSize(size), QPageLayout::Portrait,
-                                                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+                                                                 QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         EXPECT_TRUE(pdf.startsWith("%PDF-"));
         // Every page object, not the page tree ("/Pages").
         static const QRegularExpression kPage(QStringLiteral("/Type\\s*/Page(?!s)"));

@@ -124,7 +124,8 @@ TEST(ResourceIds, EveryIdTheBundlesUseIsNamedInTheHeader)
         const std::vector<Use> uses = usesIn(root + u'/' + folder);
         ASSERT_FALSE(uses.empty()) << folder.toStdString();
         for (const Use &use : uses)
-            EXPECT_TRUE(named.names(use.id)) << use.where.toStdString() << ": " << use.id << " has no name in resource.h";
+            EXPECT_TRUE(named.names(use.id))
+                << use.where.toStdString() << ": " << use.id << " has no name in resource.h";
     }
 }
 

@@ -13,9 +13,7 @@
 class PrivateTempFolder
 {
 public:
-    PrivateTempFolder()
-        : m_hadValue(qEnvironmentVariableIsSet("TMPDIR"))
-        , m_saved(qgetenv("TMPDIR"))
+    PrivateTempFolder() : m_hadValue(qEnvironmentVariableIsSet("TMPDIR")), m_saved(qgetenv("TMPDIR"))
     {
         qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
     }

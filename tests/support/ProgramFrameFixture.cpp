@@ -33,8 +33,9 @@ void ProgramFrameFixture::makeFrame(IProjectUI &dialogs, const QString &section,
     m_model.reset();
     m_model = std::make_unique<CProgramModel>(m_plugins);
     m_model->project().attach(&dialogs);
-    m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{
-        m_model->project(), m_model->treeManipulator(), m_model->services(), m_plugins.GetUIProviders(),
-        m_plugins.GetDriveFactory()->GetCommandHandler(), &m_appCommands, &m_recent, section, controls});
+    m_frame = std::make_unique<CMainFrame>(CMainFrame::AppLinks{m_model->project(), m_model->treeManipulator(),
+                                                                m_model->services(), m_plugins.GetUIProviders(),
+                                                                m_plugins.GetDriveFactory()->GetCommandHandler(),
+                                                                &m_appCommands, &m_recent, section, controls});
     ASSERT_TRUE(m_frame->LoadFrame());
 }

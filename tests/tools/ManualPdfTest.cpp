@@ -58,7 +58,10 @@ QString readable(QString label)
 class ManualPdfTest : public ::testing::TestWithParam<Manual>
 {
 protected:
-    QString pdf() const { return TestEnvironment::binDir() + QStringLiteral("/Help/") + QLatin1String(GetParam().file); }
+    QString pdf() const
+    {
+        return TestEnvironment::binDir() + QStringLiteral("/Help/") + QLatin1String(GetParam().file);
+    }
     QString resources() const
     {
         return TestEnvironment::sourceDir() + QStringLiteral("/resources/") + QLatin1String(GetParam().language);
@@ -75,15 +78,16 @@ TEST_P(ManualPdfTest, IsAReadablePdfWithItsFontEmbedded)
     ASSERT_TRUE(pages.hasMatch()) << qPrintable(info);
     EXPECT_GE(pages.captured(1).toInt(), 2);
     const QString fonts = poppler(QStringLiteral("pdffonts"), {pdf()});
-    const QRegularExpression embedded(QStringLiteral("^%1\\s.*\\syes\\s+(yes|no)\\s+yes\\s")
-                                          .arg(QLatin1String(GetParam().font)),
-                                      QRegularExpression::MultilineOption);
+    const QRegularExpression embedded(
+        QStringLiteral("^%1\\s.*\\syes\\s+(yes|no)\\s+yes\\s").arg(QLatin1String(GetParam().font)),
+        QRegularExpression::MultilineOption);
     EXPECT_TRUE(embedded.match(fonts).hasMatch()) << qPrintable(fonts);
 }
 
 TEST_P(ManualPdfTest, NamesEveryCommandOfTheMenus)
 {
-    QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf(), QStringLiteral("-")});
+    QString text = poppler(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf(), QStringLiteral("-")});
     // Lines break anywhere; a control character would mean a blank read wrongly.
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b\\x0e-\\x1f]"))));
     text = text.simplified();

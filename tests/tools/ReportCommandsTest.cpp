@@ -46,8 +46,12 @@ protected:
                   1);
         project.GetProjectItem()->AddChild(
             project.GetItemCreator()->CreateDrive(fan, QStringLiteral("K280"), QStringLiteral("2.0")));
-        project.GetProjectItem()->GetChildren().first()->GetDriveData()->GetPropertyGroup(kAcceleration)->SetInt(
-            QStringLiteral("P2.00"), pumpAcceleration);
+        project.GetProjectItem()
+            ->GetChildren()
+            .first()
+            ->GetDriveData()
+            ->GetPropertyGroup(kAcceleration)
+            ->SetInt(QStringLiteral("P2.00"), pumpAcceleration);
         EXPECT_EQ(project.Save(), 1);
         return path;
     }
@@ -113,10 +117,10 @@ TEST_F(ReportCommandsTest, TextconvListsEveryValueSortedAndStaysTheSameAfterSave
     QStringList sorted = lines;
     sorted.sort();
     EXPECT_EQ(lines, sorted);
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Plant\tPump\tAcceleration/Deceleration\tP2.00\tAcceleration time\t12.5\ts")));
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Plant\tFan\tAcceleration/Deceleration\tP2.00\tAcceleration time\t20.0\ts")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Plant\tPump\tAcceleration/Deceleration\tP2.00\tAcceleration time\t12.5\ts")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Plant\tFan\tAcceleration/Deceleration\tP2.00\tAcceleration time\t20.0\ts")));
     for (const QString &line : lines)
         EXPECT_EQ(line.count(u'\t'), 6) << qPrintable(line);
 
@@ -184,9 +188,8 @@ TEST_F(ReportCommandsTest, GitDiffThroughTextconvShowsTheOneChangedValue)
 TEST_F(ReportCommandsTest, CsvParsesBackWithOneRowPerValueAndTheChangedMark)
 {
     const QString path = write(QStringLiteral("plant.vmproj"), 125, QStringLiteral("=Fan, north"));
-    const QList<QStringList> all = parseCsv(run({QStringLiteral("export"), path, QStringLiteral("--format"),
-                                                 QStringLiteral("csv")})
-                                                .outText());
+    const QList<QStringList> all = parseCsv(
+        run({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("csv")}).outText());
     const int lineCount = int(run({QStringLiteral("textconv"), path}).outText().count(u'\n'));
     ASSERT_EQ(all.size(), lineCount + 1);
     const QStringList header = all.first();

@@ -26,10 +26,10 @@
 #include <vector>
 
 namespace {
-constexpr int kResolution = 300;   // dots per inch of the PDF's page coordinates
+constexpr int kResolution = 300; // dots per inch of the PDF's page coordinates
 constexpr qreal kMarginMm = 18;
 constexpr qreal kBodyPointSize = 10.5;
-constexpr qreal kImageShare = 0.95; // of the text width: leaves room for the frame
+constexpr qreal kImageShare = 0.95;            // of the text width: leaves room for the frame
 constexpr qreal kPointsPerPixel = 72.0 / 96.0; // a screenshot at the size it had on screen
 
 QTextStream &err()

@@ -34,6 +34,7 @@ int runCrc(const QStringList &args)
 }
 } // namespace
 
-const CliCommand kCrcCommand = {"crc", "FILE",
-                                "Prints the CRC of the file's bytes as eight upper-case hexadecimal digits (the CRC that guards project files).",
-                                runCrc};
+const CliCommand kCrcCommand = {
+    "crc", "FILE",
+    "Prints the CRC of the file's bytes as eight upper-case hexadecimal digits (the CRC that guards project files).",
+    runCrc};

@@ -24,7 +24,7 @@ struct DiffRequest
 {
     QString left;
     QString right;
-    QString leftDrive;  // empty: the whole projects
+    QString leftDrive; // empty: the whole projects
     QString rightDrive;
     bool json = false; // the differences as a JSON array
 };

@@ -23,5 +23,6 @@ int runModels(const QStringList &args)
 }
 } // namespace
 
-const CliCommand kModelsCommand = {"models", "", "Prints the drive models of the core plug-in, one \"MODEL VERSION\" per line.",
+const CliCommand kModelsCommand = {"models", "",
+                                   "Prints the drive models of the core plug-in, one \"MODEL VERSION\" per line.",
                                    runModels};

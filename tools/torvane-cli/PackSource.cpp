@@ -35,14 +35,18 @@ bool failErrno(const QString &path, int error)
 // may never get one.
 bool isAnonymousPipe(int fd)
 {
-    struct statfs fs {};
+    struct statfs fs
+    {
+    };
     return ::fstatfs(fd, &fs) == 0 && fs.f_type == PIPEFS_MAGIC;
 }
 
 // Regular files as they are; a pipe waits for its writer from here on.
 bool mayRead(int fd, const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return failErrno(path, errno);
     if (S_ISREG(st.st_mode))

@@ -93,8 +93,7 @@ bool readOptions(const QStringList &args, const QStringList &keys, QStringList &
 class ReservedOutput
 {
 public:
-    explicit ReservedOutput(const QString &path)
-        : m_name(QFile::encodeName(path))
+    explicit ReservedOutput(const QString &path) : m_name(QFile::encodeName(path))
     {
         m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         m_error = m_fd < 0 ? errno : 0;
@@ -113,8 +112,12 @@ public:
     // After a failed run: removes OUT while it is still the empty file made here.
     void removeIfUnused() const
     {
-        struct stat made {};
-        struct stat named {};
+        struct stat made
+        {
+        };
+        struct stat named
+        {
+        };
         if (::fstat(m_fd, &made) == 0 && ::lstat(m_name.constData(), &named) == 0 && made.st_dev == named.st_dev
             && made.st_ino == named.st_ino && named.st_size == 0)
             ::unlink(m_name.constData());

@@ -16,10 +16,11 @@ enum class Format { Csv, Markdown, Html, Pdf, Json };
 
 std::optional<Format> formatNamed(const QString &name)
 {
-    static const QList<std::pair<QString, Format>> kFormats = {
-        {QStringLiteral("csv"), Format::Csv},   {QStringLiteral("md"), Format::Markdown},
-        {QStringLiteral("html"), Format::Html}, {QStringLiteral("pdf"), Format::Pdf},
-        {QStringLiteral("json"), Format::Json}};
+    static const QList<std::pair<QString, Format>> kFormats = {{QStringLiteral("csv"), Format::Csv},
+                                                               {QStringLiteral("md"), Format::Markdown},
+                                                               {QStringLiteral("html"), Format::Html},
+                                                               {QStringLiteral("pdf"), Format::Pdf},
+                                                               {QStringLiteral("json"), Format::Json}};
     for (const auto &[key, format] : kFormats) {
         if (key == name)
             return format;

@@ -3,8 +3,8 @@
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
 
-#include <QGuiApplication>
 #include <QFileDevice>
+#include <QGuiApplication>
 #include <QResource>
 
 #include <array>
@@ -25,9 +25,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-const std::array kCommands = {&kModelsCommand, &kCrcCommand, &kListCommand, &kVerifyCommand, &kExtractCommand,
-                              &kPackCommand, &kNewCommand, &kTreeCommand, &kDumpCommand,
-                              &kDiffCommand, &kExportCommand, &kTextconvCommand};
+const std::array kCommands = {&kModelsCommand,  &kCrcCommand,  &kListCommand,   &kVerifyCommand,
+                              &kExtractCommand, &kPackCommand, &kNewCommand,    &kTreeCommand,
+                              &kDumpCommand,    &kDiffCommand, &kExportCommand, &kTextconvCommand};
 
 void printHelp(QTextStream &stream)
 {
@@ -35,8 +35,7 @@ void printHelp(QTextStream &stream)
            << "Works on Torvane projects and the core plug-in without the main window.\n\n"
            << "Commands:\n";
     for (const CliCommand *command : kCommands) {
-        stream << "  " << command->name << ' ' << command->usage << '\n'
-               << "      " << command->summary << '\n';
+        stream << "  " << command->name << ' ' << command->usage << '\n' << "      " << command->summary << '\n';
     }
     stream << "\nExit codes: 0 success, 1 failure, 2 usage error.\n";
 }

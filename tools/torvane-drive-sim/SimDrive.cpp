@@ -64,9 +64,8 @@ int CSimDrive::LoadValues(const DriveDumpContent &dump)
     int loaded = 0;
     for (const DriveDumpContent::Group &group : dump.groups) {
         for (const DriveDumpContent::Value &value : group.values) {
-            const auto it = std::find_if(m_registers.cbegin(), m_registers.cend(), [&value](const ParameterInfo *p) {
-                return p->code == value.code;
-            });
+            const auto it = std::find_if(m_registers.cbegin(), m_registers.cend(),
+                                         [&value](const ParameterInfo *p) { return p->code == value.code; });
             if (it == m_registers.cend() || !(*it)->InRange(value.value))
                 continue;
             setData(QModbusDataUnit(QModbusDataUnit::HoldingRegisters, it.key(),

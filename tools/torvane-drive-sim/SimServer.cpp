@@ -10,8 +10,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int kHeaderBytes = 7;   // transaction, protocol, length, unit
-constexpr int kMaxLength = 254;   // unit and a whole PDU
+constexpr int kHeaderBytes = 7; // transaction, protocol, length, unit
+constexpr int kMaxLength = 254; // unit and a whole PDU
 constexpr quint16 kModbusProtocol = 0;
 
 quint16 wordAt(const QByteArray &data, int offset)

@@ -57,8 +57,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption host = option("host", "Address to listen on.", "address", "127.0.0.1");
     const QCommandLineOption port = option("port", "TCP port; 0 picks a free one.", "port", "1502");
     const QCommandLineOption dump = option("dump", "Start with the values of a drive dump file.", "file");
-    const QCommandLineOption project =
-        option("project", "Be a drive of a project file: its model, version and values.", "file");
+    const QCommandLineOption project = option("project", "Be a drive of a project file: its model, version and values.",
+                                              "file");
     const QCommandLineOption drive = option("drive", "The drive of --project; the first when not given.", "name");
     const QCommandLineOption models = option("models", "Folder of the drive model files.", "folder");
     const QCommandLineOption reference = option("reference", "Code of the speed reference.", "code", "P0.01");
@@ -85,9 +85,9 @@ int main(int argc, char *argv[])
     const QString modelName = values ? values->model : parser.value(model);
     const QString versionName = values ? values->version : parser.value(version);
 
-    const QString folder = parser.isSet(models) ? parser.value(models)
-                                                : QDir(QCoreApplication::applicationDirPath()).filePath(
-                                                      QStringLiteral("velmora-models"));
+    const QString folder =
+        parser.isSet(models) ? parser.value(models)
+                             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-models"));
     CModelCatalog catalog;
     catalog.LoadFolder(folder);
     const CDriveModel *driveModel = catalog.Find(modelName, versionName);

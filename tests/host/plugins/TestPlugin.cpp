@@ -69,7 +69,10 @@ class TestFactory final : public FactoryBase
 {
 public:
 #ifdef TEST_FOREIGN_FACTORY
-    ~TestFactory() { announce(u"TestFactory::Deleted"); }
+    ~TestFactory()
+    {
+        announce(u"TestFactory::Deleted");
+    }
 #else
     ~TestFactory() override
     {
@@ -79,8 +82,14 @@ public:
         announce(u"TestFactory::Deleted");
     }
 #endif
-    QString GetName() const override { return QStringLiteral(TEST_FACTORY_NAME); }
-    IAppImpl *GetAppImpl() const override { return m_pAppImpl; }
+    QString GetName() const override
+    {
+        return QStringLiteral(TEST_FACTORY_NAME);
+    }
+    IAppImpl *GetAppImpl() const override
+    {
+        return m_pAppImpl;
+    }
     void Reserved1() override {}
     void SetAppImpl(IAppImpl *appImpl) override
     {
@@ -92,14 +101,29 @@ public:
     }
     void Reserved2() override {}
     void Reserved3() override {}
-    IModelCatalog *GetModelCatalog() override { return nullptr; }
-    IItemCreator *GetItemCreator() override { return nullptr; }
+    IModelCatalog *GetModelCatalog() override
+    {
+        return nullptr;
+    }
+    IItemCreator *GetItemCreator() override
+    {
+        return nullptr;
+    }
 #ifdef TEST_NULL_UI
-    IUIProvider *GetUIProvider() override { return nullptr; }
+    IUIProvider *GetUIProvider() override
+    {
+        return nullptr;
+    }
 #else
-    IUIProvider *GetUIProvider() override { return &m_ui; }
+    IUIProvider *GetUIProvider() override
+    {
+        return &m_ui;
+    }
 #endif
-    ICommandHandler *GetCommandHandler() override { return &m_commands; }
+    ICommandHandler *GetCommandHandler() override
+    {
+        return &m_commands;
+    }
 
 private:
     // Tells the test, through the host services, what happened to the factory.
