@@ -110,7 +110,12 @@ TEST_F(SidexSideCtrlTest, ADoubleClickGoesToTheSinkAndNeverCollapsesTheRow)
                                                                 : tree->window()->windowHandle(),
                                Qt::LeftButton, {}, tree->viewport()->mapTo(tree->window(), at));
             EXPECT_EQ(row->isExpanded(), withSink);
-            EXPECT_EQ(sink.clicked, withSink ? QList<QTreeWidget *>{tree} : QList<QTreeWidget *>{});
+            // Qt 6.4 compares two empty lists with memcmp on null pointers.
+            if (withSink) {
+                EXPECT_EQ(sink.clicked, QList<QTreeWidget *>{tree});
+            } else {
+                EXPECT_TRUE(sink.clicked.isEmpty());
+            }
         }
     }
 }
