@@ -2,6 +2,8 @@
 // opening the compare dialog on them, against opening one of the projects
 // from its file, measured in the same run; the ratios are printed at the end.
 
+#include "BenchPlugin.h"
+#include "TimeRatioReporter.h"
 #include "compare/Comparison.h"
 #include "compare/DlgCompareProject.h"
 #include "host/ApplicationManager.h"
@@ -26,17 +28,6 @@
 namespace {
 constexpr int kDrives = 200;
 
-CApplicationManager &plugins()
-{
-    static CApplicationManager manager;
-    return manager;
-}
-
-ProjectLinks links()
-{
-    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
-}
-
 struct Fixture
 {
     Fixture();
@@ -52,7 +43,7 @@ struct Fixture
 
 std::unique_ptr<CINV_Project> Fixture::makeProject(const QString &file)
 {
-    auto project = std::make_unique<CINV_Project>(links());
+    auto project = std::make_unique<CINV_Project>(benchLinks());
     const ProjectCreateInfo info{QStringLiteral("Bench"), folder.filePath(file), QStringLiteral("Drive 1"),
                                  QStringLiteral("K240"), QStringLiteral("1.6")};
     if (!project->Create(info)) {
@@ -104,7 +95,7 @@ void BM_ProjectOpen(benchmark::State &state)
 {
     const QString copy = fixture().copy;
     for (auto _ : state) {
-        CINV_Project reader(links());
+        CINV_Project reader(benchLinks());
         if (!reader.Open(copy, 0))
             state.SkipWithError("the project did not open");
     }
@@ -139,32 +130,6 @@ void BM_CompareDialog(benchmark::State &state)
     }
 }
 
-// Keeps the time per iteration of each run and prints the ratios to opening.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double open = m_times["BM_ProjectOpen"];
-        if (open <= 0)
-            return;
-        for (const char *name : {"BM_Compare", "BM_CompareDialog"}) {
-            if (m_times.count(name))
-                std::printf("%s / BM_ProjectOpen = %.2f\n", name, m_times[name] / open);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond);
@@ -179,12 +144,13 @@ int main(int argc, char **argv)
     // The dialog's texts come from the English bundle beside the program.
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
     Utils::ReloadStrings();
-    plugins().LoadCorePlugin();
+    benchPlugins().LoadCorePlugin();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeRatioReporter reporter(
+        {{"BM_Compare", "BM_ProjectOpen", "(goal <= 0.5)"}, {"BM_CompareDialog", "BM_ProjectOpen", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_fixture.reset();
-    plugins().UnloadAll();
+    benchPlugins().UnloadAll();
     return 0;
 }

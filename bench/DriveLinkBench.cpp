@@ -3,10 +3,12 @@
 // simulator, measured in the same run; the ratio and the requests that one
 // full read takes are printed at the end.
 
+#include "BenchPlugin.h"
 #include "DriveModel.h"
 #include "DriveSimulator.h"
 #include "ModelCatalog.h"
 #include "RegisterMap.h"
+#include "TimeRatioReporter.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"
@@ -38,17 +40,12 @@ QStringList simArguments(bool trace)
     return arguments;
 }
 
-CApplicationManager &plugins()
-{
-    static CApplicationManager manager;
-    return manager;
-}
-
 // A drive of the plug-in, connected to the simulator.
 struct PluginDrive
 {
     explicit PluginDrive(const DriveSimulator &sim)
-        : drive(plugins().GetDriveFactory()->GetItemCreator()->CreateDrive(QStringLiteral("Bench"), kModel, kVersion))
+        : drive(
+            benchPlugins().GetDriveFactory()->GetItemCreator()->CreateDrive(QStringLiteral("Bench"), kModel, kVersion))
     {
         sim.Aim(*drive->GetDriveData());
         connected = drive->GetDriveData()->Connect(1) == 1;
@@ -136,27 +133,6 @@ qsizetype requestsPerRead()
     return sim.Requests().size() - before;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double bare = m_times["BM_BareClientRead"];
-        if (bare > 0 && m_times.count("BM_PluginFullRead"))
-            std::printf("BM_PluginFullRead / BM_BareClientRead = %.2f\n", m_times["BM_PluginFullRead"] / bare);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 BENCHMARK(BM_BareClientRead)->Unit(benchmark::kMicrosecond);
@@ -167,17 +143,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    plugins().LoadCorePlugin();
-    if (!plugins().GetDriveFactory()) {
+    benchPlugins().LoadCorePlugin();
+    if (!benchPlugins().GetDriveFactory()) {
         std::fprintf(stderr, "cannot load the core plug-in beside the program\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeRatioReporter reporter({{"BM_PluginFullRead", "BM_BareClientRead", "(goal <= 1.2)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("requests per full read: %lld (blocks of the register map: %zu)\n",
                 static_cast<long long>(requestsPerRead()), blocksOfModel().size());
-    plugins().UnloadAll();
+    benchPlugins().UnloadAll();
     return 0;
 }

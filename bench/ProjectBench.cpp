@@ -2,6 +2,7 @@
 // plug-in's drives) against a plain pugixml parse and save of the same XML,
 // measured in the same run.
 
+#include "BenchPlugin.h"
 #include "host/ApplicationManager.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -23,17 +24,6 @@
 namespace {
 constexpr int kDrives = 200;
 
-CApplicationManager &plugins()
-{
-    static CApplicationManager manager;
-    return manager;
-}
-
-ProjectLinks links()
-{
-    return ProjectLinks::FromFactory(plugins().GetDriveFactory(), {});
-}
-
 struct Fixture
 {
     Fixture();
@@ -41,7 +31,7 @@ struct Fixture
     QTemporaryDir folder;
     QString path;
     QByteArray xml;
-    CINV_Project project{links()};
+    CINV_Project project{benchLinks()};
 };
 
 Fixture::Fixture() : path(folder.filePath(QStringLiteral("bench.vmproj")))
@@ -79,7 +69,7 @@ void BM_ProjectOpen(benchmark::State &state)
     const QString copy = f.folder.filePath(QStringLiteral("copy.vmproj"));
     QFile::copy(f.path, copy);
     for (auto _ : state) {
-        CINV_Project reader(links());
+        CINV_Project reader(benchLinks());
         if (!reader.Open(copy, 0))
             state.SkipWithError("the project did not open");
     }
@@ -127,11 +117,11 @@ BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    plugins().LoadCorePlugin();
+    benchPlugins().LoadCorePlugin();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_fixture.reset();
-    plugins().UnloadAll();
+    benchPlugins().UnloadAll();
     return 0;
 }

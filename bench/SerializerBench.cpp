@@ -1,6 +1,7 @@
 // Store and Load of a project-sized tree through CXMLSerializer, against a
 // plain pugixml save and parse of the same XML in the same run.
 
+#include "TimeRatioReporter.h"
 #include "pellux/IItemValueReader.h"
 #include "pellux/IItemValueWriter.h"
 #include "pellux/INV_Item_Factory.h"
@@ -289,41 +290,6 @@ BENCHMARK(BM_PugixmlSaveFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SerializerLoadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadFile)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time (the median when repeated) of every run so the ratios can be printed after.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printRatios() const
-    {
-        const std::pair<const char *, const char *> pairs[] = {
-            {"BM_SerializerStore", "BM_PugixmlSave"},
-            {"BM_SerializerLoad", "BM_PugixmlParse"},
-            {"BM_SerializerStoreFile", "BM_PugixmlSaveFile"},
-            {"BM_SerializerLoadFile", "BM_PugixmlLoadFile"},
-        };
-        std::printf("\n%zu values, %.1f MB of XML\n", size_t(kDrives) * kGroups * (kParameters + 1),
-                    double(fixture().xml.size()) / 1e6);
-        for (const auto &[ours, reference] : pairs) {
-            const auto a = m_times.find(ours);
-            const auto b = m_times.find(reference);
-            if (a != m_times.end() && b != m_times.end())
-                std::printf("%-24s / %-20s = %.2f (goal <= 3)\n", ours, reference, a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -331,10 +297,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    fixture();
-    RatioReporter reporter;
+    std::printf("%zu values, %.1f MB of XML\n", size_t(kDrives) * kGroups * (kParameters + 1),
+                double(fixture().xml.size()) / 1e6);
+    TimeRatioReporter reporter({{"BM_SerializerStore", "BM_PugixmlSave", "(goal <= 3)"},
+                                {"BM_SerializerLoad", "BM_PugixmlParse", "(goal <= 3)"},
+                                {"BM_SerializerStoreFile", "BM_PugixmlSaveFile", "(goal <= 3)"},
+                                {"BM_SerializerLoadFile", "BM_PugixmlLoadFile", "(goal <= 3)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }
