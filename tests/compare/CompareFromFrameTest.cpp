@@ -51,10 +51,7 @@ protected:
         ProgramFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        makeFrame(m_dialogs);
-        m_dialogs.setParentWindow(m_frame.get());
-        m_frame->resize(1000, 700);
-        m_frame->show();
+        showFrameWith(m_dialogs);
     }
 
     // A stored project "Plant" with the drives, P2.00 of each set to the value.

@@ -4,8 +4,8 @@
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
 #include "support/CliRunner.h"
+#include "support/LoadedPlugin.h"
 #include "support/QtPrinters.h"
-#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,20 +29,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_manager.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(m_manager.GetDriveFactory(), nullptr);
+        ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
         Prompt::install(&m_prompts);
     }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        m_manager.UnloadAll();
-    }
+    void TearDown() override { Prompt::install(nullptr); }
 
     QString write(const QString &file, const QList<DriveSpec> &drives)
     {
         const QString path = m_dir.filePath(file);
-        CINV_Project project(ProjectLinks::FromFactory(m_manager.GetDriveFactory(), {}));
+        CINV_Project project(LoadedPlugin::projectLinks());
         const DriveSpec &first = drives.first();
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), path, first.name, first.model, first.version}), 1);
         IItemCreator *creator = project.GetItemCreator();
@@ -59,7 +54,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    CApplicationManager m_manager;
     CScriptedPromptService m_prompts;
 };
 

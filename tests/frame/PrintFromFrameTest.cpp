@@ -69,10 +69,7 @@ protected:
         ProgramFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        makeFrame(m_dialogs);
-        m_dialogs.setParentWindow(m_frame.get());
-        m_frame->resize(1000, 700);
-        m_frame->show();
+        showFrameWith(m_dialogs);
         ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
     }
 

@@ -1,5 +1,6 @@
 #include "support/ProgramFrameFixture.h"
 
+#include "explorer/ProjectDialogs.h"
 #include "host/IAppFactory.h"
 #include "pellux/AppOptions.h"
 #include "project/INV_Project.h"
@@ -38,4 +39,12 @@ void ProgramFrameFixture::makeFrame(IProjectUI &dialogs, const QString &section,
                                                                 m_plugins.GetDriveFactory()->GetCommandHandler(),
                                                                 &m_appCommands, &m_recent, section, controls});
     ASSERT_TRUE(m_frame->LoadFrame());
+}
+
+void ProgramFrameFixture::showFrameWith(CProjectDialogs &dialogs)
+{
+    makeFrame(dialogs);
+    dialogs.setParentWindow(m_frame.get());
+    m_frame->resize(1000, 700);
+    m_frame->show();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class COCXManager;
+class CProjectDialogs;
 class IProjectUI;
 
 // The main frame as the program builds it, on the real core plug-in: the
@@ -28,6 +29,8 @@ protected:
 
     // (Re)makes the model and the frame; the project runs the given dialogs.
     void makeFrame(IProjectUI &dialogs, const QString &section = kEnglishSection, COCXManager *controls = nullptr);
+    // The frame with the program's own project dialogs over it, shown.
+    void showFrameWith(CProjectDialogs &dialogs);
     CINV_Project &project() const { return *m_frame->project(); }
 
     QTemporaryDir m_folder;

@@ -4,7 +4,7 @@
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
 #include "support/CliRunner.h"
-#include "support/TestEnvironment.h"
+#include "support/LoadedPlugin.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,21 +26,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_manager.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
-        ASSERT_NE(m_manager.GetDriveFactory(), nullptr);
+        ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
         Prompt::install(&m_prompts);
     }
-    void TearDown() override
-    {
-        Prompt::install(nullptr);
-        m_manager.UnloadAll();
-    }
+    void TearDown() override { Prompt::install(nullptr); }
 
     // Pump (K240) and fan (K280); the pump's acceleration time as given.
     QString write(const QString &file, int pumpAcceleration, const QString &fan = QStringLiteral("Fan"))
     {
         const QString path = m_dir.filePath(file);
-        CINV_Project project(ProjectLinks::FromFactory(m_manager.GetDriveFactory(), {}));
+        CINV_Project project(LoadedPlugin::projectLinks());
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), path, QStringLiteral("Pump"), QStringLiteral("K240"),
                                   QStringLiteral("1.6")}),
                   1);
@@ -59,7 +54,7 @@ protected:
     // Opens the file and saves it again unchanged.
     void resave(const QString &path)
     {
-        CINV_Project project(ProjectLinks::FromFactory(m_manager.GetDriveFactory(), {}));
+        CINV_Project project(LoadedPlugin::projectLinks());
         ASSERT_EQ(project.Open(path, 0), 1);
         project.GetProjectItem()->MarkModified();
         ASSERT_EQ(project.Save(), 1);
@@ -74,7 +69,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    CApplicationManager m_manager;
     CScriptedPromptService m_prompts;
 };
 
