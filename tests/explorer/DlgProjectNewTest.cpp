@@ -337,7 +337,8 @@ TEST_F(DlgProjectNewTest, AnExistingProjectFileIsReplacedOnlyWhenTheUserAgrees)
         } else {
             EXPECT_TRUE(closedWithOk());
         }
-        // The new project's save replaces it; until then it is kept.
+        // The dialog leaves the file in place either way: only the project's
+        // atomic save replaces it.
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "old");
         file.close();
