@@ -15,6 +15,7 @@
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
 #include "host/AppImpl.h"
+#include "host/DriveCommands.h"
 #include "host/ShellMessageEvent.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
@@ -29,6 +30,12 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+// The bundles name the drive's own commands in resource.h; the plug-in knows
+// them from the contract. The router hands them to the current drive.
+static_assert(ID_DRIVE_CONNECT == DriveCommands::kConnect && ID_DRIVE_DISCONNECT == DriveCommands::kDisconnect
+              && ID_DRIVE_READ == DriveCommands::kRead && ID_DRIVE_WRITE == DriveCommands::kWrite
+              && ID_DRIVE_CONNECTION_SETTINGS == DriveCommands::kSettings);
 
 namespace {
 // Inside the main window, but not inside one of its dialogs.
