@@ -11,6 +11,7 @@ class IAppNotify;
 class IItem;
 class IObserverEvent;
 class IProjectOperation;
+class IUndoHistory;
 class ISubjectEvent;
 class QDockWidget;
 class QImage;
@@ -55,4 +56,7 @@ public:
     // The main window's project item; null when none is loaded. An item
     // outside it belongs to a project the user does not edit.
     virtual IItem *GetProjectItem() const { return nullptr; }
+    // The open project's undo history; null where none is kept (a step is
+    // then applied directly and cannot be taken back).
+    virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
 };
