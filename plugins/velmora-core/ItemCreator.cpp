@@ -50,15 +50,14 @@ IItem *CItemCreator::CreateDrive(const QString &name, const QString &model, cons
 IItem *CItemCreator::CreateDriveFromDump(const QString &path)
 {
     m_strDumpError.clear();
-    CDriveDumpReader reader;
+    CDriveDumpReader reader([this](PluginStringId id) { return m_context.Text(id); });
     const std::optional<DriveDumpContent> content = reader.Read(path);
     if (!content)
         return refuseDump(path, reader.GetError());
     const CDriveModel *model = m_context.pCatalog ? m_context.pCatalog->Find(content->model, content->version)
                                                   : nullptr;
     if (!model) {
-        return refuseDump(
-            path, QStringLiteral("its drive model %1 %2 is not installed").arg(content->model, content->version));
+        return refuseDump(path, m_context.Text(IDS_VELMORA_DUMP_MODEL_MISSING).arg(content->model, content->version));
     }
     std::unique_ptr<CDriveItem> drive = CDriveItem::Create(m_context, content->name, *model);
     // As stored, like a drive of a project file: parameters the dump lacks keep their defaults.

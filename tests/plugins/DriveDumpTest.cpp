@@ -276,6 +276,19 @@ class DamagedDumpTest : public DriveDumpTest, public ::testing::WithParamInterfa
 };
 } // namespace
 
+TEST_F(DriveDumpTest, TheReasonIsGivenInTheInterfaceLanguage)
+{
+    services->SetKoreanInterface(true);
+    const QString file = path(QStringLiteral("bad.dmp"));
+    write(file, DumpBuilder().text("").file());
+    EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr);
+    EXPECT_EQ(creator->GetDumpError(), QStringLiteral("모델이(가) 비어 있습니다"));
+
+    write(file, DumpBuilder::drive("K999").file());
+    EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr);
+    EXPECT_EQ(creator->GetDumpError(), QStringLiteral("드라이브 모델 K999 1.6이(가) 설치되어 있지 않습니다"));
+}
+
 TEST_F(DriveDumpTest, AMissingFileIsRefusedWithItsReason)
 {
     LogCapture log;

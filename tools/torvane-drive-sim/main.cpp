@@ -6,6 +6,7 @@
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimServer.h"
+#include "framework/StringTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +20,14 @@ int failWith(const QString &text)
 {
     std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
     return 1;
+}
+
+// The reasons a dump is refused come from the plug-in's English table
+// beside the program.
+CDriveDumpReader::TextSource dumpTexts()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-strings/en"));
+    return [table = Utils::ReadStringTable(folder)](PluginStringId id) { return table.value(id); };
 }
 
 QSet<int> replyNumbers(const QString &list, bool &ok)
@@ -76,7 +85,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(project))
         values = ReadProjectDrive(parser.value(project), parser.value(drive), error);
     else if (parser.isSet(dump)) {
-        CDriveDumpReader reader;
+        CDriveDumpReader reader(dumpTexts());
         values = reader.Read(parser.value(dump));
         error = reader.GetError();
     }
