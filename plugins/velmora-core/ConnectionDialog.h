@@ -10,6 +10,8 @@ struct DriveContext;
 // "DRIVE:CONNECTION_SETTINGS"; OK stores them and marks the project changed.
 class CConnectionDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     CConnectionDialog(const DriveContext &context, CDriveData &data, QWidget *parent);
 

@@ -12,6 +12,8 @@ class QPushButton;
 // eleventh release in a row inside the picture opens it.
 class CAboutDlg : public CDialogBase
 {
+    Q_OBJECT
+
 public:
     static constexpr int kClicksToOpen = 10; // opens when the count exceeds this
 

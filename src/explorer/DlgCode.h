@@ -10,6 +10,8 @@ class QLineEdit;
 // maker mode, in which the drives show their maker group.
 class CDlgCode : public CDialogBase
 {
+    Q_OBJECT
+
 public:
     CDlgCode(CAppImpl &services, CINV_Project &project, QWidget *parent = nullptr);
 

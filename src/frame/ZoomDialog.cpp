@@ -85,6 +85,7 @@ CZoomDialog::CZoomDialog(QWidget *parent)
     m_pValue->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}%?")), m_pValue));
     m_pValue->installEventFilter(this);
+    m_pSpin->setBuddy(m_pValue);
     connect(m_pPresets, &QButtonGroup::idClicked, this, &CZoomDialog::OnPresetClicked);
     connect(m_pSpin, &SpinButton::stepped, this, &CZoomDialog::OnSpinStep);
 }

@@ -1,5 +1,6 @@
 #include "pack/SpinButton.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,29 @@ void SpinButton::setToolTips(const QString &up, const QString &down)
 {
     m_pUp->setToolTip(up);
     m_pDown->setToolTip(down);
+}
+
+void SpinButton::setBuddy(QWidget *field)
+{
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
+    m_pBuddy = field;
+    m_pUp->setFocusProxy(field);
+    m_pDown->setFocusProxy(field);
+    if (field)
+        field->installEventFilter(this);
+}
+
+bool SpinButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Q_EMIT stepped(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton *SpinButton::makeButton(Qt::ArrowType arrow, int step)

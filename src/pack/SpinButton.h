@@ -20,9 +20,15 @@ public:
     QToolButton *upButton() const { return m_pUp; }
     QToolButton *downButton() const { return m_pDown; }
     void setToolTips(const QString &up, const QString &down);
+    // The field whose value the buttons step: its Up and Down keys step as
+    // the buttons do, and the buttons hand the focus to it.
+    void setBuddy(QWidget *field);
 
 Q_SIGNALS:
     void stepped(int step);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolButton *makeButton(Qt::ArrowType arrow, int step);
@@ -31,4 +37,5 @@ private:
     QToolButton *m_pDown;
     int m_lowest = 0;
     int m_highest = 100;
+    QWidget *m_pBuddy = nullptr;
 };

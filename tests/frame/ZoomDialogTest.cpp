@@ -195,13 +195,19 @@ TEST_F(ZoomDialogTest, SpinStepsFromTheFieldAndStaysInRange)
         {u" 51 %", false, u"50%", 3},
     };
     open(100);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
-        field()->setText(QString::fromUtf16(c.field));
-        QTest::mouseClick(c.up ? spin()->upButton() : spin()->downButton(), Qt::LeftButton);
-        EXPECT_EQ(field()->text(), QString::fromUtf16(c.shown));
-        EXPECT_EQ(m_dialog.m_nPreset, c.preset);
-        EXPECT_EQ(checkedPreset(), c.preset);
+    // The arrow keys in the field step as the buttons do.
+    for (const bool byKey : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.field).toStdString() + (byKey ? " by key" : " by button"));
+            field()->setText(QString::fromUtf16(c.field));
+            if (byKey)
+                QTest::keyClick(field(), c.up ? Qt::Key_Up : Qt::Key_Down);
+            else
+                QTest::mouseClick(c.up ? spin()->upButton() : spin()->downButton(), Qt::LeftButton);
+            EXPECT_EQ(field()->text(), QString::fromUtf16(c.shown));
+            EXPECT_EQ(m_dialog.m_nPreset, c.preset);
+            EXPECT_EQ(checkedPreset(), c.preset);
+        }
     }
 }
 

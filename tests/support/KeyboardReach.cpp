@@ -1,0 +1,86 @@
+#include "support/KeyboardReach.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+bool takesInput(const QWidget &widget)
+{
+    return qobject_cast<const QAbstractButton *>(&widget) || qobject_cast<const QLineEdit *>(&widget)
+           || qobject_cast<const QAbstractSpinBox *>(&widget) || qobject_cast<const QComboBox *>(&widget)
+           || qobject_cast<const QAbstractItemView *>(&widget) || qobject_cast<const QSlider *>(&widget)
+           || qobject_cast<const QTextEdit *>(&widget) || qobject_cast<const QPlainTextEdit *>(&widget)
+           || qobject_cast<const QTabBar *>(&widget);
+}
+
+// Parts of a composite input widget (a spin box's line edit, a combo box's
+// list) are reached through the widget itself.
+bool insideAnotherInput(const QWidget &widget, const QWidget &window)
+{
+    for (const QWidget *parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget()) {
+        if (takesInput(*parent))
+            return true;
+    }
+    return false;
+}
+
+// What Tab reaches: the widgets of the focus chain that accept tab focus,
+// and those that hand their focus to one of them.
+QSet<const QWidget *> tabChain(QWidget &window)
+{
+    QSet<const QWidget *> reached;
+    QWidget *widget = &window;
+    do {
+        widget = widget->nextInFocusChain();
+        if (widget->isVisibleTo(&window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+            reached.insert(widget);
+    } while (widget != &window);
+    return reached;
+}
+
+bool reachedThroughProxy(const QWidget &widget, const QSet<const QWidget *> &reached)
+{
+    for (const QWidget *proxy = widget.focusProxy(); proxy; proxy = proxy->focusProxy()) {
+        if (reached.contains(proxy))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+namespace KeyboardReach {
+QStringList UnreachableByTab(QWidget &window)
+{
+    const QSet<const QWidget *> reached = tabChain(window);
+    QStringList unreachable;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!takesInput(*widget) || !widget->isVisibleTo(&window) || !widget->isEnabled()
+            || insideAnotherInput(*widget, window))
+            continue;
+        if (!reached.contains(widget) && !reachedThroughProxy(*widget, reached))
+            unreachable.append(QStringLiteral("%1 \"%2\"")
+                                   .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName()));
+    }
+    return unreachable;
+}
+
+bool EscapeCancels(QDialog &dialog)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || !dialog.isAncestorOf(target))
+        target = &dialog;
+    QTest::keyClick(target, Qt::Key_Escape);
+    return !dialog.isVisible() && dialog.result() == QDialog::Rejected;
+}
+} // namespace KeyboardReach
