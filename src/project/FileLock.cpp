@@ -5,7 +5,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +82,10 @@ int CFileLock::IsHeldElsewhere(const QString &path)
     };
     query.l_type = F_WRLCK;
     query.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    bool held = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    // flock() has no query: a lock that cannot be taken is held elsewhere;
+    // one that can is released by the close.
+    held = held || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK);
     ::close(fd);
     return held ? 1 : 0;
 }

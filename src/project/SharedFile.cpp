@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,20 @@ void requireRegularFile(int fd, const QString &path)
         closeAndThrow(fd, EISDIR, CFileException::accessDenied, path);
 }
 
+// 0, or the errno of a failed lock. Programs that lock with flock() (editors,
+// scripts through flock(1)) do not see fcntl locks, nor these those, so both
+// kinds are taken; a file system without flock() leaves the fcntl lock alone.
+int flockDescriptor(int fd, short type)
+{
+    int result;
+    do {
+        result = ::flock(fd, (type == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+        return 0;
+    return errno;
+}
+
 // Whole file, never waiting. A conflict is the sharing violation.
 void lockDescriptor(int fd, short type, const QString &path)
 {
@@ -51,10 +66,10 @@ void lockDescriptor(int fd, short type, const QString &path)
     };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+    const int error = ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? flockDescriptor(fd, type) : errno;
+    if (error == 0)
         return;
-    const int error = errno;
-    const bool conflict = error == EAGAIN || error == EACCES;
+    const bool conflict = error == EAGAIN || error == EACCES || error == EWOULDBLOCK;
     closeAndThrow(fd, error, conflict ? CFileException::sharingViolation : CFileException::causeFromErrno(error), path);
 }
 

@@ -313,6 +313,72 @@ TEST_F(FileLockTest, ExclusiveReadOfReadOnlyFileReads)
     EXPECT_THROW(CSharedFile::OpenExclusiveWrite(m_path, CSharedFile::openExisting), CFileException);
 }
 
+// Another program that locks with flock(1): "ready" once it holds the file,
+// which it keeps until its standard input closes.
+class FlockProgram
+{
+public:
+    QString start(const QString &kind, const QString &path)
+    {
+        m_process.start(QStringLiteral("flock"), {kind, QStringLiteral("--nonblock"), path, QStringLiteral("-c"),
+                                                  QStringLiteral("echo ready; read line")});
+        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000))
+            return QStringLiteral("no answer");
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~FlockProgram()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+int flockExitCode(const QString &kind, const QString &path)
+{
+    QProcess flock;
+    flock.start(QStringLiteral("flock"), {kind, QStringLiteral("--nonblock"), path, QStringLiteral("true")});
+    flock.waitForFinished(5000);
+    return flock.exitCode();
+}
+
+TEST_F(FileLockTest, AFlockOfAnotherProgramIsHonoured)
+{
+    {
+        FlockProgram reader;
+        ASSERT_EQ(reader.start(QStringLiteral("--shared"), m_path), u"ready");
+        EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 1);
+        EXPECT_NO_THROW(CSharedFile::OpenSharedRead(m_path)) << "readers share the file";
+        try {
+            CSharedFile::LockForReplace(m_path);
+            ADD_FAILURE() << "a save replaced a file that another program holds";
+        } catch (const CFileException &e) {
+            EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+        }
+    }
+    {
+        FlockProgram writer;
+        ASSERT_EQ(writer.start(QStringLiteral("--exclusive"), m_path), u"ready");
+        EXPECT_THROW(CSharedFile::OpenSharedRead(m_path), CFileException);
+        CFileLock lock;
+        EXPECT_EQ(lock.Lock(m_path), 0);
+    }
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(m_path), 0) << "the probe leaves no lock behind";
+    EXPECT_NE(CSharedFile::LockForReplace(m_path), nullptr);
+}
+
+TEST_F(FileLockTest, AProgramThatLocksWithFlockSeesOurHold)
+{
+    CFileLock lock;
+    ASSERT_EQ(lock.Lock(m_path), 1);
+    EXPECT_EQ(flockExitCode(QStringLiteral("--exclusive"), m_path), 1);
+    EXPECT_EQ(flockExitCode(QStringLiteral("--shared"), m_path), 0) << "a hold lets others read";
+    lock.Unlock();
+    EXPECT_EQ(flockExitCode(QStringLiteral("--exclusive"), m_path), 0);
+}
+
 TEST_F(FileLockTest, ReplaceGuardStopsRenameOverHeldFile)
 {
     {
