@@ -129,7 +129,10 @@ TEST_F(SidexSideCtrlTest, EachSourceEntryGivesItsKind)
                                                 {ID_COMPARE_SOURCE_FILE, 0},
                                                 {0, 0}};
     ASSERT_NE(control.SourceMenu(), nullptr);
-    for (const auto &[command, kind] : entries) {
+    for (const auto &entry : entries) {
+        // A plain name: clang 14 cannot capture a structured binding.
+        const unsigned command = entry.first;
+        const int kind = entry.second;
         sink.kinds.clear();
         QTimer::singleShot(0, [command] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

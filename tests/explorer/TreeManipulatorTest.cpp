@@ -513,7 +513,7 @@ TEST_F(ContextMenuTest, RightClickOnEmptySpaceKeepsTheSelectionAndActsOnIt)
     TestItem *drive = testItem(QStringLiteral("D1"));
     select(drive);
     // The menu's Rename reaches the pane through the command routing.
-    onShow = [this](QMenu &popup) {
+    onShow = [](QMenu &popup) {
         for (QAction *action : popup.actions()) {
             if (auto *command = dynamic_cast<CCommandAction *>(action);
                 command && command->commandId() == ID_EXPLORER_RENAME)
