@@ -18,6 +18,7 @@ struct DriveContext
     QString stringFolder;                    // the plug-in's string tables, beside the library
     CCurrentDrive currentDrive;
     int lastZoom = 100; // percent; a new parameter view starts at it
+    bool changedOnly = false; // a new parameter view starts with this filter
     // Last, so the views close before anything they show goes away.
     CViewRegistry views;
 

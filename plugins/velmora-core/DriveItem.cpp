@@ -38,9 +38,11 @@ std::unique_ptr<CDriveItem> CDriveItem::Create(DriveContext &context, const QStr
 
 QString CDriveItem::GetLabel() const
 {
-    if (m_pData->GetComm()->GetState() != 1)
-        return GetName();
-    return m_context.Text(IDS_VELMORA_LINK_ONLINE_LABEL).arg(GetName());
+    const QString shown = m_pData->GetComm()->GetState() == 1
+                              ? m_context.Text(IDS_VELMORA_LINK_ONLINE_LABEL).arg(GetName())
+                              : GetName();
+    const int changed = ValueComparison::CountChanged(*m_pData, m_context.IsMakerMode());
+    return changed == 0 ? shown : m_context.Text(IDS_VELMORA_CHANGED_LABEL).arg(shown).arg(changed);
 }
 
 bool CDriveItem::HandlesCommand(unsigned id) const

@@ -25,7 +25,9 @@ public:
     int CanDelete() const override { return 1; }
     int CanRename() const override { return 1; }
     int CanCopy() const override { return 1; }
-    // The name, marked while the drive is online.
+    // The name, marked while the drive is online and with the number of
+    // values that differ from the model's defaults (the maker group's only
+    // in maker mode, where its item shows).
     QString GetLabel() const override;
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI &ui) override;

@@ -5,11 +5,14 @@
 #include "ParameterGroupItem.h"
 #include "ParameterInfo.h"
 #include "PropertyGroup.h"
+#include "ValueComparison.h"
 
 #include "host/ShellMessageEvent.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +23,8 @@ namespace {
 // The status bar's zoom slider spans the same range.
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 200;
+// On a value cell: whether it differs from the default.
+constexpr int kChangedRole = Qt::UserRole;
 
 QTableWidgetItem *fixedCell(const QString &text)
 {
@@ -33,7 +38,9 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     : QWidget(parent),
       m_pGroup(&group),
       m_context(context),
+      m_pChangedOnly(makeChangedOnlyBox()),
       m_pTable(new QTableWidget(this)),
+      m_pNoneChanged(new QLabel(m_context.Text(IDS_VELMORA_NONE_CHANGED), this)),
       m_pMessage(new QLabel(this))
 {
     setObjectName(QStringLiteral("VelmoraParameterView"));
@@ -44,8 +51,12 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
     m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_pNoneChanged->setObjectName(QStringLiteral("noneChanged"));
+    m_pNoneChanged->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pChangedOnly);
     layout->addWidget(m_pTable);
+    layout->addWidget(m_pNoneChanged);
     layout->addWidget(m_pMessage);
     m_baseFont = m_pTable->font();
     m_nBaseRowHeight = m_pTable->verticalHeader()->defaultSectionSize();
@@ -137,6 +148,48 @@ void CParameterView::showValue(QTableWidgetItem *cell, const ParameterInfo &para
 {
     const QSignalBlocker blocker(m_pTable);
     cell->setText(parameter.Format(currentValue(parameter)));
+    markChange(cell, parameter);
+    applyFilter();
+}
+
+QCheckBox *CParameterView::makeChangedOnlyBox()
+{
+    auto *box = new QCheckBox(m_context.Text(IDS_VELMORA_CHANGED_ONLY), this);
+    box->setObjectName(QStringLiteral("changedOnly"));
+    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+    box->setToolTip(m_context.Text(IDS_VELMORA_CHANGED_ONLY_TIP).arg(key.toString(QKeySequence::NativeText)));
+    box->setChecked(m_context.changedOnly);
+    connect(box, &QCheckBox::toggled, this, [this](bool on) {
+        m_context.changedOnly = on;
+        applyFilter();
+    });
+    new QShortcut(key, this, box, &QCheckBox::toggle, Qt::WidgetWithChildrenShortcut);
+    return box;
+}
+
+void CParameterView::markChange(QTableWidgetItem *cell, const ParameterInfo &parameter)
+{
+    const bool changed = ValueComparison::DiffersFromDefault(m_pGroup->GetValues(), parameter);
+    cell->setData(kChangedRole, changed);
+    QFont bold; // only the weight: size and family follow the table's zoomed font
+    bold.setBold(true);
+    cell->setData(Qt::FontRole, changed ? QVariant(bold) : QVariant());
+    const QString defaultText = QString(parameter.Format(parameter.defaultValue) + u' ' + parameter.unit).trimmed();
+    cell->setToolTip(changed ? m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText) : QString());
+}
+
+void CParameterView::applyFilter()
+{
+    const bool changedOnly = m_pChangedOnly->isChecked();
+    bool anyShown = false;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        // A row still being filled has no value cell yet.
+        const QTableWidgetItem *value = m_pTable->item(row, kValue);
+        const bool shown = !changedOnly || (value && value->data(kChangedRole).toBool());
+        m_pTable->setRowHidden(row, !shown);
+        anyShown = anyShown || shown;
+    }
+    m_pNoneChanged->setVisible(changedOnly && !anyShown);
 }
 
 void CParameterView::onCellChanged(QTableWidgetItem *cell)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CParameterGroupItem;
+class QCheckBox;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -16,7 +17,10 @@ struct ParameterInfo;
 // (code, name, value, unit, default, range) whose value column is edited in
 // place. An edit outside the parameter's range is refused with a message
 // below the table and the value stays as it was. The table follows the
-// zoom: its font and row height scale with it.
+// zoom: its font and row height scale with it. A value that differs from
+// the model's default is bold, with the default in its tooltip; a check box
+// (Ctrl+Shift+D) shows only those rows, and new views start with its last
+// state.
 class CParameterView : public QWidget, public IZoomView
 {
     Q_OBJECT
@@ -46,10 +50,17 @@ private:
     void showValue(QTableWidgetItem *cell, const ParameterInfo &parameter);
     int currentValue(const ParameterInfo &parameter) const;
     QString notANumberText(const ParameterInfo &parameter, const QString &typed, const QString &current) const;
+    QCheckBox *makeChangedOnlyBox();
+    // Marks the value cell when the stored value differs from the default.
+    void markChange(QTableWidgetItem *cell, const ParameterInfo &parameter);
+    // Hides the unchanged rows while the filter is on.
+    void applyFilter();
 
     CParameterGroupItem *m_pGroup; // not owned: the project tree's; null once detached
     DriveContext &m_context;       // not owned: the factory's
+    QCheckBox *m_pChangedOnly;
     QTableWidget *m_pTable;
+    QLabel *m_pNoneChanged; // shown while the filter leaves no row
     QLabel *m_pMessage;
     QFont m_baseFont;     // the table's font at 100 %
     int m_nBaseRowHeight; // the table's row height at 100 %

@@ -7,6 +7,8 @@
 #include "DriveModel.h"
 #include "PropertyGroup.h"
 
+#include <algorithm>
+
 namespace {
 QStringList namesOf(const CPropertyGroup *group)
 {
@@ -80,7 +82,7 @@ ParameterValue listed(const DriveContext &context, const ParameterGroupInfo &gro
     value.defaultValue = parameter.Format(parameter.defaultValue);
     value.minimum = parameter.Format(parameter.minimum);
     value.maximum = parameter.Format(parameter.maximum);
-    value.changed = value.value != value.defaultValue;
+    value.changed = ValueComparison::DiffersFromDefault(values, parameter);
     return value;
 }
 
@@ -110,6 +112,26 @@ QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveD
     for (const ParameterInfo &parameter : info->parameters)
         values.append(listed(context, *info, stored, parameter));
     return values;
+}
+
+bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter)
+{
+    return valueText(values, parameter.code, &parameter) != parameter.Format(parameter.defaultValue);
+}
+
+int CountChanged(const CDriveData &data, bool withMakerGroups)
+{
+    if (!data.GetModel())
+        return 0;
+    int count = 0;
+    for (const ParameterGroupInfo &group : data.GetModel()->GetGroups()) {
+        if (group.maker && !withMakerGroups)
+            continue;
+        const CPropertyGroup *stored = data.FindGroup(group.name.en);
+        const auto differs = [stored](const ParameterInfo &parameter) { return DiffersFromDefault(stored, parameter); };
+        count += int(std::count_if(group.parameters.cbegin(), group.parameters.cend(), differs));
+    }
+    return count;
 }
 
 QList<ValueDifference> CompareGroups(const DriveContext &context, const QString &group, const CPropertyGroup *mine,

@@ -9,6 +9,7 @@ class CDriveData;
 class CPropertyGroup;
 struct DriveContext;
 struct ParameterGroupInfo;
+struct ParameterInfo;
 
 // The values that differ between two drives or two groups, in the order of
 // this side's model (values only the other side has come last).
@@ -28,4 +29,10 @@ bool SameDrives(const CDriveData &mine, const CDriveData &theirs);
 QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &data);
 // The values of one group of the drive's model, as above.
 QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group);
+// True when the stored value, in the text form above, is not its default's;
+// a value not set counts as changed, as in the lists.
+bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter);
+// How many values of the drive's model differ from their defaults; the
+// maker groups count only when asked for.
+int CountChanged(const CDriveData &data, bool withMakerGroups);
 } // namespace ValueComparison

@@ -171,6 +171,9 @@ void CINV_TreeManipulator::setLabel(IItem *item)
 void CINV_TreeManipulator::OnItemChanged(IItem *item)
 {
     setLabel(item);
+    // The drive's label tells how many of its values changed.
+    if (IItem *drive = driveOf(item); drive && drive != item)
+        setLabel(drive);
 }
 
 void CINV_TreeManipulator::OnItemStateChanged(IItem *item)

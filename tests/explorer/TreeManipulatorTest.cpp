@@ -122,6 +122,22 @@ TEST_F(TreeManipulatorTest, ItemChangesRelabelTheirNodes)
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
 }
 
+TEST_F(TreeManipulatorTest, AChangeBelowADriveRelabelsTheDriveAndNoOtherNode)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});
+    TestItem *drive = testItem(QStringLiteral("D1"));
+    TestItem *other = testItem(QStringLiteral("D2"));
+    // Set without a notification: only a relabel shows the new names.
+    drive->SetName(QStringLiteral("D1 changed"));
+    other->SetName(QStringLiteral("D2 changed"));
+    project->GetProjectItem()->SetName(QStringLiteral("Beta"));
+
+    manipulator().OnItemChanged(testItem(QStringLiteral("D1.G")));
+    EXPECT_EQ(nodeOf(drive)->text(0), QStringLiteral("[D1 changed]"));
+    EXPECT_EQ(nodeOf(other)->text(0), QStringLiteral("[D2]"));
+    EXPECT_EQ(pane->GetTree()->topLevelItem(0)->text(0), QStringLiteral("[Alpha]"));
+}
+
 // --- rename ---
 
 struct RenameCase

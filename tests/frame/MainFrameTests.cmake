@@ -8,3 +8,7 @@ target_compile_definitions(mainframe_tests PRIVATE TEST_CONTROLS_DIR="${CMAKE_BI
 torvane_add_test(print_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFromFrameTest.cpp
     LINKS torvane_test_frame)
 add_dependencies(print_frame_tests VelmoraCore)
+# The explorer's count of changed values, after edits in the core plug-in's views.
+torvane_add_test(changed_count_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChangedCountFrameTest.cpp
+    LINKS torvane_test_frame)
+add_dependencies(changed_count_frame_tests VelmoraCore)

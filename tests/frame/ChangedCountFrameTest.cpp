@@ -1,0 +1,108 @@
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/INV_TreeManipulator.h"
+#include "explorer/ProjectDialogs.h"
+#include "host/IDriveData.h"
+#include "pellux/IItem.h"
+#include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
+#include "project/INV_Project.h"
+#include "support/ProgramFrameFixture.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAccel = QStringLiteral("Acceleration/Deceleration");
+constexpr int kValueColumn = 2;
+
+// The main frame on the real core plug-in: a stored project "Plant" with
+// the drive "Pump", whose P2.01 (default 10.0 s) is stored as 25.0 s.
+class ChangedCountFrameTest : public ProgramFrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFrameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        showFrameWith(m_dialogs);
+        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
+        m_pDrive = project().GetProjectItem()->GetChildren().first();
+    }
+
+    QString storedProject()
+    {
+        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
+        CINV_Project stored(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
+        EXPECT_EQ(stored.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                 QStringLiteral("1.6")}),
+                  1);
+        IDriveData *drive = stored.GetProjectItem()->GetChildren().first()->GetDriveData();
+        drive->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.01"), 250);
+        EXPECT_EQ(stored.Save(), 1);
+        return file;
+    }
+    QString driveNodeText() const { return static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle())->text(0); }
+    // The accel group's view, opened through the plug-in's UI handler.
+    QTableWidget *accelTable()
+    {
+        IItem *group = nullptr;
+        for (IItem *child : m_pDrive->GetChildren()) {
+            if (child->GetName() == kAccel)
+                group = child;
+        }
+        EXPECT_NE(group, nullptr);
+        EXPECT_EQ(CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey())->OpenView(group), 1);
+        return m_frame->findChild<QTableWidget *>(QStringLiteral("parameters"));
+    }
+
+    CProjectDialogs m_dialogs;
+    IItem *m_pDrive = nullptr;
+};
+
+TEST_F(ChangedCountFrameTest, TheDriveNodeCountsChangedValuesAfterEveryEditInAView)
+{
+    EXPECT_EQ(driveNodeText(), QStringLiteral("Pump (1 changed)")) << "counted as the project opens";
+    QTableWidget *table = accelTable();
+    ASSERT_NE(table, nullptr);
+
+    const struct
+    {
+        int row;
+        const char *typed;
+        const char *node;
+    } edits[] = {
+        {0, "12.5", "Pump (2 changed)"},
+        {1, "10.0", "Pump (1 changed)"},
+        {0, "5", "Pump"},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.node);
+        table->item(edit.row, kValueColumn)->setText(QString::fromUtf8(edit.typed));
+        EXPECT_EQ(driveNodeText(), QString::fromUtf8(edit.node));
+    }
+}
+
+TEST_F(ChangedCountFrameTest, RenameStartsFromTheNameWithoutTheCount)
+{
+    ASSERT_EQ(driveNodeText(), QStringLiteral("Pump (1 changed)"));
+    CExplorerPane *pane = m_frame->explorerPane();
+    pane->GetTree()->selectNode(static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle()));
+    ASSERT_EQ(pane->GetManipulator()->BeginRename(), 1);
+    QLineEdit *editor = pane->GetTree()->editControl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Pump"));
+
+    editor->setText(QStringLiteral("Feed pump"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(m_pDrive->GetName(), QStringLiteral("Feed pump"));
+    EXPECT_EQ(driveNodeText(), QStringLiteral("Feed pump (1 changed)"));
+}
+
+} // namespace
