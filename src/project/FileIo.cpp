@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "project/Crc32.h"
+#include "project/FileSystemCalls.h"
 #include "project/SharedFile.h"
 
 #include <QDir>
@@ -17,6 +18,24 @@
 #include <unistd.h>
 
 namespace {
+
+class SystemCalls final : public IFileSystemCalls
+{
+public:
+    int open(const char *path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+    ssize_t write(int fd, const void *data, size_t size) override { return ::write(fd, data, size); }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int rename(const char *from, const char *to) override { return ::rename(from, to); }
+    int close(int fd) override { return ::close(fd); }
+};
+
+SystemCalls s_systemCalls;
+IFileSystemCalls *s_calls = &s_systemCalls;
+
+IFileSystemCalls &sys()
+{
+    return *s_calls;
+}
 
 // New names are random; this many taken ones in a row means something else
 // is wrong with the folder.
@@ -37,7 +56,7 @@ int openFile(const QString &path, int flags)
     const QByteArray name = nativeName(path);
     int fd;
     do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
+        fd = sys().open(name.constData(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -47,7 +66,7 @@ int writeAll(int fd, QByteArrayView bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n = sys().write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -113,7 +132,8 @@ public:
         // Removed while still locked, so no sweep can have put another file there.
         if (!m_renamed)
             unlinkQuietly(m_path);
-        ::close(m_fd);
+        // Synced before the rename: a failed close loses nothing.
+        sys().close(m_fd);
     }
     SaveTemporary(const SaveTemporary &) = delete;
     SaveTemporary &operator=(const SaveTemporary &) = delete;
@@ -124,13 +144,13 @@ public:
     {
         if (const int error = writeAll(m_fd, bytes))
             CFileException::ThrowOsError(error, m_errorPath);
-        if (::fsync(m_fd) != 0)
+        if (sys().fsync(m_fd) != 0)
             throwErrno(m_errorPath);
     }
 
     void renameOver(const QString &target)
     {
-        if (::rename(nativeName(m_path).constData(), nativeName(target).constData()) != 0)
+        if (sys().rename(nativeName(m_path).constData(), nativeName(target).constData()) != 0)
             throwErrno(m_errorPath);
         m_renamed = true;
         syncFolder(QFileInfo(target).path());
@@ -148,7 +168,7 @@ private:
             m_fd = fd;
             return true;
         }
-        ::close(fd);
+        sys().close(fd);
         return false;
     }
 
@@ -159,8 +179,8 @@ private:
         const int fd = openFile(folder, O_RDONLY | O_DIRECTORY);
         if (fd < 0)
             return;
-        const int error = ::fsync(fd) != 0 ? errno : 0;
-        ::close(fd);
+        const int error = sys().fsync(fd) != 0 ? errno : 0;
+        sys().close(fd);
         if (error != 0 && error != EINVAL && error != ENOTSUP)
             CFileException::ThrowOsError(error, m_errorPath);
     }
@@ -190,7 +210,7 @@ void removeIfStale(const QString &path)
                        && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     if (stale)
         ::unlink(name.constData());
-    ::close(fd);
+    sys().close(fd);
 }
 
 void removeStaleTemporaries(const QString &target)
@@ -223,12 +243,17 @@ void probeNewName(const QString &target, const QString &path)
     if (fd < 0)
         throwErrno(path);
     unlinkQuietly(target);
-    ::close(fd);
+    sys().close(fd);
 }
 
 } // namespace
 
 namespace FileIo {
+
+void InstallSystemCalls(IFileSystemCalls *calls)
+{
+    s_calls = calls ? calls : &s_systemCalls;
+}
 
 QByteArray ReadUpTo(QFile &file, qint64 maxSize)
 {
@@ -254,7 +279,7 @@ void WriteLocal(const QString &path, QByteArrayView bytes)
     if (fd < 0)
         throwErrno(path);
     int error = writeAll(fd, bytes);
-    if (::close(fd) != 0 && error == 0)
+    if (sys().close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0) {
         // A half-written local file would stay behind: nobody knows it.
