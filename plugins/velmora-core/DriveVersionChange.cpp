@@ -9,6 +9,7 @@
 #include "ParameterGroupItem.h"
 #include "VersionMigration.h"
 
+#include "host/ICommObject.h"
 #include "host/IProjectOperation.h"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr int kMaxQuestionLines = 20;
 
 int CDriveItem::HasCommand() const
 {
-    if (!m_context.pCatalog)
+    // An online drive was checked against its device in its version.
+    if (!m_context.pCatalog || m_pData->GetComm()->GetState() == 1)
         return 0;
     QStringList versions = GetModelVersions();
     if (m_pData->GetModel())
