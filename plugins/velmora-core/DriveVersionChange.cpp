@@ -95,7 +95,10 @@ void CDriveItem::removeStaleGroupItems()
 
 void CDriveItem::offerInstalledVersion()
 {
-    if (m_pData->GetModel() || !m_context.pCatalog || !m_context.pAppImpl)
+    // Only a host with the explorer's tree has a user to answer; a tool that
+    // reads projects keeps the drive as stored.
+    if (m_pData->GetModel() || !m_context.pCatalog || !m_context.pAppImpl
+        || !m_context.pAppImpl->GetProjectOperation())
         return;
     const CDriveModel *nearest
         = VersionMigration::Nearest(*m_context.pCatalog, m_pData->GetModelName(), m_pData->GetVersionName());

@@ -84,6 +84,24 @@ TEST_F(MigrateCommandTest, AValueOutsideTheNewRangeIsReportedClamped)
         << qPrintable(result.outText());
 }
 
+TEST_F(MigrateCommandTest, ADriveOfAVersionThatIsNotInstalledMovesWithoutAQuestion)
+{
+    const QString file = write(QStringLiteral("plant.vmproj"));
+    const CliResult contents = runCli({QStringLiteral("extract"), file, QStringLiteral("contents")});
+    ASSERT_EQ(contents.exitCode, 0);
+    QByteArray xml = contents.out;
+    xml.replace("<value name=\"version\" value=\"1.6\"", "<value name=\"version\" value=\"1.7\"");
+    const QString xmlFile = FileBytes::write(path(QStringLiteral("contents.xml")), xml);
+    const QString newer = path(QStringLiteral("newer.vmproj"));
+    ASSERT_EQ(runCli({QStringLiteral("pack"), newer, QStringLiteral("contents=") + xmlFile}).exitCode, 0);
+
+    const CliResult result = migrate(newer, path(QStringLiteral("out.vmproj")), QStringLiteral("Pump"),
+                                     QStringLiteral("1.5"));
+    ASSERT_EQ(result.exitCode, 0) << qPrintable(result.errText());
+    EXPECT_EQ(result.outText().count(QStringLiteral("dropped\t")), 3) << qPrintable(result.outText());
+    EXPECT_FALSE(result.errText().contains(QStringLiteral("Move it to version"))) << qPrintable(result.errText());
+}
+
 TEST_F(MigrateCommandTest, AMissingDriveOrVersionFailsAndWritesNothing)
 {
     const QString file = write(QStringLiteral("plant.vmproj"));
