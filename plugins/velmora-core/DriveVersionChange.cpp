@@ -10,11 +10,14 @@
 #include "VersionMigration.h"
 
 #include "host/ICommObject.h"
+#include "host/IObserverEvent.h"
 #include "host/IProjectOperation.h"
 
 namespace {
 // Lines of changes in the question asked on opening; a message box grows with its text.
 constexpr int kMaxQuestionLines = 20;
+// What the explorer's rename raises: whoever shows the drive's description reads it again.
+constexpr quint32 kDriveDescribed = 2;
 } // namespace
 
 int CDriveItem::HasCommand() const
@@ -73,6 +76,11 @@ void CDriveItem::SetDriveState(const DriveState &state)
             m_context.views.ValuesChanged(group);
             group->NotifyChanged();
         }
+    }
+    if (m_context.pAppImpl) {
+        quint32 changed = kDriveDescribed;
+        CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &changed);
+        m_context.pAppImpl->Broadcast(&event);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ShellDoubles.h"
 
 #include "host/IAppFactory.h"
+#include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "host/IUndoHistory.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -162,6 +164,20 @@ TEST_F(VersionMigrationTest, OtherGroupsMoveUnchangedAndTheGroupItemsStay)
     ASSERT_TRUE(versionsOf(drive).ChangeVersion(QStringLiteral("1.5")));
     EXPECT_EQ(value(drive, settings, QStringLiteral("Port")), 1502);
     EXPECT_EQ(childNames(drive), groups);
+}
+
+TEST_F(VersionMigrationTest, TheDriveMonitorShowsTheNewVersion)
+{
+    makeFrame();
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    drive->GetDriveData()->GetComm()->DriveActivated();
+    const QDockWidget *pane = services->FindPane(QStringLiteral("Drive Monitor"));
+    ASSERT_NE(pane, nullptr);
+    const QLabel *version = pane->findChild<QLabel *>(QStringLiteral("version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("1.6"));
+    ASSERT_TRUE(versionsOf(drive).ChangeVersion(QStringLiteral("1.5")));
+    EXPECT_EQ(version->text(), QStringLiteral("1.5"));
 }
 
 // Host services that keep an undo history, as the main window does.
