@@ -55,6 +55,10 @@ public:
     QStringList GetModelVersions() const override;
     bool PlanVersionChange(const QString &version, QList<VersionChangeStep> &steps) const override;
     bool ChangeVersion(const QString &version) override;
+    // The versions it can move to: those of its model but its own.
+    QStringList OtherVersions() const;
+    // The catalogue's entry of its model in the version; null when it lacks it.
+    const CDriveModel *FindModelVersion(const QString &version) const;
     // Replaces model, version and values, shows the group items of the
     // model and tells the tree and the open views.
     void SetDriveState(const DriveState &state);

@@ -23,12 +23,8 @@ constexpr quint32 kDriveDescribed = 2;
 int CDriveItem::HasCommand() const
 {
     // An online drive was checked against its device in its version.
-    if (!m_context.pCatalog || m_pData->GetComm()->GetState() == 1)
-        return 0;
-    QStringList versions = GetModelVersions();
-    if (m_pData->GetModel())
-        versions.removeAll(m_pData->GetVersionName());
-    return versions.isEmpty() ? 0 : 1;
+    const bool online = m_pData->GetComm()->GetState() == 1;
+    return online || OtherVersions().isEmpty() ? 0 : 1;
 }
 
 QString CDriveItem::GetCommandText() const
@@ -42,9 +38,22 @@ QStringList CDriveItem::GetModelVersions() const
                               : QStringList();
 }
 
+QStringList CDriveItem::OtherVersions() const
+{
+    QStringList versions = GetModelVersions();
+    if (m_pData->GetModel())
+        versions.removeAll(m_pData->GetVersionName());
+    return versions;
+}
+
+const CDriveModel *CDriveItem::FindModelVersion(const QString &version) const
+{
+    return m_context.pCatalog ? m_context.pCatalog->Find(m_pData->GetModelName(), version) : nullptr;
+}
+
 bool CDriveItem::PlanVersionChange(const QString &version, QList<VersionChangeStep> &steps) const
 {
-    const CDriveModel *to = m_context.pCatalog ? m_context.pCatalog->Find(m_pData->GetModelName(), version) : nullptr;
+    const CDriveModel *to = FindModelVersion(version);
     if (!to)
         return false;
     steps = VersionMigration::Plan(m_pData->GetState(), *to, *m_context.pCatalog);
@@ -53,7 +62,7 @@ bool CDriveItem::PlanVersionChange(const QString &version, QList<VersionChangeSt
 
 bool CDriveItem::ChangeVersion(const QString &version)
 {
-    const CDriveModel *to = m_context.pCatalog ? m_context.pCatalog->Find(m_pData->GetModelName(), version) : nullptr;
+    const CDriveModel *to = FindModelVersion(version);
     if (!to)
         return false;
     SetDriveState(VersionMigration::Apply(m_pData->GetState(), *to, *m_context.pCatalog));

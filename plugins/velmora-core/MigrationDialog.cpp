@@ -5,7 +5,6 @@
 #include "DriveItem.h"
 #include "DriveModel.h"
 #include "MigrationReport.h"
-#include "ModelCatalog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -45,9 +44,7 @@ CMigrationDialog::CMigrationDialog(const DriveContext &context, const CDriveItem
     setWindowTitle(context.Text(IDS_VELMORA_MIGRATE_TITLE));
     const CDriveData &data = drive.GetData();
     m_pVersions->setObjectName(QStringLiteral("version"));
-    QStringList versions = drive.GetModelVersions();
-    if (data.GetModel())
-        versions.removeAll(data.GetVersionName());
+    const QStringList versions = drive.OtherVersions();
     m_pVersions->addItems(versions);
     m_pPlan->setObjectName(QStringLiteral("plan"));
     m_pSummary->setObjectName(QStringLiteral("summary"));
@@ -79,8 +76,7 @@ CMigrationDialog::CMigrationDialog(const DriveContext &context, const CDriveItem
 
 const CDriveModel *CMigrationDialog::GetTarget() const
 {
-    const CDriveData &data = m_drive.GetData();
-    return m_context.pCatalog ? m_context.pCatalog->Find(data.GetModelName(), m_pVersions->currentText()) : nullptr;
+    return m_drive.FindModelVersion(m_pVersions->currentText());
 }
 
 void CMigrationDialog::showPlan()
