@@ -24,6 +24,8 @@ constexpr PluginStringId kHeaders[kColumnCount] = {
     IDS_VELMORA_MIGRATE_COLUMN_CHANGE, IDS_VELMORA_MIGRATE_COLUMN_GROUP,  IDS_VELMORA_MIGRATE_COLUMN_CODE,
     IDS_VELMORA_MIGRATE_COLUMN_NAME,   IDS_VELMORA_MIGRATE_COLUMN_BEFORE, IDS_VELMORA_MIGRATE_COLUMN_AFTER};
 
+constexpr QSize kPlanMinimumSize(760, 360);
+
 void setCell(QTableWidget &table, int row, int column, const QString &text)
 {
     auto *cell = new QTableWidgetItem(text);
@@ -54,6 +56,9 @@ CMigrationDialog::CMigrationDialog(const DriveContext &context, const CDriveItem
     m_pPlan->setHorizontalHeaderLabels(headers);
     m_pPlan->verticalHeader()->hide();
     m_pPlan->horizontalHeader()->setStretchLastSection(true);
+    m_pPlan->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The six columns of a plan side by side, and a screenful of its rows.
+    m_pPlan->setMinimumSize(kPlanMinimumSize);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(context.Text(IDS_VELMORA_MIGRATE_APPLY));
     buttons->button(QDialogButtonBox::Ok)->setEnabled(!versions.isEmpty());
