@@ -114,11 +114,10 @@ void CDriveItem::offerInstalledVersion()
 {
     // Only a host with the explorer's tree has a user to answer; a tool that
     // reads projects keeps the drive as stored.
-    if (m_pData->GetModel() || !m_context.pCatalog || !m_context.pAppImpl
-        || !m_context.pAppImpl->GetProjectOperation())
+    if (m_pData->GetModel() || !m_context.pCatalog || !m_context.pAppImpl || !m_context.pAppImpl->GetProjectOperation())
         return;
-    const CDriveModel *nearest
-        = VersionMigration::Nearest(*m_context.pCatalog, m_pData->GetModelName(), m_pData->GetVersionName());
+    const CDriveModel *nearest = VersionMigration::Nearest(*m_context.pCatalog, m_pData->GetModelName(),
+                                                           m_pData->GetVersionName());
     if (!nearest)
         return;
     const DriveState from = m_pData->GetState();
@@ -127,8 +126,10 @@ void CDriveItem::offerInstalledVersion()
     const QString text = m_context.Text(IDS_VELMORA_MIGRATE_ON_OPEN)
                              .arg(GetName(), from.modelName, from.versionName, nearest->GetVersion(),
                                   report.ChangeLines(kMaxQuestionLines));
-    const int answer = m_context.pAppImpl->GetPromptService().messageBox(
-        text, m_context.Text(IDS_VELMORA_MIGRATE_TITLE), IPromptService::YesNo, IPromptService::Question);
+    const int answer = m_context.pAppImpl->GetPromptService().messageBox(text,
+                                                                         m_context.Text(IDS_VELMORA_MIGRATE_TITLE),
+                                                                         IPromptService::YesNo,
+                                                                         IPromptService::Question);
     // No: the drive stays as stored, as it always did.
     if (answer == IPromptService::IdYes)
         SetDriveState(VersionMigration::Apply(from, *nearest, *m_context.pCatalog));

@@ -20,9 +20,9 @@
 namespace {
 enum Column { kChange, kGroup, kCode, kName, kBefore, kAfter, kColumnCount };
 
-constexpr PluginStringId kHeaders[kColumnCount] = {
-    IDS_VELMORA_MIGRATE_COLUMN_CHANGE, IDS_VELMORA_MIGRATE_COLUMN_GROUP,  IDS_VELMORA_MIGRATE_COLUMN_CODE,
-    IDS_VELMORA_MIGRATE_COLUMN_NAME,   IDS_VELMORA_MIGRATE_COLUMN_BEFORE, IDS_VELMORA_MIGRATE_COLUMN_AFTER};
+constexpr PluginStringId kHeaders[kColumnCount] = {IDS_VELMORA_MIGRATE_COLUMN_CHANGE, IDS_VELMORA_MIGRATE_COLUMN_GROUP,
+                                                   IDS_VELMORA_MIGRATE_COLUMN_CODE,   IDS_VELMORA_MIGRATE_COLUMN_NAME,
+                                                   IDS_VELMORA_MIGRATE_COLUMN_BEFORE, IDS_VELMORA_MIGRATE_COLUMN_AFTER};
 
 constexpr QSize kPlanMinimumSize(760, 360);
 

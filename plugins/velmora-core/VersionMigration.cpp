@@ -126,8 +126,8 @@ QList<VersionChangeStep> Plan(const DriveState &from, const CDriveModel &to, con
 {
     QList<VersionChangeStep> steps;
     for (const Move &move : movesOf(from, to, catalog))
-        steps.append({move.kind, move.group, move.code, shown(move.parameter, move.before),
-                      shown(move.parameter, move.after)});
+        steps.append(
+            {move.kind, move.group, move.code, shown(move.parameter, move.before), shown(move.parameter, move.after)});
     return steps;
 }
 

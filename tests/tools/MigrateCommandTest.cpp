@@ -45,8 +45,8 @@ protected:
 
     static CliResult migrate(const QString &file, const QString &out, const QString &drive, const QString &version)
     {
-        return runCli({QStringLiteral("migrate"), file, out, QStringLiteral("--drive"), drive, QStringLiteral("--to"),
-                       version});
+        return runCli(
+            {QStringLiteral("migrate"), file, out, QStringLiteral("--drive"), drive, QStringLiteral("--to"), version});
     }
 
     QTemporaryDir m_dir;

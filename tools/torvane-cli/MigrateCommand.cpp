@@ -35,8 +35,7 @@ bool readRequest(const QStringList &args, MigrateRequest &request)
         else
             return false;
     }
-    return !request.file.isEmpty() && !request.out.isEmpty() && !request.drive.isEmpty()
-           && !request.version.isEmpty();
+    return !request.file.isEmpty() && !request.out.isEmpty() && !request.drive.isEmpty() && !request.version.isEmpty();
 }
 
 // The same file under another name (a link, "./", another spelling) counts as FILE.
@@ -67,8 +66,8 @@ void printSteps(const QList<VersionChangeStep> &steps)
 {
     for (const VersionChangeStep &step : steps) {
         if (step.kind != VersionChangeStep::Kept)
-            Cli::out() << kindWord(step.kind) << '\t' << step.group << '\t' << step.code << '\t' << step.before
-                       << '\t' << step.after << '\n';
+            Cli::out() << kindWord(step.kind) << '\t' << step.group << '\t' << step.code << '\t' << step.before << '\t'
+                       << step.after << '\n';
     }
 }
 
