@@ -103,6 +103,29 @@ void CDriveData::ApplyDefaults(bool resetAll)
     }
 }
 
+DriveState CDriveData::GetState() const
+{
+    DriveState state{m_pModel, m_strModelName, m_strVersionName, {}};
+    for (const auto &[name, group] : m_groups)
+        state.groups[name] = group->GetEntries();
+    return state;
+}
+
+void CDriveData::SetState(const DriveState &state)
+{
+    m_pModel = state.pModel;
+    m_strModelName = state.modelName;
+    m_strVersionName = state.versionName;
+    std::erase_if(m_groups, [&](const auto &entry) { return !state.groups.contains(entry.first); });
+    for (const auto &[name, entries] : state.groups) {
+        // The same object: what GetPropertyGroup handed out stays valid.
+        CPropertyGroup *values = group(name);
+        *values = CPropertyGroup();
+        for (const CPropertyGroup::Entry &entry : entries)
+            values->SetInt(entry.name, entry.value);
+    }
+}
+
 void CDriveData::Store(IItemValueWriter &writer) const
 {
     writer.WriteText(u"model", m_strModelName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DriveState.h"
+
 #include "host/IDriveData.h"
 
 #include <QString>
@@ -60,6 +62,9 @@ public:
     // Null when the group was never made.
     const CPropertyGroup *FindGroup(const QString &name) const;
     const std::map<QString, std::unique_ptr<CPropertyGroup>> &GetGroups() const { return m_groups; }
+    DriveState GetState() const;
+    // Replaces model, version and every value; the groups it lacks go.
+    void SetState(const DriveState &state);
 
     // The stored form: model, version, then per group its name, its number
     // of values and the values.

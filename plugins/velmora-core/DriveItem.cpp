@@ -107,8 +107,10 @@ void CDriveItem::AfterSerialize(int mode)
     // After loading: a tree stored in maker mode holds the maker group, and
     // a tree stored by an older model file may lack a group. The walk takes
     // the child list only after this call, so changing it here is safe.
-    if (mode == 1)
-        SyncGroupItems();
+    if (mode != 1)
+        return;
+    offerInstalledVersion();
+    SyncGroupItems();
 }
 
 int CDriveItem::IsEqual(const IItem *other) const

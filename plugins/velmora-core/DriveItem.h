@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/IVersionChange.h"
 #include "pellux/Item.h"
 
 #include <memory>
@@ -8,11 +9,12 @@ class CDriveData;
 class CDriveModel;
 class CParameterGroupItem;
 struct DriveContext;
+struct DriveState;
 
 // A drive of the project: its data object holds every value, and one group
 // item per parameter group shows them below it (the maker group only in
 // maker mode).
-class CDriveItem : public CItem
+class CDriveItem : public CItem, public IVersionChange
 {
 public:
     // An empty drive, as a stored tree is read back (LoadValues fills it).
@@ -49,8 +51,26 @@ public:
     // Makes the group items match the model and the maker mode.
     void SyncGroupItems();
 
+    // Its command moves the drive to another version of its model.
+    int HasCommand() const override;
+    QString GetCommandText() const override;
+    QStringList GetModelVersions() const override;
+    bool PlanVersionChange(const QString &version, QList<VersionChangeStep> &steps) const override;
+    bool ChangeVersion(const QString &version) override;
+    // The versions it can move to: those of its model but its own.
+    QStringList OtherVersions() const;
+    // The catalogue's entry of its model in the version; null when it lacks it.
+    const CDriveModel *FindModelVersion(const QString &version) const;
+    // Replaces model, version and values, shows the group items of the
+    // model and tells the tree and the open views.
+    void SetDriveState(const DriveState &state);
+
 private:
     CParameterGroupItem *findGroupItem(const QString &name) const;
+    // After loading a version that is not installed: offers the nearest one.
+    void offerInstalledVersion();
+    // Deletes the group items that the model does not show.
+    void removeStaleGroupItems();
 
     DriveContext &m_context; // not owned: the factory's
     std::unique_ptr<CDriveData> m_pData;

@@ -5,13 +5,15 @@
 struct DriveContext;
 
 // Opens the document windows of drives and parameter groups; a drive opens
-// the view of its first group. The items have no commands of their own.
+// the view of its first group. A drive's own command moves it to another
+// version of its model, after the user saw what that does.
 class CItemViewHandler : public IItem_UI_Handler
 {
 public:
     explicit CItemViewHandler(DriveContext &context) : m_context(context) {}
 
-    int RunCommand(IItem *) override { return 0; }
+    // 1 when the user applied a move.
+    int RunCommand(IItem *item) override;
     // 1 when a view was opened or brought forward.
     int OpenView(IItem *item) override;
 

@@ -146,11 +146,14 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     EXPECT_TRUE(drive->GetLabel().contains(QStringLiteral("Pump")));
     EXPECT_FALSE(drive->HandlesCommand(DriveCommands::kConnect));
     EXPECT_TRUE(drive->HandlesCommand(DriveCommands::kWrite));
+    // The device was checked in the drive's version: no move to another one.
+    EXPECT_EQ(drive->HasCommand(), 0);
 
     EXPECT_TRUE(drive->OnCommand(DriveCommands::kDisconnect));
     EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
     EXPECT_EQ(client.stateChanges, 2);
     EXPECT_EQ(drive->GetLabel(), drive->GetName());
+    EXPECT_EQ(drive->HasCommand(), 1);
     EXPECT_EQ(dataOf(drive).Disconnect(), 0);
     EXPECT_TRUE(prompts.shown().isEmpty());
 }

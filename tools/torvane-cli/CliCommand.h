@@ -37,6 +37,8 @@ extern const CliCommand kNewCommand;
 extern const CliCommand kTreeCommand;
 // Drive dump files of the core plug-in.
 extern const CliCommand kDumpCommand;
+// A drive's move to another version of its model.
+extern const CliCommand kMigrateCommand;
 // The comparison of two projects.
 extern const CliCommand kDiffCommand;
 // Reports of a project's values.

@@ -1,0 +1,150 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "framework/Exceptions.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/IVersionChange.h"
+#include "pellux/IItem.h"
+#include "project/INV_Project.h"
+#include "tools/torvane-cli/ProjectReader.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+struct MigrateRequest
+{
+    QString file;
+    QString out;
+    QString drive;
+    QString version;
+};
+
+bool readRequest(const QStringList &args, MigrateRequest &request)
+{
+    if (args.size() != 6)
+        return false;
+    request.file = args[0];
+    request.out = args[1];
+    for (qsizetype i = 2; i < args.size(); i += 2) {
+        if (args[i] == QStringLiteral("--drive"))
+            request.drive = args[i + 1];
+        else if (args[i] == QStringLiteral("--to"))
+            request.version = args[i + 1];
+        else
+            return false;
+    }
+    return !request.file.isEmpty() && !request.out.isEmpty() && !request.drive.isEmpty() && !request.version.isEmpty();
+}
+
+// The same file under another name (a link, "./", another spelling) counts as FILE.
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath())
+        return true;
+    return second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+const char *kindWord(VersionChangeStep::Kind kind)
+{
+    switch (kind) {
+    case VersionChangeStep::Dropped:
+        return "dropped";
+    case VersionChangeStep::Added:
+        return "added";
+    case VersionChangeStep::Clamped:
+        return "clamped";
+    default:
+        return "kept";
+    }
+}
+
+void printSteps(const QList<VersionChangeStep> &steps)
+{
+    for (const VersionChangeStep &step : steps) {
+        if (step.kind != VersionChangeStep::Kept)
+            Cli::out() << kindWord(step.kind) << '\t' << step.group << '\t' << step.code << '\t' << step.before << '\t'
+                       << step.after << '\n';
+    }
+}
+
+// Saves the project as OUT through the program's own Save As, the file
+// dialog answered with OUT: a new file renamed over any old one.
+bool write(CINV_Project &project, const QString &out)
+{
+    IPromptService &reader = Prompt::service();
+    CScriptedPromptService prompts;
+    prompts.queuePath(out);
+    Prompt::install(&prompts);
+    int saved = 0;
+    try {
+        saved = project.SaveAs();
+    } catch (const CException &e) {
+        Cli::err() << e.GetErrorMessage() << '\n';
+    }
+    Prompt::install(&reader);
+    for (const QString &text : prompts.messageTexts())
+        Cli::err() << text << '\n';
+    if (saved != 1)
+        Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
+    return saved == 1;
+}
+
+class MigrateSession
+{
+public:
+    MigrateSession() = default;
+    ~MigrateSession() { m_pProject.reset(); } // its items come from the reader's plug-in
+    MigrateSession(const MigrateSession &) = delete;
+    MigrateSession &operator=(const MigrateSession &) = delete;
+
+    int run(const MigrateRequest &request)
+    {
+        m_pProject = m_reader.open(request.file);
+        IItem *item = m_pProject ? Cli::ProjectReader::find(*m_pProject, request.drive, request.file) : nullptr;
+        auto *drive = dynamic_cast<IVersionChange *>(item);
+        if (!drive)
+            return Cli::kFailure;
+        QList<VersionChangeStep> steps;
+        if (!drive->PlanVersionChange(request.version, steps)) {
+            Cli::err() << "torvane-cli: the model of drive '" << request.drive << "' has no version '"
+                       << request.version << "'; installed: " << drive->GetModelVersions().join(QStringLiteral(", "))
+                       << '.' << Qt::endl;
+            return Cli::kFailure;
+        }
+        drive->ChangeVersion(request.version);
+        if (!write(*m_pProject, QFileInfo(request.out).absoluteFilePath()))
+            return Cli::kFailure;
+        printSteps(steps);
+        return Cli::kSuccess;
+    }
+
+private:
+    Cli::ProjectReader m_reader;
+    std::unique_ptr<CINV_Project> m_pProject;
+};
+
+int runMigrate(const QStringList &args)
+{
+    MigrateRequest request;
+    if (!readRequest(args, request))
+        return Cli::usageError(kMigrateCommand);
+    if (sameFile(request.file, request.out)) {
+        Cli::err() << "torvane-cli: OUT must not be FILE; the project file is never changed." << Qt::endl;
+        return Cli::usageError(kMigrateCommand);
+    }
+    MigrateSession session;
+    return session.run(request);
+}
+
+} // namespace
+
+const CliCommand kMigrateCommand = {
+    "migrate", "FILE OUT --drive NAME --to VERSION",
+    "Moves the drive to another version of its model and writes the project to OUT (FILE stays as it is): "
+    "one \"KIND<TAB>GROUP<TAB>CODE<TAB>BEFORE<TAB>AFTER\" line per parameter that is dropped, added (with its "
+    "default) or clamped to the new range; exits 1 when the drive or the version does not exist.",
+    runMigrate};
