@@ -96,4 +96,9 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_LINK_RETRIES = 9246,
     IDS_VELMORA_LINK_POLL = 9247,
     IDS_VELMORA_LINK_BAD_HOST = 9248,
+    // The texts of the steps that the user can take back
+    IDS_VELMORA_STEP_CHANGE_VALUE = 9300,
+    IDS_VELMORA_STEP_DELETE_DRIVE = 9301,
+    IDS_VELMORA_STEP_PASTE_DRIVE = 9302,
+    IDS_VELMORA_STEP_ADD_DRIVE = 9303,
 };
