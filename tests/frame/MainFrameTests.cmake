@@ -8,3 +8,6 @@ target_compile_definitions(mainframe_tests PRIVATE TEST_CONTROLS_DIR="${CMAKE_BI
 torvane_add_test(print_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFromFrameTest.cpp
     LINKS torvane_test_frame)
 add_dependencies(print_frame_tests VelmoraCore)
+# Undo and redo of the project's steps, on the real core plug-in.
+torvane_add_test(undo_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/UndoFromFrameTest.cpp LINKS torvane_test_frame)
+add_dependencies(undo_frame_tests VelmoraCore)
