@@ -107,8 +107,8 @@ IItem *CItemPlace::Find() const
     return ItemPath::Find(m_pTop, m_path.text, m_path.number);
 }
 
-CValueEditStep::CValueEditStep(DriveContext &context, CParameterGroupItem &group, const QString &code, int from,
-                               int to, const QString &text)
+CValueEditStep::CValueEditStep(DriveContext &context, CParameterGroupItem &group, const QString &code, int from, int to,
+                               const QString &text)
     : QUndoCommand(text), m_context(context), m_group(group), m_strCode(code), m_nFrom(from), m_nTo(to)
 {
 }
@@ -127,8 +127,7 @@ void CValueEditStep::setValue(int value)
     group->NotifyChanged();
 }
 
-CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive,
-                                 const QString &text)
+CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text)
     : QUndoCommand(text), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
 {
 }
@@ -165,8 +164,7 @@ void CDrivePlacement::takeAway()
 }
 
 CDriveRemoval::CDriveRemoval(DriveContext &context, IItem &drive, const QString &text)
-    : CDrivePlacement(context, *drive.GetParent(), int(drive.GetParent()->GetChildren().indexOf(&drive)), drive,
-                      text)
+    : CDrivePlacement(context, *drive.GetParent(), int(drive.GetParent()->GetChildren().indexOf(&drive)), drive, text)
 {
 }
 

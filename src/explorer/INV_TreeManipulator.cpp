@@ -407,7 +407,8 @@ void CINV_TreeManipulator::pushRename(IItem &item, const QString &name)
         if (IItem *target = ItemPath::Find(m_project.GetRoot(), place.text, place.number))
             applyName(*target, to);
     };
-    m_project.undoHistory().Push(new CUndoStep(text, [rename, name] { rename(name); }, [rename, from] { rename(from); }));
+    m_project.undoHistory().Push(new CUndoStep(
+        text, [rename, name] { rename(name); }, [rename, from] { rename(from); }));
 }
 
 void CINV_TreeManipulator::applyName(IItem &item, const QString &name)

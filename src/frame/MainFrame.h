@@ -157,7 +157,7 @@ private:
     CINV_Project &m_project;
     CINV_TreeManipulator &m_treeManipulator;
     CAppImpl &m_services;
-    CExplorerPane *m_pExplorer = nullptr; // owned, a pane of this window
+    CExplorerPane *m_pExplorer = nullptr;      // owned, a pane of this window
     QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window

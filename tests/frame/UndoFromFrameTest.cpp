@@ -109,10 +109,7 @@ protected:
     QUndoStack &steps() const { return project().undoHistory().stack(); }
     ExplorerTree *tree() const { return m_frame->explorerPane()->GetTree(); }
     CINV_TreeManipulator &manipulator() const { return m_model->treeManipulator(); }
-    void select(const IItem *item) const
-    {
-        tree()->selectNode(static_cast<QTreeWidgetItem *>(item->GetTreeHandle()));
-    }
+    void select(const IItem *item) const { tree()->selectNode(static_cast<QTreeWidgetItem *>(item->GetTreeHandle())); }
     // The command's state as its menu entry and ribbon button get it.
     CCmdUI stateOf(unsigned id) const
     {
@@ -130,7 +127,8 @@ protected:
             if (child->GetName() == kAccel)
                 group = child;
         }
-        IItem_UI_Handler *handler = group ? CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()) : nullptr;
+        IItem_UI_Handler *handler = group ? CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey())
+                                          : nullptr;
         if (!handler || !handler->OpenView(group))
             return nullptr;
         const QMdiSubWindow *window = m_frame->documentArea()->activeSubWindow();
@@ -227,11 +225,17 @@ TEST_F(UndoFromFrameTest, ADeletedDriveComesBackWithItsValuesAtItsPlace)
     EXPECT_EQ(driveNames(), kPlantDrives);
     EXPECT_EQ(explorerDrives(), kPlantDrives);
     EXPECT_EQ(accelStored(QStringLiteral("Pump 2")), 120);
-    EXPECT_EQ(drive(QStringLiteral("Pump 2"))->GetChildren().size(), drive(QStringLiteral("Pump 1"))->GetChildren().size());
+    EXPECT_EQ(drive(QStringLiteral("Pump 2"))->GetChildren().size(),
+              drive(QStringLiteral("Pump 1"))->GetChildren().size());
 
+    // Done again from the history, the delete takes the current drive too.
+    select(drive(QStringLiteral("Pump 2")));
+    ASSERT_EQ(project().GetCurrentDrive(), drive(QStringLiteral("Pump 2")));
     command(ID_EDIT_REDO);
     EXPECT_EQ(driveNames(), (QStringList{QStringLiteral("Pump 1"), QStringLiteral("Pump 3")}));
     EXPECT_EQ(explorerDrives(), driveNames());
+    EXPECT_TRUE(projectItem()->GetChildren().contains(project().GetCurrentDrive()));
+    EXPECT_TRUE(stateOf(ID_DRIVE_CONNECTION_SETTINGS).m_bEnabled) << "the commands reach a drive of the project";
 }
 
 TEST_F(UndoFromFrameTest, AnEarlierEditFindsItsDriveAgainAfterTheDriveCameBack)

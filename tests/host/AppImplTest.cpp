@@ -4,8 +4,8 @@
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectAccess.h"
-#include "host/IUndoHistory.h"
 #include "host/IProjectOperation.h"
+#include "host/IUndoHistory.h"
 #include "pellux/Item.h"
 #include "pellux/VisualThemeManager.h"
 

@@ -89,7 +89,8 @@ TEST_F(UndoHistoryTest, AStepThatFoundNothingToDoIsNotKept)
 {
     push(QStringLiteral("A"));
     CUndoStep *step = nullptr;
-    step = new CUndoStep(QStringLiteral("nothing to do"), [&step] { step->setObsolete(true); }, [] {});
+    step = new CUndoStep(
+        QStringLiteral("nothing to do"), [&step] { step->setObsolete(true); }, [] {});
     history.Push(step);
     EXPECT_EQ(history.stack().count(), 1);
     EXPECT_EQ(history.stack().undoText(), QStringLiteral("A"));
