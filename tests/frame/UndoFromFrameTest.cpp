@@ -6,6 +6,7 @@
 #include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
+#include "frame/RibbonStatusBarEx.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "host/AppImpl.h"
@@ -106,6 +107,14 @@ protected:
         return labels;
     }
     bool changed() const { return projectItem()->IsModified() != 0; }
+    // The status bar's changed pane and the title's mark, as the window shows them.
+    bool shownChanged() const
+    {
+        const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
+        const QString pane = bar->elementText(bar->indexOf(ID_STATUS_CHANGED));
+        EXPECT_EQ(pane.isEmpty(), !m_frame->isWindowModified());
+        return m_frame->isWindowModified();
+    }
     QUndoStack &steps() const { return project().undoHistory().stack(); }
     ExplorerTree *tree() const { return m_frame->explorerPane()->GetTree(); }
     CINV_TreeManipulator &manipulator() const { return m_model->treeManipulator(); }
@@ -311,16 +320,19 @@ TEST_F(UndoFromFrameTest, TheChangedMarkFollowsTheSavedState)
     EXPECT_TRUE(changed());
     command(ID_EDIT_UNDO);
     EXPECT_FALSE(changed()) << "back at the state opened";
+    EXPECT_FALSE(shownChanged());
     command(ID_EDIT_REDO);
     EXPECT_TRUE(changed());
+    EXPECT_TRUE(shownChanged());
 
     command(ID_PROJECT_SAVE);
     EXPECT_FALSE(changed());
     command(ID_EDIT_UNDO);
     EXPECT_TRUE(changed()) << "before the save";
+    EXPECT_TRUE(shownChanged());
     command(ID_EDIT_REDO);
     EXPECT_FALSE(changed()) << "back at the save";
-    EXPECT_FALSE(m_frame->isWindowModified());
+    EXPECT_FALSE(shownChanged());
 }
 
 TEST_F(UndoFromFrameTest, AChangeThatIsNoStepKeepsTheProjectChangedWhateverIsUndone)
