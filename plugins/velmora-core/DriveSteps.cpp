@@ -90,7 +90,8 @@ void DriveSteps::Apply(DriveContext &context, const IItem &item, QUndoCommand *s
 {
     std::unique_ptr<QUndoCommand> owned(step);
     IUndoHistory *history = context.pAppImpl ? context.pAppImpl->GetUndoHistory() : nullptr;
-    if (history && holds(context.pAppImpl->GetProjectItem(), &item)) {
+    // A change made while a step is replayed belongs to that step.
+    if (history && !history->IsReplaying() && holds(context.pAppImpl->GetProjectItem(), &item)) {
         history->Push(owned.release());
         return;
     }

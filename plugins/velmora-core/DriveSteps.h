@@ -11,8 +11,8 @@ struct DriveContext;
 
 namespace DriveSteps {
 // Pushes the step onto the project's history when the item belongs to the
-// project the user edits; otherwise (no history, or another project's item)
-// carries it out at once. Takes ownership of the step.
+// project the user edits; otherwise (no history, another project's item, or
+// while a step is replayed) carries it out at once. Takes ownership of the step.
 void Apply(DriveContext &context, const IItem &item, QUndoCommand *step);
 } // namespace DriveSteps
 

@@ -399,7 +399,7 @@ void CINV_TreeManipulator::pushRename(IItem &item, const QString &name)
     const QString text = Utils::LoadStringW(renameTextOf(&item)).arg(from, name);
     // By place, not by pointer: the item may be deleted and brought back as another object.
     const std::optional<ItemPath::Argument> place = ItemPath::Of(m_project.GetRoot(), &item);
-    if (!place) {
+    if (!place || m_project.undoHistory().IsReplaying()) {
         applyName(item, name);
         return;
     }
