@@ -356,3 +356,17 @@
 #define IDS_PROJECT_HELD_OPEN           3143
 #define IDS_PROJECT_HELD_SAVE           3144
 #define IDS_LABEL_ITEM_NAME             3145
+
+// Undo and redo: the commands, the history pane and the texts of the steps
+// (strings 3400-3449, commands 40230-40239)
+#define ID_EDIT_UNDO                    57643
+#define ID_EDIT_REDO                    57644
+#define ID_VIEW_UNDO_HISTORY            40230
+#define IDS_UNDO_STEP                   3400
+#define IDS_REDO_STEP                   3401
+#define IDS_PANEL_UNDO                  3402
+#define IDS_UNDO_HISTORY_CAPTION        3403
+#define IDS_UNDO_HISTORY_START          3404
+#define IDS_STEP_RENAME_PROJECT         3405
+#define IDS_STEP_RENAME_DRIVE           3406
+#define IDS_STEP_RENAME_ITEM            3407

@@ -5,6 +5,7 @@
 #include "DriveItem.h"
 #include "DriveModel.h"
 #include "DriveNames.h"
+#include "DriveSteps.h"
 #include "ItemTypes.h"
 #include "ModelCatalog.h"
 #include "PluginLog.h"
@@ -69,12 +70,8 @@ int CDriveObjectHandler::deleteDrive(IItem &target, const QString &path, int num
         qCWarning(lcVelmora) << "no drive to delete at" << path << number << "below" << target.GetName();
         return 0;
     }
-    // The shell forgets the item before it goes.
-    if (IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr)
-        tree->RemoveItem(item);
-    delete parent->TakeChild(item);
-    if (m_context.pAppImpl)
-        m_context.pAppImpl->SetProjectModified();
+    const QString text = m_context.Text(IDS_VELMORA_STEP_DELETE_DRIVE).arg(item->GetName());
+    DriveSteps::Apply(m_context, *parent, new CDriveRemoval(m_context, *item, text));
     return 1;
 }
 
@@ -96,7 +93,7 @@ int CDriveObjectHandler::paste(IItem &target, const QString &path, int number)
     pasted->SetName(uniqueName(*onto, repaired.isEmpty() ? DriveNames::Prefix() : repaired));
     // Copied in the other maker mode, it shows the groups of this one.
     drive->SyncGroupItems();
-    insert(*onto, pasted.release());
+    insert(*onto, *pasted, IDS_VELMORA_STEP_PASTE_DRIVE);
     return 1;
 }
 
@@ -122,7 +119,8 @@ int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QS
     }
     const QString typed = name.trimmed();
     if (typed.isEmpty()) {
-        insert(target, CDriveItem::Create(m_context, uniqueName(target, DriveNames::Prefix()), *model).release());
+        insert(target, *CDriveItem::Create(m_context, uniqueName(target, DriveNames::Prefix()), *model),
+               IDS_VELMORA_STEP_ADD_DRIVE);
         return 1;
     }
     if (!DriveNames::IsValid(typed)) {
@@ -134,16 +132,12 @@ int CDriveObjectHandler::addDrive(const QString &object, IItem &target, const QS
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_NAME_IN_USE).arg(typed), IPromptService::Warning);
         return 0;
     }
-    insert(target, CDriveItem::Create(m_context, typed, *model).release());
+    insert(target, *CDriveItem::Create(m_context, typed, *model), IDS_VELMORA_STEP_ADD_DRIVE);
     return 1;
 }
 
-void CDriveObjectHandler::insert(IItem &parent, IItem *item)
+void CDriveObjectHandler::insert(IItem &parent, IItem &item, PluginStringId stepText)
 {
-    parent.AddChild(item);
-    if (!m_context.pAppImpl)
-        return;
-    if (IProjectOperation *tree = m_context.pAppImpl->GetProjectOperation())
-        tree->AddItem(&parent, item);
-    m_context.pAppImpl->SetProjectModified();
+    const QString text = m_context.Text(stepText).arg(item.GetName());
+    DriveSteps::Apply(m_context, parent, new CDriveInsertion(m_context, parent, item, text));
 }

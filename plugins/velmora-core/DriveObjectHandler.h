@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PluginStrings.h"
+
 #include "pellux/ObjectHandlerFactory.h"
 
 struct DriveContext;
@@ -44,8 +46,9 @@ private:
     int paste(IItem &target, const QString &path, int number);
     int saveDump(IItem &target, const QString &path);
     int addDrive(const QString &object, IItem &target, const QString &name);
-    // Puts the item below the parent and tells the shell.
-    void insert(IItem &parent, IItem *item);
+    // Puts a copy of the item below the parent and tells the shell, as one
+    // step of the project's history under the text (the item's name as %1).
+    void insert(IItem &parent, IItem &item, PluginStringId stepText);
 
     DriveContext &m_context; // not owned: the factory's
 };

@@ -2,6 +2,7 @@
 
 #include "DriveContext.h"
 #include "DriveData.h"
+#include "DriveSteps.h"
 #include "ParameterGroupItem.h"
 #include "ParameterInfo.h"
 #include "PropertyGroup.h"
@@ -207,17 +208,24 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         m_pMessage->setText(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
                                 .arg(parameter.code, typed, parameter.Format(parameter.minimum),
                                      parameter.Format(parameter.maximum), current));
-    } else if (value != currentValue(parameter) && m_pGroup->SetValue(parameter.code, int(value))) {
+    } else if (value != currentValue(parameter) && m_pGroup->GetDrive()) {
         m_pMessage->clear();
-        if (m_context.pAppImpl)
-            m_context.pAppImpl->SetProjectModified();
-        m_pGroup->NotifyChanged();
+        applyEdit(parameter, int(value));
     } else {
         m_pMessage->clear();
     }
     showValue(cell, parameter);
     // A longer value must not end in an ellipsis.
     m_pTable->resizeColumnToContents(kValue);
+}
+
+void CParameterView::applyEdit(const ParameterInfo &parameter, int value)
+{
+    const CDriveData *drive = m_pGroup->GetDrive();
+    const QString text = m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE)
+                             .arg(parameter.code, drive->GetOwnerItem()->GetName(), parameter.Format(value));
+    DriveSteps::Apply(m_context, *m_pGroup,
+                      new CValueEditStep(m_context, *m_pGroup, parameter.code, currentValue(parameter), value, text));
 }
 
 QString CParameterView::notANumberText(const ParameterInfo &parameter, const QString &typed,

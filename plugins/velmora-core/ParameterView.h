@@ -46,6 +46,8 @@ private:
     void fill();
     void addRow(int row, const ParameterInfo &parameter);
     void onCellChanged(QTableWidgetItem *cell);
+    // One step of the project's history: the value set, the project changed.
+    void applyEdit(const ParameterInfo &parameter, int value);
     // Shows the value as stored, without counting it as an edit.
     void showValue(QTableWidgetItem *cell, const ParameterInfo &parameter);
     int currentValue(const ParameterInfo &parameter) const;

@@ -12,6 +12,7 @@ CProgramModel::CProgramModel(CApplicationManager &plugins)
       m_pTreeManipulator(std::make_unique<CINV_TreeManipulator>(*m_pProject, m_services))
 {
     m_pProject->attach(static_cast<IProjectOperation *>(m_pTreeManipulator.get()));
+    m_pProject->attach(static_cast<IAppNotify *>(m_pTreeManipulator.get()));
     m_services.attach(static_cast<IProjectAccess *>(m_pProject.get()));
     m_services.attach(static_cast<IProjectOperation *>(m_pTreeManipulator.get()));
     m_services.SetAppNotify(m_pTreeManipulator.get());

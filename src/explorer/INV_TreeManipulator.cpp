@@ -19,6 +19,7 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/UndoHistory.h"
 #include "resource.h"
 
 #include <QCursor>
@@ -227,6 +228,10 @@ int CINV_TreeManipulator::AddItem(IItem *parent, IItem *item)
     if (!parentNode)
         return 1;
     QTreeWidgetItem *node = insertNode(parentNode, item);
+    // A drive brought back by an undo stands where it stood.
+    const int row = int(parent->GetChildren().indexOf(item));
+    if (row >= 0 && row != parentNode->indexOfChild(node))
+        parentNode->insertChild(row, parentNode->takeChild(parentNode->indexOfChild(node)));
     // As a rebuild would: the drive itself as well as its children.
     registerNotifyClient(item);
     for (IItem *child : item->GetChildren())
@@ -384,19 +389,50 @@ int CINV_TreeManipulator::EndRename(int cancel)
     if (check.CheckName(nameLabelOf(item), text, 0, ProjectFile::InvalidNameChars) != 0)
         return refuseName(check.GetMessage());
 
-    item->SetName(text);
-    if (item == m_project.GetCurrentDrive())
-        m_project.SetCurrentDrive(item);
-    else if (item == m_project.GetProjectItem())
-        m_project.Rename(item->GetName());
-    quint32 value = 2;
-    CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &value);
-    m_services.Broadcast(&event);
-    m_services.SetProjectModified();
+    pushRename(*item, text);
     m_pTree->endEditLabelNow(false);
     if (m_nodes.contains(m_hCurrent))
         m_hCurrent->setText(0, item->GetLabel());
     return 1;
+}
+
+void CINV_TreeManipulator::pushRename(IItem &item, const QString &name)
+{
+    const QString from = item.GetName();
+    const QString text = Utils::LoadStringW(renameTextOf(&item)).arg(from, name);
+    // By place, not by pointer: the item may be deleted and brought back as another object.
+    const std::optional<ItemPath::Argument> place = ItemPath::Of(m_project.GetRoot(), &item);
+    if (!place || m_project.undoHistory().IsReplaying()) {
+        applyName(item, name);
+        return;
+    }
+    const auto rename = [this, place = *place](const QString &to) {
+        if (IItem *target = ItemPath::Find(m_project.GetRoot(), place.text, place.number))
+            applyName(*target, to);
+    };
+    m_project.undoHistory().Push(new CUndoStep(
+        text, [rename, name] { rename(name); }, [rename, from] { rename(from); }));
+}
+
+void CINV_TreeManipulator::applyName(IItem &item, const QString &name)
+{
+    item.SetName(name);
+    if (&item == m_project.GetCurrentDrive())
+        m_project.SetCurrentDrive(&item);
+    else if (&item == m_project.GetProjectItem())
+        m_project.Rename(name);
+    quint32 value = 2;
+    CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &value);
+    m_services.Broadcast(&event);
+    m_services.SetProjectModified();
+    setLabel(&item);
+}
+
+unsigned CINV_TreeManipulator::renameTextOf(const IItem *item) const
+{
+    if (item == m_project.GetProjectItem())
+        return IDS_STEP_RENAME_PROJECT;
+    return isDrive(item) ? IDS_STEP_RENAME_DRIVE : IDS_STEP_RENAME_ITEM;
 }
 
 QString CINV_TreeManipulator::nameLabelOf(const IItem *item) const
@@ -475,12 +511,13 @@ void CINV_TreeManipulator::AddObject()
     if (objects.isEmpty() || !m_addObjectDialog || !m_addObjectDialog(objects, choice))
         return;
     m_pLastAdded = nullptr;
+    const int pushed = m_project.undoHistory().pushCount();
     CObjectHandlerFactory::GetInstance().DoProcess(choice.strHandler, choice.strObject, item, choice.strNewName, 0);
     // The user sees what was added.
     if (QTreeWidgetItem *added = m_pTree ? nodeOf(m_pLastAdded) : nullptr)
         m_pTree->selectNode(added);
     m_pLastAdded = nullptr;
-    m_services.SetProjectModified();
+    markChangedUnlessStep(pushed);
 }
 
 void CINV_TreeManipulator::DeleteSelected()
@@ -493,8 +530,18 @@ void CINV_TreeManipulator::DeleteSelected()
         return;
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);
+    const int pushed = m_project.undoHistory().pushCount();
     const int deleted = requestOn(kDeleteRequest, projectItem(), item);
     afterDelete(item, deleted == 1, currentDriveGoes);
+    if (deleted == 1)
+        markChangedUnlessStep(pushed);
+}
+
+void CINV_TreeManipulator::markChangedUnlessStep(int pushCountBefore)
+{
+    // A step marks the project itself; another change leaves the saved state behind.
+    if (m_project.undoHistory().pushCount() == pushCountBefore)
+        m_services.SetProjectModified();
 }
 
 void CINV_TreeManipulator::afterDelete(IItem *item, bool deleted, bool currentDriveDeleted)
@@ -514,7 +561,6 @@ void CINV_TreeManipulator::afterDelete(IItem *item, bool deleted, bool currentDr
             // The project still points at a deleted current drive.
             m_project.SetCurrentDrive(currentDriveDeleted ? drives.first() : m_project.GetCurrentDrive());
     }
-    m_services.SetProjectModified();
 }
 
 int CINV_TreeManipulator::CanPaste() const
@@ -536,6 +582,7 @@ void CINV_TreeManipulator::Paste()
     clipboard.ReadTypeKey();
     if (item->CanPaste(clipboard.GetTypeKey()) == 0)
         return;
+    const int pushed = m_project.undoHistory().pushCount();
     if (requestOn(kPasteRequest, projectItem(), item) == 1)
-        m_services.SetProjectModified();
+        markChangedUnlessStep(pushed);
 }

@@ -107,6 +107,13 @@ private:
     void registerNotifyClient(IItem *drive);
     void setLabel(IItem *item);
     int refuseName(const QString &message);
+    // The rename as one step of the project's history.
+    void pushRename(IItem &item, const QString &name);
+    // The name and everything that shows it.
+    void applyName(IItem &item, const QString &name);
+    unsigned renameTextOf(const IItem *item) const;
+    // After a request to an object handler, which may have pushed a step.
+    void markChangedUnlessStep(int pushCountBefore);
     // "The project name", "The drive name" or "The name", for the check's message.
     QString nameLabelOf(const IItem *item) const;
     std::unique_ptr<QMenu> loadContextMenu() const;

@@ -27,6 +27,7 @@ class CWorkspaceState;
 class ICommandHandler;
 class IUIProvider;
 class QKeyEvent;
+class QDockWidget;
 class QMdiArea;
 class QMenu;
 
@@ -104,6 +105,7 @@ public:
     CUI_LayoutManager *layoutManager() const { return m_pLayoutManager.get(); }
     CRibbonStatusBarEx *statusBarEx() const { return m_wndStatusBar; }
     CExplorerPane *explorerPane() const { return m_pExplorer; }
+    QDockWidget *undoHistoryPane() const { return m_pUndoHistoryPane; }
     CAppImpl *appImpl() const { return &m_services; }
     CRecentFileList *recentFiles() const { return m_links.recentFiles; }
     CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
@@ -126,6 +128,7 @@ private:
     void SelectStartupTheme();
     int CreateStatusBar();
     int CreateExplorerPane();
+    void CreateUndoHistoryPane();
     void CreatePlugInPanes();
     void AddToolButtons();
     void AttachToModel();
@@ -154,7 +157,8 @@ private:
     CINV_Project &m_project;
     CINV_TreeManipulator &m_treeManipulator;
     CAppImpl &m_services;
-    CExplorerPane *m_pExplorer = nullptr; // owned, a pane of this window
+    CExplorerPane *m_pExplorer = nullptr;      // owned, a pane of this window
+    QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;

@@ -13,12 +13,15 @@
 #include "host/ICommandHandler.h"
 #include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
+#include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/UndoHistory.h"
 #include "resource.h"
 
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <iterator>
@@ -40,6 +43,9 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_VIEW_RIBBON, ID_VIEW_RIBBON, &C::OnRibbonLayout, R::NotRibbon},
     C::Entry{ID_VIEW_CLASSIC, ID_VIEW_CLASSIC, &C::OnClassicLayout, R::NotClassic},
     C::Entry{ID_VIEW_EXPLORER, ID_VIEW_EXPLORER, &C::OnToggleExplorer, R::Always},
+    C::Entry{ID_VIEW_UNDO_HISTORY, ID_VIEW_UNDO_HISTORY, &C::OnToggleUndoHistory, R::Always},
+    C::Entry{ID_EDIT_UNDO, ID_EDIT_UNDO, &C::OnUndo, R::StepToTake},
+    C::Entry{ID_EDIT_REDO, ID_EDIT_REDO, &C::OnRedo, R::StepToTake},
     C::Entry{ID_STATUS_ZOOM_SLIDER, ID_STATUS_ZOOM_SLIDER, &C::OnZoomSlider, R::Always},
     C::Entry{ID_STATUS_ZOOM_PANE, ID_STATUS_ZOOM_PANE, &C::OnZoomPane, R::Always},
     // The other status-bar elements: no action, and their state stays.
@@ -108,9 +114,27 @@ bool CMainFrameCommands::OnUpdateCommand(CCmdUI &ui)
     const Entry *entry = find(ui.m_nID);
     if (!entry)
         return false;
-    if (entry->rule != Rule::Untouched)
+    if (entry->rule == Rule::StepToTake)
+        updateStepCommand(ui);
+    else if (entry->rule != Rule::Untouched)
         ui.Enable(isEnabled(entry->rule));
     return true;
+}
+
+void CMainFrameCommands::updateStepCommand(CCmdUI &ui)
+{
+    const QUndoStack &steps = m_frame.m_project.undoHistory().stack();
+    const bool undo = ui.m_nID == ID_EDIT_UNDO;
+    const bool available = undo ? steps.canUndo() : steps.canRedo();
+    ui.Enable(available);
+    if (!available) {
+        ui.SetText(Utils::LoadStringW(ui.m_nID).section(u'\n', 0, 0));
+        return;
+    }
+    // A name in the step's text is no mnemonic.
+    QString step = undo ? steps.undoText() : steps.redoText();
+    step.replace(u'&', QStringLiteral("&&"));
+    ui.SetText(Utils::LoadStringW(undo ? IDS_UNDO_STEP : IDS_REDO_STEP).arg(step));
 }
 
 bool CMainFrameCommands::isEnabled(Rule rule) const
@@ -125,6 +149,7 @@ bool CMainFrameCommands::isEnabled(Rule rule) const
         return style != int(Opt::kUIStyleClassic);
     case Rule::Always:
     case Rule::Untouched:
+    case Rule::StepToTake:
         break;
     }
     return true;
@@ -230,12 +255,31 @@ void CMainFrameCommands::OnClassicLayout()
 
 void CMainFrameCommands::OnToggleExplorer()
 {
-    CExplorerPane *pane = m_frame.m_pExplorer;
+    togglePane(m_frame.m_pExplorer);
+}
+
+void CMainFrameCommands::OnToggleUndoHistory()
+{
+    togglePane(m_frame.m_pUndoHistoryPane);
+}
+
+void CMainFrameCommands::togglePane(QDockWidget *pane)
+{
     if (!pane)
         return;
     pane->setVisible(!pane->isVisible());
     if (pane->isVisible())
         pane->raise();
+}
+
+void CMainFrameCommands::OnUndo()
+{
+    m_frame.m_project.undoHistory().stack().undo();
+}
+
+void CMainFrameCommands::OnRedo()
+{
+    m_frame.m_project.undoHistory().stack().redo();
 }
 
 void CMainFrameCommands::sendStatusBarRequest(qint32 type)

@@ -7,6 +7,7 @@
 
 class CMainFrame;
 class CReportPrinter;
+class QDockWidget;
 struct ProjectReport;
 
 // The main frame's own command table: what each command does and when it is
@@ -21,6 +22,7 @@ public:
         NotRibbon,  // the current layout is not the ribbon
         NotClassic, // the current layout is not the classic one
         Untouched,  // the state stays as it is
+        StepToTake, // the history has a step to undo or redo; the text names it
     };
     using Handler = void (CMainFrameCommands::*)();
     struct Entry
@@ -47,6 +49,7 @@ private:
     static bool isToolCommand(unsigned id);
     bool updateToolCommand(CCmdUI &ui);
     bool isEnabled(Rule rule) const;
+    void updateStepCommand(CCmdUI &ui);
 
     void OnNewProject();
     void OnOpenProject();
@@ -63,6 +66,10 @@ private:
     void OnRibbonLayout();
     void OnClassicLayout();
     void OnToggleExplorer();
+    void OnToggleUndoHistory();
+    void togglePane(QDockWidget *pane);
+    void OnUndo();
+    void OnRedo();
     void OnZoomSlider();
     void OnZoomPane();
     void OnDriveInformation();

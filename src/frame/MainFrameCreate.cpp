@@ -26,6 +26,8 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "pellux/VisualThemeManager.h"
+#include "project/INV_Project.h"
+#include "project/UndoHistory.h"
 #include "resource.h"
 
 #include <QDockWidget>
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QUndoView>
 
 #include <algorithm>
 
@@ -69,9 +72,9 @@ bool CMainFrame::LoadFrame()
     });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
-    // The clipboard keys work whichever menu, ribbon category or toolbar shows.
-    addAction(m_commands.action(ID_EDIT_COPY));
-    addAction(m_commands.action(ID_EDIT_PASTE));
+    // The clipboard and undo keys work whichever menu, ribbon category or toolbar shows.
+    for (const unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO})
+        addAction(m_commands.action(id));
     UpdateTitle();
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);
@@ -123,6 +126,7 @@ int CMainFrame::OnCreate()
     if (!CreateExplorerPane())
         return -1;
     addDockWidget(Qt::LeftDockWidgetArea, m_pExplorer);
+    CreateUndoHistoryPane();
     ShowSplashText(IDS_SPLASH_PLUGIN);
     CreatePlugInPanes();
     setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
@@ -165,6 +169,19 @@ int CMainFrame::CreateExplorerPane()
     m_pExplorer->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                              | QDockWidget::DockWidgetFloatable);
     return 1;
+}
+
+void CMainFrame::CreateUndoHistoryPane()
+{
+    m_pUndoHistoryPane = new QDockWidget(Utils::LoadStringW(IDS_UNDO_HISTORY_CAPTION), this);
+    m_pUndoHistoryPane->setObjectName(QStringLiteral("UndoHistoryPane"));
+    auto *steps = new QUndoView(&m_project.undoHistory().stack(), m_pUndoHistoryPane);
+    steps->setEmptyLabel(Utils::LoadStringW(IDS_UNDO_HISTORY_START));
+    m_pUndoHistoryPane->setWidget(steps);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pUndoHistoryPane);
+    // Below the explorer, out of the way until the user asks for it.
+    splitDockWidget(m_pExplorer, m_pUndoHistoryPane, Qt::Vertical);
+    m_pUndoHistoryPane->hide();
 }
 
 void CMainFrame::CreatePlugInPanes()

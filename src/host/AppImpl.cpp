@@ -4,6 +4,7 @@
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
 #include "host/IProjectAccess.h"
+#include "host/IUndoHistory.h"
 #include "pellux/IItem.h"
 #include "pellux/VisualThemeManager.h"
 
@@ -29,12 +30,21 @@ void CAppImpl::SetProjectModified()
         return;
     if (IItem *project = m_pProject->GetProjectItem())
         project->MarkModified();
+    // A change made while a step is taken, undone or redone is that step's.
+    const IUndoHistory *history = m_pProject->GetUndoHistory();
+    if (history && !history->IsReplaying())
+        m_pProject->ChangedOutsideHistory();
     m_pAppNotify->OnModified();
 }
 
 IItem *CAppImpl::GetProjectItem() const
 {
     return m_pProject ? m_pProject->GetProjectItem() : nullptr;
+}
+
+IUndoHistory *CAppImpl::GetUndoHistory() const
+{
+    return m_pProject ? m_pProject->GetUndoHistory() : nullptr;
 }
 
 void CAppImpl::AddImage(const QString &typeKey, const QImage *bitmap, QColor mask)

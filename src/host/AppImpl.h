@@ -40,6 +40,8 @@ public:
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
     IItem *GetProjectItem() const override;
+    // The attached project's history.
+    IUndoHistory *GetUndoHistory() const override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.

@@ -1,6 +1,7 @@
 #pragma once
 
 class IItem;
+class IUndoHistory;
 
 // The open project's item as the host services see it; the project
 // implements it, so the host does not depend on the project.
@@ -10,4 +11,8 @@ public:
     virtual ~IProjectAccess() = default;
     // Null while no project is open.
     virtual IItem *GetProjectItem() const = 0;
+    // The open project's history of steps; null where none is kept.
+    virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
+    // The project changed in a way that is no step of its history.
+    virtual void ChangedOutsideHistory() {}
 };

@@ -5,6 +5,7 @@
 #include "framework/PromptService.h"
 #include "host/IAppFactory.h"
 #include "host/IAppImpl.h"
+#include "host/IAppNotify.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
@@ -17,6 +18,7 @@
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
 #include "project/ProjectVisitor.h"
+#include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 
@@ -70,15 +72,51 @@ ProjectLinks ProjectLinks::FromFactory(IAppFactory *driveFactory, QList<IUIProvi
     return links;
 }
 
-CINV_Project::CINV_Project(const ProjectLinks &links) : m_links(links), m_pLock(std::make_unique<CFileLock>()) {}
+CINV_Project::CINV_Project(const ProjectLinks &links)
+    : m_links(links), m_pLock(std::make_unique<CFileLock>()), m_pUndoHistory(std::make_unique<CUndoHistory>())
+{
+    m_pUndoHistory->setStateListener([this](bool saved) { afterStep(saved); });
+}
 
 CINV_Project::~CINV_Project()
 {
     delete m_pRoot;
 }
 
+IUndoHistory *CINV_Project::GetUndoHistory() const
+{
+    return m_pUndoHistory.get();
+}
+
+void CINV_Project::ChangedOutsideHistory()
+{
+    m_pUndoHistory->forgetSavedState();
+}
+
+void CINV_Project::afterStep(bool saved)
+{
+    if (!m_pProject)
+        return;
+    keepCurrentDriveInProject();
+    if (saved)
+        m_pProject->MarkSaved();
+    else
+        m_pProject->MarkModified();
+    if (m_pNotify)
+        m_pNotify->OnModified();
+}
+
+void CINV_Project::keepCurrentDriveInProject()
+{
+    if (!m_pCurrentDrive || m_pProject->GetChildren().contains(m_pCurrentDrive))
+        return;
+    m_pCurrentDrive = nullptr;
+    SetCurrentDrive(GetCurrentDrive());
+}
+
 void CINV_Project::SetProjectItem(IItem *item)
 {
+    m_pUndoHistory->clear();
     m_pProject = nullptr;
     m_pCurrentDrive = nullptr;
     delete m_pRoot;
@@ -185,8 +223,10 @@ int CINV_Project::installCreated(std::unique_ptr<IItem> project, const QString &
     m_pProject->MarkModified();
     if (!path.isEmpty())
         Save();
-    // After the initial write, which would clear it.
+    // After the initial write, which would clear them: the project stays
+    // changed until the user saves it, whatever is undone.
     m_bNew = 1;
+    m_pUndoHistory->forgetSavedState();
     return 1;
 }
 
@@ -260,6 +300,7 @@ int CINV_Project::ReadContainer(const QString &path, int sharedRead)
         return 0;
     CPostSerializeVisitor loaded(1);
     root->Accept(loaded);
+    m_pUndoHistory->clear();
     delete m_pRoot;
     m_pRoot = root;
     m_pCurrentDrive = nullptr;
@@ -278,8 +319,10 @@ int CINV_Project::Save()
     m_pLock->Unlock();
     const int result = WriteContainer(GetProjectPath());
     m_pLock->Lock(GetProjectPath());
-    if (result == 1)
+    if (result == 1) {
         m_bNew = 0;
+        m_pUndoHistory->markSaved();
+    }
     return result;
 }
 
@@ -310,6 +353,7 @@ int CINV_Project::SaveAs()
             m_pProject->SetPath(path);
         m_bNeedSaveAs = 0;
         m_bNew = 0;
+        m_pUndoHistory->markSaved();
         return 1;
     }
 }

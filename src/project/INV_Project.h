@@ -9,6 +9,8 @@
 #include <memory>
 
 class CFileLock;
+class CUndoHistory;
+class IAppNotify;
 class IItem;
 class IModelCatalog;
 class IProjectOperation;
@@ -31,6 +33,11 @@ public:
 
     IItem *GetRoot() const { return m_pRoot; }
     IItem *GetProjectItem() const override { return m_pProject; }
+    IUndoHistory *GetUndoHistory() const override;
+    // Steps no undo or redo can take back to the saved state.
+    void ChangedOutsideHistory() override;
+    // Emptied whenever the item tree is replaced or closed.
+    CUndoHistory &undoHistory() const { return *m_pUndoHistory; }
     int HasProject() const { return m_pProject ? 1 : 0; }
     QString GetProjectName() const;
     QString GetProjectPath() const;
@@ -62,6 +69,8 @@ public:
     // dialogs do nothing; without a tree operation the tree is not told.
     void attach(IProjectUI *ui) { m_pUI = ui; }
     void attach(IProjectOperation *treeOperation) { m_pTreeOperation = treeOperation; }
+    // Told when a step changes the changed mark.
+    void attach(IAppNotify *notify) { m_pNotify = notify; }
 
     // 1 from a creation or import until the next open or save.
     int IsNew() const { return m_bNew; }
@@ -87,6 +96,10 @@ private:
     std::unique_ptr<IItem> projectFromDump(const QString &path);
     int installNewProject(std::unique_ptr<IItem> project);
     QString proposedFileName() const;
+    // The changed mark follows the history: set unless back at the saved state.
+    void afterStep(bool saved);
+    // A step may have taken the current drive out of the project.
+    void keepCurrentDriveInProject();
 
     IItem *m_pRoot = nullptr;         // owned
     IItem *m_pProject = nullptr;      // not owned: the root owns it
@@ -96,5 +109,7 @@ private:
     ProjectLinks m_links;
     IProjectUI *m_pUI = nullptr;                   // not owned
     IProjectOperation *m_pTreeOperation = nullptr; // not owned
+    IAppNotify *m_pNotify = nullptr;               // not owned
     std::unique_ptr<CFileLock> m_pLock;
+    std::unique_ptr<CUndoHistory> m_pUndoHistory; // its steps name items of this tree
 };

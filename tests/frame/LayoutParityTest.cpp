@@ -111,8 +111,11 @@ TEST_P(LayoutParityTest, TheCommandsStandInTheSamePlaces)
         {ID_DRIVE_CONNECTION_STATE, {IDS_MENU_TOOLS}, {IDS_RIBBON_TOOLS}},
         {ID_EDIT_COPY, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
         {ID_EDIT_PASTE, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
+        {ID_EDIT_UNDO, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
+        {ID_EDIT_REDO, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
         {ID_PROJECT_COMPARE, {IDS_MENU_PROJECT}, {IDS_RIBBON_HOME}},
         {ID_VIEW_EXPLORER, {IDS_MENU_VIEW}, {IDS_RIBBON_VIEW}},
+        {ID_VIEW_UNDO_HISTORY, {IDS_MENU_VIEW}, {IDS_RIBBON_VIEW}},
         // Customising the toolbars changes only the classic layout's toolbars.
         {ID_TOOLBAR_CUSTOMIZE, {IDS_MENU_VIEW}, {kNowhere}},
     };

@@ -12,3 +12,6 @@ add_dependencies(print_frame_tests VelmoraCore)
 torvane_add_test(changed_count_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChangedCountFrameTest.cpp
     LINKS torvane_test_frame)
 add_dependencies(changed_count_frame_tests VelmoraCore)
+# Undo and redo of the project's steps, on the real core plug-in.
+torvane_add_test(undo_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/UndoFromFrameTest.cpp LINKS torvane_test_frame)
+add_dependencies(undo_frame_tests VelmoraCore)

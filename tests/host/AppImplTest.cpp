@@ -5,6 +5,7 @@
 #include "host/IObserverEvent.h"
 #include "host/IProjectAccess.h"
 #include "host/IProjectOperation.h"
+#include "host/IUndoHistory.h"
 #include "pellux/Item.h"
 #include "pellux/VisualThemeManager.h"
 
@@ -142,6 +143,45 @@ TEST(AppImplTest, SetProjectModifiedMarksTheProjectAndTellsTheReceiver)
     project.item->MarkSaved();
     services.SetProjectModified();
     EXPECT_EQ(project.item->IsModified(), 0) << "nothing happens without a receiver";
+}
+
+// A history that only says whether a step is being replayed.
+class ReplayFlag : public IUndoHistory
+{
+public:
+    void Push(QUndoCommand *) override {}
+    bool IsReplaying() const override { return replaying; }
+    bool replaying = false;
+};
+
+class ProjectWithHistory : public OpenProject
+{
+public:
+    IUndoHistory *GetUndoHistory() const override { return history.get(); }
+    void ChangedOutsideHistory() override { ++changesOutside; }
+
+    std::unique_ptr<ReplayFlag> history = std::make_unique<ReplayFlag>();
+    int changesOutside = 0;
+};
+
+TEST(AppImplTest, OnlyAChangeOutsideAStepLeavesTheHistorysSavedStateBehind)
+{
+    CAppImpl services;
+    Notify notify;
+    ProjectWithHistory project;
+    services.SetAppNotify(&notify);
+    EXPECT_EQ(services.GetUndoHistory(), nullptr) << "no project yet";
+    services.attach(&project);
+    EXPECT_EQ(services.GetUndoHistory(), project.history.get());
+
+    project.history->replaying = true;
+    services.SetProjectModified();
+    EXPECT_EQ(project.changesOutside, 0);
+    project.history->replaying = false;
+    services.SetProjectModified();
+    EXPECT_EQ(project.changesOutside, 1);
+    EXPECT_EQ(notify.calls, 2);
+    EXPECT_EQ(project.item->IsModified(), 1);
 }
 
 TEST(AppImplTest, ImageIndexByTypeKey)

@@ -17,6 +17,7 @@
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
+#include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 #include "support/FileBytes.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -639,3 +641,77 @@ TEST_F(ProjectLifecycleTest, OptionsClosedWithOkAreStoredAndCancelledOnesAreNot)
     QSettings().remove(stored);
 }
 } // namespace
+
+// --- the history of steps ---
+
+TEST_F(ProjectLifecycleTest, StepsSetTheChangedMarkFromTheSavedState)
+{
+    savedProject(path(QStringLiteral("plant.vmproj")));
+    ASSERT_EQ(project.Open(path(QStringLiteral("plant.vmproj")), 0), 1);
+    IItem *drive = project.GetCurrentDrive();
+    ASSERT_NE(drive, nullptr);
+    const auto modified = [this] { return project.GetProjectItem()->IsModified(); };
+    QUndoStack &steps = project.undoHistory().stack();
+    project.undoHistory().Push(new CUndoStep(
+        QStringLiteral("rename"), [drive] { drive->SetName(QStringLiteral("Belt")); },
+        [drive] { drive->SetName(QStringLiteral("Conveyor")); }));
+    EXPECT_EQ(modified(), 1);
+    steps.undo();
+    EXPECT_EQ(modified(), 0) << "back at the state opened";
+    steps.redo();
+    ASSERT_EQ(project.Save(), 1);
+    steps.undo();
+    EXPECT_EQ(modified(), 1) << "before the save";
+    steps.redo();
+    EXPECT_EQ(modified(), 0) << "back at the save";
+
+    project.ChangedOutsideHistory();
+    steps.undo();
+    steps.redo();
+    EXPECT_EQ(modified(), 1) << "a change that was no step stays";
+}
+
+TEST_F(ProjectLifecycleTest, ReplacingOrClosingTheTreeEmptiesTheHistory)
+{
+    const QString file = path(QStringLiteral("plant.vmproj"));
+    savedProject(file);
+    const QUndoStack &steps = project.undoHistory().stack();
+    const auto pushStep = [this] { project.undoHistory().Push(new CUndoStep(QStringLiteral("step"), [] {}, [] {})); };
+
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    pushStep();
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    EXPECT_EQ(steps.count(), 0);
+    EXPECT_FALSE(steps.isClean()) << "a created project stays changed whatever is undone";
+
+    pushStep();
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    ASSERT_EQ(project.Open(file, 1), 1);
+    EXPECT_EQ(steps.count(), 0);
+    EXPECT_TRUE(steps.isClean());
+
+    pushStep();
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    ASSERT_EQ(project.Close(), 1);
+    EXPECT_EQ(steps.count(), 0);
+}
+
+TEST_F(ProjectLifecycleTest, AStepThatTakesTheCurrentDriveAwayMakesTheFirstDriveCurrent)
+{
+    ASSERT_EQ(project.Create(info(QString())), 1);
+    IItem *mixer = project.GetItemCreator()->CreateDrive(QStringLiteral("Mixer"), QStringLiteral("K240"),
+                                                         QStringLiteral("1.6"));
+    ASSERT_NE(mixer, nullptr);
+    project.GetProjectItem()->AddChild(mixer);
+    project.SetCurrentDrive(mixer);
+    events.entries.clear();
+    std::unique_ptr<IItem> taken;
+    project.undoHistory().Push(new CUndoStep(
+        QStringLiteral("take"), [&] { taken.reset(project.GetProjectItem()->TakeChild(mixer)); },
+        [&] { project.GetProjectItem()->AddChild(taken.release()); }));
+    ASSERT_NE(project.GetCurrentDrive(), nullptr);
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
+    EXPECT_TRUE(events.entries.contains(QString::fromUtf16(Events::kStatusBar) + u' '
+                                        + project.GetCurrentDrive()->GetDisplayName()))
+        << events.entries.join(u'\n').toStdString();
+}
