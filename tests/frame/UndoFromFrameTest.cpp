@@ -97,6 +97,14 @@ protected:
             names.append(child->GetName());
         return names;
     }
+    // The labels that the drives give the explorer (name and count of changed values).
+    QStringList driveLabels() const
+    {
+        QStringList labels;
+        for (const IItem *child : projectItem()->GetChildren())
+            labels.append(child->GetLabel());
+        return labels;
+    }
     // The labels of the explorer's nodes below the project item, in order.
     QStringList explorerDrives() const
     {
@@ -211,7 +219,7 @@ TEST_F(UndoFromFrameTest, AnExplorerRenameIsTakenBackWithItsLabel)
 
     command(ID_EDIT_UNDO);
     EXPECT_EQ(driveNames(), kPlantDrives);
-    EXPECT_EQ(explorerDrives(), kPlantDrives);
+    EXPECT_EQ(explorerDrives(), driveLabels());
     command(ID_EDIT_REDO);
     EXPECT_EQ(driveNames().first(), QStringLiteral("Pump A"));
     EXPECT_EQ(explorerDrives().first(), QStringLiteral("Pump A"));
@@ -232,7 +240,7 @@ TEST_F(UndoFromFrameTest, ADeletedDriveComesBackWithItsValuesAtItsPlace)
 
     command(ID_EDIT_UNDO);
     EXPECT_EQ(driveNames(), kPlantDrives);
-    EXPECT_EQ(explorerDrives(), kPlantDrives);
+    EXPECT_EQ(explorerDrives(), driveLabels());
     EXPECT_EQ(accelStored(QStringLiteral("Pump 2")), 120);
     EXPECT_EQ(drive(QStringLiteral("Pump 2"))->GetChildren().size(),
               drive(QStringLiteral("Pump 1"))->GetChildren().size());
@@ -242,7 +250,7 @@ TEST_F(UndoFromFrameTest, ADeletedDriveComesBackWithItsValuesAtItsPlace)
     ASSERT_EQ(project().GetCurrentDrive(), drive(QStringLiteral("Pump 2")));
     command(ID_EDIT_REDO);
     EXPECT_EQ(driveNames(), (QStringList{QStringLiteral("Pump 1"), QStringLiteral("Pump 3")}));
-    EXPECT_EQ(explorerDrives(), driveNames());
+    EXPECT_EQ(explorerDrives(), driveLabels());
     EXPECT_TRUE(projectItem()->GetChildren().contains(project().GetCurrentDrive()));
     EXPECT_TRUE(stateOf(ID_DRIVE_CONNECTION_SETTINGS).m_bEnabled) << "the commands reach a drive of the project";
 }
@@ -269,10 +277,10 @@ TEST_F(UndoFromFrameTest, APastedDriveIsTakenAwayAndPastedAgain)
 
     command(ID_EDIT_UNDO);
     EXPECT_EQ(driveNames(), kPlantDrives);
-    EXPECT_EQ(explorerDrives(), kPlantDrives);
+    EXPECT_EQ(explorerDrives(), driveLabels());
     command(ID_EDIT_REDO);
     EXPECT_EQ(driveNames(), pasted);
-    EXPECT_EQ(explorerDrives(), pasted);
+    EXPECT_EQ(explorerDrives(), driveLabels());
     EXPECT_EQ(accelStored(QStringLiteral("Pump 2 (2)")), 120) << "the copy keeps the values";
 }
 
@@ -286,9 +294,10 @@ TEST_F(UndoFromFrameTest, AnAddedDriveIsTakenAwayAndAddedAgain)
 
     command(ID_EDIT_UNDO);
     EXPECT_EQ(driveNames(), kPlantDrives);
-    EXPECT_EQ(explorerDrives(), kPlantDrives);
+    EXPECT_EQ(explorerDrives(), driveLabels());
     command(ID_EDIT_REDO);
-    EXPECT_EQ(explorerDrives(), added);
+    EXPECT_EQ(driveNames(), added);
+    EXPECT_EQ(explorerDrives(), driveLabels());
 }
 
 TEST_F(UndoFromFrameTest, TheCommandsAreDisabledWithoutAStepAndNameTheStepOtherwise)
