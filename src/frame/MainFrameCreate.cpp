@@ -69,9 +69,10 @@ bool CMainFrame::LoadFrame()
     });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
-    // The clipboard keys work whichever menu, ribbon category or toolbar shows.
+    // The clipboard and search keys work whichever menu, ribbon category or toolbar shows.
     addAction(m_commands.action(ID_EDIT_COPY));
     addAction(m_commands.action(ID_EDIT_PASTE));
+    addAction(m_commands.action(ID_EXPLORER_FIND));
     UpdateTitle();
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);
