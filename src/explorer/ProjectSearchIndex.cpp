@@ -8,6 +8,8 @@ namespace {
 // Texts tested together are joined by a character no query holds, so that
 // a match never spans two of them.
 constexpr char16_t kSeparator = u'\n';
+// Distinct values of one parameter kept beside it.
+constexpr size_t kFewValues = 8;
 
 QString joinedFolded(std::initializer_list<const QString *> texts)
 {
@@ -60,7 +62,8 @@ void ProjectSearchIndex::addDrive(IItem *drive, const QList<SearchEntry> &entrie
     int group = -1;
     for (const SearchEntry &entry : entries) {
         group = internGroup(entry, group);
-        m_entries.push_back({internParameter(group, entry), internValue(entry.value)});
+        const int parameter = internParameter(group, entry);
+        m_entries.push_back({parameter, internValue(m_parameters[size_t(parameter)], entry.value)});
     }
 }
 
@@ -80,29 +83,61 @@ int ProjectSearchIndex::internGroup(const SearchEntry &entry, int previous)
     return int(m_groups.size() - 1);
 }
 
+bool ProjectSearchIndex::isParameter(int id, int group, const SearchEntry &entry) const
+{
+    const Parameter &known = m_parameters[size_t(id)];
+    return known.group == group && known.code == entry.code && known.english == entry.nameEnglish
+        && known.korean == entry.nameKorean;
+}
+
 int ProjectSearchIndex::internParameter(int group, const SearchEntry &entry)
+{
+    const auto stored = m_parametersByStorage.find(entry.code.constData());
+    if (stored != m_parametersByStorage.end() && isParameter(stored->second, group, entry))
+        return stored->second;
+    const int id = findParameter(group, entry);
+    m_parametersByStorage[entry.code.constData()] = id;
+    return id;
+}
+
+int ProjectSearchIndex::findParameter(int group, const SearchEntry &entry)
 {
     std::vector<int> &candidates = m_parametersByCode[entry.code];
     for (const int id : candidates) {
-        const Parameter &known = m_parameters[size_t(id)];
-        if (known.group == group && known.english == entry.nameEnglish && known.korean == entry.nameKorean)
+        if (isParameter(id, group, entry))
             return id;
     }
     m_parameters.push_back({group, entry.code, entry.nameEnglish, entry.nameKorean,
-                            joinedFolded({&entry.code, &entry.nameEnglish, &entry.nameKorean})});
+                            joinedFolded({&entry.code, &entry.nameEnglish, &entry.nameKorean}), {}});
     candidates.push_back(int(m_parameters.size() - 1));
     return candidates.back();
 }
 
-int ProjectSearchIndex::internValue(const QString &text)
+// Most parameters keep their default in most drives: a few comparisons find
+// the value; only a parameter with many distinct values takes the hash.
+int ProjectSearchIndex::internValue(Parameter &parameter, const QString &text)
 {
+    for (const int id : parameter.values) {
+        if (m_values[size_t(id)] == text)
+            return id;
+    }
+    if (parameter.values.size() < kFewValues) {
+        const int id = addValue(text);
+        parameter.values.push_back(id);
+        return id;
+    }
     if (const auto known = m_valueIds.constFind(text); known != m_valueIds.cend())
         return *known;
-    const int id = int(m_values.size());
+    const int id = addValue(text);
     m_valueIds.insert(text, id);
+    return id;
+}
+
+int ProjectSearchIndex::addValue(const QString &text)
+{
     m_values.push_back(text);
     m_foldedValues.push_back(text.toCaseFolded());
-    return id;
+    return int(m_values.size() - 1);
 }
 
 std::vector<ProjectSearchIndex::Match> ProjectSearchIndex::Find(const QString &query) const

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 class IItem;
@@ -73,7 +74,8 @@ private:
         QString code;
         QString english;
         QString korean;
-        QString folded; // code and both names, for one test
+        QString folded;          // code and both names, for one test
+        std::vector<int> values; // the distinct values it has, while they are few
     };
     struct Value
     {
@@ -84,7 +86,10 @@ private:
     void addDrive(IItem *drive, const QList<SearchEntry> &entries);
     int internGroup(const SearchEntry &entry, int previous);
     int internParameter(int group, const SearchEntry &entry);
-    int internValue(const QString &text);
+    int findParameter(int group, const SearchEntry &entry);
+    bool isParameter(int id, int group, const SearchEntry &entry) const;
+    int internValue(Parameter &parameter, const QString &text);
+    int addValue(const QString &text);
     void appendDriveMatches(int drive, const QString &folded, const std::vector<char> &groups,
                             const std::vector<char> &parameters, const std::vector<char> &values,
                             std::vector<Match> &matches) const;
@@ -97,5 +102,8 @@ private:
     std::vector<QString> m_foldedValues; // the same, case-folded
     // code -> the parameters of that code (one per model that has it, mostly)
     QHash<QString, std::vector<int>> m_parametersByCode;
-    QHash<QString, int> m_valueIds;
+    // A provider hands out the same shared code text for every drive of a
+    // model: its storage finds the parameter without hashing the text.
+    std::unordered_map<const QChar *, int> m_parametersByStorage;
+    QHash<QString, int> m_valueIds; // for parameters with many distinct values
 };
