@@ -5,8 +5,9 @@
 #include "pellux/IItem_UI_Handler.h"
 
 namespace {
-// Texts tested together are joined by a character no query holds, so that
-// a match never spans two of them.
+// Texts tested together are joined by a character that no name, code or
+// value holds; a query that holds it matches nothing, so that a match never
+// spans two of the texts.
 constexpr char16_t kSeparator = u'\n';
 // Distinct values of one parameter kept beside it.
 constexpr size_t kFewValues = 8;
@@ -144,7 +145,7 @@ std::vector<ProjectSearchIndex::Match> ProjectSearchIndex::Find(const QString &q
 {
     std::vector<Match> matches;
     const QString folded = query.trimmed().toCaseFolded();
-    if (folded.isEmpty())
+    if (folded.isEmpty() || folded.contains(kSeparator))
         return matches;
     const std::vector<char> groups = matching(
         m_groups, [](const Group &group) -> const QString & { return group.folded; }, folded);
