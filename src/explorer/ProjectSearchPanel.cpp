@@ -17,6 +17,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kRowPadding = 4;   // pixels above and below a row's text
+constexpr int kSampledRows = 50; // rows measured for the column widths
+} // namespace
+
 ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     : QWidget(parent),
       m_pTree(tree),
@@ -42,6 +47,10 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     m_pResults->verticalHeader()->hide();
     // Every row the same height: a list of many matches lays out at once.
     m_pResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pResults->verticalHeader()->setMinimumSectionSize(1);
+    m_pResults->verticalHeader()->setDefaultSectionSize(m_pResults->fontMetrics().height() + kRowPadding);
+    // Column widths follow the first rows only, however many matches there are.
+    m_pResults->verticalHeader()->setResizeContentsPrecision(kSampledRows);
     m_pResults->horizontalHeader()->setStretchLastSection(true);
     m_pResults->installEventFilter(this);
     connect(m_pResults, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openMatch(index.row()); });
@@ -150,7 +159,11 @@ void ProjectSearchPanel::showMatches(std::vector<ProjectSearchIndex::Match> matc
     m_pStatus->setText(count == 0 ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
                                   : Utils::LoadStringW(IDS_SEARCH_MATCH_COUNT).arg(count));
     m_pResults->setVisible(count > 0);
+    // Without a list the status line alone takes no more room than it needs.
+    m_pMatches->setMaximumHeight(count > 0 ? QWIDGETSIZE_MAX : m_pStatus->sizeHint().height());
     m_pMatches->setVisible(searched);
+    if (count > 0)
+        m_pResults->resizeColumnsToContents();
 }
 
 IItem *ProjectSearchPanel::groupOf(IItem *drive, const QString &group) const
