@@ -3,6 +3,7 @@
 #include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "explorer/ProjectSearchModel.h"
+#include "framework/IdleUpdater.h"
 #include "host/AppImpl.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -76,6 +77,7 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     connect(m_pDelay, &QTimer::timeout, this, &ProjectSearchPanel::search);
     connect(m_pField, &QLineEdit::textChanged, this, &ProjectSearchPanel::scheduleSearch);
     watchTree();
+    new CIdleUpdater([this] { followValueChanges(); }, kFollowIntervalMs, this);
 }
 
 ProjectSearchPanel::~ProjectSearchPanel() = default;
@@ -103,6 +105,14 @@ void ProjectSearchPanel::markStale()
 {
     m_bStale = true;
     if (!m_pField->text().trimmed().isEmpty())
+        scheduleSearch();
+}
+
+// Values change without a change of the tree: the host services count them.
+void ProjectSearchPanel::followValueChanges()
+{
+    if (m_pServices && m_pServices->GetChangeCount() != m_nIndexedChanges && !m_pDelay->isActive()
+        && !m_pField->text().trimmed().isEmpty())
         scheduleSearch();
 }
 

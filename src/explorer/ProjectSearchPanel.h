@@ -19,13 +19,16 @@ class QTimer;
 // either language, code or value) are listed between the field and the
 // tree, updated shortly after each key; Enter or a double click on a match
 // opens it. The index is read again after every change of the tree or of
-// the project's values, when the next search runs.
+// the project's values, when the next search runs; a list on show follows
+// such changes by itself.
 class ProjectSearchPanel : public QWidget
 {
 public:
     // How long the list waits after a key before it searches, so that typing
     // is not held up by searches for queries already outdated.
     static constexpr int kSearchDelayMs = 25;
+    // How often, at most, an idle panel looks for changed values.
+    static constexpr int kFollowIntervalMs = 250;
 
     // Takes the tree into the panel, below the matches.
     explicit ProjectSearchPanel(ExplorerTree *tree, QWidget *parent = nullptr);
@@ -54,6 +57,7 @@ protected:
 private:
     void watchTree();
     void markStale();
+    void followValueChanges();
     void scheduleSearch();
     void search();
     void showMatches(std::vector<ProjectSearchIndex::Match> matches);

@@ -7,6 +7,7 @@
 #include "host/IItemCreator.h"
 #include "pellux/Utils.h"
 #include "resource.h"
+#include "support/IdleUntil.h"
 #include "support/QtPrinters.h"
 
 #include <QLabel>
@@ -135,10 +136,12 @@ TEST_F(ProjectSearchTest, ResultsFollowTheTreeAndValueChangesWhileAQueryIsShown)
     EXPECT_TRUE(QTest::qWaitFor([this] { return rows().size() == 2; }));
     EXPECT_EQ(rows().last(), QStringLiteral("Pump 3||||"));
 
-    // A value changed through the host services is found by the next search.
+    // A value changed as a parameter view changes it: the list on show follows too.
+    type(QStringLiteral("234.56"));
+    ASSERT_TRUE(rows().isEmpty());
     pump()->GetDriveData()->GetPropertyGroup(kBasic)->SetInt(QStringLiteral("P0.01"), 23456);
     services().SetProjectModified();
-    type(QStringLiteral("234.56"));
+    EXPECT_TRUE(idleUntil([this] { return !rows().isEmpty(); }));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("Pump 1|Basic|P0.01|Command frequency|234.56")});
 }
 
@@ -157,6 +160,27 @@ TEST_F(ProjectSearchTest, FindCommandFocusesTheFieldAndEscapeClearsItAndReturnsT
     EXPECT_TRUE(search().field()->text().isEmpty());
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(pane->GetTree()->hasFocus());
+}
+
+TEST_F(ProjectSearchTest, DownOrEnterInTheFieldMovesToTheFirstMatchAndEscapeComesBack)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+        type(QStringLiteral("P0.0"));
+        ASSERT_GT(rows().size(), 1);
+        search().field()->setFocus();
+        search().results()->setCurrentIndex({});
+        QTest::keyClick(search().field(), key);
+        EXPECT_TRUE(search().results()->hasFocus()) << key;
+        EXPECT_EQ(search().results()->currentIndex().row(), 0) << key;
+        QTest::keyClick(search().results(), Qt::Key_Escape);
+        EXPECT_TRUE(search().field()->hasFocus()) << key;
+        EXPECT_EQ(search().field()->text(), QStringLiteral("P0.0")) << key;
+    }
+
+    // Without matches the field keeps the focus.
+    type(QStringLiteral("no such parameter"));
+    QTest::keyClick(search().field(), Qt::Key_Return);
+    EXPECT_TRUE(search().field()->hasFocus());
 }
 
 TEST_F(ProjectSearchTest, OpeningADriveOrGroupMatchSelectsItInTheTree)
