@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRowPadding = 4;   // pixels above and below a row's text
+constexpr int kRowPadding = 4;   // pixels a row is higher than its text
 constexpr int kSampledRows = 50; // rows measured for the column widths
 } // namespace
 
@@ -35,10 +35,30 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
       m_pModel(new ProjectSearchModel(this)),
       m_pDelay(new QTimer(this))
 {
+    setUpField();
+    setUpResults();
+    layOut();
+    // Searches wait for the typing to pause; changes of the project make the index stale.
+    m_pDelay->setSingleShot(true);
+    m_pDelay->setInterval(kSearchDelayMs);
+    connect(m_pDelay, &QTimer::timeout, this, &ProjectSearchPanel::search);
+    connect(m_pField, &QLineEdit::textChanged, this, &ProjectSearchPanel::scheduleSearch);
+    watchTree();
+    new CIdleUpdater([this] { followValueChanges(); }, kFollowIntervalMs, this);
+}
+
+ProjectSearchPanel::~ProjectSearchPanel() = default;
+
+void ProjectSearchPanel::setUpField()
+{
     m_pField->setObjectName(QStringLiteral("search"));
     m_pField->setPlaceholderText(Utils::LoadStringW(IDS_SEARCH_PLACEHOLDER));
     m_pField->setClearButtonEnabled(true);
     m_pField->installEventFilter(this);
+}
+
+void ProjectSearchPanel::setUpResults()
+{
     m_pResults->setObjectName(QStringLiteral("matches"));
     m_pResults->setModel(m_pModel);
     m_pResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -56,7 +76,10 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     m_pResults->installEventFilter(this);
     connect(m_pResults, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openMatch(index.row()); });
     m_pStatus->setObjectName(QStringLiteral("searchStatus"));
+}
 
+void ProjectSearchPanel::layOut()
+{
     auto *matchesLayout = new QVBoxLayout(m_pMatches);
     matchesLayout->setContentsMargins(0, 0, 0, 0);
     matchesLayout->addWidget(m_pResults);
@@ -71,16 +94,7 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     layout->setSpacing(2);
     layout->addWidget(m_pField);
     layout->addWidget(m_pSplitter);
-
-    m_pDelay->setSingleShot(true);
-    m_pDelay->setInterval(kSearchDelayMs);
-    connect(m_pDelay, &QTimer::timeout, this, &ProjectSearchPanel::search);
-    connect(m_pField, &QLineEdit::textChanged, this, &ProjectSearchPanel::scheduleSearch);
-    watchTree();
-    new CIdleUpdater([this] { followValueChanges(); }, kFollowIntervalMs, this);
 }
-
-ProjectSearchPanel::~ProjectSearchPanel() = default;
 
 // Any change of the tree's nodes is a change of the project's drives or
 // groups, or of their names.

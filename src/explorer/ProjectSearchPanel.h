@@ -55,6 +55,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpField();
+    void setUpResults();
+    void layOut();
     void watchTree();
     void markStale();
     void followValueChanges();
