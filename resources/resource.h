@@ -203,6 +203,17 @@
 #define ID_EDIT_COPY                    57634
 #define ID_EDIT_PASTE                   57637
 
+// Project explorer: search field and its matches (strings 3450-3499, commands 40200-40209)
+#define IDS_SEARCH_PLACEHOLDER          3450
+#define IDS_SEARCH_COLUMN_DRIVE         3451
+#define IDS_SEARCH_COLUMN_GROUP         3452
+#define IDS_SEARCH_COLUMN_CODE          3453
+#define IDS_SEARCH_COLUMN_NAME          3454
+#define IDS_SEARCH_COLUMN_VALUE         3455
+#define IDS_SEARCH_NO_MATCHES           3456
+#define IDS_SEARCH_MATCH_COUNT          3457
+#define ID_EXPLORER_FIND                40200
+
 // Main frame: toolbar customisation; application: About box and help (strings 2940-2959)
 #define IDD_CUSTOMIZE_TOOLBARS          2940
 #define IDC_CUSTOMIZE_BUTTONS           2941

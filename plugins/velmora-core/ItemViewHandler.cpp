@@ -4,6 +4,8 @@
 #include "DriveItem.h"
 #include "MigrationDialog.h"
 #include "ParameterGroupItem.h"
+#include "ParameterInfo.h"
+#include "PropertyGroup.h"
 #include "VersionChangeCommand.h"
 
 #include <QApplication>
@@ -20,6 +22,20 @@ CParameterGroupItem *groupToOpen(IItem *item)
         }
     }
     return nullptr;
+}
+
+// The group's values as its view shows them: a value never set shows its default.
+void appendGroupEntries(const CParameterGroupItem &group, QList<SearchEntry> &entries)
+{
+    const ParameterGroupInfo *info = group.GetInfo();
+    if (!info)
+        return;
+    const CPropertyGroup *values = group.GetValues();
+    for (const ParameterInfo &parameter : info->parameters) {
+        const int value = values ? values->GetInt(parameter.code, parameter.defaultValue) : parameter.defaultValue;
+        entries.append({group.GetName(), info->name.en, info->name.ko, parameter.code, parameter.name.en,
+                        parameter.name.ko, parameter.Format(value)});
+    }
 }
 } // namespace
 
@@ -40,4 +56,22 @@ int CItemViewHandler::RunCommand(IItem *item)
         return 0;
     CVersionChangeCommand::Run(m_context, *drive, *to);
     return 1;
+}
+
+QList<SearchEntry> CItemViewHandler::ListSearchEntries(const IItem *drive) const
+{
+    QList<SearchEntry> entries;
+    if (!dynamic_cast<const CDriveItem *>(drive))
+        return entries;
+    for (const IItem *child : drive->GetChildren()) {
+        if (const auto *group = dynamic_cast<const CParameterGroupItem *>(child))
+            appendGroupEntries(*group, entries);
+    }
+    return entries;
+}
+
+int CItemViewHandler::OpenParameter(IItem *group, const QString &code)
+{
+    auto *parameters = dynamic_cast<CParameterGroupItem *>(group);
+    return parameters && m_context.views.OpenAt(*parameters, m_context, code) ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -98,6 +99,23 @@ void CParameterView::Refresh()
 {
     if (m_pGroup)
         fill();
+}
+
+bool CParameterView::SelectParameter(const QString &code)
+{
+    const QList<QTableWidgetItem *> found = m_pTable->findItems(code, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    for (const QTableWidgetItem *cell : found) {
+        if (cell->column() != kCode)
+            continue;
+        // The whole row shows as selected; the value stays the cell that F2 edits.
+        m_pTable->selectRow(cell->row());
+        m_pTable->selectionModel()->setCurrentIndex(m_pTable->model()->index(cell->row(), kValue),
+                                                    QItemSelectionModel::NoUpdate);
+        m_pTable->scrollToItem(cell);
+        m_pTable->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void CParameterView::fill()

@@ -34,6 +34,9 @@ public:
     void Detach();
     // Shows the stored values again.
     void Refresh();
+    // Makes the parameter's row the current one and scrolls it into view;
+    // false when the group has no such parameter.
+    bool SelectParameter(const QString &code);
 
     int GetZoom() const override { return m_nZoom; }
     // Clamped to the zoom's range; new views start at the last zoom set.

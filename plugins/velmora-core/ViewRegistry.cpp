@@ -54,6 +54,14 @@ bool CViewRegistry::Open(CParameterGroupItem &group, DriveContext &context)
     return true;
 }
 
+bool CViewRegistry::OpenAt(CParameterGroupItem &group, DriveContext &context, const QString &code)
+{
+    if (!Open(group, context))
+        return false;
+    auto *view = qobject_cast<CParameterView *>(m_views[&group]->widget());
+    return view && view->SelectParameter(code);
+}
+
 const IItem *CViewRegistry::FindItem(const QWidget *view) const
 {
     for (const auto &[item, window] : m_views) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <map>
 
@@ -30,6 +31,9 @@ public:
     // Opens the group's view or brings the open one forward. False when
     // there is no MDI area to open it in.
     bool Open(CParameterGroupItem &group, DriveContext &context);
+    // Opens it as above with the parameter's row selected; false when the
+    // view has no row of that code.
+    bool OpenAt(CParameterGroupItem &group, DriveContext &context, const QString &code);
     // The item is being deleted: its view closes at once.
     void ItemGone(const IItem *item);
     // The item's values changed elsewhere: an open view shows them again.

@@ -3,6 +3,7 @@
 #include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
+#include "explorer/ProjectSearchPanel.h"
 #include "host/AppImpl.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -11,7 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-CExplorerPane::CExplorerPane(QWidget *parent) : QDockWidget(parent), m_wndTree(new ExplorerTree(this))
+CExplorerPane::CExplorerPane(QWidget *parent)
+    : QDockWidget(parent), m_wndTree(new ExplorerTree(this)), m_pSearch(new ProjectSearchPanel(m_wndTree, this))
 {
     setObjectName(QString::number(ID_EXPLORER_PANE));
     setWindowTitle(Utils::LoadStringW(IDS_EXPLORER_CAPTION));
@@ -19,7 +21,7 @@ CExplorerPane::CExplorerPane(QWidget *parent) : QDockWidget(parent), m_wndTree(n
     resize(300, 200);
     m_wndTree->setObjectName(QString::number(IDC_EXPLORER_TREE));
     m_wndTree->setOwner(this);
-    setWidget(m_wndTree);
+    setWidget(m_pSearch);
 }
 
 CExplorerPane::~CExplorerPane()
@@ -35,6 +37,7 @@ void CExplorerPane::AttachManipulator(CINV_TreeManipulator *manipulator, CAppImp
     if (manipulator)
         manipulator->attach(m_wndTree);
     m_wndTree->setImageList(appImpl ? &appImpl->GetImageList() : nullptr);
+    m_pSearch->attach(manipulator, appImpl);
 }
 
 IItem *CExplorerPane::selectedItem() const
@@ -53,6 +56,7 @@ bool CExplorerPane::isPaneCommand(unsigned id) const
     case ID_EXPLORER_RENAME:
     case ID_EDIT_COPY:
     case ID_EDIT_PASTE:
+    case ID_EXPLORER_FIND:
         return true;
     default:
         return false;
@@ -92,9 +96,19 @@ bool CExplorerPane::OnCommand(unsigned id)
     case ID_EDIT_PASTE:
         m_pManipulator->Paste();
         return true;
+    case ID_EXPLORER_FIND:
+        showSearch();
+        return true;
     default:
         return false;
     }
+}
+
+void CExplorerPane::showSearch()
+{
+    show();
+    raise();
+    m_pSearch->focusField();
 }
 
 void CExplorerPane::copyCurrent()
@@ -138,6 +152,9 @@ void CExplorerPane::updatePaneCommand(CCmdUI &ui) const
         break;
     case ID_EDIT_PASTE:
         ui.Enable(m_pManipulator->CanPaste() != 0);
+        break;
+    case ID_EXPLORER_FIND:
+        ui.Enable(true);
         break;
     default:
         break;

@@ -9,6 +9,7 @@ class CAppImpl;
 class CINV_TreeManipulator;
 class ExplorerTree;
 class IItem;
+class ProjectSearchPanel;
 
 // The docking pane that shows the open project as a tree. It holds almost
 // no logic: keys, tree notifications and commands go to the tree
@@ -25,6 +26,7 @@ public:
     void AttachManipulator(CINV_TreeManipulator *manipulator, CAppImpl *appImpl);
     CINV_TreeManipulator *GetManipulator() const { return m_pManipulator; }
     ExplorerTree *GetTree() const { return m_wndTree; }
+    ProjectSearchPanel *GetSearch() const { return m_pSearch; }
 
     // CCmdTarget
     bool OnCommand(unsigned id) override;
@@ -49,7 +51,9 @@ private:
     bool isPaneCommand(unsigned id) const;
     void updatePaneCommand(CCmdUI &ui) const;
     void copyCurrent();
+    void showSearch();
 
-    ExplorerTree *m_wndTree;                        // a child of the pane
+    ExplorerTree *m_wndTree;                        // a child of the search panel
+    ProjectSearchPanel *m_pSearch;                  // the pane's widget
     CINV_TreeManipulator *m_pManipulator = nullptr; // not owned: one for the program
 };

@@ -304,6 +304,15 @@ int CINV_TreeManipulator::OpenSelected()
     return 1;
 }
 
+int CINV_TreeManipulator::SelectItem(const IItem *item)
+{
+    QTreeWidgetItem *node = nodeOf(item);
+    if (!node || !m_pTree)
+        return 0;
+    m_pTree->selectNode(node);
+    return 1;
+}
+
 void CINV_TreeManipulator::RunItemCommand()
 {
     IItem *item = GetSelectedItem();

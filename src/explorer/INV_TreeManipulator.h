@@ -84,6 +84,8 @@ public:
     int CanPaste() const;
 
     IItem *GetSelectedItem() const;
+    // Selects the node that shows the item; 0 when this tree has none.
+    int SelectItem(const IItem *item);
     IItem *GetCurrentItem() const;
     QTreeWidgetItem *GetCurrentNode() const { return m_hCurrent; }
 

@@ -72,8 +72,8 @@ bool CMainFrame::LoadFrame()
     });
     new CIdleUpdater([this] { UpdateTitle(); }, kTitleUpdateMs, this);
     m_commands.startIdleUpdates();
-    // The clipboard and undo keys work whichever menu, ribbon category or toolbar shows.
-    for (const unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO})
+    // The clipboard, undo and search keys work whichever menu, ribbon category or toolbar shows.
+    for (const unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EXPLORER_FIND})
         addAction(m_commands.action(id));
     UpdateTitle();
     // Nothing is open yet: the status colour says so from the start.

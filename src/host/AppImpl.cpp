@@ -26,6 +26,7 @@ CAppImpl::~CAppImpl()
 
 void CAppImpl::SetProjectModified()
 {
+    ++m_nChanges;
     if (!m_pAppNotify || !m_pProject)
         return;
     if (IItem *project = m_pProject->GetProjectItem())

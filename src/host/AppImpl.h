@@ -54,6 +54,9 @@ public:
     void attach(IProjectOperation *operation) { m_pProjectOperation = operation; }
     void attach(NSShell::IShellUI *shellUI) { m_pShellUI = shellUI; }
     IAppNotify *GetAppNotify() const { return m_pAppNotify; }
+    // Moves on each SetProjectModified: what was read from the items before
+    // may be out of date.
+    quint64 GetChangeCount() const { return m_nChanges; }
     void SetMakerMode(bool makerMode) { m_bMakerMode = makerMode; }
     // The application's choice of language; forgets the tables read so far.
     void SetKoreanInterface(bool korean);
@@ -76,6 +79,7 @@ private:
     std::map<QString, int> m_mapImages;
     std::map<QString, QDockWidget *> m_mapPanes;       // owned until DestroyPanes
     std::map<QString, ISubjectEvent *> m_mapObservers; // not owned, may be null
+    quint64 m_nChanges = 0;
     bool m_bMakerMode = false;
     bool m_bKorean = false;
     std::map<QString, QMap<unsigned, QString>> m_mapPluginStrings; // by table folder

@@ -2,6 +2,7 @@
 
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/ISearchProvider.h"
 #include "host/IZoomView.h"
 #include "host/ShellMessageEvent.h"
 #include "pellux/IItem.h"
@@ -207,4 +208,24 @@ TEST_F(ParameterViewTest, TheValueColumnFitsAValueAfterAnEdit)
     value->setText(QStringLiteral("6000"));
     const QAbstractItemView *view = table();
     EXPECT_GE(table()->columnWidth(2), view->sizeHintForColumn(2));
+}
+
+TEST_F(ParameterViewTest, OpeningAParameterSelectsItsRowWithTheValueAsTheCurrentCell)
+{
+    makeFrame();
+    IItem *group = child(drive, kAccel);
+    auto *provider =
+        dynamic_cast<ISearchProvider *>(CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->OpenParameter(group, QStringLiteral("P2.01")), 1);
+    ASSERT_EQ(titles().size(), 1);
+    const QModelIndex current = table()->currentIndex();
+    EXPECT_EQ(table()->item(current.row(), 0)->text(), QStringLiteral("P2.01"));
+    EXPECT_EQ(current.column(), 2);
+    EXPECT_TRUE(table()->selectionModel()->isRowSelected(current.row(), {}));
+
+    // A code the group does not have opens the same view and leaves its row alone.
+    EXPECT_EQ(provider->OpenParameter(group, QStringLiteral("P9.99")), 0);
+    EXPECT_EQ(titles().size(), 1);
+    EXPECT_EQ(table()->currentIndex(), current);
 }
