@@ -97,8 +97,18 @@ void CParameterView::Detach()
 
 void CParameterView::Refresh()
 {
-    if (m_pGroup)
+    if (!m_pGroup)
+        return;
+    const ParameterGroupInfo *info = m_pGroup->GetInfo();
+    if (!info || m_pTable->rowCount() != info->parameters.size()) {
         fill();
+        return;
+    }
+    // Only the values change: the rows, the selection, the scroll position and
+    // the stretched last column stay as the user left them.
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        showValue(m_pTable->item(row, kValue), info->parameters.at(row));
+    m_pTable->resizeColumnToContents(kValue);
 }
 
 bool CParameterView::SelectParameter(const QString &code)

@@ -9,6 +9,7 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "framework/AppOptionKeys.h"
+#include "framework/CommandAction.h"
 #include "host/AppImpl.h"
 #include "host/ICommandHandler.h"
 #include "host/IUIProvider.h"
@@ -21,6 +22,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -57,6 +59,15 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &C::OnPrintPreview, R::HasProject},
     C::Entry{ID_FILE_EXPORT_PDF, ID_FILE_EXPORT_PDF, &C::OnExportPdf, R::HasProject},
 };
+
+namespace {
+// "&Undo" and "실행 취소(&U)" as a button shows them: "Undo", "실행 취소".
+QString withoutMnemonic(QString text)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\(&.\\)"));
+    return text.remove(bracketed).remove(u'&');
+}
+} // namespace
 
 CMainFrameCommands::CMainFrameCommands(CMainFrame &frame) : m_frame(frame) {}
 
@@ -127,14 +138,19 @@ void CMainFrameCommands::updateStepCommand(CCmdUI &ui)
     const bool undo = ui.m_nID == ID_EDIT_UNDO;
     const bool available = undo ? steps.canUndo() : steps.canRedo();
     ui.Enable(available);
+    const QString plain = Utils::LoadStringW(ui.m_nID).section(u'\n', 0, 0);
     if (!available) {
-        ui.SetText(Utils::LoadStringW(ui.m_nID).section(u'\n', 0, 0));
+        ui.SetText(plain);
         return;
     }
     // A name in the step's text is no mnemonic.
     QString step = undo ? steps.undoText() : steps.redoText();
     step.replace(u'&', QStringLiteral("&&"));
     ui.SetText(Utils::LoadStringW(undo ? IDS_UNDO_STEP : IDS_REDO_STEP).arg(step));
+    // The ribbon's button keeps its short label, so that a long step cannot
+    // squeeze the other buttons; its tooltip and the menu name the step.
+    if (CCommandAction *action = m_frame.m_commands.action(ui.m_nID))
+        action->setIconText(withoutMnemonic(plain));
 }
 
 bool CMainFrameCommands::isEnabled(Rule rule) const

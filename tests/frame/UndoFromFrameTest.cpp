@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -199,9 +200,15 @@ TEST_F(UndoFromFrameTest, AValueEditIsOneStepTakenBackAndDoneAgain)
     ASSERT_EQ(steps().count(), 1);
     EXPECT_EQ(steps().undoText(), QStringLiteral("Change P2.00 of Pump 2 to 25.5"));
 
+    QTableWidget *table = cell->tableWidget();
+    table->setCurrentCell(2, 2);
+    const QHeaderView *header = table->horizontalHeader();
+    const int lastColumnWidth = header->sectionSize(header->count() - 1);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(accelStored(QStringLiteral("Pump 2")), 120);
     EXPECT_EQ(accelCell(QStringLiteral("Pump 2"))->text(), QStringLiteral("12.0")) << "the open view follows";
+    EXPECT_EQ(table->currentRow(), 2) << "the view keeps the user's row";
+    EXPECT_EQ(header->sectionSize(header->count() - 1), lastColumnWidth) << "and its stretched last column";
     command(ID_EDIT_REDO);
     EXPECT_EQ(accelStored(QStringLiteral("Pump 2")), 255);
     EXPECT_EQ(accelCell(QStringLiteral("Pump 2"))->text(), QStringLiteral("25.5"));
@@ -319,6 +326,9 @@ TEST_F(UndoFromFrameTest, TheCommandsAreDisabledWithoutAStepAndNameTheStepOtherw
     // The menus and the ribbon show the commands' actions.
     m_frame->commands().updateAll();
     EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->text(), QStringLiteral("&Redo Rename drive Pump 1 to Pump A"));
+    // A button shows the short label, its tooltip the step.
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->iconText(), QStringLiteral("Redo"));
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->toolTip(), QStringLiteral("Redo Rename drive Pump 1 to Pump A"));
     EXPECT_FALSE(m_frame->commands().action(ID_EDIT_UNDO)->isEnabled());
 }
 
