@@ -86,7 +86,17 @@ void CParameterView::SetZoom(int percent)
     m_pTable->horizontalHeader()->setFont(font);
     m_pTable->verticalHeader()->setMinimumSectionSize(1);
     m_pTable->verticalHeader()->setDefaultSectionSize(qMax(1, m_nBaseRowHeight * m_nZoom / 100));
+    fitColumns();
+}
+
+void CParameterView::fitColumns()
+{
     m_pTable->resizeColumnsToContents();
+    // Fitting the last column to its contents ends its stretch until the next
+    // resize of the view; a shown view would keep a gap after it.
+    QHeaderView *header = m_pTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
 }
 
 void CParameterView::Detach()
@@ -149,7 +159,7 @@ void CParameterView::fill()
     m_pTable->setRowCount(int(info->parameters.size()));
     for (int row = 0; row < m_pTable->rowCount(); ++row)
         addRow(row, info->parameters.at(row));
-    m_pTable->resizeColumnsToContents();
+    fitColumns();
 }
 
 void CParameterView::addRow(int row, const ParameterInfo &parameter)

@@ -47,6 +47,8 @@ protected:
 
 private:
     void fill();
+    // Every column as wide as its contents, the last one stretched to the edge.
+    void fitColumns();
     void addRow(int row, const ParameterInfo &parameter);
     void onCellChanged(QTableWidgetItem *cell);
     // One step of the project's history: the value set, the project changed.
