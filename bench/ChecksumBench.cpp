@@ -1,27 +1,33 @@
 // Throughput of the parameter block's checksums against a plain read of the same
 // buffer, in one run. Build in Release and run, on a quiet machine, for example
-//   torvane_checksum_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// After the usual table it prints each checksum's speed as a share of the read pass
-// (GB/s = 10^9 bytes per second; the median when repeated).
+//   torvane_checksum_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// After the usual table it prints time ratios: the read's time over a checksum's
+// time is that checksum's speed as a share of the read's (the median when repeated).
 
 #include "project/AdditiveChecksum.h"
 #include "project/Crc32.h"
+
+#include "TimeRatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr std::size_t kSmall = std::size_t(1) << 20;
-constexpr std::size_t kLarge = std::size_t(256) << 20;
-constexpr const char *kReference = "MemoryRead";
+struct Size
+{
+    std::size_t bytes;
+    const char *label;
+};
+
+const Size kSizes[] = {{std::size_t(1) << 20, "1MiB"}, {std::size_t(256) << 20, "256MiB"}};
 
 // One random buffer per size, made before the first timing and kept for the run.
 const unsigned char *buffer(std::size_t size)
@@ -59,101 +65,82 @@ const unsigned char *buffer(std::size_t size)
     return result;
 }
 
-template<typename Function> void run(benchmark::State &state, Function function)
+bool always()
 {
-    const auto size = static_cast<std::size_t>(state.range(0));
+    return true;
+}
+
+struct Pass
+{
+    const char *name;
+    std::uint64_t (*function)(const unsigned char *, std::size_t);
+    bool (*available)();
+};
+
+const Pass kPasses[] = {
+    {"MemoryRead", readAll, always},
+    // What the program runs: the fastest path this processor offers.
+    {"Crc", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::compute(p, n); }, always},
+    {"CrcWideFolding",
+     [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateWideFolding(0, p, n); },
+     Crc32::hasWideFolding},
+    {"CrcFolding", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateFolding(0, p, n); },
+     Crc32::hasFolding},
+    {"CrcSlicing16",
+     [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateSlicing16(0, p, n); }, always},
+    {"ZlibCrc32", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return crc32_z(0, p, n); }, always},
+    {"AdditiveSum", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return AdditiveChecksum::compute(p, n); },
+     always},
+};
+
+void run(benchmark::State &state, const Pass &pass, std::size_t size)
+{
+    if (!pass.available()) {
+        state.SkipWithError("this processor lacks the instructions of this path");
+        return;
+    }
     const unsigned char *data = buffer(size);
     for (auto _ : state)
-        benchmark::DoNotOptimize(function(data, size));
+        benchmark::DoNotOptimize(pass.function(data, size));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 
-void MemoryRead(benchmark::State &state)
+std::string nameOf(const char *pass, const Size &size)
 {
-    run(state, readAll);
+    return std::string(pass) + "_" + size.label;
 }
 
-void CrcFolding(benchmark::State &state)
+void registerPasses()
 {
-    if (!Crc32::hasFolding()) {
-        state.SkipWithError("no carry-less multiplication on this processor");
-        return;
-    }
-    run(state, [](const unsigned char *p, std::size_t n) { return Crc32::updateFolding(0, p, n); });
-}
-
-void CrcSlicing16(benchmark::State &state)
-{
-    run(state, [](const unsigned char *p, std::size_t n) { return Crc32::updateSlicing16(0, p, n); });
-}
-
-void ZlibCrc32(benchmark::State &state)
-{
-    run(state, [](const unsigned char *p, std::size_t n) { return crc32_z(0, p, n); });
-}
-
-void AdditiveSum(benchmark::State &state)
-{
-    run(state, AdditiveChecksum::compute);
-}
-
-// The console table, then every rate divided by the reference's rate at the same size.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.error_occurred || rate == run.counters.end())
-                continue;
-            // With repetitions the median stands for the benchmark, otherwise its one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            Rate &entry = m_rates[run.run_name.args][run.run_name.function_name];
-            if (median || (run.run_type == Run::RT_Iteration && !entry.median))
-                entry = {rate->second.value, median};
+    for (const Size &size : kSizes) {
+        for (const Pass &pass : kPasses) {
+            benchmark::RegisterBenchmark(nameOf(pass.name, size).c_str(),
+                                         [&pass, &size](benchmark::State &state) { run(state, pass, size.bytes); })
+                ->UseRealTime();
         }
     }
+}
 
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto &[size, rates] : m_rates) {
-            const auto reference = rates.find(kReference);
-            if (reference == rates.end())
-                continue;
-            std::printf("\nBuffer %s bytes, %s %.2f GB/s:\n", size.c_str(), kReference, reference->second.value / 1e9);
-            for (const auto &[name, rate] : rates) {
-                if (name != kReference)
-                    std::printf("  %-14s %6.2f GB/s  %.2f x %s\n", name.c_str(), rate.value / 1e9,
-                                rate.value / reference->second.value, kReference);
-            }
-        }
-    }
-
-private:
-    struct Rate
-    {
-        double value = 0;
-        bool median = false;
-    };
-    std::map<std::string, std::map<std::string, Rate>> m_rates; // by buffer size, then benchmark
-};
+// Each ratio is a time over a time, so a speed over a speed the other way round.
+std::vector<TimeRatioReporter::Ratio> ratios()
+{
+    const char *crcGoals[] = {"(goal >= 0.5)", "(goal >= 0.8)"}; // by size, as in kSizes
+    std::vector<TimeRatioReporter::Ratio> result;
+    for (std::size_t i = 0; i < std::size(kSizes); ++i)
+        result.push_back({nameOf("MemoryRead", kSizes[i]), nameOf("Crc", kSizes[i]), crcGoals[i]});
+    for (const Size &size : kSizes)
+        result.push_back({nameOf("ZlibCrc32", size), nameOf("CrcSlicing16", size), "(goal >= 1.0)"});
+    return result;
+}
 } // namespace
-
-BENCHMARK(MemoryRead)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(CrcFolding)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(CrcSlicing16)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(ZlibCrc32)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(AdditiveSum)->Arg(kSmall)->Arg(kLarge);
 
 int main(int argc, char **argv)
 {
+    registerPasses();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TimeRatioReporter reporter(ratios());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -43,10 +43,70 @@ quint32 lookUpWord(quint32 w, std::size_t k)
            ^ kTables[k][w >> 24];
 }
 
+quint32 sliceBy16(quint32 c, const quint8 *p)
+{
+    return lookUpWord(loadWord(p) ^ c, 12) ^ lookUpWord(loadWord(p + 4), 8) ^ lookUpWord(loadWord(p + 8), 4)
+           ^ lookUpWord(loadWord(p + 12), 0);
+}
+
+// Several streams over neighbouring stretches run side by side, so that the
+// look-ups of one wait for no other; their registers are joined after each block.
+constexpr std::size_t kStreams = 4;
+constexpr std::size_t kStreamBytes = 256;
+constexpr std::size_t kBlockBytes = kStreams * kStreamBytes;
+
+// Table j gives the effect of kStreamBytes zero bytes on the register's byte j.
+using ShiftTable = std::array<std::array<quint32, 256>, 4>;
+
+constexpr ShiftTable makeShiftTable()
+{
+    std::array<quint32, 32> shiftedBit{};
+    for (std::size_t bit = 0; bit < shiftedBit.size(); ++bit) {
+        quint32 c = quint32(1) << bit;
+        for (std::size_t n = 0; n < kStreamBytes; ++n)
+            c = (c >> 8) ^ kTables[0][c & 0xFF];
+        shiftedBit[bit] = c;
+    }
+    ShiftTable t{};
+    for (std::size_t j = 0; j < t.size(); ++j) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                if ((i >> bit) & 1)
+                    t[j][i] ^= shiftedBit[8 * j + bit];
+            }
+        }
+    }
+    return t;
+}
+
+constexpr ShiftTable kShiftOverStream = makeShiftTable();
+
+quint32 shiftOverStream(quint32 c)
+{
+    return kShiftOverStream[0][c & 0xFF] ^ kShiftOverStream[1][(c >> 8) & 0xFF] ^ kShiftOverStream[2][(c >> 16) & 0xFF]
+           ^ kShiftOverStream[3][c >> 24];
+}
+
+// The register c over one block of kBlockBytes.
+quint32 updateBlock(quint32 c, const quint8 *p)
+{
+    std::array<quint32, kStreams> streams{c};
+    for (std::size_t offset = 0; offset < kStreamBytes; offset += 16) {
+        for (std::size_t s = 0; s < kStreams; ++s)
+            streams[s] = sliceBy16(streams[s], p + s * kStreamBytes + offset);
+    }
+    c = streams[0];
+    for (std::size_t s = 1; s < kStreams; ++s)
+        c = shiftOverStream(c) ^ streams[s];
+    return c;
+}
+
 using UpdateFunction = quint32 (*)(quint32, const void *, std::size_t);
 
 UpdateFunction chooseUpdate()
 {
+    if (Crc32::hasWideFolding())
+        return Crc32::updateWideFolding;
     return Crc32::hasFolding() ? Crc32::updateFolding : Crc32::updateSlicing16;
 }
 } // namespace
@@ -56,10 +116,10 @@ quint32 updateSlicing16(quint32 crc, const void *data, std::size_t length)
 {
     const auto *p = static_cast<const quint8 *>(data);
     quint32 c = ~crc;
-    for (; length >= 16; length -= 16, p += 16) {
-        c = lookUpWord(loadWord(p) ^ c, 12) ^ lookUpWord(loadWord(p + 4), 8) ^ lookUpWord(loadWord(p + 8), 4)
-            ^ lookUpWord(loadWord(p + 12), 0);
-    }
+    for (; length >= kBlockBytes; length -= kBlockBytes, p += kBlockBytes)
+        c = updateBlock(c, p);
+    for (; length >= 16; length -= 16, p += 16)
+        c = sliceBy16(c, p);
     for (; length > 0; --length, ++p)
         c = (c >> 8) ^ kTables[0][(c ^ *p) & 0xFF];
     return ~c;

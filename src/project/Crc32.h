@@ -20,7 +20,10 @@ inline quint32 compute(const void *data, std::size_t length)
 
 // The single paths, for tests and benchmarks.
 quint32 updateSlicing16(quint32 crc, const void *data, std::size_t length);
-// Carry-less-multiply folding; call only when hasFolding() is true.
+// Carry-less-multiply folding, 128 bits a multiply; call only when hasFolding() is true.
 quint32 updateFolding(quint32 crc, const void *data, std::size_t length);
 bool hasFolding();
+// The same with 256-bit multiplies (AVX2 and VPCLMULQDQ); call only when hasWideFolding() is true.
+quint32 updateWideFolding(quint32 crc, const void *data, std::size_t length);
+bool hasWideFolding();
 } // namespace Crc32

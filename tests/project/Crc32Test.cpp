@@ -38,10 +38,16 @@ quint32 wordwiseSum(const unsigned char *data, std::size_t length)
     return sum;
 }
 
+bool always()
+{
+    return true;
+}
+
 struct CrcPath
 {
     const char *name;
     quint32 (*update)(quint32, const void *, std::size_t);
+    bool (*available)(); // whether this processor can run the path
 };
 
 void PrintTo(const CrcPath &path, std::ostream *os)
@@ -49,13 +55,12 @@ void PrintTo(const CrcPath &path, std::ostream *os)
     *os << path.name;
 }
 
-std::vector<CrcPath> crcPaths()
-{
-    std::vector<CrcPath> paths = {{"dispatch", Crc32::update}, {"slicing16", Crc32::updateSlicing16}};
-    if (Crc32::hasFolding())
-        paths.push_back({"folding", Crc32::updateFolding});
-    return paths;
-}
+const CrcPath kCrcPaths[] = {
+    {"dispatch", Crc32::update, always},
+    {"slicing16", Crc32::updateSlicing16, always},
+    {"folding", Crc32::updateFolding, Crc32::hasFolding},
+    {"wideFolding", Crc32::updateWideFolding, Crc32::hasWideFolding},
+};
 
 std::vector<unsigned char> randomBytes(std::size_t length, unsigned seed)
 {
@@ -71,6 +76,12 @@ constexpr std::size_t kAlignments = 64; // a cache line covers every vector alig
 
 class Crc32PathTest : public ::testing::TestWithParam<CrcPath>
 {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().available())
+            GTEST_SKIP() << "this processor lacks the instructions of the " << GetParam().name << " path";
+    }
 };
 
 TEST_P(Crc32PathTest, GivesTheCheckValues)
@@ -113,7 +124,7 @@ TEST_P(Crc32PathTest, ContinuesAcrossChunksOfALargeBuffer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Crc32PathTest, ::testing::ValuesIn(crcPaths()),
+INSTANTIATE_TEST_SUITE_P(Paths, Crc32PathTest, ::testing::ValuesIn(kCrcPaths),
                          [](const ::testing::TestParamInfo<CrcPath> &info) { return std::string(info.param.name); });
 
 TEST(Crc32Test, IsNotTheZipCrc)
