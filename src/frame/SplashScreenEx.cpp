@@ -110,8 +110,11 @@ void CSplashScreenEx::Hide()
 
 void CSplashScreenEx::ShowText(const QString &text)
 {
-    m_strText = text;
-    repaint();
+    // Only the line of text changes: the picture around it stays on screen.
+    if (text != m_strText) {
+        m_strText = text;
+        repaint(m_rcText);
+    }
     // Lets the window system map and draw the window while start-up, which
     // runs before the event loop, goes on.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
