@@ -1,5 +1,6 @@
 #include "frame/SplashScreenEx.h"
 
+#include "framework/RawPicture.h"
 #include "resource.h"
 
 #include <QEventLoop>
@@ -98,6 +99,14 @@ TEST_F(SplashScreenTest, PictureSetsSizeTextAreaAndCentredPlace)
     splash->m_nTimeout = 0;
     splash->Show();
     EXPECT_EQ(splash->geometry(), QRect(splash->GetPosition(), size));
+}
+
+// The bundle keeps the picture as bare pixels for start-up; they are the PNG's.
+TEST(SplashPicture, TheStoredPixelsAreThoseOfThePng)
+{
+    const QImage png = QImage(QStringLiteral(":/bitmaps/%1.png").arg(IDB_SPLASH)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(RawPicture::fromResource(QStringLiteral(":/bitmaps/%1.raw").arg(IDB_SPLASH)), png);
 }
 
 TEST_F(SplashScreenTest, MissingPictureLeavesNoSize)
