@@ -4,6 +4,7 @@
 // nodes, texts, icons and open state, measured in the same run.
 
 #include "BenchPlugin.h"
+#include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
@@ -210,9 +211,9 @@ void registerSizes()
 {
     for (const int drives : {1000, 10000}) {
         const std::string size = std::to_string(drives);
-        benchmark::RegisterBenchmark(("BM_ExplorerShown/" + size).c_str(), explorerShown, drives)
+        withRange(benchmark::RegisterBenchmark(("BM_ExplorerShown/" + size).c_str(), explorerShown, drives), 5)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_RawTree/" + size).c_str(), rawTree, drives)
+        withRange(benchmark::RegisterBenchmark(("BM_RawTree/" + size).c_str(), rawTree, drives), 5)
             ->Unit(benchmark::kMillisecond);
     }
 }
@@ -227,7 +228,9 @@ int main(int argc, char **argv)
     Utils::ReloadStrings();
     benchPlugins().LoadCorePlugin();
     registerSizes();
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> arguments = interleavedArguments(argc, argv);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     TimeRatioReporter reporter({{"BM_ExplorerShown/1000", "BM_RawTree/1000", "(goal <= 1.5)"},
                                 {"BM_ExplorerShown/10000", "BM_RawTree/10000", "(goal <= 1.5)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,6 +4,7 @@
 // Both run offscreen unless a display is given, with one private profile
 // that an untimed start fills first; the ratio of the medians is printed.
 
+#include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
 #include "app/FirstPaintReport.h"
 
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <spawn.h>
@@ -88,13 +88,10 @@ void BM_StartBareMainWindow(benchmark::State &state)
 
 void registerStart(const char *name, void (*function)(benchmark::State &))
 {
-    benchmark::RegisterBenchmark(name, function)
+    withRange(benchmark::RegisterBenchmark(name, function), 9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->Repetitions(9)
-        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+        ->Iterations(3);
 }
 } // namespace
 
@@ -119,11 +116,7 @@ int main(int argc, char **argv)
 
     registerStart("BM_StartProgram", BM_StartProgram);
     registerStart("BM_StartBareMainWindow", BM_StartBareMainWindow);
-    // Repetitions of the two alternate, so that a change in the machine's load
-    // falls on both; a flag given on the command line still wins.
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
+    std::vector<char *> arguments = interleavedArguments(argc, argv);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     TimeRatioReporter reporter({{"BM_StartProgram", "BM_StartBareMainWindow", "(goal <= 1.3)"}});
