@@ -25,10 +25,21 @@ CModelCatalog::~CModelCatalog() = default;
 
 void CModelCatalog::LoadFolder(const QString &folder)
 {
+    m_folder = folder;
+}
+
+const std::vector<std::unique_ptr<CDriveModel>> &CModelCatalog::models() const
+{
+    std::call_once(m_read, [this] { readFolder(); });
+    return m_models;
+}
+
+void CModelCatalog::readFolder() const
+{
     // An empty path would mean the working directory.
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) {
-        qCWarning(lcVelmora) << "no drive model folder" << folder;
+    const QDir dir(m_folder);
+    if (m_folder.isEmpty() || !dir.exists()) {
+        qCWarning(lcVelmora) << "no drive model folder" << m_folder;
         return;
     }
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
@@ -43,9 +54,12 @@ void CModelCatalog::LoadFolder(const QString &folder)
     }
 }
 
-void CModelCatalog::insert(std::unique_ptr<CDriveModel> model, const QString &path)
+void CModelCatalog::insert(std::unique_ptr<CDriveModel> model, const QString &path) const
 {
-    if (Find(model->GetModel(), model->GetVersion())) {
+    const auto same = [&model](const auto &entry) {
+        return entry->GetModel() == model->GetModel() && entry->GetVersion() == model->GetVersion();
+    };
+    if (std::any_of(m_models.begin(), m_models.end(), same)) {
         qCWarning(lcVelmora) << "skipping" << path << ": model" << model->GetModel() << model->GetVersion()
                              << "was read already";
         return;
@@ -57,17 +71,17 @@ void CModelCatalog::insert(std::unique_ptr<CDriveModel> model, const QString &pa
 
 int CModelCatalog::GetCount() const
 {
-    return static_cast<int>(m_models.size());
+    return static_cast<int>(models().size());
 }
 
 const IModelDescription *CModelCatalog::GetAt(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_models[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetCount() ? models()[static_cast<size_t>(index)].get() : nullptr;
 }
 
 const CDriveModel *CModelCatalog::Find(const QString &model, const QString &version) const
 {
-    for (const auto &entry : m_models) {
+    for (const auto &entry : models()) {
         if (entry->GetModel() == model && entry->GetVersion() == version)
             return entry.get();
     }

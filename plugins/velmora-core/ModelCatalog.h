@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CDriveModel;
@@ -17,8 +18,10 @@ public:
     CModelCatalog();
     ~CModelCatalog() override;
 
-    // Reads every "*.json" file of the folder; a damaged file or a second
-    // file of the same model and version is skipped with a log line.
+    // Takes the models from every "*.json" file of the folder; a damaged
+    // file or a second file of the same model and version is skipped with a
+    // log line. The files are read when the catalogue is first asked, so
+    // start-up does not wait for them.
     void LoadFolder(const QString &folder);
 
     int GetCount() const override;
@@ -27,7 +30,11 @@ public:
     const CDriveModel *Find(const QString &model, const QString &version) const;
 
 private:
-    void insert(std::unique_ptr<CDriveModel> model, const QString &path);
+    const std::vector<std::unique_ptr<CDriveModel>> &models() const;
+    void readFolder() const;
+    void insert(std::unique_ptr<CDriveModel> model, const QString &path) const;
 
-    std::vector<std::unique_ptr<CDriveModel>> m_models;
+    QString m_folder;
+    mutable std::once_flag m_read; // the files are read once, by the first caller
+    mutable std::vector<std::unique_ptr<CDriveModel>> m_models;
 };

@@ -1,6 +1,7 @@
 #include "app/VelmoraMainApp.h"
 
 #include "app/AppCommands.h"
+#include "app/FirstPaintReport.h"
 #include "app/IntegrationFile.h"
 #include "app/LanguageHelper.h"
 #include "app/ProgramModel.h"
@@ -84,6 +85,7 @@ bool CVelmoraMainApp::InitInstance(const QStringList &arguments)
     CVelmoraCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
     processCommandLine(cmdInfo);
+    FirstPaintReport::watchIfAsked(*m_pMainFrame);
     m_pMainFrame->show();
     // A project that the caller named wins over the last one.
     if (!cmdInfo.m_bDriveProxy && cmdInfo.m_nShellCommand != CVelmoraCommandLineInfo::FileOpen)

@@ -8,8 +8,23 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+// A node keeps its item and image index as members: as item data roles they
+// would cost two variants on each of many thousand nodes.
+class ExplorerNode : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    ExplorerNode(void *data, int image) : QTreeWidgetItem(kType), m_data(data), m_image(image) {}
+
+    void *const m_data;
+    const int m_image;
+};
+
+const ExplorerNode *explorerNode(const QTreeWidgetItem *node)
+{
+    return node && node->type() == ExplorerNode::kType ? static_cast<const ExplorerNode *>(node) : nullptr;
+}
 } // namespace
 
 ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
@@ -37,30 +52,26 @@ ExplorerTree::~ExplorerTree()
     disconnect(this, &QTreeWidget::itemSelectionChanged, this, nullptr);
 }
 
-QTreeWidgetItem *ExplorerTree::insertNode(QTreeWidgetItem *parent, const QString &text, int image, void *data)
+QTreeWidgetItem *ExplorerTree::makeNode(const QString &text, int image, void *data) const
 {
-    auto *node = new QTreeWidgetItem;
+    auto *node = new ExplorerNode(data, image);
     node->setText(0, text);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
-    node->setData(0, kImageRole, image);
     if (m_pImages)
         node->setIcon(0, m_pImages->icon(image));
-    if (parent)
-        parent->addChild(node);
-    else
-        addTopLevelItem(node);
     return node;
 }
 
 void *ExplorerTree::nodeData(const QTreeWidgetItem *node)
 {
-    return node ? reinterpret_cast<void *>(node->data(0, kDataRole).value<quintptr>()) : nullptr;
+    const ExplorerNode *own = explorerNode(node);
+    return own ? own->m_data : nullptr;
 }
 
 int ExplorerTree::nodeImage(const QTreeWidgetItem *node)
 {
-    return node ? node->data(0, kImageRole).toInt() : 0;
+    const ExplorerNode *own = explorerNode(node);
+    return own ? own->m_image : 0;
 }
 
 QTreeWidgetItem *ExplorerTree::selectedNode() const

@@ -18,12 +18,15 @@ public:
     ~ExplorerTree() override;
 
     void setOwner(IExplorerTreeOwner *owner) { m_pOwner = owner; }
-    // Not owned; null for none. Applies to nodes inserted afterwards.
+    // Not owned; null for none. Applies to nodes made afterwards.
     void setImageList(const CImageList *images) { m_pImages = images; }
     const CImageList *imageList() const { return m_pImages; }
 
-    // Appends a node below parent, or at the top level when parent is null.
-    QTreeWidgetItem *insertNode(QTreeWidgetItem *parent, const QString &text, int image, void *data);
+    // A node in no tree yet, with its label, image and data: a whole subtree
+    // is put together without the tree hearing of each node, then inserted
+    // at once.
+    QTreeWidgetItem *makeNode(const QString &text, int image, void *data) const;
+    // Null and 0 for a node that makeNode did not make.
     static void *nodeData(const QTreeWidgetItem *node);
     static int nodeImage(const QTreeWidgetItem *node);
     QTreeWidgetItem *selectedNode() const;

@@ -129,22 +129,23 @@ IItem *CINV_TreeManipulator::GetCurrentItem() const
 
 // --- what the tree shows ---
 
-QTreeWidgetItem *CINV_TreeManipulator::insertNode(QTreeWidgetItem *parent, IItem *item)
+QTreeWidgetItem *CINV_TreeManipulator::makeSubtree(IItem *item)
 {
     const int image = m_services.GetImageIndex(item->GetTypeKey());
-    QTreeWidgetItem *node = m_pTree->insertNode(parent, item->GetLabel(), image, item);
+    QTreeWidgetItem *node = m_pTree->makeNode(item->GetLabel(), image, item);
     item->SetTreeHandle(node);
     m_nodes.insert(node);
+    for (IItem *child : item->GetChildren())
+        node->addChild(makeSubtree(child));
     return node;
 }
 
-void CINV_TreeManipulator::insertChildren(QTreeWidgetItem *node, IItem *item)
+void CINV_TreeManipulator::expandSubtree(QTreeWidgetItem *node)
 {
-    for (IItem *child : item->GetChildren()) {
-        QTreeWidgetItem *childNode = insertNode(node, child);
-        insertChildren(childNode, child);
-        childNode->setExpanded(true);
-    }
+    for (int i = 0; i < node->childCount(); ++i)
+        expandSubtree(node->child(i));
+    if (node->childCount() > 0)
+        node->setExpanded(true);
 }
 
 void CINV_TreeManipulator::forgetNodes(QTreeWidgetItem *node)
@@ -205,13 +206,18 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
         return 1;
     // Drawn once, when complete.
     m_pTree->setUpdatesEnabled(false);
+    const qsizetype shown = m_nodes.size();
     ClearTree();
+    // A rebuild mostly shows what it showed before.
+    m_nodes.reserve(shown);
     if (IItem *root = m_project.GetRoot()) {
-        for (IItem *child : root->GetChildren()) {
-            QTreeWidgetItem *node = insertNode(nullptr, child);
-            insertChildren(node, child);
-            node->setExpanded(true);
-        }
+        // Put together outside the tree and opened all at once: the tree lays
+        // out its rows once instead of once per node.
+        QList<QTreeWidgetItem *> nodes;
+        for (IItem *child : root->GetChildren())
+            nodes.append(makeSubtree(child));
+        m_pTree->addTopLevelItems(nodes);
+        m_pTree->expandAll();
         if (IItem *project = projectItem()) {
             for (IItem *drive : project->GetChildren())
                 registerNotifyClient(drive);
@@ -227,16 +233,18 @@ int CINV_TreeManipulator::AddItem(IItem *parent, IItem *item)
     QTreeWidgetItem *parentNode = m_pTree && item ? nodeOf(parent) : nullptr;
     if (!parentNode)
         return 1;
-    QTreeWidgetItem *node = insertNode(parentNode, item);
+    QTreeWidgetItem *node = makeSubtree(item);
     // A drive brought back by an undo stands where it stood.
     const int row = int(parent->GetChildren().indexOf(item));
-    if (row >= 0 && row != parentNode->indexOfChild(node))
-        parentNode->insertChild(row, parentNode->takeChild(parentNode->indexOfChild(node)));
+    if (row >= 0 && row < parentNode->childCount())
+        parentNode->insertChild(row, node);
+    else
+        parentNode->addChild(node);
     // As a rebuild would: the drive itself as well as its children.
     registerNotifyClient(item);
     for (IItem *child : item->GetChildren())
         registerNotifyClient(child);
-    insertChildren(node, item);
+    expandSubtree(node);
     parentNode->setExpanded(true);
     m_pTree->viewport()->repaint();
     m_pLastAdded = item;

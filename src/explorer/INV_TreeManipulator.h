@@ -103,8 +103,11 @@ private:
     static IItem *itemOf(const QTreeWidgetItem *node);
     // The node that shows the item, or null when it has none in this tree.
     QTreeWidgetItem *nodeOf(const IItem *item) const;
-    QTreeWidgetItem *insertNode(QTreeWidgetItem *parent, IItem *item);
-    void insertChildren(QTreeWidgetItem *node, IItem *item);
+    // The node of the item with the nodes of all items below it, in no tree
+    // yet; the caller inserts it and opens it.
+    QTreeWidgetItem *makeSubtree(IItem *item);
+    // Opens every node of the subtree that has children, the lowest first.
+    static void expandSubtree(QTreeWidgetItem *node);
     void forgetNodes(QTreeWidgetItem *node);
     void registerNotifyClient(IItem *drive);
     void setLabel(IItem *item);

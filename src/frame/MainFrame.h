@@ -22,7 +22,9 @@ class CPlugInToolManager;
 class CRecentFileList;
 class CRibbonStatusBarEx;
 class CSplashScreenEx;
+class CUI_LayoutBase;
 class CUI_LayoutManager;
+class CUI_RibbionLayout;
 class CWorkspaceState;
 class ICommandHandler;
 class IUIProvider;
@@ -130,7 +132,10 @@ private:
     int CreateExplorerPane();
     void CreateUndoHistoryPane();
     void CreatePlugInPanes();
-    void AddToolButtons();
+    // What a layout gets once it is built: the ribbon the buttons of the tool
+    // windows, the classic toolbars the buttons the user chose.
+    void CompleteLayout(CUI_LayoutBase &layout);
+    void AddToolButtons(CUI_RibbionLayout &ribbon);
     void AttachToModel();
     void DetachFromModel();
     void PlaceFirstTime();

@@ -65,7 +65,6 @@ bool CMainFrame::LoadFrame()
     const int style = m_pLayoutManager->GetCurrentStyle();
     if (!m_pWorkspace->RestoreWindow(*this, style))
         PlaceFirstTime();
-    ToolbarButtons::applyStored(*m_pLayoutManager, m_commands, *m_pWorkspace);
     connect(m_pDocuments, &QMdiArea::subWindowActivated, this, [this] {
         UpdateTitle();
         m_wndStatusBar->ShowActiveZoom();
@@ -204,14 +203,22 @@ void CMainFrame::CreatePlugInPanes()
         }
     }
     m_pPlugInTools->Init(&m_services);
-    AddToolButtons();
+    // From here on the tool windows are known to every layout that is built.
+    m_pLayoutManager->SetBuiltHook([this](CUI_LayoutBase &layout) { CompleteLayout(layout); });
+}
+
+void CMainFrame::CompleteLayout(CUI_LayoutBase &layout)
+{
+    if (auto *ribbon = dynamic_cast<CUI_RibbionLayout *>(&layout))
+        AddToolButtons(*ribbon);
+    else if (auto *classic = dynamic_cast<CUI_ClassicLayout *>(&layout))
+        ToolbarButtons::applyStored(*classic, m_commands, *m_pWorkspace);
 }
 
 // The ribbon's buttons for the tool windows, in the order of the menus' entries.
-void CMainFrame::AddToolButtons()
+void CMainFrame::AddToolButtons(CUI_RibbionLayout &ribbon)
 {
-    auto *ribbon = dynamic_cast<CUI_RibbionLayout *>(m_pLayoutManager->GetLayout(int(Opt::kUIStyleRibbon)));
-    RibbonBar *bar = ribbon ? ribbon->ribbonBar() : nullptr;
+    RibbonBar *bar = ribbon.ribbonBar();
     if (!bar)
         return;
     QList<QAction *> entries = m_pPlugInTools->ToolActions();

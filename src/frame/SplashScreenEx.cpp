@@ -1,5 +1,7 @@
 #include "frame/SplashScreenEx.h"
 
+#include "framework/RawPicture.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -11,9 +13,10 @@ namespace {
 const QString kSplashFont = QStringLiteral("Segoe UI");
 constexpr int kSplashFontPoints = 9;
 
+// Bare pixels, read in place: decoding a PNG would be the splash's largest cost.
 QString bitmapPath(unsigned id)
 {
-    return QStringLiteral(":/bitmaps/%1.png").arg(id);
+    return QStringLiteral(":/bitmaps/%1.raw").arg(id);
 }
 
 QRect screenArea()
@@ -48,7 +51,7 @@ int CSplashScreenEx::Create(QWidget *owner)
 
 int CSplashScreenEx::SetBitmap(unsigned id)
 {
-    QPixmap picture(bitmapPath(id));
+    const QPixmap picture = QPixmap::fromImage(RawPicture::fromResource(bitmapPath(id)));
     if (picture.isNull())
         return 0;
     m_bitmap = picture;
@@ -110,8 +113,11 @@ void CSplashScreenEx::Hide()
 
 void CSplashScreenEx::ShowText(const QString &text)
 {
-    m_strText = text;
-    repaint();
+    // Only the line of text changes: the picture around it stays on screen.
+    if (text != m_strText) {
+        m_strText = text;
+        repaint(m_rcText);
+    }
     // Lets the window system map and draw the window while start-up, which
     // runs before the event loop, goes on.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -45,7 +45,8 @@ public:
     void Show();
     void Hide();
 
-    // Sets the progress text and repaints at once, without the event loop.
+    // Sets the progress text and repaints its rectangle at once, without the
+    // event loop; the same text again is not drawn again.
     void ShowText(const QString &text);
 
     // The main frame's splash: created, picture and font set, white progress

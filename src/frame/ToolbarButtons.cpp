@@ -1,7 +1,6 @@
 #include "frame/ToolbarButtons.h"
 
 #include "frame/UI_ClassicLayout.h"
-#include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
 #include "framework/CommandAction.h"
 #include "pack/ToolBarResource.h"
@@ -71,13 +70,10 @@ void apply(QToolBar &bar, unsigned toolBarId, CCommandManager &commands, const Q
     removeStraySeparators(bar);
 }
 
-void applyStored(const CUI_LayoutManager &layouts, CCommandManager &commands, const CWorkspaceState &state)
+void applyStored(const CUI_ClassicLayout &classic, CCommandManager &commands, const CWorkspaceState &state)
 {
-    const auto *classic = dynamic_cast<const CUI_ClassicLayout *>(layouts.GetLayout(1));
-    if (!classic)
-        return;
     for (unsigned id : CUI_ClassicLayout::kToolBars) {
-        QToolBar *bar = classic->toolBar(id);
+        QToolBar *bar = classic.toolBar(id);
         const QList<unsigned> hidden = state.HiddenButtons(id);
         if (bar && !hidden.isEmpty())
             apply(*bar, id, commands, hidden);

@@ -3,7 +3,7 @@
 #include <QList>
 
 class CCommandManager;
-class CUI_LayoutManager;
+class CUI_ClassicLayout;
 class CWorkspaceState;
 class QToolBar;
 
@@ -19,6 +19,6 @@ QList<unsigned> resourceButtons(unsigned toolBarId, CCommandManager &commands);
 void apply(QToolBar &bar, unsigned toolBarId, CCommandManager &commands, const QList<unsigned> &hidden);
 
 // Applies what the workspace section holds to every toolbar of the classic layout.
-void applyStored(const CUI_LayoutManager &layouts, CCommandManager &commands, const CWorkspaceState &state);
+void applyStored(const CUI_ClassicLayout &classic, CCommandManager &commands, const CWorkspaceState &state);
 
 } // namespace ToolbarButtons

@@ -7,20 +7,34 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include <utility>
+
+namespace {
+std::unique_ptr<CUI_LayoutBase> makeLayout(int style)
+{
+    if (style == int(Opt::kUIStyleClassic))
+        return std::make_unique<CUI_ClassicLayout>();
+    if (style == int(Opt::kUIStyleRibbon))
+        return std::make_unique<CUI_RibbionLayout>();
+    return nullptr;
+}
+} // namespace
+
 CUI_LayoutManager::~CUI_LayoutManager() = default;
 
 void CUI_LayoutManager::Init(QMainWindow *frame, CCommandManager *commands)
 {
-    m_mapLayouts[int(Opt::kUIStyleClassic)] = std::make_unique<CUI_ClassicLayout>();
-    m_mapLayouts[int(Opt::kUIStyleRibbon)] = std::make_unique<CUI_RibbionLayout>();
-    // A layout whose creation fails stays and is shown like the other.
-    for (const auto &[style, layout] : m_mapLayouts) {
-        layout->m_pFrame = frame;
-        layout->m_pCommands = commands;
-        layout->Create();
-        layout->Hide();
-    }
     m_pFrame = frame;
+    m_pCommands = commands;
+}
+
+void CUI_LayoutManager::SetBuiltHook(BuiltHook hook)
+{
+    m_builtHook = std::move(hook);
+    if (!m_builtHook)
+        return;
+    for (const auto &[style, layout] : m_mapLayouts)
+        m_builtHook(*layout);
 }
 
 void CUI_LayoutManager::ShowInitial(int style)
@@ -39,8 +53,8 @@ void CUI_LayoutManager::SwitchTo(int style)
 {
     if (style == m_nCurrentStyle)
         return;
-    CUI_LayoutBase *next = GetLayout(style);
     CUI_LayoutBase *current = GetLayout(m_nCurrentStyle);
+    CUI_LayoutBase *next = current ? GetLayout(style) : nullptr;
     if (!next || !current)
         return;
     current->Hide();
@@ -51,8 +65,20 @@ void CUI_LayoutManager::SwitchTo(int style)
 
 CUI_LayoutBase *CUI_LayoutManager::GetLayout(int style) const
 {
-    const auto it = m_mapLayouts.find(style);
-    return it == m_mapLayouts.end() ? nullptr : it->second.get();
+    if (const auto it = m_mapLayouts.find(style); it != m_mapLayouts.end())
+        return it->second.get();
+    std::unique_ptr<CUI_LayoutBase> layout = m_pFrame ? makeLayout(style) : nullptr;
+    if (!layout)
+        return nullptr;
+    layout->m_pFrame = m_pFrame;
+    layout->m_pCommands = m_pCommands;
+    // A layout whose creation fails stays and is shown like the other.
+    layout->Create();
+    layout->Hide();
+    CUI_LayoutBase &built = *m_mapLayouts.emplace(style, std::move(layout)).first->second;
+    if (m_builtHook)
+        m_builtHook(built);
+    return &built;
 }
 
 void CUI_LayoutManager::PrepareClose()

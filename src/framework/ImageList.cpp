@@ -21,11 +21,22 @@ int CImageList::Add(const QImage *bitmap, QColor mask)
         }
     }
     m_images.append(image);
+    m_icons.append(QIcon());
     return int(m_images.size()) - 1;
 }
 
 QIcon CImageList::icon(int index) const
 {
-    const QImage image = m_images.value(index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    if (index < 0 || index >= m_images.size() || m_images[index].isNull())
+        return QIcon();
+    QIcon &made = m_icons[index];
+    if (made.isNull())
+        made = QIcon(QPixmap::fromImage(m_images[index]));
+    return made;
+}
+
+void CImageList::DeleteImageList()
+{
+    m_images.clear();
+    m_icons.clear();
 }

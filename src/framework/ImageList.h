@@ -17,11 +17,14 @@ public:
     int Add(const QImage *bitmap, QColor mask);
     int GetImageCount() const { return int(m_images.size()); }
     QImage image(int index) const { return m_images.value(index); }
+    // Made once per image and shared by every caller: a tree shows the same
+    // few images on thousands of nodes.
     QIcon icon(int index) const;
     QSize imageSize() const { return m_size; }
-    void DeleteImageList() { m_images.clear(); }
+    void DeleteImageList();
 
 private:
     QSize m_size;
     QList<QImage> m_images;
+    mutable QList<QIcon> m_icons; // beside m_images; null until first asked for
 };

@@ -16,6 +16,9 @@
 #include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
+#include <QTreeWidgetItem>
+
+#include <memory>
 
 using namespace ExplorerTest;
 
@@ -61,6 +64,25 @@ TEST_F(ExplorerPaneTest, PaneShowsItsCaptionAndTheTreeUnderItsControlId)
     EXPECT_EQ(pane->GetTree()->imageList(), &services().GetImageList());
     makeTestProject({QStringLiteral("D1")});
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 1) << "the manipulator draws into the pane's tree";
+}
+
+TEST(ExplorerTreeNodes, AMadeNodeCarriesItsItemAndImageAndOthersCarryNone)
+{
+    ExplorerTree tree;
+    int item = 0;
+    std::unique_ptr<QTreeWidgetItem> node(tree.makeNode(QStringLiteral("Pump"), 3, &item));
+    EXPECT_EQ(node->treeWidget(), nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("Pump"));
+    EXPECT_TRUE(node->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_EQ(ExplorerTree::nodeData(node.get()), &item);
+    EXPECT_EQ(ExplorerTree::nodeImage(node.get()), 3);
+
+    QTreeWidgetItem plain(QStringList{QStringLiteral("Other")});
+    const QTreeWidgetItem *const others[] = {&plain, nullptr};
+    for (const QTreeWidgetItem *other : others) {
+        EXPECT_EQ(ExplorerTree::nodeData(other), nullptr);
+        EXPECT_EQ(ExplorerTree::nodeImage(other), 0);
+    }
 }
 
 TEST_F(ExplorerPaneTest, WithoutAManipulatorThePaneHandlesNothing)

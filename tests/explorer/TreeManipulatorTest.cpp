@@ -605,6 +605,8 @@ TEST_F(TreeManipulatorTest, AddItemInsertsTheSubtreeOpenAndRegistersDrives)
 
     EXPECT_EQ(treeText().mid(3), QStringList({QStringLiteral("  [D2]"), QStringLiteral("    [D2.G]")}));
     EXPECT_TRUE(nodeOf(project->GetProjectItem())->isExpanded());
+    EXPECT_TRUE(nodeOf(drive)->isExpanded());
+    EXPECT_EQ(ExplorerTree::nodeData(nodeOf(drive)), drive);
     EXPECT_EQ(comm.clients, QList<ICommNotifyClient *>({&manipulator()}));
 
     TestItem orphan(kGroupKey, QStringLiteral("Orphan"));

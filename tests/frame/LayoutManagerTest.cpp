@@ -185,6 +185,58 @@ TEST_F(LayoutTest, PrepareCloseDocksAFloatingMenuBar)
     EXPECT_EQ(frame.toolBarArea(menu), Qt::TopToolBarArea);
 }
 
+// The bars of a layout that was never shown cost nothing: each layout is
+// built, hidden, the first time it is needed, and the hook hears of it once.
+TEST(LayoutManager, BuildsEachLayoutWhenItIsFirstNeeded)
+{
+    CCmdTarget target;
+    CCommandManager commands(&target);
+    QMainWindow frame;
+    CUI_LayoutManager manager;
+    manager.Init(&frame, &commands);
+    QList<int> built;
+    manager.SetBuiltHook([&](CUI_LayoutBase &layout) { built.append(layout.GetStyleId()); });
+    const auto classicBars = [&frame] { return frame.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly).size(); };
+    EXPECT_EQ(classicBars(), 0);
+    EXPECT_EQ(frame.findChild<RibbonBar *>(), nullptr);
+
+    manager.ShowInitial(2);
+    EXPECT_EQ(built, QList<int>{2});
+    EXPECT_NE(frame.findChild<RibbonBar *>(), nullptr);
+    EXPECT_EQ(classicBars(), 0);
+
+    manager.SwitchTo(1);
+    EXPECT_EQ(built, (QList<int>{2, 1}));
+    EXPECT_EQ(classicBars(), 5); // the menu bar's holder and four toolbars
+    manager.SwitchTo(2);
+    manager.SwitchTo(1);
+    EXPECT_EQ(built, (QList<int>{2, 1}));
+}
+
+TEST(LayoutManager, AHookSetLaterHearsOfTheLayoutsAlreadyBuilt)
+{
+    CCmdTarget target;
+    CCommandManager commands(&target);
+    QMainWindow frame;
+    CUI_LayoutManager manager;
+    manager.Init(&frame, &commands);
+    manager.ShowInitial(1);
+    QList<int> built;
+    manager.SetBuiltHook([&](CUI_LayoutBase &layout) { built.append(layout.GetStyleId()); });
+    EXPECT_EQ(built, QList<int>{1});
+    manager.SwitchTo(2);
+    EXPECT_EQ(built, (QList<int>{1, 2}));
+}
+
+TEST(LayoutManager, WithoutInitThereIsNoLayout)
+{
+    CUI_LayoutManager manager;
+    EXPECT_EQ(manager.GetLayout(1), nullptr);
+    EXPECT_EQ(manager.GetLayout(2), nullptr);
+    manager.ShowInitial(2);
+    EXPECT_EQ(manager.GetCurrentStyle(), 0);
+}
+
 TEST(LayoutManager, BrokenRibbonResourceStillLeavesBothLayouts)
 {
     CCmdTarget target;

@@ -246,6 +246,15 @@ TEST_F(MainFrameTest, LayoutCommandsSwitchAndStoreTheStyle)
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.UIStyle"), 0), 2u);
 }
 
+// The classic layout's menu bar and toolbars are made when it is first shown.
+TEST_F(MainFrameTest, OnlyTheShownLayoutIsBuiltAtStartUp)
+{
+    ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2);
+    EXPECT_TRUE(m_frame->findChildren<QMenuBar *>().isEmpty());
+    EXPECT_TRUE(m_frame->OnCommand(ID_VIEW_CLASSIC));
+    EXPECT_EQ(m_frame->findChildren<QMenuBar *>().size(), 1);
+}
+
 TEST_F(MainFrameTest, Message1282ShowsAndHidesTheRibbonsContextCategories)
 {
     auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2))->ribbonBar();

@@ -1,10 +1,12 @@
 #include "frame/SplashScreenEx.h"
 
+#include "framework/RawPicture.h"
 #include "resource.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -97,6 +99,14 @@ TEST_F(SplashScreenTest, PictureSetsSizeTextAreaAndCentredPlace)
     splash->m_nTimeout = 0;
     splash->Show();
     EXPECT_EQ(splash->geometry(), QRect(splash->GetPosition(), size));
+}
+
+// The bundle keeps the picture as bare pixels for start-up; they are the PNG's.
+TEST(SplashPicture, TheStoredPixelsAreThoseOfThePng)
+{
+    const QImage png = QImage(QStringLiteral(":/bitmaps/%1.png").arg(IDB_SPLASH)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(RawPicture::fromResource(QStringLiteral(":/bitmaps/%1.raw").arg(IDB_SPLASH)), png);
 }
 
 TEST_F(SplashScreenTest, MissingPictureLeavesNoSize)
@@ -202,6 +212,39 @@ TEST_F(SplashScreenTest, StartupSplashDrawsWhiteTextOnOneLine)
     EXPECT_EQ(splash->m_uTextFormat, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine));
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->parentWidget(), &owner);
+}
+
+// Records the rectangles that a widget is asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+};
+
+// A start-up step draws its line of text only; the same text again draws nothing.
+TEST_F(SplashScreenTest, AStepRepaintsOnlyItsTextRectangle)
+{
+    QWidget owner;
+    CSplashScreenEx *splash = CSplashScreenEx::CreateStartupSplash(&owner);
+    m_splash = splash;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    PaintRecorder paints;
+    splash->installEventFilter(&paints);
+    splash->ShowText(QStringLiteral("Creating StatusBar"));
+    ASSERT_EQ(paints.rects.size(), 1);
+    EXPECT_TRUE(splash->m_rcText.contains(paints.rects.first()));
+    EXPECT_EQ(splash->m_strText, QStringLiteral("Creating StatusBar"));
+    splash->ShowText(QStringLiteral("Creating StatusBar"));
+    EXPECT_EQ(paints.rects.size(), 1);
+    splash->removeEventFilter(&paints);
 }
 
 // A text wider than the rectangle is cut at its edge and not wrapped below it.

@@ -303,6 +303,26 @@ bool drawsColour(const QIcon &icon, const QColor &colour)
 }
 } // namespace
 
+// Read only when first drawn, the icon draws what its file draws at every
+// size and scale.
+TEST(CommandManager, AnIconDrawsItsFileAtEverySizeAndScale)
+{
+    ScriptedTarget target;
+    CCommandManager commands(&target);
+    const QIcon icon = commands.action(40070)->icon();
+    const QIcon file(commands.resourceRoot() + QStringLiteral("/icons/save.svg"));
+    ASSERT_FALSE(file.isNull());
+    for (const int size : {16, 24, 32}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << size << " px at " << scale);
+            const QPixmap drawn = icon.pixmap(QSize(size, size), scale);
+            EXPECT_EQ(drawn.deviceIndependentSize().toSize(), QSize(size, size));
+            EXPECT_EQ(drawn.toImage(), file.pixmap(QSize(size, size), scale).toImage());
+        }
+    }
+    EXPECT_EQ(icon.actualSize(QSize(48, 48)), file.actualSize(QSize(48, 48)));
+}
+
 TEST(CommandManager, UnderADarkPaletteTheIconOutlinesTakeTheTextColour)
 {
     const QPalette before = QGuiApplication::palette();

@@ -119,6 +119,24 @@ TEST_F(ModelFolderTest, ASecondFileOfTheSameModelAndVersionIsSkipped)
     EXPECT_EQ(loadCatalogue(), QStringList{QStringLiteral("K240 1.6")});
 }
 
+// Loading the plug-in reads no model file: the catalogue reads them when it
+// is first asked, and then once only.
+TEST_F(ModelFolderTest, TheModelFilesAreReadWhenTheCatalogueIsFirstAsked)
+{
+    writeModel(QStringLiteral("a.json"), goodBytes);
+    manager.LoadPlugin(folder.filePath(QStringLiteral("libVelmoraCore.so")));
+    IAppFactory *factory = manager.FindFactory(QStringLiteral("Drive"));
+    ASSERT_NE(factory, nullptr);
+    QJsonObject later = QJsonDocument::fromJson(goodBytes).object();
+    later[u"version"] = QStringLiteral("9.9");
+    writeModel(QStringLiteral("b.json"), QJsonDocument(later).toJson());
+    EXPECT_EQ(catalogueLines(*factory->GetModelCatalog()),
+              (QStringList{QStringLiteral("K240 1.6"), QStringLiteral("K240 9.9")}));
+    writeModel(QStringLiteral("c.json"), QByteArray("not a model"));
+    QFile::remove(folder.filePath(QStringLiteral("velmora-models/b.json")));
+    EXPECT_EQ(factory->GetModelCatalog()->GetCount(), 2);
+}
+
 namespace {
 using Change = std::function<void(QJsonObject &)>;
 

@@ -1,0 +1,242 @@
+// The explorer shown for projects of 1,000 and 10,000 drives of the real
+// plug-in (a rebuild of the docked pane's tree, laid out and painted) against
+// a raw QTreeWidget in the same kind of window that is filled with the same
+// nodes, texts, icons and open state, measured in the same run.
+
+#include "BenchPlugin.h"
+#include "RepeatedRuns.h"
+#include "TimeRatioReporter.h"
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/INV_TreeManipulator.h"
+#include "framework/ImageList.h"
+#include "host/AppImpl.h"
+#include "host/ApplicationManager.h"
+#include "host/IItemCreator.h"
+#include "host/IUIProvider.h"
+#include "pellux/IItem.h"
+#include "pellux/Utils.h"
+#include "project/INV_Project.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QResource>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kWidth = 1280;
+constexpr int kHeight = 820;
+
+// Lets the shown window lay out and paint what changed.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+}
+
+// A node of the tree as the raw reference shows it.
+struct PlainNode
+{
+    int parent; // index of the parent node, -1 at the top
+    QString text;
+    int image;
+};
+
+void flatten(IItem *item, int parent, CAppImpl &services, std::vector<PlainNode> &nodes)
+{
+    const int index = int(nodes.size());
+    nodes.push_back({parent, item->GetLabel(), services.GetImageIndex(item->GetTypeKey())});
+    for (IItem *child : item->GetChildren())
+        flatten(child, index, services, nodes);
+}
+
+struct Project
+{
+    explicit Project(int drives);
+
+    QTemporaryDir folder;
+    CINV_Project project{benchLinks()};
+    // Lives as long as the drives, which keep it as a notification client.
+    CINV_TreeManipulator manipulator{project, *benchPlugins().GetAppImpl()};
+};
+
+Project::Project(int drives)
+{
+    const ProjectCreateInfo info{QStringLiteral("Bench"), folder.filePath(QStringLiteral("bench.vmproj")),
+                                 QStringLiteral("Drive 1"), QStringLiteral("K240"), QStringLiteral("1.6")};
+    if (!project.Create(info)) {
+        std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
+        return;
+    }
+    IItemCreator *creator = project.GetItemCreator();
+    for (int i = 2; i <= drives; ++i) {
+        project.GetProjectItem()->AddChild(
+            creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
+    }
+}
+
+// The program's window parts that matter here: the explorer pane docked on
+// the left, the plug-in's panes on the right, shown at a usual size.
+struct ExplorerWindow
+{
+    ExplorerWindow();
+    ~ExplorerWindow();
+
+    CAppImpl &services = *benchPlugins().GetAppImpl();
+    QMainWindow window;
+    CExplorerPane *pane = new CExplorerPane(&window);
+};
+
+ExplorerWindow::ExplorerWindow()
+{
+    window.addDockWidget(Qt::LeftDockWidgetArea, pane);
+    // The plug-in registers its item images while it makes its panes.
+    for (IUIProvider *provider : benchPlugins().GetUIProviders()) {
+        QList<PaneEntry> panes;
+        provider->CreatePanes(&window, panes);
+        for (const PaneEntry &entry : std::as_const(panes)) {
+            services.RegisterPane(entry.strName, entry.pPane);
+            window.addDockWidget(Qt::RightDockWidgetArea, entry.pPane);
+        }
+    }
+    window.resize(kWidth, kHeight);
+    window.show();
+    settle();
+}
+
+ExplorerWindow::~ExplorerWindow()
+{
+    services.DestroyPanes();
+}
+
+std::map<int, std::unique_ptr<Project>> g_projects;
+std::unique_ptr<ExplorerWindow> g_window;
+
+Project &projectOf(int drives)
+{
+    std::unique_ptr<Project> &made = g_projects[drives];
+    if (!made)
+        made = std::make_unique<Project>(drives);
+    return *made;
+}
+
+ExplorerWindow &window()
+{
+    if (!g_window)
+        g_window = std::make_unique<ExplorerWindow>();
+    return *g_window;
+}
+
+double countNodes(QTreeWidget &tree)
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++count;
+    return count;
+}
+
+void explorerShown(benchmark::State &state, int drives)
+{
+    Project &project = projectOf(drives);
+    ExplorerWindow &shown = window();
+    CINV_TreeManipulator &manipulator = project.manipulator;
+    shown.pane->AttachManipulator(&manipulator, &shown.services);
+    for (auto _ : state) {
+        manipulator.RebuildTree(nullptr);
+        settle();
+    }
+    state.counters["nodes"] = countNodes(*shown.pane->GetTree());
+    manipulator.ClearTree();
+    shown.pane->AttachManipulator(nullptr, nullptr);
+}
+
+// The same nodes put into a plain tree the quick way: made detached, inserted
+// once and opened with one expandAll, one icon per image.
+void rawTree(benchmark::State &state, int drives)
+{
+    Project &project = projectOf(drives);
+    CAppImpl &services = *benchPlugins().GetAppImpl();
+    std::vector<PlainNode> nodes;
+    for (IItem *top : project.project.GetRoot()->GetChildren())
+        flatten(top, -1, services, nodes);
+    const CImageList &images = services.GetImageList();
+    QList<QIcon> icons;
+    for (int i = 0; i < images.GetImageCount(); ++i)
+        icons.append(images.icon(i));
+
+    QMainWindow window;
+    auto *dock = new QDockWidget(&window);
+    auto *tree = new QTreeWidget(dock);
+    tree->setHeaderHidden(true);
+    tree->setUniformRowHeights(true);
+    dock->setWidget(tree);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.resize(kWidth, kHeight);
+    window.show();
+    settle();
+    std::vector<QTreeWidgetItem *> made(nodes.size());
+    for (auto _ : state) {
+        tree->clear();
+        QList<QTreeWidgetItem *> tops;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            auto *item = new QTreeWidgetItem;
+            item->setText(0, nodes[i].text);
+            item->setIcon(0, icons.value(nodes[i].image));
+            made[i] = item;
+            if (nodes[i].parent < 0)
+                tops.append(item);
+            else
+                made[size_t(nodes[i].parent)]->addChild(item);
+        }
+        tree->addTopLevelItems(tops);
+        tree->expandAll();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        settle();
+    }
+    state.counters["nodes"] = double(nodes.size());
+}
+
+// Named with their size, so that the ratios pair them by name.
+void registerSizes()
+{
+    for (const int drives : {1000, 10000}) {
+        const std::string size = std::to_string(drives);
+        withRange(benchmark::RegisterBenchmark(("BM_ExplorerShown/" + size).c_str(), explorerShown, drives), 5)
+            ->Unit(benchmark::kMillisecond);
+        withRange(benchmark::RegisterBenchmark(("BM_RawTree/" + size).c_str(), rawTree, drives), 5)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
+    Utils::ReloadStrings();
+    benchPlugins().LoadCorePlugin();
+    registerSizes();
+    std::vector<char *> arguments = interleavedArguments(argc, argv);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    TimeRatioReporter reporter({{"BM_ExplorerShown/1000", "BM_RawTree/1000", "(goal <= 1.5)"},
+                                {"BM_ExplorerShown/10000", "BM_RawTree/10000", "(goal <= 1.5)"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_window.reset();
+    g_projects.clear();
+    benchPlugins().UnloadAll();
+    return 0;
+}
