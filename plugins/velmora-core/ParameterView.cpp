@@ -127,6 +127,9 @@ bool CParameterView::SelectParameter(const QString &code)
     for (const QTableWidgetItem *cell : found) {
         if (cell->column() != kCode)
             continue;
+        // The row asked for must show, even where only changed values do.
+        if (m_pTable->isRowHidden(cell->row()))
+            m_pChangedOnly->setChecked(false);
         // The whole row shows as selected; the value stays the cell that F2 edits.
         m_pTable->selectRow(cell->row());
         m_pTable->selectionModel()->setCurrentIndex(m_pTable->model()->index(cell->row(), kValue),

@@ -9,6 +9,7 @@
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -228,4 +229,23 @@ TEST_F(ParameterViewTest, OpeningAParameterSelectsItsRowWithTheValueAsTheCurrent
     EXPECT_EQ(provider->OpenParameter(group, QStringLiteral("P9.99")), 0);
     EXPECT_EQ(titles().size(), 1);
     EXPECT_EQ(table()->currentIndex(), current);
+}
+
+TEST_F(ParameterViewTest, OpeningAParameterThatTheFilterHidesShowsAllValues)
+{
+    makeFrame();
+    IItem *group = child(drive, kAccel);
+    ASSERT_EQ(openView(group), 1);
+    auto *changedOnly = activeView()->findChild<QCheckBox *>(QStringLiteral("changedOnly"));
+    ASSERT_NE(changedOnly, nullptr);
+    changedOnly->setChecked(true);
+    ASSERT_TRUE(table()->isRowHidden(1));
+
+    auto *provider =
+        dynamic_cast<ISearchProvider *>(CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
+    ASSERT_EQ(provider->OpenParameter(group, QStringLiteral("P2.01")), 1);
+    EXPECT_FALSE(changedOnly->isChecked());
+    EXPECT_FALSE(table()->isRowHidden(table()->currentRow()));
+    EXPECT_EQ(table()->item(table()->currentRow(), 0)->text(), QStringLiteral("P2.01"));
+    changedOnly->setChecked(false); // later views start with every value
 }
