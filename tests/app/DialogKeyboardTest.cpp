@@ -49,34 +49,22 @@ void examineNextModal(KeyboardReport &report)
     });
 }
 
-class DialogKeyboardTest : public ProgramFrameFixture
+class DialogKeyboardTest : public ShownFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFrameFixture::SetUp();
+        ShownFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        showFrameWith(m_dialogs);
         m_model->treeManipulator().SetAddObjectDialog(AddObjectDialogFor(m_frame.get()));
-        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
-    }
-
-    QString storedProject()
-    {
-        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
-        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
-                                  QStringLiteral("1.6")}),
-                  1);
-        IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
-                                                           QStringLiteral("1.6"));
-        fan->GetDriveData()
-            ->GetPropertyGroup(QStringLiteral("Acceleration/Deceleration"))
-            ->SetInt(QStringLiteral("P2.00"), 125);
-        project.GetProjectItem()->AddChild(fan);
-        EXPECT_EQ(project.Save(), 1);
-        return file;
+        // Two drives of one model with a difference, for the detailed comparison.
+        openInFrame(storeProject(QStringLiteral("plant.vmproj"),
+                                 {{QStringLiteral("Pump")},
+                                  {QStringLiteral("Fan"),
+                                   QStringLiteral("K240"),
+                                   QStringLiteral("1.6"),
+                                   {{QStringLiteral("Acceleration/Deceleration"), QStringLiteral("P2.00"), 125}}}}));
     }
 
     IItem *drive(int index) const { return project().GetProjectItem()->GetChildren().at(index); }
@@ -91,8 +79,6 @@ protected:
         EXPECT_EQ(report.unreachable.join(QStringLiteral(", ")).toStdString(), "") << expectedClass;
         EXPECT_TRUE(report.escapeCancels) << expectedClass;
     }
-
-    CProjectDialogs m_dialogs;
 };
 
 struct FrameCommand

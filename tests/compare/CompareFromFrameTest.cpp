@@ -43,32 +43,19 @@ namespace {
 const QString kAccel = QStringLiteral("Acceleration/Deceleration");
 
 // The main frame on the real core plug-in with the program's own project dialogs.
-class CompareFromFrameTest : public ProgramFrameFixture
+class CompareFromFrameTest : public ShownFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFrameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        showFrameWith(m_dialogs);
-    }
-
-    // A stored project "Plant" with the drives, P2.00 of each set to the value.
+    // A stored project "Plant" with the drives (K240 1.6), P2.00 of each set to the value.
     QString storedProject(const QString &name, const QStringList &drives, int accelerationTime)
     {
-        const QString file = m_folder.filePath(name + QStringLiteral(".vmproj"));
-        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(project.Create(
-                      {QStringLiteral("Plant"), file, drives.first(), QStringLiteral("K240"), QStringLiteral("1.6")}),
-                  1);
-        for (qsizetype i = 1; i < drives.size(); ++i)
-            project.GetProjectItem()->AddChild(
-                project.GetItemCreator()->CreateDrive(drives[i], QStringLiteral("K240"), QStringLiteral("1.6")));
-        for (IItem *drive : project.GetProjectItem()->GetChildren())
-            drive->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), accelerationTime);
-        EXPECT_EQ(project.Save(), 1);
-        return file;
+        QList<StoredDrive> stored;
+        for (const QString &drive : drives)
+            stored.append({drive,
+                           QStringLiteral("K240"),
+                           QStringLiteral("1.6"),
+                           {{kAccel, QStringLiteral("P2.00"), accelerationTime}}});
+        return storeProject(name + QStringLiteral(".vmproj"), stored);
     }
     QStringList explorerRows() const
     {
@@ -82,8 +69,6 @@ protected:
         const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
         return bar->elementText(bar->indexOf(ID_STATUS_DRIVE));
     }
-
-    CProjectDialogs m_dialogs;
 };
 
 struct SeenInDialog

@@ -28,30 +28,18 @@ const QString kAcceleration = QStringLiteral("Acceleration/Deceleration");
 
 // The main frame on the real core plug-in with a project of a pump
 // (K240 1.6) and a fan (K280 2.0).
-class ProjectSearchFromFrameTest : public ProgramFrameFixture
+class ProjectSearchFromFrameTest : public ShownFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFrameFixture::SetUp();
+        ShownFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        showFrameWith(m_dialogs);
-        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
+        openInFrame(storeProject(QStringLiteral("plant.vmproj"),
+                                 {{QStringLiteral("Pump")},
+                                  {QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")}}));
         QApplication::setActiveWindow(m_frame.get());
-    }
-
-    QString storedProject()
-    {
-        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
-        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
-                                  QStringLiteral("1.6")}),
-                  1);
-        project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(
-            QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
-        EXPECT_EQ(project.Save(), 1);
-        return file;
     }
 
     ProjectSearchPanel &search() const { return *m_frame->explorerPane()->GetSearch(); }
@@ -77,8 +65,6 @@ protected:
         QMdiSubWindow *window = m_frame->documentArea()->activeSubWindow();
         return window ? window->widget()->findChild<QTableWidget *>(QStringLiteral("parameters")) : nullptr;
     }
-
-    CProjectDialogs m_dialogs;
 };
 
 struct OpenCase

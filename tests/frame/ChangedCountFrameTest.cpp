@@ -23,30 +23,19 @@ constexpr int kValueColumn = 2;
 
 // The main frame on the real core plug-in: a stored project "Plant" with
 // the drive "Pump", whose P2.01 (default 10.0 s) is stored as 25.0 s.
-class ChangedCountFrameTest : public ProgramFrameFixture
+class ChangedCountFrameTest : public ShownFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFrameFixture::SetUp();
+        ShownFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        showFrameWith(m_dialogs);
-        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
+        openInFrame(storeProject(QStringLiteral("plant.vmproj"), {{QStringLiteral("Pump"),
+                                                                   QStringLiteral("K240"),
+                                                                   QStringLiteral("1.6"),
+                                                                   {{kAccel, QStringLiteral("P2.01"), 250}}}}));
         m_pDrive = project().GetProjectItem()->GetChildren().first();
-    }
-
-    QString storedProject()
-    {
-        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
-        CINV_Project stored(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(stored.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
-                                 QStringLiteral("1.6")}),
-                  1);
-        IDriveData *drive = stored.GetProjectItem()->GetChildren().first()->GetDriveData();
-        drive->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.01"), 250);
-        EXPECT_EQ(stored.Save(), 1);
-        return file;
     }
     QString driveNodeText() const { return static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle())->text(0); }
     // The accel group's view, opened through the plug-in's UI handler.
@@ -62,7 +51,6 @@ protected:
         return m_frame->findChild<QTableWidget *>(QStringLiteral("parameters"));
     }
 
-    CProjectDialogs m_dialogs;
     IItem *m_pDrive = nullptr;
 };
 

@@ -61,36 +61,20 @@ template<class T> void onModal(const std::function<void(T &)> &work)
 
 // The main frame on the real core plug-in with a project of two drives, the
 // pump's acceleration time changed from its default.
-class PrintFromFrameTest : public ProgramFrameFixture
+class PrintFromFrameTest : public ShownFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFrameFixture::SetUp();
+        ShownFrameFixture::SetUp();
         if (HasFatalFailure())
             return;
-        showFrameWith(m_dialogs);
-        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storedProject())), 1);
-    }
-
-    QString storedProject()
-    {
-        const QString file = m_folder.filePath(QStringLiteral("plant.vmproj"));
-        CINV_Project project(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
-                                  QStringLiteral("1.6")}),
-                  1);
-        IItemCreator *creator = project.GetItemCreator();
-        project.GetProjectItem()->AddChild(
-            creator->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")));
-        project.GetProjectItem()
-            ->GetChildren()
-            .first()
-            ->GetDriveData()
-            ->GetPropertyGroup(kAcceleration)
-            ->SetInt(QStringLiteral("P2.00"), 125);
-        EXPECT_EQ(project.Save(), 1);
-        return file;
+        openInFrame(storeProject(QStringLiteral("plant.vmproj"),
+                                 {{QStringLiteral("Pump"),
+                                   QStringLiteral("K240"),
+                                   QStringLiteral("1.6"),
+                                   {{kAcceleration, QStringLiteral("P2.00"), 125}}},
+                                  {QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0")}}));
     }
 
     // Opens the parameter view of the pump's acceleration group.
@@ -114,8 +98,6 @@ protected:
         EXPECT_TRUE(m_frame->OnCommand(ID_FILE_EXPORT_PDF));
         return file;
     }
-
-    CProjectDialogs m_dialogs;
 };
 
 TEST_F(PrintFromFrameTest, ExportToPdfTakesTheActiveParameterViewOrElseTheWholeProject)

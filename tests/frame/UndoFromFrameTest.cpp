@@ -25,10 +25,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -43,36 +43,24 @@ const QString kAccel = QStringLiteral("Acceleration/Deceleration");
 const QString kAccelCode = QStringLiteral("P2.00"); // 0.0 to 6000.0 s, one decimal
 constexpr int kValueColumn = 2;
 
-class UndoFromFrameTest : public ProgramFrameFixture
+class UndoFromFrameTest : public ShownFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFrameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        showFrameWith(m_dialogs);
-    }
-
     // Stores the project "Plant" with the drives Pump 1 to Pump 3 under the
     // file name; P2.00 of Pump 2 is 120 (12.0 s), the others keep the default.
     QString storePlant(const QString &fileName)
     {
-        const QString file = m_folder.filePath(fileName);
-        CINV_Project stored(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
-        EXPECT_EQ(stored.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump 1"), QStringLiteral("K240"),
-                                 QStringLiteral("1.6")}),
-                  1);
-        for (const QString &name : {QStringLiteral("Pump 2"), QStringLiteral("Pump 3")})
-            stored.GetProjectItem()->AddChild(
-                stored.GetItemCreator()->CreateDrive(name, QStringLiteral("K240"), QStringLiteral("1.6")));
-        accelOf(stored.GetProjectItem()->GetChildren().at(1))->SetInt(kAccelCode, 120);
-        EXPECT_EQ(stored.Save(), 1);
-        return file;
+        return storeProject(
+            fileName,
+            {{QStringLiteral("Pump 1")},
+             {QStringLiteral("Pump 2"), QStringLiteral("K240"), QStringLiteral("1.6"), {{kAccel, kAccelCode, 120}}},
+             {QStringLiteral("Pump 3")}});
     }
     void openPlant(const QString &fileName = QStringLiteral("plant.vmproj"))
     {
-        ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(storePlant(fileName))), 1);
+        openInFrame(storePlant(fileName));
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(changed());
     }
 
@@ -183,8 +171,6 @@ protected:
         manipulator().AddObject();
         manipulator().SetAddObjectDialog(nullptr);
     }
-
-    CProjectDialogs m_dialogs;
 };
 
 const QStringList kPlantDrives = {QStringLiteral("Pump 1"), QStringLiteral("Pump 2"), QStringLiteral("Pump 3")};
@@ -328,7 +314,8 @@ TEST_F(UndoFromFrameTest, TheCommandsAreDisabledWithoutAStepAndNameTheStepOtherw
     EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->text(), QStringLiteral("&Redo Rename drive Pump 1 to Pump A"));
     // A button shows the short label, its tooltip the step.
     EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->iconText(), QStringLiteral("Redo"));
-    EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->toolTip(), QStringLiteral("Redo Rename drive Pump 1 to Pump A"));
+    EXPECT_EQ(m_frame->commands().action(ID_EDIT_REDO)->toolTip(),
+              QStringLiteral("Redo Rename drive Pump 1 to Pump A"));
     EXPECT_FALSE(m_frame->commands().action(ID_EDIT_UNDO)->isEnabled());
 }
 

@@ -2,7 +2,10 @@
 
 #include "explorer/ProjectDialogs.h"
 #include "host/IAppFactory.h"
+#include "host/IDriveData.h"
+#include "host/IItemCreator.h"
 #include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
 #include "project/INV_Project.h"
 #include "support/TestEnvironment.h"
 
@@ -47,4 +50,35 @@ void ProgramFrameFixture::showFrameWith(CProjectDialogs &dialogs)
     dialogs.setParentWindow(m_frame.get());
     m_frame->resize(1000, 700);
     m_frame->show();
+}
+
+void ShownFrameFixture::SetUp()
+{
+    ProgramFrameFixture::SetUp();
+    if (!HasFatalFailure())
+        showFrameWith(m_dialogs);
+}
+
+QString ShownFrameFixture::storeProject(const QString &fileName, const QList<StoredDrive> &drives)
+{
+    const QString file = m_folder.filePath(fileName);
+    CINV_Project stored(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
+    const StoredDrive &first = drives.first();
+    EXPECT_EQ(stored.Create({QStringLiteral("Plant"), file, first.name, first.model, first.version}), 1);
+    for (qsizetype i = 1; i < drives.size(); ++i) {
+        stored.GetProjectItem()->AddChild(
+            stored.GetItemCreator()->CreateDrive(drives[i].name, drives[i].model, drives[i].version));
+    }
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        IDriveData *data = stored.GetProjectItem()->GetChildren().at(i)->GetDriveData();
+        for (const StoredValue &value : drives[i].values)
+            data->GetPropertyGroup(value.group)->SetInt(value.code, value.value);
+    }
+    EXPECT_EQ(stored.Save(), 1);
+    return file;
+}
+
+void ShownFrameFixture::openInFrame(const QString &file)
+{
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(file)), 1);
 }

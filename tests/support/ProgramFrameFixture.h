@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramModel.h"
+#include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"
@@ -10,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include <memory>
 
 class COCXManager;
-class CProjectDialogs;
 class IProjectUI;
 
 // The main frame as the program builds it, on the real core plug-in: the
@@ -40,4 +42,33 @@ protected:
     CCmdTarget m_appCommands;
     CRecentFileList m_recent{0, QStringLiteral("Recent Project List"), QStringLiteral("Project%d"), 4};
     std::unique_ptr<CMainFrame> m_frame;
+};
+
+// The frame shown with the program's own project dialogs, and projects
+// stored for it to open.
+class ShownFrameFixture : public ProgramFrameFixture
+{
+protected:
+    struct StoredValue
+    {
+        QString group;
+        QString code;
+        int value; // as stored
+    };
+    struct StoredDrive
+    {
+        QString name;
+        QString model = QStringLiteral("K240");
+        QString version = QStringLiteral("1.6");
+        QList<StoredValue> values = {};
+    };
+
+    void SetUp() override;
+    // The project "Plant" with the drives in their order, stored under the
+    // file name in the test's folder; gives its path.
+    QString storeProject(const QString &fileName, const QList<StoredDrive> &drives);
+    // Opens the file as the frame's Open command does.
+    void openInFrame(const QString &file);
+
+    CProjectDialogs m_dialogs;
 };
