@@ -34,6 +34,7 @@
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "resource.h"
+#include "support/IdleUntil.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -147,20 +148,6 @@ protected:
         return VisualManager::instance().stateColor();
     }
     QString driveDisplayName() { return project().GetCurrentDrive()->GetDisplayName(); }
-    // Runs the event loop, which falls idle between events, until the condition holds.
-    static bool idleUntil(const std::function<bool()> &condition)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (condition())
-                loop.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a guard against a hang
-        loop.exec();
-        return condition();
-    }
     // The title as the window system shows it, the changed mark resolved.
     QString shownTitle() const { return m_frame->windowHandle()->title(); }
     QString messagePaneText() const
