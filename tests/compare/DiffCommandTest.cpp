@@ -5,6 +5,7 @@
 #include "project/INV_Project.h"
 #include "support/CliRunner.h"
 #include "support/LoadedPlugin.h"
+#include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -23,20 +24,18 @@ struct DriveSpec
 };
 
 // Writes project files with the real plug-in in this process.
-class DiffCommandTest : public ::testing::Test
+class DiffCommandTest : public PromptFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        PromptFixture::SetUp();
         ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
-        Prompt::install(&m_prompts);
     }
-    void TearDown() override { Prompt::install(nullptr); }
 
     QString write(const QString &file, const QList<DriveSpec> &drives)
     {
-        const QString path = m_dir.filePath(file);
+        const QString path = m_folder.filePath(file);
         CINV_Project project(LoadedPlugin::projectLinks());
         const DriveSpec &first = drives.first();
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), path, first.name, first.model, first.version}), 1);
@@ -52,9 +51,6 @@ protected:
         EXPECT_EQ(project.Save(), 1);
         return path;
     }
-
-    QTemporaryDir m_dir;
-    CScriptedPromptService m_prompts;
 };
 
 const DriveSpec kPump{QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6"), 50};
@@ -96,14 +92,14 @@ TEST_F(DiffCommandTest, DifferencesArePrintedOnePerLineInTreeOrder)
 TEST_F(DiffCommandTest, UnreadableFilesUnknownDrivesAndBadArgumentsExitTwo)
 {
     const QString a = write(QStringLiteral("a.vmproj"), {kPump});
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged.vmproj"));
+    const QString damaged = m_folder.filePath(QStringLiteral("damaged.vmproj"));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a project");
     file.close();
     const QList<QStringList> cases = {
         {QStringLiteral("diff"), a, damaged},
-        {QStringLiteral("diff"), a, m_dir.filePath(QStringLiteral("missing.vmproj"))},
+        {QStringLiteral("diff"), a, m_folder.filePath(QStringLiteral("missing.vmproj"))},
         {QStringLiteral("diff"), a, a, QStringLiteral("--drive"), QStringLiteral("Pump:Nobody")},
         {QStringLiteral("diff"), a},
         {QStringLiteral("diff"), a, a, QStringLiteral("--drive"), QStringLiteral("A:B:C")},

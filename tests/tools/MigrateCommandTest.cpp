@@ -6,6 +6,7 @@
 #include "support/CliRunner.h"
 #include "support/FileBytes.h"
 #include "support/LoadedPlugin.h"
+#include "support/PromptFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,18 +18,14 @@ namespace {
 const QString kBasic = QStringLiteral("Basic");
 
 // Projects of one K240 1.6 drive "Pump", written with the real plug-in in this process.
-class MigrateCommandTest : public ::testing::Test
+class MigrateCommandTest : public PromptFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        PromptFixture::SetUp();
         ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
-        Prompt::install(&m_prompts);
     }
-    void TearDown() override { Prompt::install(nullptr); }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // The pump's maximum frequency as given (1.5 and 1.6 allow 4000 to 40000).
     QString write(const QString &file, int maximumFrequency = 6000)
@@ -48,9 +45,6 @@ protected:
         return runCli(
             {QStringLiteral("migrate"), file, out, QStringLiteral("--drive"), drive, QStringLiteral("--to"), version});
     }
-
-    QTemporaryDir m_dir;
-    CScriptedPromptService m_prompts;
 };
 
 TEST_F(MigrateCommandTest, MovesTo15AndBackReportingTheDroppedThenTheAddedParameters)

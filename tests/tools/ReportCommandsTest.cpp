@@ -5,6 +5,7 @@
 #include "project/INV_Project.h"
 #include "support/CliRunner.h"
 #include "support/LoadedPlugin.h"
+#include "support/PromptFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,21 +21,19 @@ namespace {
 const QString kAcceleration = QStringLiteral("Acceleration/Deceleration");
 
 // Projects of two drives written with the real plug-in in this process.
-class ReportCommandsTest : public ::testing::Test
+class ReportCommandsTest : public PromptFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        PromptFixture::SetUp();
         ASSERT_NE(LoadedPlugin::manager().GetDriveFactory(), nullptr) << "the core plug-in did not load";
-        Prompt::install(&m_prompts);
     }
-    void TearDown() override { Prompt::install(nullptr); }
 
     // Pump (K240) and fan (K280); the pump's acceleration time as given.
     QString write(const QString &file, int pumpAcceleration, const QString &fan = QStringLiteral("Fan"))
     {
-        const QString path = m_dir.filePath(file);
+        const QString path = m_folder.filePath(file);
         CINV_Project project(LoadedPlugin::projectLinks());
         EXPECT_EQ(project.Create({QStringLiteral("Plant"), path, QStringLiteral("Pump"), QStringLiteral("K240"),
                                   QStringLiteral("1.6")}),
@@ -67,9 +66,6 @@ protected:
         EXPECT_EQ(result.exitCode, 0) << qPrintable(args.join(u' ')) << ": " << qPrintable(result.errText());
         return result;
     }
-
-    QTemporaryDir m_dir;
-    CScriptedPromptService m_prompts;
 };
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line breaks.
@@ -124,7 +120,7 @@ TEST_F(ReportCommandsTest, TextconvListsEveryValueSortedAndStaysTheSameAfterSave
 
 TEST_F(ReportCommandsTest, TextconvKeepsOneValuePerLineWhateverTheNamesHold)
 {
-    const QString path = m_dir.filePath(QStringLiteral("tabbed.vmproj"));
+    const QString path = m_folder.filePath(QStringLiteral("tabbed.vmproj"));
     run({QStringLiteral("new"), path, QStringLiteral("--name"), QStringLiteral("North\tPlant"),
          QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"),
          QStringLiteral("--version"), QStringLiteral("1.6")});
@@ -138,14 +134,14 @@ TEST_F(ReportCommandsTest, TextconvKeepsOneValuePerLineWhateverTheNamesHold)
 
 TEST_F(ReportCommandsTest, GitDiffThroughTextconvShowsTheOneChangedValue)
 {
-    const QString repository = m_dir.filePath(QStringLiteral("repo"));
+    const QString repository = m_folder.filePath(QStringLiteral("repo"));
     ASSERT_TRUE(QDir().mkpath(repository));
     const auto git = [&](const QStringList &args) {
         QProcess process;
         process.setWorkingDirectory(repository);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        environment.insert(QStringLiteral("HOME"), m_folder.path());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("git"),
                       QStringList{QStringLiteral("-c"), QStringLiteral("user.name=Test"), QStringLiteral("-c"),
@@ -265,7 +261,7 @@ TEST_F(ReportCommandsTest, PdfHoldsTheValuesAndKoreanNamesOnAsManyPagesAsTheyNee
 {
     const QString path = write(QStringLiteral("plant.vmproj"), 125, QStringLiteral("송풍기"));
     const auto pdf = [&](const QString &name, const QStringList &extra) {
-        const QString out = m_dir.filePath(name);
+        const QString out = m_folder.filePath(name);
         run(QStringList{QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("pdf"),
                         QStringLiteral("--output"), out}
             + extra);
@@ -299,7 +295,7 @@ TEST_F(ReportCommandsTest, PdfHoldsTheValuesAndKoreanNamesOnAsManyPagesAsTheyNee
 TEST_F(ReportCommandsTest, BadRequestsFailWithoutOutput)
 {
     const QString path = write(QStringLiteral("plant.vmproj"), 50);
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged.vmproj"));
+    const QString damaged = m_folder.filePath(QStringLiteral("damaged.vmproj"));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a project");
