@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcXmlSerializer, "torvane.xmlserializer")
 
@@ -231,4 +232,9 @@ int CXMLSerializer::Load(QIODevice &device, IItem *&item)
 int CXMLSerializer::Load(const QByteArray &bytes, IItem *&item)
 {
     return loadBytes(bytes, item, streamName());
+}
+
+int CXMLSerializer::Load(QByteArray &&bytes, IItem *&item)
+{
+    return loadBytes(std::move(bytes), item, streamName());
 }
