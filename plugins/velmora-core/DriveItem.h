@@ -48,7 +48,9 @@ public:
     void SyncGroupItems();
 
 private:
-    CParameterGroupItem *findGroupItem(const QString &name) const;
+    // The group item of that name; the search starts at expected, which then
+    // points past the item found.
+    CParameterGroupItem *findGroupItem(const QString &name, qsizetype &expected) const;
 
     DriveContext &m_context; // not owned: the factory's
     std::unique_ptr<CDriveData> m_pData;
