@@ -41,8 +41,7 @@ void CPropertyGroup::SetInt(const QString &name, int value)
         m_entries[at].value = value;
         return;
     }
-    m_entries.push_back({name, value});
-    m_hashes.push_back(hash);
+    m_entries.push_back({name, value, hash});
     if (m_entries.size() < kIndexFrom)
         return;
     // Catches up on the entries of its small days at once, then one by one.
@@ -62,7 +61,6 @@ bool CPropertyGroup::operator==(const CPropertyGroup &other) const
 void CPropertyGroup::Reserve(size_t count)
 {
     m_entries.reserve(m_entries.size() + count);
-    m_hashes.reserve(m_hashes.size() + count);
 }
 
 size_t CPropertyGroup::position(const QString &name) const
@@ -74,8 +72,8 @@ size_t CPropertyGroup::position(const QString &name, size_t hash) const
 {
     if (m_entries.size() >= kIndexFrom)
         return m_index.value(name, m_entries.size());
-    for (size_t i = 0; i < m_hashes.size(); ++i) {
-        if (m_hashes[i] == hash && m_entries[i].name == name)
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].fingerprint == hash && m_entries[i].name == name)
             return i;
     }
     return m_entries.size();

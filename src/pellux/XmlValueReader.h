@@ -19,8 +19,8 @@ public:
         QUtf8StringView value;
     };
 
-    // Distinct names of one document and their text; the keys point into
-    // the parsed document.
+    // Distinct names (and repeated values) of one document and their text;
+    // the keys point into the parsed document.
     using NamePool = std::unordered_map<std::string_view, QString>;
 
     CXmlValueReader(const std::vector<Entry> &entries, NamePool &names) : m_entries(entries), m_names(names) {}
@@ -33,12 +33,15 @@ public:
     }
     QUtf8StringView Name() const override { return current().name; }
     QUtf8StringView Value() const override { return current().value; }
-    QString NameText() const override
+    QString NameText() const override { return Pooled(m_names, Name()); }
+    QString ValueText() const override { return Pooled(m_names, Value()); }
+
+    // The one text of the pool for these bytes, made on first use.
+    static QString Pooled(NamePool &pool, QUtf8StringView text)
     {
-        const QUtf8StringView name = Name();
-        const auto [it, added] = m_names.try_emplace(std::string_view(name.data(), size_t(name.size())));
+        const auto [it, added] = pool.try_emplace(std::string_view(text.data(), size_t(text.size())));
         if (added)
-            it->second = name.toString();
+            it->second = text.toString();
         return it->second;
     }
 
