@@ -6,14 +6,16 @@
 //   torvane_container_bench --benchmark_repetitions=5
 // The files are made in the temporary folder before the first timing (about
 // 1.1 GB of free space is needed) and read once, so the timings read from the
-// page cache, as cat does.
+// page cache, as cat does. A child's peak memory counts from the memory of
+// the process that started it, so this program itself stays small.
 
-#include "BenchPlugin.h"
+#include "host/ApplicationManager.h"
 #include "TimeRatioReporter.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/XMLSerializer.h"
 #include "project/INV_Project.h"
+#include "project/ProjectLinks.h"
 #include "project/WorkspaceFile.h"
 
 #include <QCoreApplication>
@@ -96,32 +98,50 @@ QByteArray randomBytes(qint64 size)
     return bytes;
 }
 
-void makeProject(const QString &path, qint64 &xmlSize)
+// The project, its XML beside it for the size.
+void makeProject(const QString &path)
 {
-    CINV_Project project(benchLinks());
-    const ProjectCreateInfo info{QStringLiteral("Bench"), path, QStringLiteral("Drive 1"), QStringLiteral("K240"),
-                                 QStringLiteral("1.6")};
-    if (!project.Create(info))
-        return;
-    for (int i = 2; i <= kTreeDrives; ++i) {
-        project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(
-            QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
+    CApplicationManager plugins;
+    plugins.LoadCorePlugin();
+    {
+        CINV_Project project(ProjectLinks::FromFactory(plugins.GetDriveFactory(), {}));
+        const ProjectCreateInfo info{QStringLiteral("Bench"), path, QStringLiteral("Drive 1"), QStringLiteral("K240"),
+                                     QStringLiteral("1.6")};
+        if (!project.Create(info))
+            return;
+        for (int i = 2; i <= kTreeDrives; ++i) {
+            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(
+                QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
+        }
+        project.Save();
+        CXMLSerializer::Store(path + QStringLiteral(".xml"), project.GetRoot());
     }
-    project.Save();
-    QByteArray xml;
-    CXMLSerializer::Store(xml, project.GetRoot());
-    xmlSize = xml.size();
+    plugins.UnloadAll();
+}
+
+// A child process makes the files: the benchmark's own peak memory is what
+// a child it starts inherits as its floor, so it must stay small.
+template<typename Make> void inChild(Make &&make)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        make();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 Files::Files()
     : large(folder.filePath(QStringLiteral("large.vmproj"))), project(folder.filePath(QStringLiteral("tree.vmproj")))
 {
-    {
+    inChild([this] {
         CWorkspaceFile workspace;
-        workspace.SetEntryData(QStringLiteral("contents"), randomBytes(kLargeEntry));
+        workspace.SetEntryBytes(QStringLiteral("contents"), randomBytes(kLargeEntry));
         workspace.Save(large);
-    }
-    makeProject(project, xmlSize);
+    });
+    inChild([this] { makeProject(project); });
+    xmlSize = QFileInfo(project + QStringLiteral(".xml")).size();
     // Once through, so that every timing reads from the page cache.
     runChild({"/bin/cat", native(large)});
 }
@@ -180,7 +200,6 @@ BENCHMARK(BM_TreeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchPlugins().LoadCorePlugin();
     TimeRatioReporter reporter({{"BM_VerifyLarge", "BM_CatLarge", "(goal <= 2)"},
                                 {"BM_ListLarge", "BM_CatLarge", ""}});
     benchmark::Initialize(&argc, argv);
@@ -192,6 +211,5 @@ int main(int argc, char **argv)
     if (g_treePeak > 0 && files().xmlSize > 0)
         std::printf("tree peak memory / XML size = %.2f (goal <= 3), XML %.1f MB\n",
                     double(g_treePeak) / double(files().xmlSize), double(files().xmlSize) / 1e6);
-    benchPlugins().UnloadAll();
     return 0;
 }
