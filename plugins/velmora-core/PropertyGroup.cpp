@@ -8,12 +8,12 @@ namespace {
 constexpr size_t kIndexFrom = 32;
 
 // FNV-1a, inline: a name is a few characters, and Qt's seeded hash costs
-// more than the whole scan of a small group.
-size_t fingerprint(QStringView name)
+// more than the whole scan of a small group. 32 bits keep an entry small.
+quint32 fingerprint(QStringView name)
 {
-    size_t hash = 14695981039346656037ULL;
+    quint32 hash = 2166136261u;
     for (const QChar c : name)
-        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        hash = (hash ^ c.unicode()) * 16777619u;
     return hash;
 }
 } // namespace
@@ -35,7 +35,7 @@ int CPropertyGroup::GetInt(const QString &name, int defaultValue) const
 
 void CPropertyGroup::SetInt(const QString &name, int value)
 {
-    const size_t hash = fingerprint(name);
+    const quint32 hash = fingerprint(name);
     const size_t at = position(name, hash);
     if (at < m_entries.size()) {
         m_entries[at].value = value;
@@ -68,7 +68,7 @@ size_t CPropertyGroup::position(const QString &name) const
     return position(name, fingerprint(name));
 }
 
-size_t CPropertyGroup::position(const QString &name, size_t hash) const
+size_t CPropertyGroup::position(const QString &name, quint32 hash) const
 {
     if (m_entries.size() >= kIndexFrom)
         return m_index.value(name, m_entries.size());

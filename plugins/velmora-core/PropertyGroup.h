@@ -15,7 +15,7 @@ public:
     {
         QString name;
         int value;
-        size_t fingerprint = 0; // of the name: a scan compares numbers first
+        quint32 fingerprint = 0; // of the name: a scan compares numbers first
     };
 
     QStringList GetNames() const override;
@@ -40,7 +40,7 @@ public:
 private:
     // Where name is in m_entries; its size when it is not there.
     size_t position(const QString &name) const;
-    size_t position(const QString &name, size_t hash) const;
+    size_t position(const QString &name, quint32 hash) const;
 
     std::vector<Entry> m_entries;
     // name -> position in m_entries; only for large groups, as a drive's

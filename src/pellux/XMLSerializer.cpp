@@ -3,6 +3,7 @@
 #include "pellux/IItem.h"
 #include "pellux/XmlItemReader.h"
 #include "pellux/XmlItemWriter.h"
+#include "pellux/XmlTreeScanner.h"
 #include "pellux/XmlNames.h"
 
 #include <QByteArray>
@@ -153,6 +154,10 @@ IItem *parseTree(QByteArray &bytes, QString &reason)
         reason = QStringLiteral("a NUL byte at offset %1").arg(static_cast<const char *>(nul) - bytes.constData());
         return nullptr;
     }
+    // The writer's own form is read without a document tree; anything else
+    // goes through the full parser, which also names what is wrong.
+    if (IItem *item = CXmlTreeScanner().Read(bytes))
+        return item;
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
                                                                   pugi::parse_default, pugi::encoding_utf8);

@@ -64,15 +64,31 @@ std::unique_ptr<IItem> CXmlItemReader::createItem(pugi::xml_node element)
                           .arg(QLatin1StringView(type ? XmlNames::kName : XmlNames::kType)));
         return {};
     }
-    // A document holds few type keys, each in many items.
+    // A document holds few type keys, each in many items, and most names
+    // (a drive's groups) come back in item after item.
     const QString typeKey = CXmlValueReader::Pooled(m_names, QUtf8StringView(type.value()));
-    std::unique_ptr<IItem> item(CINV_Item_Factory::GetInstance().CreateItem(typeKey));
-    if (!item) {
+    std::unique_ptr<IItem> item = CreateItem(typeKey, CXmlValueReader::Pooled(m_names, QUtf8StringView(name.value())));
+    if (!item)
         fail(element, QStringLiteral("unknown type key \"%1\"").arg(typeKey));
-        return {};
-    }
-    item->SetName(QString::fromUtf8(name.value()));
     return item;
+}
+
+std::unique_ptr<IItem> CXmlItemReader::CreateItem(const QString &typeKey, const QString &name)
+{
+    std::unique_ptr<IItem> item(CINV_Item_Factory::GetInstance().CreateItem(typeKey));
+    if (item)
+        item->SetName(name);
+    return item;
+}
+
+bool CXmlItemReader::Adopt(IItem &parent, std::unique_ptr<IItem> &child)
+{
+    const qsizetype before = parent.GetChildren().size();
+    parent.AddChild(child.get());
+    if (parent.GetChildren().size() != before + 1)
+        return false;
+    child.release(); // the parent owns it now
+    return true;
 }
 
 bool CXmlItemReader::readChildren(size_t first, IItem &item, int depth)
@@ -84,11 +100,8 @@ bool CXmlItemReader::readChildren(size_t first, IItem &item, int depth)
         std::unique_ptr<IItem> child = readItem(node, depth + 1);
         if (!child)
             return false;
-        const qsizetype before = item.GetChildren().size();
-        item.AddChild(child.get());
-        if (item.GetChildren().size() != before + 1)
+        if (!Adopt(item, child))
             return fail(node, QStringLiteral("the parent refused the item"));
-        child.release(); // the parent owns it now
     }
     m_children.resize(first);
     return true;

@@ -20,6 +20,11 @@ public:
     // The new tree, owned by the caller, or null with the reason.
     IItem *Read(pugi::xml_node element, QString &reason);
 
+    // A named item of a stored type key; null when the factory knows no such type.
+    static std::unique_ptr<IItem> CreateItem(const QString &typeKey, const QString &name);
+    // Hands child to parent; false, with child still the caller's, when the parent refused it.
+    static bool Adopt(IItem &parent, std::unique_ptr<IItem> &child);
+
 private:
     std::unique_ptr<IItem> readItem(pugi::xml_node element, int depth);
     std::unique_ptr<IItem> createItem(pugi::xml_node element);
