@@ -9,8 +9,8 @@
 // page cache, as cat does. A child's peak memory counts from the memory of
 // the process that started it, so this program itself stays small.
 
-#include "host/ApplicationManager.h"
 #include "TimeRatioReporter.h"
+#include "host/ApplicationManager.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/XMLSerializer.h"
@@ -110,8 +110,9 @@ void makeProject(const QString &path)
         if (!project.Create(info))
             return;
         for (int i = 2; i <= kTreeDrives; ++i) {
-            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(
-                QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
+            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(QStringLiteral("Drive %1").arg(i),
+                                                                                     QStringLiteral("K240"),
+                                                                                     QStringLiteral("1.6")));
         }
         project.Save();
         CXMLSerializer::Store(path + QStringLiteral(".xml"), project.GetRoot());
@@ -200,8 +201,7 @@ BENCHMARK(BM_TreeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    TimeRatioReporter reporter({{"BM_VerifyLarge", "BM_CatLarge", "(goal <= 2)"},
-                                {"BM_ListLarge", "BM_CatLarge", ""}});
+    TimeRatioReporter reporter({{"BM_VerifyLarge", "BM_CatLarge", "(goal <= 2)"}, {"BM_ListLarge", "BM_CatLarge", ""}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -93,8 +93,8 @@ Fixture &fixture(int drives)
 
 void countDrives(benchmark::State &state, int drives)
 {
-    state.counters["per_drive"] =
-        benchmark::Counter(drives, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_drive"] = benchmark::Counter(drives, benchmark::Counter::kIsIterationInvariantRate
+                                                                 | benchmark::Counter::kInvert);
 }
 
 // A fresh project each time, deleted in the timing as closing deletes its tree.

@@ -3,8 +3,8 @@
 #include "pellux/IItem.h"
 #include "pellux/XmlItemReader.h"
 #include "pellux/XmlItemWriter.h"
-#include "pellux/XmlTreeScanner.h"
 #include "pellux/XmlNames.h"
+#include "pellux/XmlTreeScanner.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -101,9 +101,9 @@ private:
     void RemoveLocalFiles();
 
     int m_nError = errorNone;
-    std::map<QString, QString> m_mapEntries;  // entry name -> full path of its local file
-    std::map<QString, QByteArray> m_mapBytes; // entry name -> its bytes, for rows held in memory
-    std::vector<QString> m_retiredPaths;      // local files of rows that memory rows replaced
+    std::map<QString, QString> m_mapEntries;   // entry name -> full path of its local file
+    std::map<QString, QByteArray> m_mapBytes;  // entry name -> its bytes, for rows held in memory
+    std::vector<QString> m_retiredPaths;       // local files of rows that memory rows replaced
     std::unique_ptr<QTemporaryDir> m_pScratch; // null until a local file is needed
     int m_nScratchFiles = 0;
 };

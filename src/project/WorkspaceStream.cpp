@@ -217,7 +217,7 @@ int CWorkspaceStream::Read(IWorkspaceEntrySink &sink)
         const bool zeroHead = head == 0 && declared == 0;
         if (zeroHead && window.skipZeros(length - kBlockHeader))
             return CWorkspaceFile::errorNone; // valid, but it frames no body
-        qCDebug(lcWorkspaceStream, head != CParameter::kHeadCode ? "Missing HEAD CODE!!"
+        qCDebug(lcWorkspaceStream, head != CParameter::kHeadCode  ? "Missing HEAD CODE!!"
                                    : declared != quint64(payload) ? "Parameter size mismatch!!"
                                                                   : "Missing FOOT CODE!!");
         return CWorkspaceFile::errorDamaged;

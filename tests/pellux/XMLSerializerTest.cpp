@@ -362,8 +362,8 @@ TEST_F(XMLSerializerTest, OtherSpellingsOfADocumentLoadAsTheStoredForm)
         {"an end tag for a value", replaced("value=\"5\" />", "value=\"5\"></value>")},
         {"no blanks at all", QByteArray(stored).replace("\n", "").replace("  ", "")},
         {"a byte order mark", "\xEF\xBB\xBF" + stored},
-        {"an attribute of no meaning", replaced("<item type=\"TEST#PLAIN\" name=\"Root\"",
-                                                "<item type=\"TEST#PLAIN\" extra=\"x\" name=\"Root\"")},
+        {"an attribute of no meaning",
+         replaced("<item type=\"TEST#PLAIN\" name=\"Root\"", "<item type=\"TEST#PLAIN\" extra=\"x\" name=\"Root\"")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -420,7 +420,8 @@ TEST_F(WorkspaceFileTest, DamagedAndCutFilesReadAlikeInEveryWay)
         write(m_path, good.left(n));
         expectSameReadings(QByteArray("cut at " + QByteArray::number(n)).constData());
     }
-    const QByteArray cutBody = body({entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")});
+    const QByteArray cutBody = body(
+        {entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")});
     for (qsizetype n = 0; (n + 3) / 4 * 4 < cutBody.size(); ++n) {
         write(m_path, header() + block(cutBody.left(n)));
         expectSameReadings(QByteArray("body cut at " + QByteArray::number(n)).constData());
