@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -15,6 +15,27 @@ namespace {
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// What a byte may be, looked up in one step: the scan of names and values
+// is most of the reading.
+enum ByteClass : unsigned char { nameByte = 1, valueStop = 2 };
+
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                          || c == '_';
+        // The end of a value, an escape, and what the full parser must judge.
+        const bool stop = c == '"' || c == '&' || c == '<' || c < 0x20;
+        classes[size_t(c)] = (name ? nameByte : 0) | (stop ? valueStop : 0);
+    }
+    return classes;
+}();
+
+bool is(char c, ByteClass what)
+{
+    return (kByteClass[static_cast<unsigned char>(c)] & what) != 0;
 }
 
 // A code point as UTF-8; false for one that a document cannot hold.
@@ -195,19 +216,20 @@ bool CXmlTreeScanner::readAttributes(std::vector<Attribute> &attributes, bool &c
     for (;;) {
         const char *before = m_pos;
         skipSpace();
-        if (take("/>")) {
-            closed = true;
+        if (m_pos < m_end && *m_pos == '>') {
+            ++m_pos;
+            closed = false;
             return true;
         }
-        if (take(">")) {
-            closed = false;
+        if (take("/>")) {
+            closed = true;
             return true;
         }
         // Attributes are apart from the name and from each other.
         if (m_pos == before)
             return false;
         const char *name = m_pos;
-        while (m_pos < m_end && (std::isalnum(static_cast<unsigned char>(*m_pos)) || *m_pos == '-' || *m_pos == '_'))
+        while (m_pos < m_end && is(*m_pos, nameByte))
             ++m_pos;
         Attribute attribute{std::string_view(name, size_t(m_pos - name)), {}};
         if (attribute.name.empty() || !take("=\"") || !readAttributeValue(attribute.value))
@@ -220,15 +242,16 @@ bool CXmlTreeScanner::readAttributeValue(std::string_view &value)
 {
     const char *start = m_pos;
     bool escaped = false;
-    for (; m_pos < m_end && *m_pos != '"'; ++m_pos) {
-        const char c = *m_pos;
+    for (;; ++m_pos) {
+        while (m_pos < m_end && !is(*m_pos, valueStop))
+            ++m_pos;
         // The full parser turns blanks into spaces and refuses "<"; leave both to it.
-        if (c == '<' || static_cast<unsigned char>(c) < 0x20)
+        if (m_pos == m_end || *m_pos == '<' || static_cast<unsigned char>(*m_pos) < 0x20)
             return false;
-        escaped = escaped || c == '&';
+        if (*m_pos == '"')
+            break;
+        escaped = true;
     }
-    if (m_pos == m_end)
-        return false;
     const std::string_view raw(start, size_t(m_pos - start));
     ++m_pos;
     if (!escaped) {
