@@ -231,10 +231,11 @@ bool CXmlTreeScanner::readAttributes(std::vector<Attribute> &attributes, bool &c
         const char *name = m_pos;
         while (m_pos < m_end && is(*m_pos, nameByte))
             ++m_pos;
-        Attribute attribute{std::string_view(name, size_t(m_pos - name)), {}};
+        // Filled where it stays: a copy of a just written view stalls the processor.
+        Attribute &attribute = attributes.emplace_back();
+        attribute.name = std::string_view(name, size_t(m_pos - name));
         if (attribute.name.empty() || !take("=\"") || !readAttributeValue(attribute.value))
             return false;
-        attributes.push_back(attribute);
     }
 }
 
