@@ -4,10 +4,11 @@
 // for example
 //   torvane_project_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // Each run shows its wall time per drive (the counter per_drive, in seconds);
-// after the table come the ratios against pugixml with their goals. A save is
-// measured against pugixml writing the same document to a file and syncing it
-// (both wall times include the sync), and also against pugixml's save into
-// memory, which shows the work without the disk.
+// after the table come the ratios against pugixml with their goals. A save,
+// whose wall time includes the sync of the file and its folder, is measured
+// against pugixml's save of the same document into memory, and also against
+// pugixml writing it to a file and syncing that, which shows what the disk
+// alone costs.
 
 #include "BenchPlugin.h"
 #include "TimeRatioReporter.h"
@@ -186,8 +187,8 @@ std::vector<TimeRatioReporter::Ratio> registerAll()
         add(named("PugixmlSave", n), pugixmlSave, n);
         add(named("PugixmlSaveFile", n), pugixmlSaveFile, n);
         ratios.push_back({named("ProjectOpen", n), named("PugixmlParse", n), size.openGoal});
-        ratios.push_back({named("ProjectSave", n), named("PugixmlSaveFile", n), size.saveGoal});
-        ratios.push_back({named("ProjectSave", n), named("PugixmlSave", n), ""});
+        ratios.push_back({named("ProjectSave", n), named("PugixmlSave", n), size.saveGoal});
+        ratios.push_back({named("ProjectSave", n), named("PugixmlSaveFile", n), ""});
     }
     return ratios;
 }

@@ -149,15 +149,15 @@ IItem *parseTree(QByteArray &bytes, QString &reason)
         reason = QStringLiteral("the document is empty");
         return nullptr;
     }
+    // The writer's own form is read without a document tree; anything else
+    // (a NUL too) goes through the full parser, which also names what is wrong.
+    if (IItem *item = CXmlTreeScanner().Read(bytes))
+        return item;
     // pugixml would stop at a NUL and take what came before as the document.
     if (const void *nul = std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
         reason = QStringLiteral("a NUL byte at offset %1").arg(static_cast<const char *>(nul) - bytes.constData());
         return nullptr;
     }
-    // The writer's own form is read without a document tree; anything else
-    // goes through the full parser, which also names what is wrong.
-    if (IItem *item = CXmlTreeScanner().Read(bytes))
-        return item;
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
                                                                   pugi::parse_default, pugi::encoding_utf8);

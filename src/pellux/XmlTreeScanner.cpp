@@ -109,7 +109,8 @@ bool CXmlTreeScanner::readDocumentElement()
 {
     if (take("<?xml ")) {
         const char *close = static_cast<const char *>(memmem(m_pos, size_t(m_end - m_pos), "?>", 2));
-        if (!close)
+        // Everywhere else a NUL stops the scan as a byte out of place.
+        if (!close || std::memchr(m_pos, 0, size_t(close - m_pos)))
             return false;
         m_pos = close + 2;
     }

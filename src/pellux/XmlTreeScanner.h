@@ -16,10 +16,10 @@ class IItem;
 // gives it, without a document tree in between: a project's document tree
 // takes three times the memory of its text, and building it most of the
 // time of a parse. Anything in another form (comments, single quotes, an
-// unknown entity, text, values after child items) or anything wrong makes it
-// give up, and the full parser reads the document instead, with its
-// messages; so what it builds is what the full parser would. Private to the
-// serializer.
+// unknown entity, text, values after child items, a NUL) or anything wrong
+// makes it give up, and the full parser reads the document instead, with
+// its messages; so what it builds is what the full parser would. Private to
+// the serializer.
 class CXmlTreeScanner
 {
 public:

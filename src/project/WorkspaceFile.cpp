@@ -18,20 +18,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <new>
 #include <utility>
 
 namespace {
-// The block's length is an int.
-constexpr qint64 kMaxBlockSize = INT_MAX;
-constexpr qint64 kBlockOverhead = 16;
+constexpr qint64 kBlockOverhead = CParameter::kHeaderSize + CParameter::kTrailerSize;
 
 QByteArray readLocalFile(const QString &path)
 {
     const std::unique_ptr<CSharedFile> file = CSharedFile::OpenSharedRead(path);
     // More than a block can hold makes Save refuse it.
-    return FileIo::ReadUpTo(*file, kMaxBlockSize + 1);
+    return FileIo::ReadUpTo(*file, CParameter::kMaxLength + 1);
 }
 
 // QTemporaryDir makes it with mode 0700 under a name nobody can guess.
@@ -231,7 +228,7 @@ int CWorkspaceFile::Save(const QString &path)
         bodySize += heads[i].buffer().size() + rows[i].second.size();
     }
     const qint64 payload = (bodySize + 3) & ~qint64(3);
-    if (kBlockOverhead + payload > kMaxBlockSize)
+    if (kBlockOverhead + payload > CParameter::kMaxLength)
         throw CMemoryException();
 
     std::vector<QByteArrayView> pieces{QByteArrayView(), body.buffer()};

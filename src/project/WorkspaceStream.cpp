@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <utility>
 
 #include <sys/stat.h>
@@ -23,10 +22,7 @@
 Q_LOGGING_CATEGORY(lcWorkspaceStream, "torvane.parameter.stream")
 
 namespace {
-// The block's length is an int.
-constexpr qint64 kMaxBlockSize = std::numeric_limits<int>::max();
-constexpr qint64 kBlockHeader = 8;
-constexpr qint64 kBlockOverhead = 16;
+constexpr qint64 kBlockOverhead = CParameter::kHeaderSize + CParameter::kTrailerSize;
 // Small enough to stay in the processor's cache between the read and the CRC.
 constexpr qint64 kPiece = qint64(256) << 10;
 // What parsing reads ahead at least: most bodies' entry headers at once.
@@ -204,7 +200,7 @@ int CWorkspaceStream::Read(IWorkspaceEntrySink &sink)
         return kind;
     const qint64 blockStart = qint64(st.st_size) - window.remaining();
     const qint64 length = window.remaining();
-    if (length < kBlockOverhead || length > kMaxBlockSize)
+    if (length < kBlockOverhead || length > CParameter::kMaxLength)
         return CWorkspaceFile::errorDamaged;
     const auto [head, declared] = window.parse([](CArchive &a) {
         const quint32 code = a.ReadDWord();
@@ -215,7 +211,7 @@ int CWorkspaceStream::Read(IWorkspaceEntrySink &sink)
     const quint32 foot = WordAt(blockStart + (length & ~qint64(3)) - 4);
     if (head != CParameter::kHeadCode || declared != quint64(payload) || foot != CParameter::kFootCode) {
         const bool zeroHead = head == 0 && declared == 0;
-        if (zeroHead && window.skipZeros(length - kBlockHeader))
+        if (zeroHead && window.skipZeros(length - CParameter::kHeaderSize))
             return CWorkspaceFile::errorNone; // valid, but it frames no body
         qCDebug(lcWorkspaceStream, head != CParameter::kHeadCode  ? "Missing HEAD CODE!!"
                                    : declared != quint64(payload) ? "Parameter size mismatch!!"
@@ -232,7 +228,7 @@ int CWorkspaceStream::Read(IWorkspaceEntrySink &sink)
         failure = std::current_exception();
     }
     window.read(nullptr, window.remaining());
-    if (window.crc() != WordAt(blockStart + length - 8)) {
+    if (window.crc() != WordAt(blockStart + length - CParameter::kTrailerSize)) {
         qCDebug(lcWorkspaceStream, "Parameter corrupted! BCC mismatch!!");
         return CWorkspaceFile::errorDamaged;
     }
