@@ -17,7 +17,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <string>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcXmlSerializer, "torvane.xmlserializer")
@@ -44,13 +43,15 @@ bool buildText(QByteArray &out, const IItem *item, QString &reason)
         reason = QStringLiteral("there is no item");
         return false;
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
-    text.append(XmlNames::kDocument).append(" ").append(XmlNames::kVersion).append("=\"");
-    text.append(std::to_string(CXMLSerializer::kVersion)).append("\">\n");
-    if (!CXmlItemWriter().Write(text, *item, reason))
+    const qsizetype start = out.size();
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<");
+    out.append(XmlNames::kDocument).append(" ").append(XmlNames::kVersion).append("=\"");
+    out.append(QByteArray::number(CXMLSerializer::kVersion)).append("\">\n");
+    if (!CXmlItemWriter().Write(out, *item, reason)) {
+        out.truncate(start);
         return false;
-    text.append("</").append(XmlNames::kDocument).append(">\n");
-    out.append(text.data(), qsizetype(text.size()));
+    }
+    out.append("</").append(XmlNames::kDocument).append(">\n");
     return true;
 }
 
