@@ -99,6 +99,8 @@ IItem *CXmlTreeScanner::Read(QByteArrayView document)
     skipSpace();
     const bool whole = item && take("</") && take(XmlNames::kDocument) && take(">");
     skipSpace();
+    // The keys of both point into the document or into m_decoded.
+    m_recentNames.clear();
     m_names.clear();
     m_decoded.clear();
     return whole && m_pos == m_end ? item.release() : nullptr;
@@ -144,7 +146,7 @@ std::unique_ptr<IItem> CXmlTreeScanner::readItem(int depth)
     bool loaded = false;
     // Values come before child items, as the writer puts them.
     const auto load = [&] {
-        CXmlValueReader reader(m_values, m_names);
+        CXmlValueReader reader(m_values, m_names, &m_recentNames);
         loaded = true;
         return item->LoadValues(reader) != 0;
     };

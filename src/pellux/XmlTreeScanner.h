@@ -53,5 +53,6 @@ private:
     std::vector<CXmlValueReader::Entry> m_values;
     std::vector<Attribute> m_attributes;
     CXmlValueReader::NamePool m_names;
+    CXmlValueReader::RecentNames m_recentNames;
     std::deque<std::string> m_decoded; // texts that held escapes; the pool's keys may point here
 };
