@@ -26,7 +26,7 @@ bool readText(IItemValueReader &reader, const char16_t *name, QString &text)
 {
     if (!nextNamed(reader, name))
         return false;
-    text = reader.ToText();
+    text = reader.ValueText();
     return !text.isEmpty();
 }
 } // namespace
@@ -96,8 +96,9 @@ void CDriveData::ApplyDefaults(bool resetAll)
         return;
     for (const ParameterGroupInfo &info : m_pModel->GetGroups()) {
         CPropertyGroup *values = group(info.name.en);
-        for (const ParameterInfo &parameter : info.parameters) {
-            if (resetAll || !values->Contains(parameter.code))
+        for (qsizetype i = 0; i < info.parameters.size(); ++i) {
+            const ParameterInfo &parameter = info.parameters[i];
+            if (resetAll || !values->Contains(parameter.code, size_t(i)))
                 values->SetInt(parameter.code, parameter.defaultValue);
         }
     }
@@ -154,7 +155,7 @@ bool CDriveData::Load(IItemValueReader &reader, QString &model, QString &version
 
 bool CDriveData::loadGroup(IItemValueReader &reader)
 {
-    const QString name = reader.ToText();
+    const QString name = reader.ValueText();
     qint64 count = 0;
     if (!reader.NameIs(u"group") || name.isEmpty() || !nextNamed(reader, u"count") || !reader.ToInt(count) || count < 0
         || count > kMaxGroupValues)

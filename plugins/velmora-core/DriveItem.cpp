@@ -170,8 +170,9 @@ void CDriveItem::SyncGroupItems()
     if (!model)
         return;
     const bool makerMode = m_context.IsMakerMode();
+    qsizetype expected = 0;
     for (const ParameterGroupInfo &group : model->GetGroups()) {
-        CParameterGroupItem *item = findGroupItem(group.name.en);
+        CParameterGroupItem *item = findGroupItem(group.name.en, expected);
         const bool visible = !group.maker || makerMode;
         if (visible && !item)
             AddChild(new CParameterGroupItem(m_context, group.name.en));
@@ -180,12 +181,18 @@ void CDriveItem::SyncGroupItems()
     }
 }
 
-CParameterGroupItem *CDriveItem::findGroupItem(const QString &name) const
+CParameterGroupItem *CDriveItem::findGroupItem(const QString &name, qsizetype &expected) const
 {
-    for (IItem *child : GetChildren()) {
-        auto *group = dynamic_cast<CParameterGroupItem *>(child);
-        if (group && group->GetName() == name)
+    // The group items follow the model's order, so the search that starts
+    // at the expected child nearly always ends there.
+    const QList<IItem *> &children = GetChildren();
+    for (qsizetype k = 0; k < children.size(); ++k) {
+        const qsizetype i = (expected + k) % children.size();
+        auto *group = dynamic_cast<CParameterGroupItem *>(children[i]);
+        if (group && group->GetName() == name) {
+            expected = i + 1;
             return group;
+        }
     }
     return nullptr;
 }

@@ -66,7 +66,9 @@ public:
     void SetDriveState(const DriveState &state);
 
 private:
-    CParameterGroupItem *findGroupItem(const QString &name) const;
+    // The group item of that name; the search starts at expected, which then
+    // points past the item found.
+    CParameterGroupItem *findGroupItem(const QString &name, qsizetype &expected) const;
     // After loading a version that is not installed: offers the nearest one.
     void offerInstalledVersion();
     // Deletes the group items that the model does not show.

@@ -8,12 +8,12 @@ namespace {
 constexpr size_t kIndexFrom = 32;
 
 // FNV-1a, inline: a name is a few characters, and Qt's seeded hash costs
-// more than the whole scan of a small group.
-size_t fingerprint(QStringView name)
+// more than the whole scan of a small group. 32 bits keep an entry small.
+quint32 fingerprint(QStringView name)
 {
-    size_t hash = 14695981039346656037ULL;
+    quint32 hash = 2166136261u;
     for (const QChar c : name)
-        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        hash = (hash ^ c.unicode()) * 16777619u;
     return hash;
 }
 } // namespace
@@ -35,14 +35,13 @@ int CPropertyGroup::GetInt(const QString &name, int defaultValue) const
 
 void CPropertyGroup::SetInt(const QString &name, int value)
 {
-    const size_t hash = fingerprint(name);
+    const quint32 hash = fingerprint(name);
     const size_t at = position(name, hash);
     if (at < m_entries.size()) {
         m_entries[at].value = value;
         return;
     }
-    m_entries.push_back({name, value});
-    m_hashes.push_back(hash);
+    m_entries.push_back({name, value, hash});
     if (m_entries.size() < kIndexFrom)
         return;
     // Catches up on the entries of its small days at once, then one by one.
@@ -62,7 +61,6 @@ bool CPropertyGroup::operator==(const CPropertyGroup &other) const
 void CPropertyGroup::Reserve(size_t count)
 {
     m_entries.reserve(m_entries.size() + count);
-    m_hashes.reserve(m_hashes.size() + count);
 }
 
 size_t CPropertyGroup::position(const QString &name) const
@@ -70,12 +68,12 @@ size_t CPropertyGroup::position(const QString &name) const
     return position(name, fingerprint(name));
 }
 
-size_t CPropertyGroup::position(const QString &name, size_t hash) const
+size_t CPropertyGroup::position(const QString &name, quint32 hash) const
 {
     if (m_entries.size() >= kIndexFrom)
         return m_index.value(name, m_entries.size());
-    for (size_t i = 0; i < m_hashes.size(); ++i) {
-        if (m_hashes[i] == hash && m_entries[i].name == name)
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].fingerprint == hash && m_entries[i].name == name)
             return i;
     }
     return m_entries.size();

@@ -15,6 +15,7 @@ public:
     {
         QString name;
         int value;
+        quint32 fingerprint = 0; // of the name: a scan compares numbers first
     };
 
     QStringList GetNames() const override;
@@ -22,6 +23,12 @@ public:
     void SetInt(const QString &name, int value) override;
 
     bool Contains(const QString &name) const { return position(name) < m_entries.size(); }
+    // The same, looking first at the position where the name usually is (a
+    // model's parameters come back in the order they were set).
+    bool Contains(const QString &name, size_t expected) const
+    {
+        return (expected < m_entries.size() && m_entries[expected].name == name) || Contains(name);
+    }
     // In the order they were first set; for walking all values without a
     // lookup per name.
     const std::vector<Entry> &GetEntries() const { return m_entries; }
@@ -33,10 +40,9 @@ public:
 private:
     // Where name is in m_entries; its size when it is not there.
     size_t position(const QString &name) const;
-    size_t position(const QString &name, size_t hash) const;
+    size_t position(const QString &name, quint32 hash) const;
 
     std::vector<Entry> m_entries;
-    std::vector<size_t> m_hashes; // fingerprints of the names in m_entries: a scan compares numbers
     // name -> position in m_entries; only for large groups, as a drive's
     // groups hold a few values each and a scan beats hashing them.
     QHash<QString, size_t> m_index;

@@ -34,6 +34,9 @@ public:
     // distinct name, as the same names come back in item after item.
     virtual QString NameText() const { return Name().toString(); }
     QString ToText() const { return Value().toString(); }
+    // The value as text to keep, shared like NameText: for values that come
+    // back in item after item, such as the names of groups.
+    virtual QString ValueText() const { return ToText(); }
     // Strict decimal: optional '-', digits only, no blanks, in range.
     bool ToInt(qint64 &value) const
     {

@@ -4,6 +4,7 @@
 #include "pellux/XmlItemReader.h"
 #include "pellux/XmlItemWriter.h"
 #include "pellux/XmlNames.h"
+#include "pellux/XmlTreeScanner.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 #include <charconv>
 #include <cstring>
-#include <string>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcXmlSerializer, "torvane.xmlserializer")
 
@@ -42,13 +43,15 @@ bool buildText(QByteArray &out, const IItem *item, QString &reason)
         reason = QStringLiteral("there is no item");
         return false;
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
-    text.append(XmlNames::kDocument).append(" ").append(XmlNames::kVersion).append("=\"");
-    text.append(std::to_string(CXMLSerializer::kVersion)).append("\">\n");
-    if (!CXmlItemWriter().Write(text, *item, reason))
+    const qsizetype start = out.size();
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<");
+    out.append(XmlNames::kDocument).append(" ").append(XmlNames::kVersion).append("=\"");
+    out.append(QByteArray::number(CXMLSerializer::kVersion)).append("\">\n");
+    if (!CXmlItemWriter().Write(out, *item, reason)) {
+        out.truncate(start);
         return false;
-    text.append("</").append(XmlNames::kDocument).append(">\n");
-    out.append(text.data(), qsizetype(text.size()));
+    }
+    out.append("</").append(XmlNames::kDocument).append(">\n");
     return true;
 }
 
@@ -147,6 +150,10 @@ IItem *parseTree(QByteArray &bytes, QString &reason)
         reason = QStringLiteral("the document is empty");
         return nullptr;
     }
+    // The writer's own form is read without a document tree; anything else
+    // (a NUL too) goes through the full parser, which also names what is wrong.
+    if (IItem *item = CXmlTreeScanner().Read(bytes))
+        return item;
     // pugixml would stop at a NUL and take what came before as the document.
     if (const void *nul = std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
         reason = QStringLiteral("a NUL byte at offset %1").arg(static_cast<const char *>(nul) - bytes.constData());
@@ -231,4 +238,9 @@ int CXMLSerializer::Load(QIODevice &device, IItem *&item)
 int CXMLSerializer::Load(const QByteArray &bytes, IItem *&item)
 {
     return loadBytes(bytes, item, streamName());
+}
+
+int CXMLSerializer::Load(QByteArray &&bytes, IItem *&item)
+{
+    return loadBytes(std::move(bytes), item, streamName());
 }

@@ -39,4 +39,6 @@ public:
     // Reads the rest of the device, from its current position to its end.
     static int Load(QIODevice &device, IItem *&item);
     static int Load(const QByteArray &bytes, IItem *&item);
+    // Parses the bytes where they lie (they are used up), without a copy.
+    static int Load(QByteArray &&bytes, IItem *&item);
 };

@@ -28,6 +28,7 @@ IItem *CXmlItemReader::Read(pugi::xml_node element, QString &reason)
     m_reason.clear();
     std::unique_ptr<IItem> item = readItem(element, 1);
     m_names.clear(); // its keys point into this document
+    m_children.clear();
     reason = m_reason;
     return item.release();
 }
@@ -38,8 +39,8 @@ std::unique_ptr<IItem> CXmlItemReader::readItem(pugi::xml_node element, int dept
         fail(element, QStringLiteral("items nested deeper than %1").arg(CXMLSerializer::kMaxDepth));
         return {};
     }
-    std::vector<pugi::xml_node> children;
-    if (!collectContent(element, children))
+    const size_t firstChild = m_children.size();
+    if (!collectContent(element))
         return {};
     std::unique_ptr<IItem> item = createItem(element);
     if (!item)
@@ -49,7 +50,7 @@ std::unique_ptr<IItem> CXmlItemReader::readItem(pugi::xml_node element, int dept
         fail(element, QStringLiteral("the item refused its values"));
         return {};
     }
-    if (!readChildren(children, *item, depth))
+    if (!readChildren(firstChild, *item, depth))
         return {};
     return item;
 }
@@ -63,39 +64,57 @@ std::unique_ptr<IItem> CXmlItemReader::createItem(pugi::xml_node element)
                           .arg(QLatin1StringView(type ? XmlNames::kName : XmlNames::kType)));
         return {};
     }
-    const QString typeKey = QString::fromUtf8(type.value());
-    std::unique_ptr<IItem> item(CINV_Item_Factory::GetInstance().CreateItem(typeKey));
-    if (!item) {
+    // A document holds few type keys, each in many items, and most names
+    // (a drive's groups) come back in item after item.
+    const QString typeKey = CXmlValueReader::Pooled(m_names, QUtf8StringView(type.value()));
+    std::unique_ptr<IItem> item = CreateItem(typeKey, CXmlValueReader::Pooled(m_names, QUtf8StringView(name.value())));
+    if (!item)
         fail(element, QStringLiteral("unknown type key \"%1\"").arg(typeKey));
-        return {};
-    }
-    item->SetName(QString::fromUtf8(name.value()));
     return item;
 }
 
-bool CXmlItemReader::readChildren(const std::vector<pugi::xml_node> &children, IItem &item, int depth)
+std::unique_ptr<IItem> CXmlItemReader::CreateItem(const QString &typeKey, const QString &name)
 {
-    for (const pugi::xml_node node : children) {
+    std::unique_ptr<IItem> item(CINV_Item_Factory::GetInstance().CreateItem(typeKey));
+    if (item)
+        item->SetName(name);
+    return item;
+}
+
+bool CXmlItemReader::Adopt(IItem &parent, std::unique_ptr<IItem> &child)
+{
+    const qsizetype before = parent.GetChildren().size();
+    parent.AddChild(child.get());
+    if (parent.GetChildren().size() != before + 1)
+        return false;
+    child.release(); // the parent owns it now
+    return true;
+}
+
+bool CXmlItemReader::readChildren(size_t first, IItem &item, int depth)
+{
+    const size_t end = m_children.size();
+    for (size_t i = first; i < end; ++i) {
+        // By index: reading a child appends its own children behind end.
+        const pugi::xml_node node = m_children[i];
         std::unique_ptr<IItem> child = readItem(node, depth + 1);
         if (!child)
             return false;
-        const qsizetype before = item.GetChildren().size();
-        item.AddChild(child.get());
-        if (item.GetChildren().size() != before + 1)
+        if (!Adopt(item, child))
             return fail(node, QStringLiteral("the parent refused the item"));
-        child.release(); // the parent owns it now
     }
+    m_children.resize(first);
     return true;
 }
 
 // Only "value" elements with both attributes and "item" elements; anything
 // else (text, a foreign element) means the document is not ours or damaged.
-bool CXmlItemReader::collectContent(pugi::xml_node element, std::vector<pugi::xml_node> &children)
+bool CXmlItemReader::collectContent(pugi::xml_node element)
 {
     m_values.clear();
     for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
         if (isElement(node, XmlNames::kItem)) {
-            children.push_back(node);
+            m_children.push_back(node);
             continue;
         }
         if (!isElement(node, XmlNames::kValue))

@@ -7,11 +7,11 @@
 #include <QLatin1StringView>
 
 #include <charconv>
-#include <cstring>
 #include <type_traits>
 
 namespace {
 constexpr size_t kIndentWidth = 2; // spaces per level, as the serializer always wrote
+constexpr size_t kChunkSize = size_t(64) << 10;
 
 // What pugixml escapes in an attribute value (">" it leaves as it is).
 bool needsEscape(char c)
@@ -20,14 +20,22 @@ bool needsEscape(char c)
 }
 } // namespace
 
-bool CXmlItemWriter::Write(std::string &out, const IItem &item, QString &reason)
+bool CXmlItemWriter::Write(QByteArray &out, const IItem &item, QString &reason)
 {
-    m_pOut = &out;
+    m_pTarget = &out;
     m_reason.clear();
+    m_chunk.reserve(kChunkSize + kChunkSize / 2);
     const bool written = writeItem(item, 1);
+    flush();
     reason = m_reason;
-    m_pOut = nullptr;
+    m_pTarget = nullptr;
     return written;
+}
+
+void CXmlItemWriter::flush()
+{
+    m_pTarget->append(m_chunk.data(), qsizetype(m_chunk.size()));
+    m_chunk.clear();
 }
 
 bool CXmlItemWriter::writeItem(const IItem &item, int depth)
@@ -36,6 +44,8 @@ bool CXmlItemWriter::writeItem(const IItem &item, int depth)
         m_reason = QStringLiteral("the tree is nested deeper than %1 items").arg(CXMLSerializer::kMaxDepth);
         return false;
     }
+    if (m_chunk.size() >= kChunkSize)
+        flush();
     indent(depth);
     m_pOut->append(1, '<').append(XmlNames::kItem);
     attribute(XmlNames::kType, item.GetTypeKey());
@@ -104,12 +114,8 @@ void CXmlItemWriter::indent(int level)
 
 void CXmlItemWriter::attribute(const char *name, QAnyStringView text)
 {
-    const std::string_view utf8 = toUtf8(text);
-    // The stored form ends a text at U+0000; refuse rather than cut it short.
-    if (!utf8.empty() && std::memchr(utf8.data(), 0, utf8.size()) && m_reason.isEmpty())
-        m_reason = QStringLiteral("a name or value holds U+0000");
     m_pOut->append(1, ' ').append(name).append("=\"");
-    appendEscaped(utf8);
+    appendEscaped(toUtf8(text));
     m_pOut->append(1, '"');
 }
 
@@ -134,6 +140,9 @@ void CXmlItemWriter::appendEscaped(std::string_view utf8)
             m_pOut->append("&quot;");
             break;
         default: // a control character, as two decimal digits
+            // The stored form ends a text at U+0000; refuse rather than cut it short.
+            if (c == 0 && m_reason.isEmpty())
+                m_reason = QStringLiteral("a name or value holds U+0000");
             m_pOut->append("&#").append(1, char('0' + c / 10)).append(1, char('0' + c % 10)).append(1, ';');
             break;
         }

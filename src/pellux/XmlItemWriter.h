@@ -2,6 +2,7 @@
 
 #include "pellux/IItemValueWriter.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
@@ -23,7 +24,7 @@ public:
     // Appends the element of item and its subtree to out, one level below
     // the document element. False with the first fault in reason (too deep,
     // a text holding U+0000); out then holds a partial element.
-    bool Write(std::string &out, const IItem &item, QString &reason);
+    bool Write(QByteArray &out, const IItem &item, QString &reason);
 
     void WriteText(QAnyStringView name, QAnyStringView value) override;
     void WriteInt(QAnyStringView name, qint64 value) override;
@@ -39,7 +40,15 @@ private:
     std::string_view toUtf8(QAnyStringView text);
     std::string_view encode(QStringView text);
 
-    std::string *m_pOut = nullptr;
+    // Moves what m_chunk holds to the end of m_pTarget.
+    void flush();
+
+    // The text goes into a small chunk that stays in the cache, and from it
+    // in large pieces to the target, which grows in place: a large document
+    // is then neither copied while it grows nor once more at the end.
+    QByteArray *m_pTarget = nullptr;
+    std::string m_chunk;
+    std::string *m_pOut = &m_chunk;
     int m_nLevel = 0;          // indentation of the element whose values are being written
     bool m_bStartOpen = false; // its start tag still waits for ">" or " />"
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};

@@ -6,6 +6,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Hands IItem::LoadValues the values of one stored item, which the item
@@ -19,11 +20,19 @@ public:
         QUtf8StringView value;
     };
 
-    // Distinct names of one document and their text; the keys point into
-    // the parsed document.
+    // Distinct names (and repeated values) of one document and their text;
+    // the keys point into the parsed document.
     using NamePool = std::unordered_map<std::string_view, QString>;
 
-    CXmlValueReader(const std::vector<Entry> &entries, NamePool &names) : m_entries(entries), m_names(names) {}
+    // The name texts by position in the last items read: the items of one
+    // kind name their values alike, in the same order, so a look at the
+    // same position mostly saves the look-up in the pool.
+    using RecentNames = std::vector<std::pair<std::string_view, QString>>;
+
+    CXmlValueReader(const std::vector<Entry> &entries, NamePool &names, RecentNames *recent = nullptr)
+        : m_entries(entries), m_names(names), m_pRecent(recent)
+    {
+    }
 
     bool Next() override
     {
@@ -36,9 +45,28 @@ public:
     QString NameText() const override
     {
         const QUtf8StringView name = Name();
-        const auto [it, added] = m_names.try_emplace(std::string_view(name.data(), size_t(name.size())));
+        // Before the first value and after the last there is no position.
+        if (!m_pRecent || m_next == 0 || m_next > m_entries.size())
+            return Pooled(m_names, name);
+        const std::string_view key(name.data(), size_t(name.size()));
+        const size_t at = m_next - 1;
+        if (at >= m_pRecent->size())
+            m_pRecent->resize(at + 1);
+        auto &[recentKey, text] = (*m_pRecent)[at];
+        if (recentKey != key || text.isNull()) {
+            recentKey = key;
+            text = Pooled(m_names, name);
+        }
+        return text;
+    }
+    QString ValueText() const override { return Pooled(m_names, Value()); }
+
+    // The one text of the pool for these bytes, made on first use.
+    static QString Pooled(NamePool &pool, QUtf8StringView text)
+    {
+        const auto [it, added] = pool.try_emplace(std::string_view(text.data(), size_t(text.size())));
         if (added)
-            it->second = name.toString();
+            it->second = text.toString();
         return it->second;
     }
 
@@ -48,5 +76,6 @@ private:
 
     const std::vector<Entry> &m_entries;
     NamePool &m_names;
+    RecentNames *m_pRecent; // not owned; null when there is none
     size_t m_next = 0;
 };

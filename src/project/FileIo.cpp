@@ -140,10 +140,12 @@ public:
 
     int fd() const { return m_fd; }
 
-    void write(QByteArrayView bytes)
+    void write(const std::vector<QByteArrayView> &pieces)
     {
-        if (const int error = writeAll(m_fd, bytes))
-            CFileException::ThrowOsError(error, m_errorPath);
+        for (const QByteArrayView bytes : pieces) {
+            if (const int error = writeAll(m_fd, bytes))
+                CFileException::ThrowOsError(error, m_errorPath);
+        }
         if (sys().fsync(m_fd) != 0)
             throwErrno(m_errorPath);
     }
@@ -290,6 +292,11 @@ void WriteLocal(const QString &path, QByteArrayView bytes)
 
 void ReplaceAtomically(const QString &path, QByteArrayView bytes)
 {
+    ReplaceAtomically(path, std::vector<QByteArrayView>{bytes});
+}
+
+void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+{
     const QString target = resolvedTarget(path);
     // Held until the rename is done, so no other instance's lock is bypassed
     // and no other save of this target runs meanwhile.
@@ -300,7 +307,7 @@ void ReplaceAtomically(const QString &path, QByteArrayView bytes)
     SaveTemporary temporary(target, path);
     if (guard && ::fchmod(temporary.fd(), mode) != 0)
         throwErrno(path);
-    temporary.write(bytes);
+    temporary.write(pieces);
     temporary.renameOver(target);
 }
 

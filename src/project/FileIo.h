@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 class QFile;
 
 // Whole-file reads and writes of the workspace container; every failure is a
@@ -27,6 +29,8 @@ void WriteLocal(const QString &path, QByteArrayView bytes);
 // (killed, power lost) are removed first; one that is still being written is
 // locked and stays.
 void ReplaceAtomically(const QString &path, QByteArrayView bytes);
+// The same with the bytes given as pieces, written one after the other.
+void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
 
 // Throws what ReplaceAtomically would throw before it writes anything: the
 // target is held or read-only, its folder takes no new file, or a missing

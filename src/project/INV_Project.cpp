@@ -289,14 +289,15 @@ int CINV_Project::readWithMessages(const QString &path, int sharedRead)
 
 int CINV_Project::ReadContainer(const QString &path, int sharedRead)
 {
-    CWorkspaceFile container; // removes what it extracted on every way out
-    if (!container.Open(path, sharedRead)) {
+    // The entries stay in memory: no file is written to read the project.
+    CWorkspaceFile container;
+    if (!container.OpenInMemory(path, sharedRead)) {
         Prompt::messageBox(container.GetErrorText(), IPromptService::Ok, IPromptService::Warning);
         return 0;
     }
-    const QString local = container.GetEntry(kContentsEntry);
     IItem *root = nullptr;
-    if (local.isEmpty() || !CXMLSerializer::Load(local, root) || !root)
+    if (!container.HasEntryBytes(kContentsEntry)
+        || !CXMLSerializer::Load(container.TakeEntryBytes(kContentsEntry), root) || !root)
         return 0;
     CPostSerializeVisitor loaded(1);
     root->Accept(loaded);
@@ -383,8 +384,8 @@ int CINV_Project::WriteContainer(const QString &path)
         // A tree that could not be written must not reach the project file.
         throw CFileException(CFileException::genericException, -1, path);
     }
-    CWorkspaceFile container; // deletes the local XML file when it goes away
-    container.SetEntryData(kContentsEntry, xml);
+    CWorkspaceFile container;
+    container.SetEntryBytes(kContentsEntry, xml);
     return container.Save(path);
 }
 

@@ -116,12 +116,12 @@ quint32 CParameter::GetFootCode() const
 
 int CParameter::GetHeaderSize() const
 {
-    return 8;
+    return kHeaderSize;
 }
 
 int CParameter::GetTrailerSize() const
 {
-    return 8;
+    return kTrailerSize;
 }
 
 int CParameter::GetOverhead() const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <climits>
 #include <memory>
 
 // A run of bytes framed so that a reader can tell whether it got exactly what
@@ -28,6 +29,11 @@ class CParameter
 public:
     static constexpr quint32 kHeadCode = 0x44414548;
     static constexpr quint32 kFootCode = 0x544F4F46;
+    // What GetHeaderSize and GetTrailerSize give, for readers that frame a
+    // block without an object; a block's length is an int.
+    static constexpr int kHeaderSize = 8;
+    static constexpr int kTrailerSize = 8;
+    static constexpr qint64 kMaxLength = INT_MAX;
 
     CParameter();
     // Takes a copy of a received block (same as SetBlock); nothing is checked yet.

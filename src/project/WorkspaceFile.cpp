@@ -3,46 +3,32 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "pellux/Utils.h"
+#include "project/Crc32.h"
 #include "project/FileIo.h"
 #include "project/FileRemover.h"
-#include "project/ParameterCRC32.h"
+#include "project/Parameter.h"
 #include "project/SharedFile.h"
+#include "project/WorkspaceStream.h"
 #include "resource.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
+#include <new>
+#include <utility>
 
 namespace {
-constexpr quint16 kMagic = 0x564D;
-constexpr quint32 kVersion = 0x10000;
-const QString kHeaderText = QStringLiteral("DRIVE WORKSPACE FILE");
-
-// The block's length is an int; the header before it takes at most 64 bytes
-// (magic, the text with the longest length prefix, version).
-constexpr qint64 kMaxBlockSize = std::numeric_limits<int>::max();
-constexpr qint64 kMaxFileSize = 64 + kMaxBlockSize;
-
-bool isAllZero(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
-}
+constexpr qint64 kBlockOverhead = CParameter::kHeaderSize + CParameter::kTrailerSize;
 
 QByteArray readLocalFile(const QString &path)
 {
     const std::unique_ptr<CSharedFile> file = CSharedFile::OpenSharedRead(path);
-    // More than a block can hold makes the block's Build refuse it.
-    return FileIo::ReadUpTo(*file, kMaxBlockSize + 1);
-}
-
-QByteArray readContainer(const QString &path, int sharedRead)
-{
-    const std::unique_ptr<CSharedFile> file = sharedRead == 1 ? CSharedFile::OpenSharedRead(path)
-                                                              : CSharedFile::OpenExclusiveRead(path);
-    return FileIo::ReadUpTo(*file, kMaxFileSize + 1);
+    // More than a block can hold makes Save refuse it.
+    return FileIo::ReadUpTo(*file, CParameter::kMaxLength + 1);
 }
 
 // QTemporaryDir makes it with mode 0700 under a name nobody can guess.
@@ -56,7 +42,95 @@ std::unique_ptr<QTemporaryDir> makeScratchFolder()
     folder->setAutoRemove(false);
     return folder;
 }
+
+QByteArray uninitialized(qint64 size)
+{
+    try {
+        return QByteArray(qsizetype(size), Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        throw CMemoryException();
+    }
+}
+
+QByteArray littleEndianWord(quint32 value)
+{
+    QByteArray word(4, Qt::Uninitialized);
+    qToLittleEndian(value, word.data());
+    return word;
+}
+
+// Remembers the rows it put, so that the rows of a damaged file can go again.
+class RowSink : public IWorkspaceEntrySink
+{
+public:
+    std::vector<QString> added;
+
+protected:
+    char *begin(const QString &name, qint64 size)
+    {
+        m_name = name;
+        m_bytes = uninitialized(size);
+        return m_bytes.data();
+    }
+
+    QString m_name;
+    QByteArray m_bytes;
+};
+
+// Each entry into its own local file.
+class ExtractingSink : public RowSink
+{
+public:
+    explicit ExtractingSink(CWorkspaceFile &workspace) : m_workspace(workspace) {}
+    char *BeginEntry(const QString &name, qint64 size) override { return begin(name, size); }
+    void EndEntry() override
+    {
+        m_workspace.SetEntryData(m_name, m_bytes);
+        added.push_back(m_name);
+        m_bytes = QByteArray();
+    }
+
+private:
+    CWorkspaceFile &m_workspace;
+};
+
+// Each entry into a row held in memory.
+class MemorySink : public RowSink
+{
+public:
+    explicit MemorySink(CWorkspaceFile &workspace) : m_workspace(workspace) {}
+    char *BeginEntry(const QString &name, qint64 size) override { return begin(name, size); }
+    void EndEntry() override
+    {
+        m_workspace.SetEntryBytes(m_name, std::exchange(m_bytes, QByteArray()));
+        added.push_back(m_name);
+    }
+
+private:
+    CWorkspaceFile &m_workspace;
+};
+
+// Only the sizes; the bytes pass the CRC and are gone.
+class SizeSink : public IWorkspaceEntrySink
+{
+public:
+    explicit SizeSink(std::map<QString, qint64> &sizes) : m_sizes(sizes) {}
+    char *BeginEntry(const QString &name, qint64 size) override
+    {
+        m_sizes[name] = size;
+        return nullptr;
+    }
+    void EndEntry() override {}
+
+private:
+    std::map<QString, qint64> &m_sizes;
+};
 } // namespace
+
+QString CWorkspaceFile::HeaderText()
+{
+    return QStringLiteral("DRIVE WORKSPACE FILE");
+}
 
 CWorkspaceFile::~CWorkspaceFile()
 {
@@ -65,6 +139,7 @@ CWorkspaceFile::~CWorkspaceFile()
 
 void CWorkspaceFile::SetEntry(const QString &name, const QString &localPath)
 {
+    m_mapBytes.erase(name);
     m_mapEntries[name] = localPath;
 }
 
@@ -78,7 +153,27 @@ void CWorkspaceFile::SetEntryData(const QString &name, QByteArrayView bytes)
 {
     const QString localPath = ScratchPathFor(name);
     FileIo::WriteLocal(localPath, bytes);
-    m_mapEntries[name] = localPath;
+    SetEntry(name, localPath);
+}
+
+void CWorkspaceFile::SetEntryBytes(const QString &name, const QByteArray &bytes)
+{
+    const auto local = m_mapEntries.find(name);
+    if (local != m_mapEntries.end()) {
+        m_retiredPaths.push_back(local->second);
+        m_mapEntries.erase(local);
+    }
+    m_mapBytes[name] = bytes;
+}
+
+QByteArray CWorkspaceFile::TakeEntryBytes(const QString &name)
+{
+    const auto it = m_mapBytes.find(name);
+    if (it == m_mapBytes.end())
+        return {};
+    QByteArray bytes = std::move(it->second);
+    m_mapBytes.erase(it);
+    return bytes;
 }
 
 QString CWorkspaceFile::ScratchPathFor(const QString &name)
@@ -114,97 +209,125 @@ QString CWorkspaceFile::GetErrorText() const
     }
 }
 
+// The file is written from its pieces as they lie: the entries' bytes are
+// neither copied into a body nor into a block.
 int CWorkspaceFile::Save(const QString &path)
 {
     m_nError = errorNone;
-    CParameterCRC32 block;
-    block.Build(BuildBody());
-    CArchive archive;
-    archive.WriteWord(kMagic);
-    archive.WriteString(kHeaderText);
-    archive.WriteDWord(kVersion);
-    archive.WriteBytes(block.Block());
-    FileIo::ReplaceAtomically(path, archive.buffer());
+    std::vector<QByteArray> held;
+    const std::vector<std::pair<QString, QByteArrayView>> rows = SavedRows(held);
+    CArchive body;
+    body.WriteString(QString()); // reserved
+    body.WriteDWord(static_cast<quint32>(rows.size()));
+    std::vector<CArchive> heads(rows.size());
+    qint64 bodySize = body.buffer().size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        heads[i].WriteString(rows[i].first);
+        heads[i].WriteDWord(0);
+        heads[i].WriteDWord(static_cast<quint32>(rows[i].second.size()));
+        bodySize += heads[i].buffer().size() + rows[i].second.size();
+    }
+    const qint64 payload = (bodySize + 3) & ~qint64(3);
+    if (kBlockOverhead + payload > CParameter::kMaxLength)
+        throw CMemoryException();
+
+    std::vector<QByteArrayView> pieces{QByteArrayView(), body.buffer()};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        pieces.push_back(heads[i].buffer());
+        pieces.push_back(rows[i].second);
+    }
+    const QByteArray padding(qsizetype(payload - bodySize), '\0');
+    pieces.push_back(padding);
+    quint32 crc = 0;
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        crc = Crc32::update(crc, pieces[i].data(), std::size_t(pieces[i].size()));
+    const QByteArray trailer = littleEndianWord(crc) + littleEndianWord(CParameter::kFootCode);
+    pieces.push_back(trailer);
+
+    CArchive head;
+    head.WriteWord(kMagic);
+    head.WriteString(HeaderText());
+    head.WriteDWord(kVersion);
+    head.WriteDWord(CParameter::kHeadCode);
+    head.WriteDWord(static_cast<quint32>(payload));
+    pieces.front() = head.buffer();
+    FileIo::ReplaceAtomically(path, pieces);
     return 1;
 }
 
-QByteArray CWorkspaceFile::BuildBody() const
+std::vector<std::pair<QString, QByteArrayView>> CWorkspaceFile::SavedRows(std::vector<QByteArray> &held) const
 {
-    CArchive archive;
-    archive.WriteString(QString()); // reserved
-    archive.WriteDWord(static_cast<quint32>(m_mapEntries.size()));
+    // A name is in one of the two tables; merged, they give the name order.
+    std::vector<std::pair<QString, QByteArrayView>> rows;
+    held.reserve(m_mapEntries.size());
     for (const auto &[name, localPath] : m_mapEntries) {
-        const QByteArray bytes = readLocalFile(localPath);
-        archive.WriteString(name);
-        archive.WriteDWord(0);
-        archive.WriteDWord(static_cast<quint32>(bytes.size()));
-        archive.WriteBytes(bytes);
+        held.push_back(readLocalFile(localPath));
+        rows.emplace_back(name, held.back());
     }
-    return archive.buffer();
+    for (const auto &[name, bytes] : m_mapBytes)
+        rows.emplace_back(name, bytes);
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return rows;
 }
 
 int CWorkspaceFile::Open(const QString &path, int sharedRead)
 {
+    ExtractingSink sink(*this);
+    return ReadWith(path, sharedRead, sink, sink.added);
+}
+
+int CWorkspaceFile::OpenInMemory(const QString &path, int sharedRead)
+{
+    MemorySink sink(*this);
+    return ReadWith(path, sharedRead, sink, sink.added);
+}
+
+int CWorkspaceFile::Check(const QString &path, int sharedRead, std::map<QString, qint64> &sizes)
+{
+    sizes.clear();
+    SizeSink sink(sizes);
+    const int result = ReadWith(path, sharedRead, sink, {});
+    if (!result)
+        sizes.clear();
+    return result;
+}
+
+int CWorkspaceFile::ReadWith(const QString &path, int sharedRead, IWorkspaceEntrySink &sink,
+                             const std::vector<QString> &added)
+{
     m_nError = errorNone;
-    const QByteArray bytes = readContainer(path, sharedRead);
-    CArchive archive(bytes, path);
-    m_nError = ReadHeader(archive);
-    if (m_nError == errorNone)
-        m_nError = ReadBlock(archive.ReadBytes(static_cast<quint64>(archive.remaining())), path);
+    const std::unique_ptr<CSharedFile> file = sharedRead == 1 ? CSharedFile::OpenSharedRead(path)
+                                                              : CSharedFile::OpenExclusiveRead(path);
+    m_nError = CWorkspaceStream(*file, path).Read(sink);
+    if (m_nError == errorDamaged)
+        DropRows(added);
     return m_nError == errorNone ? 1 : 0;
 }
 
-int CWorkspaceFile::ReadHeader(CArchive &archive) const
+void CWorkspaceFile::DropRows(const std::vector<QString> &names)
 {
-    if (archive.ReadWord() != kMagic || archive.ReadString() != kHeaderText)
-        return errorNotWorkspace;
-    // Compared as signed: values with the top bit set pass.
-    if (static_cast<qint32>(archive.ReadDWord()) > static_cast<qint32>(kVersion))
-        return errorNewerVersion;
-    return errorNone;
-}
-
-int CWorkspaceFile::ReadBlock(QByteArrayView block, const QString &path)
-{
-    CParameterCRC32 parameter;
-    if (block.size() < parameter.GetOverhead() || block.size() > kMaxBlockSize)
-        return errorDamaged;
-    parameter.SetBlock(block.data(), block.size());
-    if (!parameter.IsValid())
-        return errorDamaged;
-    // A block of zero bytes passes the check but frames no body.
-    if (isAllZero(block))
-        return errorNone;
-    return ReadBody(parameter.Payload(), path) ? errorNone : errorDamaged;
-}
-
-int CWorkspaceFile::ReadBody(const QByteArray &payload, const QString &path)
-{
-    CArchive archive(payload, path);
-    archive.ReadString(); // reserved
-    const quint32 count = archive.ReadDWord();
-    // Every entry takes at least nine bytes, so a large count ends at the end of the payload.
-    for (quint32 i = 0; i < count; ++i) {
-        const QString name = archive.ReadString();
-        const quint32 type = archive.ReadDWord();
-        const QByteArrayView bytes = archive.ReadBytes(archive.ReadDWord());
-        if (!IsPlainEntryName(name))
-            return 0;
-        if (type != kSkippedEntryType)
-            SetEntryData(name, bytes);
+    for (const QString &name : names) {
+        m_mapBytes.erase(name);
+        const auto local = m_mapEntries.find(name);
+        if (local == m_mapEntries.end())
+            continue;
+        QFile::remove(local->second);
+        m_mapEntries.erase(local);
     }
-    return 1;
 }
 
 void CWorkspaceFile::RemoveLocalFiles()
 {
     CFileRemover remover;
     remover.m_bAskIfReadOnly = 1;
-    for (const auto &[name, localPath] : m_mapEntries) {
+    for (const auto &[name, localPath] : m_mapEntries)
+        m_retiredPaths.push_back(localPath);
+    for (const QString &localPath : m_retiredPaths) {
         if (!localPath.isEmpty() && QFileInfo::exists(localPath))
             remover.Remove(localPath);
     }
     m_mapEntries.clear();
+    m_retiredPaths.clear();
     // A file that the user chose to keep stays with its folder.
     if (m_pScratch && !remover.m_bKept)
         remover.Remove(m_pScratch->path());

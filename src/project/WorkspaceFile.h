@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <map>
 #include <memory>
+#include <vector>
 
-class CArchive;
+class IWorkspaceEntrySink;
 
 // The project file: a framed file of named entries, each the whole content of
 // a local file, with the body in a CRC-checked block. Saving copies the named
@@ -16,11 +18,17 @@ class CArchive;
 // extracted, is deleted when the object goes away, and the scratch folder
 // with them.
 //
+// Rows can also hold their bytes in memory (SetEntryBytes, OpenInMemory), for
+// callers that need no file: then nothing is written but the container.
+//
 // The scratch folder is private (mode 0700, in the user's temporary folder,
 // made when first needed), so what lies beside the container is never read,
 // written or followed, a read-only folder does not matter, and no two
 // objects, in this process or another, share a local file. Its files are
 // numbered, never named after entries, so no two entries can share one.
+//
+// Reading goes through the file once (CWorkspaceStream): the bytes of an
+// entry are held only where they are wanted, never a copy of the whole file.
 class CWorkspaceFile
 {
 public:
@@ -28,6 +36,10 @@ public:
     enum Error { errorNone = 0, errorNotWorkspace = 1, errorNewerVersion = 2, errorDamaged = 3 };
     // An entry of this type is read and dropped.
     static constexpr quint32 kSkippedEntryType = 1;
+    static constexpr quint16 kMagic = 0x564D;
+    static constexpr quint32 kVersion = 0x10000;
+    // "DRIVE WORKSPACE FILE", the text after the magic word.
+    static QString HeaderText();
 
     CWorkspaceFile() = default;
     CWorkspaceFile(const CWorkspaceFile &) = delete;
@@ -42,19 +54,34 @@ public:
     // for it. Throws CFileException.
     void SetEntryData(const QString &name, QByteArrayView bytes);
 
+    // Puts a row whose bytes stay in memory (shared with the caller, not
+    // copied), replacing a row of the same name.
+    void SetEntryBytes(const QString &name, const QByteArray &bytes);
+    bool HasEntryBytes(const QString &name) const { return m_mapBytes.count(name) != 0; }
+    // Removes a row held in memory and hands over its bytes; empty when there is none.
+    QByteArray TakeEntryBytes(const QString &name);
+
     // Writes the container; returns 1. Everything is assembled before the
     // target is touched and the target is replaced as a whole, so a failure
-    // leaves the old file intact. Throws CFileException or CArchiveException.
+    // leaves the old file intact. Throws CFileException or CArchiveException,
+    // and CMemoryException when the body is too large for the block.
     int Save(const QString &path);
     // Reads the container and extracts its entries; returns 1, or 0 with the
     // kind in GetError(). Throws CFileException, and CArchiveException when
     // the file or the body ends early.
     int Open(const QString &path, int sharedRead);
+    // Open that keeps every entry in memory (HasEntryBytes, TakeEntryBytes):
+    // no local file is written.
+    int OpenInMemory(const QString &path, int sharedRead);
+    // Open that keeps nothing: sizes gets the byte count of every entry that
+    // Open would extract (the last of a name counts), and is empty after a
+    // failure. Holds no more of the file than a small window at a time.
+    int Check(const QString &path, int sharedRead, std::map<QString, qint64> &sizes);
 
     int GetError() const { return m_nError; }
     // The text for the last failure; empty when there was none.
     QString GetErrorText() const;
-    // The rows in name order (ordinal comparison of UTF-16 code units).
+    // The rows with local files, in name order (ordinal comparison of UTF-16 code units).
     const std::map<QString, QString> &GetEntries() const { return m_mapEntries; }
 
     // False for names that could address a file outside the container's
@@ -63,11 +90,11 @@ public:
     static bool IsPlainEntryName(const QString &name);
 
 private:
-    QByteArray BuildBody() const;
-    int ReadHeader(CArchive &archive) const;
-    int ReadBlock(QByteArrayView block, const QString &path);
-    // 0 when an entry name is not a plain file name.
-    int ReadBody(const QByteArray &payload, const QString &path);
+    // The rows in name order with their bytes; local files are read into held.
+    std::vector<std::pair<QString, QByteArrayView>> SavedRows(std::vector<QByteArray> &held) const;
+    // Reads the file through the sink; rows that a damaged file gave are dropped.
+    int ReadWith(const QString &path, int sharedRead, IWorkspaceEntrySink &sink, const std::vector<QString> &added);
+    void DropRows(const std::vector<QString> &names);
     // The local file that a row of this name takes: its own scratch file
     // again, or the next numbered one.
     QString ScratchPathFor(const QString &name);
@@ -75,6 +102,8 @@ private:
 
     int m_nError = errorNone;
     std::map<QString, QString> m_mapEntries;   // entry name -> full path of its local file
+    std::map<QString, QByteArray> m_mapBytes;  // entry name -> its bytes, for rows held in memory
+    std::vector<QString> m_retiredPaths;       // local files of rows that memory rows replaced
     std::unique_ptr<QTemporaryDir> m_pScratch; // null until a local file is needed
     int m_nScratchFiles = 0;
 };

@@ -334,6 +334,50 @@ TEST_F(XMLSerializerTest, StoredFormIsWhatPugixmlWritesForTheSameDocument)
     EXPECT_EQ(std::string(bytes.constData(), size_t(bytes.size())), resaved);
 }
 
+// The stored form is read without a document tree; every other spelling of
+// the same document goes through the full parser. Both give the same tree.
+TEST_F(XMLSerializerTest, OtherSpellingsOfADocumentLoadAsTheStoredForm)
+{
+    PlainItem root(QStringLiteral("Root"));
+    root.AddChild(new ValueItem(QStringLiteral("A & B"), 5, {{QStringLiteral("k"), QStringLiteral("v<\n\u00e9")}}));
+    root.AddChild(new PlainItem(QStringLiteral("드라이브")));
+    QByteArray stored;
+    ASSERT_EQ(CXMLSerializer::Store(stored, &root), 1);
+    const auto replaced = [&stored](const char *from, const char *to) {
+        QByteArray bytes = stored;
+        EXPECT_TRUE(bytes.contains(from)) << from;
+        return bytes.replace(from, to);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"as stored", stored},
+        {"no declaration", stored.mid(stored.indexOf('\n') + 1)},
+        {"a comment", replaced("<pellux-tree", "<!-- note --><pellux-tree")},
+        {"single quotes", replaced("name=\"Root\"", "name='Root'")},
+        {"blanks around =", replaced("name=\"k\"", "name = \"k\"")},
+        {"numeric escapes", replaced("A &amp; B", "&#65; &#x26; B")},
+        {"an end tag for a value", replaced("value=\"5\" />", "value=\"5\"></value>")},
+        {"no blanks at all", QByteArray(stored).replace("\n", "").replace("  ", "")},
+        {"a byte order mark", "\xEF\xBB\xBF" + stored},
+        {"an attribute of no meaning",
+         replaced("<item type=\"TEST#PLAIN\" name=\"Root\"", "<item type=\"TEST#PLAIN\" extra=\"x\" name=\"Root\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        IItem *loaded = nullptr;
+        ASSERT_EQ(CXMLSerializer::Load(c.bytes, loaded), 1);
+        const std::unique_ptr<IItem> tree(loaded);
+        expectSameTree(root, *tree);
+        QByteArray again;
+        ASSERT_EQ(CXMLSerializer::Store(again, tree.get()), 1);
+        EXPECT_EQ(again, stored);
+    }
+    EXPECT_TRUE(g_log.isEmpty()) << g_log.join(u'\n').toStdString();
+}
+
 TEST_F(XMLSerializerTest, StoreChangesNothingOnTheItems)
 {
     ValueItem item(QStringLiteral("A"));

@@ -404,6 +404,28 @@ TEST_F(StoredValuesTest, ParametersMissingFromAnOlderStoreGetTheirDefaults)
     EXPECT_EQ(value(drive, kAccel, QStringLiteral("P2.04")), 40);
 }
 
+// Values stored in another order than the model's keep their values, and none
+// gets a second entry.
+TEST_F(StoredValuesTest, ValuesStoredOutOfTheModelsOrderKeepTheirValues)
+{
+    IItem *original = makeDrive(QStringLiteral("Pump"));
+    setValue(original, kAccel, QStringLiteral("P2.00"), 11);
+    setValue(original, kAccel, QStringLiteral("P2.01"), 22);
+    QList<QPair<QByteArray, QByteArray>> values = stored(original);
+    const qsizetype group = values.indexOf(QPair<QByteArray, QByteArray>("group", kAccel.toUtf8()));
+    ASSERT_GE(group, 0);
+    const qsizetype count = values[group + 1].second.toInt();
+    ASSERT_GT(count, 2);
+    std::reverse(values.begin() + group + 2, values.begin() + group + 2 + count);
+    int result = 0;
+    IItem *drive = readBack(values, &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(value(drive, kAccel, QStringLiteral("P2.00")), 11);
+    EXPECT_EQ(value(drive, kAccel, QStringLiteral("P2.01")), 22);
+    EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(kAccel)->GetNames().size(), count);
+    EXPECT_EQ(drive->IsEqual(original), 1);
+}
+
 TEST_F(StoredValuesTest, UnknownModelIsKeptAsStored)
 {
     const QList<QPair<QByteArray, QByteArray>> values = {

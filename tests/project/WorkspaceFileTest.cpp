@@ -158,12 +158,81 @@ protected:
         EXPECT_EQ(st.st_mode & 07777, 0700u) << what;
     }
 
+    // What one way of reading a container gave: its result and kind, or the
+    // cause of the exception it raised, and the entries it found.
+    struct Reading
+    {
+        int result = -1;
+        int kind = -1;
+        int archiveCause = CArchiveException::none;
+        Contents entries;
+        std::map<QString, qint64> sizes;
+    };
+
+    template<typename Read> static Reading reading(Read &&read)
+    {
+        Reading r;
+        try {
+            r.result = read(r);
+        } catch (const CArchiveException &e) {
+            r.archiveCause = e.m_cause;
+        }
+        return r;
+    }
+
+    // Reading in memory and checking give what extracting gives, and neither
+    // writes a local file.
+    void expectSameReadings(const char *what)
+    {
+        const Reading extracted = reading([&](Reading &r) {
+            CWorkspaceFile workspace;
+            const int result = workspace.Open(m_path, 0);
+            r.kind = workspace.GetError();
+            for (const auto &[name, path] : workspace.GetEntries())
+                r.entries[name] = read(path);
+            return result;
+        });
+        std::map<QString, qint64> extractedSizes;
+        for (const auto &[name, content] : extracted.entries)
+            extractedSizes[name] = content.size();
+        const Reading checked = reading([&](Reading &r) {
+            CWorkspaceFile workspace;
+            const int result = workspace.Check(m_path, 0, r.sizes);
+            r.kind = workspace.GetError();
+            return result;
+        });
+        const Reading inMemory = reading([&](Reading &r) {
+            CWorkspaceFile workspace;
+            const int result = workspace.OpenInMemory(m_path, 0);
+            r.kind = workspace.GetError();
+            for (const auto &[name, size] : checked.sizes) {
+                EXPECT_TRUE(workspace.HasEntryBytes(name)) << what;
+                r.entries[name] = workspace.TakeEntryBytes(name);
+                EXPECT_FALSE(workspace.HasEntryBytes(name)) << what;
+            }
+            EXPECT_EQ(m_temp.entries(), QStringList()) << what;
+            return result;
+        });
+        for (const Reading *other : {&checked, &inMemory}) {
+            EXPECT_EQ(other->result, extracted.result) << what;
+            EXPECT_EQ(other->kind, extracted.kind) << what;
+            EXPECT_EQ(other->archiveCause, extracted.archiveCause) << what;
+        }
+        // An exception leaves what was extracted before it; a check keeps nothing then.
+        if (extracted.archiveCause == CArchiveException::none) {
+            EXPECT_EQ(checked.sizes, extractedSizes) << what;
+            EXPECT_EQ(inMemory.entries, extracted.entries) << what;
+        }
+        EXPECT_EQ(m_temp.entries(), QStringList()) << what;
+    }
+
     // Opens bytes as a container; checks the result, the kind, the extracted
     // entries and that nothing was written beside the container; then that
     // the entries and their folder are gone.
     void expectOpen(const char *what, const QByteArray &bytes, int result, int kind, const Contents &expected)
     {
         write(m_path, bytes);
+        expectSameReadings(what);
         {
             CWorkspaceFile workspace;
             EXPECT_EQ(workspace.Open(m_path, 0), result) << what;
@@ -335,6 +404,91 @@ TEST_F(WorkspaceFileTest, EveryFlippedBitOfTheBlockIsDamage)
         EXPECT_EQ(workspace.GetError(), CWorkspaceFile::errorDamaged) << "bit " << bit;
         EXPECT_TRUE(workspace.GetEntries().empty());
     }
+}
+
+TEST_F(WorkspaceFileTest, DamagedAndCutFilesReadAlikeInEveryWay)
+{
+    const QByteArray good = container(
+        {entry(wide(QStringLiteral("a")), 0, "first"), entry(wide(QStringLiteral("contents")), 0, "<tree a=\"1\"/>")});
+    for (qsizetype bit = 50 * 8; bit < good.size() * 8; bit += 3) {
+        QByteArray damaged = good;
+        damaged[bit / 8] = char(damaged[bit / 8] ^ (1 << (bit % 8)));
+        write(m_path, damaged);
+        expectSameReadings(QByteArray("bit " + QByteArray::number(bit)).constData());
+    }
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        write(m_path, good.left(n));
+        expectSameReadings(QByteArray("cut at " + QByteArray::number(n)).constData());
+    }
+    const QByteArray cutBody = body(
+        {entry(wide(QStringLiteral("a")), 0, "A"), entry(wide(QStringLiteral("b")), 0, "B")});
+    for (qsizetype n = 0; (n + 3) / 4 * 4 < cutBody.size(); ++n) {
+        write(m_path, header() + block(cutBody.left(n)));
+        expectSameReadings(QByteArray("body cut at " + QByteArray::number(n)).constData());
+    }
+}
+
+// Entry heads beyond what is read ahead at once, a name longer than that, and
+// entries larger than the pieces that the CRC takes.
+TEST_F(WorkspaceFileTest, LargeBodiesReadInPiecesGiveEveryByte)
+{
+    Contents contents;
+    for (int i = 0; i < 3000; ++i)
+        contents[QStringLiteral("entry %1").arg(i, 4, 10, QLatin1Char('0'))] = QByteArray::number(i);
+    contents[QString(40000, u'n')] = "long name";
+    QByteArray big((1 << 20) + 3, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 13 + i / 251);
+    contents[QStringLiteral("big")] = big;
+    {
+        CWorkspaceFile workspace;
+        for (const auto &[name, content] : contents)
+            workspace.SetEntryBytes(name, content);
+        EXPECT_EQ(workspace.Save(m_path), 1);
+    }
+    expectSameReadings("large body");
+    CWorkspaceFile workspace;
+    ASSERT_EQ(workspace.OpenInMemory(m_path, 0), 1);
+    for (const auto &[name, content] : contents)
+        EXPECT_EQ(workspace.TakeEntryBytes(name), content) << name.left(20).toStdString();
+}
+
+// Rows held in memory are saved as rows of local files are, byte for byte,
+// and neither saving nor reading them writes a local file.
+TEST_F(WorkspaceFileTest, RowsInMemorySaveAndReadWithoutLocalFiles)
+{
+    const Contents contents = {{QStringLiteral("contents"), "<x a=\"1\"/>"},
+                               {QStringLiteral("data"), QByteArray("\0\1\2", 3)},
+                               {QStringLiteral("empty"), QByteArray()}};
+    const QString fromFiles = m_root.filePath(QStringLiteral("files.vmproj"));
+    {
+        CWorkspaceFile workspace;
+        int i = 0;
+        for (const auto &[name, content] : contents)
+            workspace.SetEntry(name, local(QStringLiteral("in%1").arg(i++), content));
+        ASSERT_EQ(workspace.Save(fromFiles), 1);
+    }
+    {
+        CWorkspaceFile workspace;
+        // Both kinds of row in one table, merged in name order.
+        workspace.SetEntry(QStringLiteral("contents"), local(QStringLiteral("replaced"), "<replaced/>"));
+        for (const auto &[name, content] : contents)
+            workspace.SetEntryBytes(name, content);
+        workspace.SetEntry(QStringLiteral("data"), local(QStringLiteral("data"), contents.at(QStringLiteral("data"))));
+        EXPECT_EQ(workspace.GetEntry(QStringLiteral("contents")), QString());
+        EXPECT_FALSE(workspace.HasEntryBytes(QStringLiteral("data")));
+        ASSERT_EQ(workspace.Save(m_path), 1);
+        EXPECT_EQ(m_temp.entries(), QStringList());
+    }
+    EXPECT_EQ(read(m_path), read(fromFiles));
+    // The local files of replaced rows went with the object too.
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("files.vmproj"), QStringLiteral("project/p.vmproj")}));
+    CWorkspaceFile workspace;
+    ASSERT_EQ(workspace.OpenInMemory(m_path, 1), 1);
+    for (const auto &[name, content] : contents)
+        EXPECT_EQ(workspace.TakeEntryBytes(name), content) << name.toStdString();
+    EXPECT_TRUE(workspace.TakeEntryBytes(QStringLiteral("contents")).isNull());
+    EXPECT_EQ(m_temp.entries(), QStringList());
 }
 
 TEST_F(WorkspaceFileTest, NamesThatAreNotPlainFileNamesAreRefusedAndWriteNothing)

@@ -5,10 +5,10 @@
 #include "tools/torvane-cli/PackSource.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -26,54 +26,50 @@ int guarded(const std::function<int()> &work)
     }
 }
 
-// Opens a container for reading, also while the program holds it. The
-// extracted local files go when the container object does.
-bool openContainer(CWorkspaceFile &workspace, const QString &path)
+// Reads a container, also while the program holds it: through the given
+// read of the container, which reports the kind of a failure.
+bool readContainer(CWorkspaceFile &workspace, const std::function<int()> &read)
 {
-    if (workspace.Open(path, 1))
+    if (read())
         return true;
     Cli::err() << workspace.GetErrorText() << Qt::endl;
     return false;
 }
 
-int runList(const QStringList &args)
+// The entries' sizes, streamed through the CRC: nothing of the file is kept.
+int listOrVerify(const QStringList &args, const CliCommand &command, bool list)
 {
     if (args.size() != 1)
-        return Cli::usageError(kListCommand);
+        return Cli::usageError(command);
     return guarded([&] {
         CWorkspaceFile workspace;
-        if (!openContainer(workspace, args[0]))
+        std::map<QString, qint64> sizes;
+        if (!readContainer(workspace, [&] { return workspace.Check(args[0], 1, sizes); }))
             return Cli::kFailure;
-        for (const auto &[name, localPath] : workspace.GetEntries())
-            Cli::out() << name << ' ' << QFileInfo(localPath).size() << '\n';
+        if (!list) {
+            Cli::out() << "OK\n";
+            return Cli::kSuccess;
+        }
+        for (const auto &[name, size] : sizes)
+            Cli::out() << name << ' ' << size << '\n';
         return Cli::kSuccess;
     });
+}
+
+int runList(const QStringList &args)
+{
+    return listOrVerify(args, kListCommand, true);
 }
 
 int runVerify(const QStringList &args)
 {
-    if (args.size() != 1)
-        return Cli::usageError(kVerifyCommand);
-    return guarded([&] {
-        CWorkspaceFile workspace;
-        if (!openContainer(workspace, args[0]))
-            return Cli::kFailure;
-        Cli::out() << "OK\n";
-        return Cli::kSuccess;
-    });
+    return listOrVerify(args, kVerifyCommand, false);
 }
 
-// Copies a local file to standard output byte for byte.
-int writeToStdout(const QString &localPath)
+int writeToStdout(const QByteArray &bytes)
 {
-    QFile local(localPath);
     QFile out;
-    if (!local.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
-        Cli::err() << "torvane-cli: cannot read " << localPath << ": " << local.errorString() << Qt::endl;
-        return Cli::kFailure;
-    }
-    const QByteArray bytes = local.readAll();
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
+    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         Cli::err() << "torvane-cli: cannot write to standard output: " << out.errorString() << Qt::endl;
         return Cli::kFailure;
     }
@@ -86,14 +82,13 @@ int runExtract(const QStringList &args)
         return Cli::usageError(kExtractCommand);
     return guarded([&] {
         CWorkspaceFile workspace;
-        if (!openContainer(workspace, args[0]))
+        if (!readContainer(workspace, [&] { return workspace.OpenInMemory(args[0], 1); }))
             return Cli::kFailure;
-        const QString localPath = workspace.GetEntry(args[1]);
-        if (localPath.isEmpty()) {
+        if (!workspace.HasEntryBytes(args[1])) {
             Cli::err() << "torvane-cli: " << args[0] << " has no entry '" << args[1] << "'." << Qt::endl;
             return Cli::kFailure;
         }
-        return writeToStdout(localPath);
+        return writeToStdout(workspace.TakeEntryBytes(args[1]));
     });
 }
 
@@ -122,7 +117,7 @@ int runPack(const QStringList &args)
         }
         CWorkspaceFile workspace;
         for (const auto &[name, bytes] : entries)
-            workspace.SetEntryData(name, bytes);
+            workspace.SetEntryBytes(name, bytes);
         workspace.Save(args[0]);
         return Cli::kSuccess;
     });
