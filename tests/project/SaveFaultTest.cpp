@@ -129,6 +129,7 @@ TEST_F(SaveFaultTest, EveryFailurePointKeepsTheOldFileOrWritesTheNewOneWhole)
     const qsizetype renameAt = clean.calls.indexOf(QStringLiteral("rename")) + 1;
     ASSERT_GT(renameAt, 0) << clean.calls.join(u' ').toStdString();
     ASSERT_GE(clean.calls.size(), 5) << "create, write, sync, rename and sync the folder";
+    RecordProperty("failure_points", int(clean.calls.size()));
 
     for (int point = 1; point <= clean.calls.size(); ++point) {
         SCOPED_TRACE(QStringLiteral("failing call %1 (%2) of %3")
