@@ -209,7 +209,7 @@ int main(int argc, char **argv)
         std::printf("verify peak memory / file size = %.2f (goal <= 1.2)\n",
                     double(g_verifyPeak) / double(QFileInfo(files().large).size()));
     if (g_treePeak > 0 && files().xmlSize > 0)
-        std::printf("tree peak memory / XML size = %.2f (goal <= 3), XML %.1f MB\n",
+        std::printf("tree peak memory / XML size = %.2f (goal <= 3; XML %.1f MB)\n",
                     double(g_treePeak) / double(files().xmlSize), double(files().xmlSize) / 1e6);
     return 0;
 }

@@ -58,8 +58,11 @@ struct PluginDrive
 std::vector<RegisterBlock> blocksOfModel()
 {
     static CModelCatalog catalog;
-    if (catalog.GetCount() == 0)
+    static const bool pointed = [] {
         catalog.LoadFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-models"));
+        return true;
+    }();
+    Q_UNUSED(pointed);
     const CDriveModel *model = catalog.Find(kModel, kVersion);
     return model ? CRegisterMap(*model).GetBlocks() : std::vector<RegisterBlock>();
 }

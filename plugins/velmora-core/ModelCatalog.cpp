@@ -26,11 +26,17 @@ CModelCatalog::~CModelCatalog() = default;
 void CModelCatalog::LoadFolder(const QString &folder)
 {
     m_folder = folder;
+    // A catalogue asked before it had its folder reads again from this one.
+    m_models.clear();
+    m_bRead = false;
 }
 
 const std::vector<std::unique_ptr<CDriveModel>> &CModelCatalog::models() const
 {
-    std::call_once(m_read, [this] { readFolder(); });
+    if (!m_bRead) {
+        m_bRead = true;
+        readFolder();
+    }
     return m_models;
 }
 

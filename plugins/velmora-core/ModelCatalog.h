@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class CDriveModel;
@@ -35,6 +34,6 @@ private:
     void insert(std::unique_ptr<CDriveModel> model, const QString &path) const;
 
     QString m_folder;
-    mutable std::once_flag m_read; // the files are read once, by the first caller
+    mutable bool m_bRead = false; // the folder's files are read once, by the first caller
     mutable std::vector<std::unique_ptr<CDriveModel>> m_models;
 };

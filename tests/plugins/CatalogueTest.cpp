@@ -1,5 +1,7 @@
 #include "VelmoraCoreFixture.h"
 
+#include "ModelCatalog.h"
+
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
@@ -135,6 +137,19 @@ TEST_F(ModelFolderTest, TheModelFilesAreReadWhenTheCatalogueIsFirstAsked)
     writeModel(QStringLiteral("c.json"), QByteArray("not a model"));
     QFile::remove(folder.filePath(QStringLiteral("velmora-models/b.json")));
     EXPECT_EQ(factory->GetModelCatalog()->GetCount(), 2);
+}
+
+// A catalogue asked before it had its folder (an empty catalogue) reads the
+// folder it is given afterwards.
+TEST_F(ModelFolderTest, ACatalogueAskedBeforeItsFolderReadsTheFolderItIsGiven)
+{
+    writeModel(QStringLiteral("a.json"), goodBytes);
+    CModelCatalog catalogue;
+    EXPECT_EQ(catalogue.GetCount(), 0);
+    catalogue.LoadFolder(folder.filePath(QStringLiteral("velmora-models")));
+    EXPECT_EQ(catalogueLines(catalogue), QStringList{QStringLiteral("K240 1.6")});
+    catalogue.LoadFolder(folder.filePath(QStringLiteral("none")));
+    EXPECT_EQ(catalogue.GetCount(), 0) << "a new folder replaces the models of the last";
 }
 
 namespace {
