@@ -47,7 +47,12 @@ ProjectSearchPanel::ProjectSearchPanel(ExplorerTree *tree, QWidget *parent)
     new CIdleUpdater([this] { followValueChanges(); }, kFollowIntervalMs, this);
 }
 
-ProjectSearchPanel::~ProjectSearchPanel() = default;
+ProjectSearchPanel::~ProjectSearchPanel()
+{
+    // The tree goes with the base class and empties its model on the way,
+    // when this object is no search panel any more.
+    disconnect(m_pTree->model(), nullptr, this, nullptr);
+}
 
 void ProjectSearchPanel::setUpField()
 {
