@@ -147,6 +147,12 @@ bool CCommandManager::hasIcon(unsigned id) const
            && QFile::exists(m_root + QStringLiteral("/icons/") + entry->icon + QStringLiteral(".svg"));
 }
 
+bool CCommandManager::hasShortcut(unsigned id) const
+{
+    const CCommandCatalog::Entry *entry = m_catalog.find(id);
+    return entry && !entry->shortcut.isEmpty();
+}
+
 QIcon CCommandManager::icon(unsigned id) const
 {
     if (!hasIcon(id))
