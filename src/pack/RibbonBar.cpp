@@ -2,6 +2,7 @@
 
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "framework/SvgFileIconEngine.h"
 #include "pack/RecentProjectsList.h"
 #include "pack/RibbonKeyTips.h"
 #include "pack/RibbonPanel.h"
@@ -116,9 +117,10 @@ bool RibbonBar::loadFromResource(unsigned id, CCommandManager &commands, QString
 void RibbonBar::buildApplicationMenu(const RibbonApplicationDef &definition, CCommandManager &commands)
 {
     m_pAppButton->setText(Utils::LoadStringW(definition.text));
-    m_pAppButton->setIcon(definition.icon.isEmpty() ? QIcon()
-                                                    : QIcon(commands.resourceRoot() + QStringLiteral("/icons/")
-                                                            + definition.icon + QStringLiteral(".svg")));
+    m_pAppButton->setIcon(definition.icon.isEmpty()
+                              ? QIcon()
+                              : QIcon(new CSvgFileIconEngine(commands.resourceRoot() + QStringLiteral("/icons/")
+                                                             + definition.icon + QStringLiteral(".svg"))));
     for (const RibbonItemDef &item : definition.items) {
         if (item.kind == RibbonItemDef::Separator)
             m_pAppMenu->addSeparator();
