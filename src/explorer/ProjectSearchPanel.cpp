@@ -53,7 +53,12 @@ void ProjectSearchPanel::setUpField()
 {
     m_pField->setObjectName(QStringLiteral("search"));
     m_pField->setPlaceholderText(Utils::LoadStringW(IDS_SEARCH_PLACEHOLDER));
-    m_pField->setClearButtonEnabled(true);
+    // The clear button shows only over text, so it is made with the first
+    // text: loading its picture is the field's largest cost at start-up.
+    connect(m_pField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            m_pField->setClearButtonEnabled(true);
+    });
     m_pField->installEventFilter(this);
 }
 
