@@ -58,14 +58,20 @@ void ProjectSearchPanel::setUpField()
 {
     m_pField->setObjectName(QStringLiteral("search"));
     m_pField->setPlaceholderText(Utils::LoadStringW(IDS_SEARCH_PLACEHOLDER));
-    m_pField->setClearButtonEnabled(true);
+    // The clear button shows only over text, so it is made with the first
+    // text: loading its picture is the field's largest cost at start-up.
+    connect(m_pField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            m_pField->setClearButtonEnabled(true);
+    });
     m_pField->installEventFilter(this);
 }
 
 void ProjectSearchPanel::setUpResults()
 {
+    // The model joins the list at the first search: binding it costs more
+    // than the rest of the panel, and most sessions never search.
     m_pResults->setObjectName(QStringLiteral("matches"));
-    m_pResults->setModel(m_pModel);
     m_pResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pResults->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -184,6 +190,8 @@ void ProjectSearchPanel::showMatches(std::vector<ProjectSearchIndex::Match> matc
 {
     const bool searched = !m_pField->text().trimmed().isEmpty();
     const int count = int(matches.size());
+    if (m_pResults->model() != m_pModel)
+        m_pResults->setModel(m_pModel);
     m_pModel->SetMatches(&m_index, std::move(matches));
     m_pStatus->setText(count == 0 ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
                                   : Utils::LoadStringW(IDS_SEARCH_MATCH_COUNT).arg(count));

@@ -223,10 +223,9 @@ void CMainFrame::AddToolButtons(CUI_RibbionLayout &ribbon)
         return;
     QList<QAction *> entries = m_pPlugInTools->ToolActions();
     std::reverse(entries.begin(), entries.end());
-    for (int category = 0; category < bar->categoryCount(); ++category) {
-        for (RibbonPanel *panel : bar->panels(category))
-            panel->expandPlaceholder(CPlugInToolManager::kPlaceholder, entries);
-    }
+    bar->setPanelHook([entries](RibbonPanel &panel) {
+        panel.expandPlaceholder(CPlugInToolManager::kPlaceholder, entries);
+    });
 }
 
 // The frame's own parts join the services: the status bar and the status

@@ -2,6 +2,7 @@
 
 #include "framework/RawPicture.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -68,10 +69,20 @@ int CSplashScreenEx::SetBitmap(unsigned id)
 
 int CSplashScreenEx::SetTextFont()
 {
-    QFont font(kSplashFont, kSplashFontPoints, QFont::Normal, false);
-    font.setUnderline(false);
-    font.setStyleHint(QFont::SansSerif);
-    m_font = font;
+    if (QFontDatabase::hasFamily(kSplashFont)) {
+        QFont font(kSplashFont, kSplashFontPoints, QFont::Normal, false);
+        font.setStyleHint(QFont::SansSerif);
+        m_font = font;
+    } else {
+        // Without the family the sans-serif fallback is the application's
+        // own font: asking for that one shares its loaded glyphs with every
+        // window instead of matching and loading a second face.
+        m_font = QGuiApplication::font();
+        m_font.setPointSize(kSplashFontPoints);
+        m_font.setWeight(QFont::Normal);
+        m_font.setItalic(false);
+    }
+    m_font.setUnderline(false);
     return 1;
 }
 

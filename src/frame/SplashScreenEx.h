@@ -40,6 +40,7 @@ public:
     // 0 when the bundle has no such picture; the window then has no size.
     int SetBitmap(unsigned id = IDB_SPLASH);
     int SetTextFont();
+    QFont TextFont() const { return m_font; }
     // Fading in and out happens only while the event loop runs; otherwise
     // the window shows at full opacity and goes at once.
     void Show();

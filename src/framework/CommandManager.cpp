@@ -5,11 +5,11 @@
 #include "framework/CommandTarget.h"
 #include "framework/IdleUpdater.h"
 #include "framework/StringTable.h"
+#include "framework/SvgFileIconEngine.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QIconEngine>
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -19,58 +19,12 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
-#include <utility>
-
 Q_LOGGING_CATEGORY(lcCommands, "torvane.commands")
 
 namespace {
 // Below this lightness of the window colour a theme counts as dark.
 constexpr int kDarkLightness = 128;
 const QByteArray kIconOutline = QByteArrayLiteral("#37424d");
-
-// A command's icon file, read when the icon is first drawn: most commands do
-// not show at start-up, and reading an SVG costs about as much as drawing it.
-class DeferredIconEngine : public QIconEngine
-{
-public:
-    explicit DeferredIconEngine(QString file) : m_file(std::move(file)) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return loaded().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().availableSizes(mode, state);
-    }
-    // The file was found when the icon was made; asking must not read it.
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
-    QIconEngine *clone() const override { return new DeferredIconEngine(m_file); }
-
-private:
-    const QIcon &loaded()
-    {
-        if (m_icon.isNull())
-            m_icon = QIcon(m_file);
-        return m_icon;
-    }
-
-    const QString m_file;
-    QIcon m_icon;
-};
 
 QString line(unsigned id, int index)
 {
@@ -147,6 +101,12 @@ bool CCommandManager::hasIcon(unsigned id) const
            && QFile::exists(m_root + QStringLiteral("/icons/") + entry->icon + QStringLiteral(".svg"));
 }
 
+bool CCommandManager::hasShortcut(unsigned id) const
+{
+    const CCommandCatalog::Entry *entry = m_catalog.find(id);
+    return entry && !entry->shortcut.isEmpty();
+}
+
 QIcon CCommandManager::icon(unsigned id) const
 {
     if (!hasIcon(id))
@@ -154,7 +114,7 @@ QIcon CCommandManager::icon(unsigned id) const
     const QString file = m_root + QStringLiteral("/icons/") + m_catalog.find(id)->icon + QStringLiteral(".svg");
     const QPalette palette = QGuiApplication::palette();
     if (palette.color(QPalette::Window).lightness() >= kDarkLightness)
-        return QIcon(new DeferredIconEngine(file));
+        return QIcon(new CSvgFileIconEngine(file));
     return darkThemeIcon(file, palette.color(QPalette::WindowText));
 }
 

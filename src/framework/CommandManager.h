@@ -43,6 +43,8 @@ public:
     // Under a dark palette the icon's outlines take the palette's text colour.
     QIcon icon(unsigned id) const;
     bool hasIcon(unsigned id) const;
+    // Whether the catalog gives the command a key, without making its action.
+    bool hasShortcut(unsigned id) const;
     // The icons again, after the palette changed.
     void refreshIcons();
 

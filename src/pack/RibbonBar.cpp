@@ -2,6 +2,7 @@
 
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "framework/SvgFileIconEngine.h"
 #include "pack/RecentProjectsList.h"
 #include "pack/RibbonKeyTips.h"
 #include "pack/RibbonPanel.h"
@@ -15,6 +16,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 QFrame *makePanelSeparator(QWidget *parent)
@@ -73,6 +76,8 @@ void RibbonBar::clear()
     for (Category &category : m_categories)
         delete category.page;
     m_categories.clear();
+    for (QAction *action : actions())
+        removeAction(action);
     qDeleteAll(m_quickAccess);
     m_quickAccess.clear();
     m_pAppMenu->clear();
@@ -91,8 +96,11 @@ void RibbonBar::load(const RibbonDefinition &definition, CCommandManager &comman
     } else {
         m_pHelp->hide();
     }
-    for (const RibbonCategoryDef &category : definition.categories)
-        m_categories.push_back(buildCategory(category, commands));
+    m_pCommands = &commands;
+    for (const RibbonCategoryDef &category : definition.categories) {
+        m_categories.push_back(makeCategory(category));
+        addCategoryShortcuts(category);
+    }
     recalcLayout();
     setActiveCategory(m_categories.empty() ? -1 : 0);
 }
@@ -109,9 +117,10 @@ bool RibbonBar::loadFromResource(unsigned id, CCommandManager &commands, QString
 void RibbonBar::buildApplicationMenu(const RibbonApplicationDef &definition, CCommandManager &commands)
 {
     m_pAppButton->setText(Utils::LoadStringW(definition.text));
-    m_pAppButton->setIcon(definition.icon.isEmpty() ? QIcon()
-                                                    : QIcon(commands.resourceRoot() + QStringLiteral("/icons/")
-                                                            + definition.icon + QStringLiteral(".svg")));
+    m_pAppButton->setIcon(definition.icon.isEmpty()
+                              ? QIcon()
+                              : QIcon(new CSvgFileIconEngine(commands.resourceRoot() + QStringLiteral("/icons/")
+                                                             + definition.icon + QStringLiteral(".svg"))));
     for (const RibbonItemDef &item : definition.items) {
         if (item.kind == RibbonItemDef::Separator)
             m_pAppMenu->addSeparator();
@@ -145,27 +154,50 @@ void RibbonBar::buildQuickAccess(const std::vector<unsigned> &ids, CCommandManag
     }
 }
 
-RibbonBar::Category RibbonBar::buildCategory(const RibbonCategoryDef &definition, CCommandManager &commands)
+RibbonBar::Category RibbonBar::makeCategory(const RibbonCategoryDef &definition)
 {
     Category category;
     category.name = Utils::LoadStringW(definition.text);
     category.context = definition.contextId;
     category.caption = definition.contextCaption ? Utils::LoadStringW(definition.contextCaption) : QString();
     category.visible = definition.contextId == 0;
+    category.panelDefinitions = definition.panels;
+    return category;
+}
+
+// A key works only through a visible widget that holds its action: the bar
+// holds the keyed commands of every category, built or not.
+void RibbonBar::addCategoryShortcuts(const RibbonCategoryDef &definition)
+{
+    for (const RibbonPanelDef &panel : definition.panels) {
+        for (const RibbonItemDef &item : panel.items) {
+            if (item.kind != RibbonItemDef::Separator && m_pCommands->hasShortcut(item.id))
+                addAction(m_pCommands->action(item.id));
+        }
+    }
+}
+
+QWidget *RibbonBar::builtPage(Category &category)
+{
+    if (category.page)
+        return category.page;
     category.page = new QWidget(m_pPages);
     auto *row = new QHBoxLayout(category.page);
     row->setContentsMargins(2, 2, 2, 0);
     row->setSpacing(2);
-    for (const RibbonPanelDef &panelDefinition : definition.panels) {
+    for (const RibbonPanelDef &panelDefinition : category.panelDefinitions) {
         if (!category.panels.isEmpty())
             row->addWidget(makePanelSeparator(category.page));
-        auto *panel = new RibbonPanel(panelDefinition, commands, category.page);
+        auto *panel = new RibbonPanel(panelDefinition, *m_pCommands, category.page);
         row->addWidget(panel);
         category.panels.append(panel);
+        if (m_panelHook)
+            m_panelHook(*panel);
     }
     row->addStretch(1);
+    category.panelDefinitions.clear();
     m_pPages->addWidget(category.page);
-    return category;
+    return category.page;
 }
 
 QString RibbonBar::categoryName(int index) const
@@ -183,9 +215,22 @@ bool RibbonBar::isCategoryVisible(int index) const
     return index >= 0 && index < categoryCount() && m_categories[size_t(index)].visible;
 }
 
-QList<RibbonPanel *> RibbonBar::panels(int index) const
+QList<RibbonPanel *> RibbonBar::panels(int index)
 {
-    return index >= 0 && index < categoryCount() ? m_categories[size_t(index)].panels : QList<RibbonPanel *>();
+    if (index < 0 || index >= categoryCount())
+        return {};
+    Category &category = m_categories[size_t(index)];
+    builtPage(category);
+    return category.panels;
+}
+
+void RibbonBar::setPanelHook(std::function<void(RibbonPanel &)> hook)
+{
+    m_panelHook = std::move(hook);
+    for (Category &category : m_categories) {
+        for (RibbonPanel *panel : category.panels)
+            m_panelHook(*panel);
+    }
 }
 
 int RibbonBar::activeCategory() const
@@ -198,8 +243,8 @@ void RibbonBar::setActiveCategory(int index)
 {
     for (int tab = 0; tab < m_pTabs->count(); ++tab) {
         if (m_pTabs->tabData(tab).toInt() == index) {
+            m_pPages->setCurrentWidget(builtPage(m_categories[size_t(index)]));
             m_pTabs->setCurrentIndex(tab);
-            m_pPages->setCurrentWidget(m_categories[size_t(index)].page);
             return;
         }
     }
@@ -287,5 +332,5 @@ void RibbonBar::onTabChanged(int tab)
         return;
     const int index = m_pTabs->tabData(tab).toInt();
     if (index >= 0 && index < categoryCount())
-        m_pPages->setCurrentWidget(m_categories[size_t(index)].page);
+        m_pPages->setCurrentWidget(builtPage(m_categories[size_t(index)]));
 }

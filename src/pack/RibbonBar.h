@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class CCommandManager;
@@ -19,7 +20,9 @@ class RibbonPanel;
 // Our ribbon bar: an application button whose menu holds commands and the
 // recent projects, quick access buttons, the categories as tabs with their
 // panels below, and a help button. Context categories carry a context ID and
-// are shown only while their context is.
+// are shown only while their context is. A category's panels are built when
+// it is first shown or asked for; until then the keys of its commands work
+// through the bar.
 class RibbonBar : public QWidget
 {
 public:
@@ -35,7 +38,10 @@ public:
     QString categoryName(int index) const;
     unsigned categoryContext(int index) const;
     bool isCategoryVisible(int index) const;
-    QList<RibbonPanel *> panels(int index) const;
+    // Builds the category's panels when they were not yet.
+    QList<RibbonPanel *> panels(int index);
+    // Runs on every panel built so far and on each one built later.
+    void setPanelHook(std::function<void(RibbonPanel &)> hook);
     // The category whose panels show, or -1.
     int activeCategory() const;
     void setActiveCategory(int index);
@@ -64,14 +70,17 @@ private:
         QString caption; // of the context, empty for a main category
         unsigned context = 0;
         bool visible = true;
-        QWidget *page = nullptr;
+        std::vector<RibbonPanelDef> panelDefinitions; // until the page is built
+        QWidget *page = nullptr;                      // null until first shown
         QList<RibbonPanel *> panels;
     };
 
     void clear();
     void buildApplicationMenu(const RibbonApplicationDef &definition, CCommandManager &commands);
     void buildQuickAccess(const std::vector<unsigned> &ids, CCommandManager &commands);
-    Category buildCategory(const RibbonCategoryDef &definition, CCommandManager &commands);
+    Category makeCategory(const RibbonCategoryDef &definition);
+    void addCategoryShortcuts(const RibbonCategoryDef &definition);
+    QWidget *builtPage(Category &category);
     QToolButton *makeSmallButton(QAction *action);
     void onTabChanged(int tab);
 
@@ -83,6 +92,8 @@ private:
     QToolButton *m_pHelp;
     QStackedWidget *m_pPages;
     std::vector<Category> m_categories;
+    CCommandManager *m_pCommands = nullptr; // of the last load
+    std::function<void(RibbonPanel &)> m_panelHook;
     bool m_bRebuildingTabs = false;
     RibbonKeyTips *m_pKeyTips; // a child of the bar
 };

@@ -92,6 +92,22 @@ TEST_F(ProjectSearchTest, FindsParametersByCodeNameInEitherLanguageAndValueIgnor
     }
 }
 
+// The clear button comes with the first text; empty, a field with the button
+// gives it no room, so the field lays its text out the same either way.
+TEST_F(ProjectSearchTest, TheFieldTakesTheRoomOfOneWithAClearButtonEmptyAndWithText)
+{
+    QLineEdit *field = search().field();
+    QLineEdit reference;
+    reference.setFont(field->font());
+    reference.setClearButtonEnabled(true);
+    for (const QString &text : {QString(), QStringLiteral("frequency"), QString()}) {
+        reference.setText(text);
+        field->setText(text);
+        EXPECT_EQ(field->sizeHint(), reference.sizeHint()) << qPrintable(text);
+    }
+    EXPECT_TRUE(field->isClearButtonEnabled());
+}
+
 TEST_F(ProjectSearchTest, FindsDrivesByNameAndGroupsByTheirNameInEitherLanguage)
 {
     type(QStringLiteral("pump"));

@@ -4,6 +4,8 @@
 #include "resource.h"
 
 #include <QEventLoop>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -85,6 +87,22 @@ TEST_F(SplashScreenTest, CreateSetsTheDefaults)
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(splash->isWindow());
+}
+
+TEST_F(SplashScreenTest, TheTextFontDrawsTheFaceThatItsFamilyOrItsFallbackGives)
+{
+    CSplashScreenEx *splash = make(false);
+    ASSERT_EQ(splash->SetTextFont(), 1);
+    const QFont font = splash->TextFont();
+    QFont asked(QStringLiteral("Segoe UI"), 9, QFont::Normal, false);
+    asked.setStyleHint(QFont::SansSerif);
+    const QFontInfo drawn(font);
+    const QFontInfo expected(asked);
+    EXPECT_EQ(drawn.family(), expected.family());
+    EXPECT_EQ(drawn.pixelSize(), expected.pixelSize());
+    EXPECT_EQ(drawn.weight(), expected.weight());
+    EXPECT_FALSE(drawn.italic());
+    EXPECT_FALSE(font.underline());
 }
 
 TEST_F(SplashScreenTest, PictureSetsSizeTextAreaAndCentredPlace)

@@ -230,3 +230,42 @@ TEST_F(RibbonKeyTest, F10OrAltAloneOpensTheApplicationMenu)
     EXPECT_FALSE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }))
         << "a hidden ribbon (the classic layout) takes no keys";
 }
+
+TEST_F(RibbonBarTest, ThePanelHookReachesEveryPanelOnceWhetherBuiltBeforeOrAfter)
+{
+    ribbon.panels(0);
+    QStringList seen;
+    ribbon.setPanelHook([&seen](RibbonPanel &panel) { seen.append(panel.caption()); });
+    EXPECT_TRUE(seen.contains(QStringLiteral("Project")));
+    ribbon.setActiveCategory(2);
+    ribbon.setActiveCategory(0);
+    ribbon.setActiveCategory(2);
+    ASSERT_EQ(ribbon.panels(2).size(), 1);
+    EXPECT_EQ(seen.count(ribbon.panels(2)[0]->caption()), 1);
+    ASSERT_TRUE(ribbon.showContextCategories(2));
+    ASSERT_EQ(ribbon.panels(4).size(), 1);
+    EXPECT_EQ(seen.count(ribbon.panels(4)[0]->caption()), 1);
+}
+
+TEST_F(RibbonKeyTest, TheKeysOfCommandsInCategoriesNotShownYetWork)
+{
+    // Open (Ctrl+O) sits only in the second category, which has not been shown.
+    bundle.write(QStringLiteral("ribbon"), 6, R"(<ribbon id="6">
+  <application-button text="1710"><command id="40063"/></application-button>
+  <category text="1712"><panel text="1720"><command id="40064" size="large"/></panel></category>
+  <category text="1713"><panel text="1723"><command id="40065"/></panel></category>
+</ribbon>)");
+    QString error;
+    ASSERT_TRUE(ribbon.loadFromResource(6, commands, &error)) << error.toStdString();
+    ASSERT_EQ(ribbon.activeCategory(), 0);
+    QTest::keyClick(&ribbon, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(target.carriedOut.count(40065), 1u);
+    // A definition without the command takes its key away again.
+    bundle.write(QStringLiteral("ribbon"), 7, R"(<ribbon id="7">
+  <application-button text="1710"><command id="40063"/></application-button>
+  <category text="1712"><panel text="1720"><command id="40064" size="large"/></panel></category>
+</ribbon>)");
+    ASSERT_TRUE(ribbon.loadFromResource(7, commands, &error)) << error.toStdString();
+    QTest::keyClick(&ribbon, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(target.carriedOut.count(40065), 1u);
+}
