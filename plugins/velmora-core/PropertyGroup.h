@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // Named integer settings, kept in the order they were first set.
@@ -28,6 +29,15 @@ public:
     bool Contains(const QString &name, size_t expected) const
     {
         return (expected < m_entries.size() && m_entries[expected].name == name) || Contains(name);
+    }
+    // The value of the name, looking first where it usually is; none when
+    // the group lacks it.
+    std::optional<int> Find(const QString &name, size_t expected) const
+    {
+        if (expected < m_entries.size() && m_entries[expected].name == name)
+            return m_entries[expected].value;
+        const size_t at = position(name);
+        return at < m_entries.size() ? std::optional<int>(m_entries[at].value) : std::nullopt;
     }
     // In the order they were first set; for walking all values without a
     // lookup per name.

@@ -114,9 +114,12 @@ QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveD
     return values;
 }
 
-bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter)
+bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter, size_t expected)
 {
-    return valueText(values, parameter.code, &parameter) != parameter.Format(parameter.defaultValue);
+    // The value texts compared, without making them: a value missing from
+    // the group has the empty text, and Format gives each number its own text.
+    const std::optional<int> value = values ? values->Find(parameter.code, expected) : std::nullopt;
+    return !value || *value != parameter.defaultValue;
 }
 
 int CountChanged(const CDriveData &data, bool withMakerGroups)
@@ -128,8 +131,8 @@ int CountChanged(const CDriveData &data, bool withMakerGroups)
         if (group.maker && !withMakerGroups)
             continue;
         const CPropertyGroup *stored = data.FindGroup(group.name.en);
-        const auto differs = [stored](const ParameterInfo &parameter) { return DiffersFromDefault(stored, parameter); };
-        count += int(std::count_if(group.parameters.cbegin(), group.parameters.cend(), differs));
+        for (qsizetype i = 0; i < group.parameters.size(); ++i)
+            count += DiffersFromDefault(stored, group.parameters.at(i), size_t(i)) ? 1 : 0;
     }
     return count;
 }

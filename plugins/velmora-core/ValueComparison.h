@@ -31,7 +31,9 @@ QList<ParameterValue> ListValues(const DriveContext &context, const CDriveData &
 QList<ParameterValue> ListGroupValues(const DriveContext &context, const CDriveData &data, const QString &group);
 // True when the stored value, in the text form above, is not its default's;
 // a value not set counts as changed, as in the lists.
-bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter);
+// expected: where the value usually is in the group (its place in the
+// model's order), looked at first.
+bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter, size_t expected = 0);
 // How many values of the drive's model differ from their defaults; the
 // maker groups count only when asked for.
 int CountChanged(const CDriveData &data, bool withMakerGroups);
