@@ -139,14 +139,14 @@ void CMainFrameCommands::updateStepCommand(CCmdUI &ui)
     const bool available = undo ? steps.canUndo() : steps.canRedo();
     ui.Enable(available);
     const QString plain = Utils::LoadStringW(ui.m_nID).section(u'\n', 0, 0);
-    if (!available) {
+    if (available) {
+        // A name in the step's text is no mnemonic.
+        QString step = undo ? steps.undoText() : steps.redoText();
+        step.replace(u'&', QStringLiteral("&&"));
+        ui.SetText(Utils::LoadStringW(undo ? IDS_UNDO_STEP : IDS_REDO_STEP).arg(step));
+    } else {
         ui.SetText(plain);
-        return;
     }
-    // A name in the step's text is no mnemonic.
-    QString step = undo ? steps.undoText() : steps.redoText();
-    step.replace(u'&', QStringLiteral("&&"));
-    ui.SetText(Utils::LoadStringW(undo ? IDS_UNDO_STEP : IDS_REDO_STEP).arg(step));
     // The ribbon's button keeps its short label, so that a long step cannot
     // squeeze the other buttons; its tooltip and the menu name the step.
     if (CCommandAction *action = m_frame.m_commands.action(ui.m_nID))

@@ -296,10 +296,13 @@ TEST_F(UndoFromFrameTest, AnAddedDriveIsTakenAwayAndAddedAgain)
 TEST_F(UndoFromFrameTest, TheCommandsAreDisabledWithoutAStepAndNameTheStepOtherwise)
 {
     openPlant();
+    m_frame->commands().updateAll();
     for (const unsigned id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
         const CCmdUI state = stateOf(id);
         EXPECT_FALSE(state.m_bEnabled) << id;
         EXPECT_EQ(state.m_strText, Utils::LoadStringW(id).section(u'\n', 0, 0)) << id;
+        EXPECT_EQ(m_frame->commands().action(id)->iconText(),
+                  id == ID_EDIT_UNDO ? QStringLiteral("Undo") : QStringLiteral("Redo"));
     }
     rename(drive(QStringLiteral("Pump 1")), QStringLiteral("Pump A"));
     EXPECT_TRUE(stateOf(ID_EDIT_UNDO).m_bEnabled);
