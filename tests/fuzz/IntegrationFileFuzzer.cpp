@@ -1,0 +1,93 @@
+// Applies arbitrary bytes as an integration file to a project on the real
+// plug-in, with scripted prompts. The project it names is opened or made in
+// a private working folder, which is emptied after each run; an input whose
+// project path would leave that folder is not run, so the fuzzer never
+// writes elsewhere.
+#include "FuzzEnvironment.h"
+
+#include "app/IntegrationFile.h"
+#include "framework/ScriptedPromptService.h"
+#include "host/ApplicationManager.h"
+#include "project/INV_Project.h"
+#include "project/ProjectLinks.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <tinyxml2.h>
+
+namespace {
+CApplicationManager *g_plugins = nullptr;
+CScriptedPromptService g_prompts;
+
+QString workFolder()
+{
+    return FuzzEnvironment::folder() + QStringLiteral("/work");
+}
+
+QString proxyFile()
+{
+    return FuzzEnvironment::folder() + QStringLiteral("/proxy.xml");
+}
+
+// The project path as the reader resolves it (relative to the working
+// folder), inside the working folder or absent.
+bool staysInWorkFolder(const QByteArray &input)
+{
+    tinyxml2::XMLDocument document;
+    if (document.Parse(input.constData(), size_t(input.size())) != tinyxml2::XML_SUCCESS)
+        return true;
+    const tinyxml2::XMLElement *root = document.FirstChildElement("IntProjData");
+    const tinyxml2::XMLElement *path = root ? root->FirstChildElement("Path") : nullptr;
+    const char *text = path ? path->GetText() : nullptr;
+    if (!text || !*text)
+        return true;
+    const QString resolved = QDir::cleanPath(QDir(workFolder()).absoluteFilePath(QString::fromUtf8(text)));
+    return resolved.startsWith(workFolder() + u'/');
+}
+
+void writeProxyFile(const QByteArray &input)
+{
+    QFile file(proxyFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
+        std::abort();
+}
+
+void emptyWorkFolder()
+{
+    QDir work(workFolder());
+    if (!work.removeRecursively() || !QDir().mkpath(workFolder()) || !QDir::setCurrent(workFolder()))
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzEnvironment::startApplication();
+    g_plugins = &FuzzEnvironment::loadPlugin();
+    Prompt::install(&g_prompts);
+    emptyWorkFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (!staysInWorkFolder(input))
+        return -1; // kept out of the corpus
+    writeProxyFile(input);
+    {
+        CINV_Project project(ProjectLinks::FromFactory(g_plugins->GetDriveFactory(), {}));
+        const qsizetype shownBefore = g_prompts.shown().size();
+        if (!ApplyIntegrationFile(proxyFile(), project, nullptr) && g_prompts.shown().size() == shownBefore)
+            __builtin_trap(); // an ignored file is always reported
+    }
+    g_prompts.clear();
+    emptyWorkFolder();
+    return 0;
+}
