@@ -1,0 +1,34 @@
+#include "DriveModel.h"
+#include "ModelFileReader.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+QByteArray shippedModel(const QString &name)
+{
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/plugins/velmora-core/models/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// The catalogue reads with one reader per file, but nothing in the reader
+// ties it to one file: what it remembers of a file must not reach the next.
+TEST(ModelFileReader, AReaderUsedAgainReadsEachFileAsIfItWereTheFirst)
+{
+    const QByteArray first = shippedModel(QStringLiteral("K240_1.6.json"));
+    const QByteArray second = shippedModel(QStringLiteral("K240_1.5.json"));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    CModelFileReader reader;
+    for (const QByteArray &bytes : {first, first, second, QByteArray("{"), first}) {
+        const std::unique_ptr<CDriveModel> model = reader.Parse(bytes);
+        const bool damaged = bytes == "{";
+        EXPECT_EQ(model == nullptr, damaged) << reader.GetError().toStdString();
+        EXPECT_EQ(reader.GetError().isEmpty(), !damaged);
+    }
+}
