@@ -1,18 +1,17 @@
 #include "FuzzEnvironment.h"
 
+#include "FuzzFolder.h"
+
 #include "host/ApplicationManager.h"
 #include "pellux/Utils.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QResource>
 #include <QSettings>
 
 #include <cstdlib>
-
-#include <unistd.h>
 
 namespace {
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -34,25 +33,13 @@ void setPrivateEnvironment(const QString &root)
 
 namespace FuzzEnvironment {
 
-const QString &folder()
-{
-    static const QString path = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                : QDir::tempPath();
-        const QString dir = base + QStringLiteral("/torvane-fuzz-") + QString::number(::getpid());
-        QDir().mkpath(dir);
-        return dir;
-    }();
-    return path;
-}
-
 void startApplication()
 {
     static int argc = 1;
     static char name[] = "torvane-fuzz";
     static char *argv[] = {name, nullptr};
     qInstallMessageHandler(dropMessage);
-    setPrivateEnvironment(folder() + QStringLiteral("/home"));
+    setPrivateEnvironment(FuzzFolder::path() + QStringLiteral("/home"));
     static QApplication application(argc, argv);
     QResource::registerResource(QStringLiteral(TORVANE_BIN_DIR "/MainRes.rcc"));
     Utils::ReloadStrings();

@@ -4,6 +4,7 @@
 // project path would leave that folder is not run, so the fuzzer never
 // writes elsewhere.
 #include "FuzzEnvironment.h"
+#include "FuzzFolder.h"
 
 #include "app/IntegrationFile.h"
 #include "framework/ScriptedPromptService.h"
@@ -27,12 +28,12 @@ CScriptedPromptService g_prompts;
 
 QString workFolder()
 {
-    return FuzzEnvironment::folder() + QStringLiteral("/work");
+    return FuzzFolder::path() + QStringLiteral("/work");
 }
 
 QString proxyFile()
 {
-    return FuzzEnvironment::folder() + QStringLiteral("/proxy.xml");
+    return FuzzFolder::path() + QStringLiteral("/proxy.xml");
 }
 
 // The project path as the reader resolves it (relative to the working
@@ -61,8 +62,22 @@ void writeProxyFile(const QByteArray &input)
 void emptyWorkFolder()
 {
     QDir work(workFolder());
-    if (!work.removeRecursively() || !QDir().mkpath(workFolder()) || !QDir::setCurrent(workFolder()))
+    if (!work.removeRecursively() || !QDir().mkpath(workFolder()))
         std::abort();
+}
+
+// The reader takes a relative project path from the current folder; the
+// fuzzer's own relative paths (corpus, artifacts) need the one it started in.
+int applyInWorkFolder()
+{
+    const QString started = QDir::currentPath();
+    if (!QDir::setCurrent(workFolder()))
+        std::abort();
+    CINV_Project project(ProjectLinks::FromFactory(g_plugins->GetDriveFactory(), {}));
+    const int applied = ApplyIntegrationFile(proxyFile(), project, nullptr);
+    if (!QDir::setCurrent(started))
+        std::abort();
+    return applied;
 }
 } // namespace
 
@@ -81,12 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!staysInWorkFolder(input))
         return -1; // kept out of the corpus
     writeProxyFile(input);
-    {
-        CINV_Project project(ProjectLinks::FromFactory(g_plugins->GetDriveFactory(), {}));
-        const qsizetype shownBefore = g_prompts.shown().size();
-        if (!ApplyIntegrationFile(proxyFile(), project, nullptr) && g_prompts.shown().size() == shownBefore)
-            __builtin_trap(); // an ignored file is always reported
-    }
+    if (!applyInWorkFolder() && g_prompts.shown().isEmpty())
+        __builtin_trap(); // an ignored file is always reported
     g_prompts.clear();
     emptyWorkFolder();
     return 0;
