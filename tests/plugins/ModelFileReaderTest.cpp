@@ -2,6 +2,7 @@
 #include "ModelFileReader.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -30,5 +31,21 @@ TEST(ModelFileReader, AReaderUsedAgainReadsEachFileAsIfItWereTheFirst)
         const bool damaged = bytes == "{";
         EXPECT_EQ(model == nullptr, damaged) << reader.GetError().toStdString();
         EXPECT_EQ(reader.GetError().isEmpty(), !damaged);
+    }
+}
+
+// The fuzzer starts from these files; one that no longer reads as its name
+// says would send it down the wrong paths without anyone noticing.
+TEST(ModelFileReader, FuzzSeedsReadAsTheirNamesSay)
+{
+    const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/model_file"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        CModelFileReader reader;
+        EXPECT_EQ(reader.Parse(file.readAll()) != nullptr, name.startsWith(QStringLiteral("ok-")))
+            << name.toStdString() << ": " << reader.GetError().toStdString();
     }
 }
