@@ -1,13 +1,15 @@
 // Applies arbitrary bytes as an integration file to a project on the real
 // plug-in, with scripted prompts. The project it names is opened or made in
-// a private working folder, which is emptied after each run; an input whose
-// project path would leave that folder is not run, so the fuzzer never
-// writes elsewhere.
+// a private working folder, which after each run holds again only a copy of
+// a real project ("existing.vmproj") to be opened; an input whose project
+// path would leave that folder is not run, so the fuzzer never writes
+// elsewhere.
 #include "FuzzEnvironment.h"
 #include "FuzzFolder.h"
 
 #include "app/IntegrationFile.h"
 #include "framework/ScriptedPromptService.h"
+#include "host/IItemCreator.h"
 #include "host/ApplicationManager.h"
 #include "project/INV_Project.h"
 #include "project/ProjectLinks.h"
@@ -36,6 +38,29 @@ QString proxyFile()
     return FuzzFolder::path() + QStringLiteral("/proxy.xml");
 }
 
+QString existingProject()
+{
+    return FuzzFolder::path() + QStringLiteral("/existing.vmproj");
+}
+
+ProjectLinks projectLinks()
+{
+    return ProjectLinks::FromFactory(g_plugins->GetDriveFactory(), {});
+}
+
+void createExistingProject()
+{
+    ProjectCreateInfo info;
+    info.strPath = existingProject();
+    info.strName = QStringLiteral("Line 1");
+    info.strModel = QStringLiteral("K240");
+    info.strVersion = QStringLiteral("1.6");
+    info.strDriveName = QStringLiteral("Pump");
+    CINV_Project project(projectLinks());
+    if (!project.Create(info) || !QFile::exists(existingProject()))
+        std::abort();
+}
+
 // The project path as the reader resolves it (relative to the working
 // folder), inside the working folder or absent.
 bool staysInWorkFolder(const QByteArray &input)
@@ -59,10 +84,11 @@ void writeProxyFile(const QByteArray &input)
         std::abort();
 }
 
-void emptyWorkFolder()
+void resetWorkFolder()
 {
     QDir work(workFolder());
-    if (!work.removeRecursively() || !QDir().mkpath(workFolder()))
+    if (!work.removeRecursively() || !QDir().mkpath(workFolder())
+        || !QFile::copy(existingProject(), workFolder() + QStringLiteral("/existing.vmproj")))
         std::abort();
 }
 
@@ -73,7 +99,7 @@ int applyInWorkFolder()
     const QString started = QDir::currentPath();
     if (!QDir::setCurrent(workFolder()))
         std::abort();
-    CINV_Project project(ProjectLinks::FromFactory(g_plugins->GetDriveFactory(), {}));
+    CINV_Project project(projectLinks());
     const int applied = ApplyIntegrationFile(proxyFile(), project, nullptr);
     if (!QDir::setCurrent(started))
         std::abort();
@@ -86,7 +112,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     FuzzEnvironment::startApplication();
     g_plugins = &FuzzEnvironment::loadPlugin();
     Prompt::install(&g_prompts);
-    emptyWorkFolder();
+    createExistingProject();
+    g_prompts.clear();
+    resetWorkFolder();
     return 0;
 }
 
@@ -99,6 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!applyInWorkFolder() && g_prompts.shown().isEmpty())
         __builtin_trap(); // an ignored file is always reported
     g_prompts.clear();
-    emptyWorkFolder();
+    resetWorkFolder();
     return 0;
 }
