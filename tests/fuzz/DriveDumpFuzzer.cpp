@@ -34,7 +34,8 @@ QByteArray fileBytes(const std::uint8_t *data, std::size_t size)
 // What a dump that was read promises its users.
 bool isWhole(const DriveDumpContent &content)
 {
-    if (content.model.isEmpty() || content.version.isEmpty() || ItemNames::Check(content.name) != ItemNames::Fault::None)
+    if (content.model.isEmpty() || content.version.isEmpty()
+        || ItemNames::Check(content.name) != ItemNames::Fault::None)
         return false;
     for (const DriveDumpContent::Group &group : content.groups) {
         if (group.name.isEmpty())

@@ -9,8 +9,8 @@
 
 #include "app/IntegrationFile.h"
 #include "framework/ScriptedPromptService.h"
-#include "host/IItemCreator.h"
 #include "host/ApplicationManager.h"
+#include "host/IItemCreator.h"
 #include "project/INV_Project.h"
 #include "project/ProjectLinks.h"
 

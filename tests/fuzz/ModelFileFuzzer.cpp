@@ -13,8 +13,8 @@ namespace {
 bool keepsRules(const ParameterInfo &parameter)
 {
     return !parameter.code.isEmpty() && !parameter.name.en.trimmed().isEmpty() && parameter.decimals >= 0
-        && parameter.decimals <= CModelFileReader::kMaxDecimals && parameter.minimum <= parameter.maximum
-        && parameter.InRange(parameter.defaultValue);
+           && parameter.decimals <= CModelFileReader::kMaxDecimals && parameter.minimum <= parameter.maximum
+           && parameter.InRange(parameter.defaultValue);
 }
 
 bool keepsRules(const CDriveModel &model)
