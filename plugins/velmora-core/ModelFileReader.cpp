@@ -45,6 +45,7 @@ std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
 {
     m_strError.clear();
     m_codes.clear();
+    m_registers.clear();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -170,7 +171,8 @@ bool CModelFileReader::readLimits(const QJsonObject &object, ParameterInfo &para
 bool CModelFileReader::readRegister(const ParameterInfo &parameter)
 {
     const int first = parameter.registerAddress;
-    const int last = first + parameter.RegisterCount() - 1;
+    // Wide, so that an address at the top of int does not wrap past the limit.
+    const qint64 last = qint64(first) + parameter.RegisterCount() - 1;
     if (first < kFirstParameterRegister || last > 0xFFFF)
         return fail(QStringLiteral("\"register\" of %1 must lie between %2 and 65535")
                         .arg(parameter.code)

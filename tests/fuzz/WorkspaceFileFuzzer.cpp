@@ -1,6 +1,8 @@
 // Opens arbitrary bytes as a project file. Input that begins with the magic
 // word is the whole file; anything else is a body that gets a valid header
 // and CRC block, so the body reader is reached past the checksum.
+#include "FuzzFolder.h"
+
 #include "framework/Exceptions.h"
 #include "project/ParameterCRC32.h"
 #include "project/WorkspaceFile.h"
@@ -15,8 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include <unistd.h>
 
 namespace {
 QByteArray fileBytes(const std::uint8_t *data, std::size_t size)
@@ -36,31 +36,18 @@ QByteArray fileBytes(const std::uint8_t *data, std::size_t size)
     return file + block.Block();
 }
 
-// One private folder per process, on tmpfs when there is one.
-const QString &folder()
-{
-    static const QString path = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                : QDir::tempPath();
-        const QString dir = base + QStringLiteral("/torvane-fuzz-") + QString::number(::getpid());
-        QDir().mkpath(dir);
-        return dir;
-    }();
-    return path;
-}
-
 // The temporary location of this process, where the scratch folders go.
 QString tempFolder()
 {
-    return folder() + QStringLiteral("/tmp");
+    return FuzzFolder::path() + QStringLiteral("/tmp");
 }
 
 // Nothing but the container may be left in the folder after the object is
 // gone, and nothing at all in the temporary location.
 void checkFolderEmpty(const QString &container)
 {
-    const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    if (left.size() != 1 || folder() + u'/' + left.first() != container)
+    const QStringList left = QDir(FuzzFolder::path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (left.size() != 1 || FuzzFolder::path() + u'/' + left.first() != container)
         __builtin_trap();
     if (!QDir(tempFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         __builtin_trap();
@@ -84,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = folder() + QStringLiteral("/p.vmproj");
+    const QString path = FuzzFolder::path() + QStringLiteral("/p.vmproj");
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

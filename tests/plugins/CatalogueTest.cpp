@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 
 namespace {
 const QStringList kCatalogue = {QStringLiteral("K240 1.5"), QStringLiteral("K240 1.6"), QStringLiteral("K280 2.0"),
@@ -236,6 +237,12 @@ const DamagedCase kDamagedCases[] = {
     {"register_beyond_16_bits", onFirstParameter(setting(QStringLiteral("register"), 65536)), {}},
     {"register_taken_twice", onFirstParameter(setting(QStringLiteral("register"), 257)), {}},
     {"register_as_text", onFirstParameter(setting(QStringLiteral("register"), QStringLiteral("256"))), {}},
+    {"two_registers_at_the_top_of_int",
+     onFirstParameter([](QJsonObject &parameter) {
+         parameter[u"min"] = -1;
+         parameter[u"register"] = std::numeric_limits<int>::max();
+     }),
+     {}},
     {"decimals_out_of_range", onFirstParameter(setting(QStringLiteral("decimals"), 9)), {}},
     {"name_without_english",
      onFirstParameter(setting(QStringLiteral("name"), QJsonObject{{QStringLiteral("ko"), QStringLiteral("이름")}})),

@@ -1,3 +1,4 @@
+#include "DriveDumpReader.h"
 #include "ShellDoubles.h"
 
 #include "host/IDriveData.h"
@@ -6,6 +7,7 @@
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -322,3 +324,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedDumpTest, ::testing::ValuesIn(kDamagedCas
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// The fuzzer starts from these files, and frames a body the same way; one
+// that no longer reads as its name says would send it down the wrong paths.
+TEST(DriveDumpReader, FuzzSeedsReadAsTheirNamesSay)
+{
+    const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/drive_dump"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        CDriveDumpReader reader;
+        const bool read =
+            reader.Parse(bytes.startsWith("VMDRVDMP") ? bytes : DumpBuilder().raw(bytes).file()).has_value();
+        EXPECT_EQ(read, name.startsWith(QStringLiteral("ok-")))
+            << name.toStdString() << ": " << reader.GetError().toStdString();
+    }
+}

@@ -1,0 +1,51 @@
+#include "DriveModel.h"
+#include "ModelFileReader.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+QByteArray shippedModel(const QString &name)
+{
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/plugins/velmora-core/models/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// The catalogue reads with one reader per file, but nothing in the reader
+// ties it to one file: what it remembers of a file must not reach the next.
+TEST(ModelFileReader, AReaderUsedAgainReadsEachFileAsIfItWereTheFirst)
+{
+    const QByteArray first = shippedModel(QStringLiteral("K240_1.6.json"));
+    const QByteArray second = shippedModel(QStringLiteral("K240_1.5.json"));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    CModelFileReader reader;
+    for (const QByteArray &bytes : {first, first, second, QByteArray("{"), first}) {
+        const std::unique_ptr<CDriveModel> model = reader.Parse(bytes);
+        const bool damaged = bytes == "{";
+        EXPECT_EQ(model == nullptr, damaged) << reader.GetError().toStdString();
+        EXPECT_EQ(reader.GetError().isEmpty(), !damaged);
+    }
+}
+
+// The fuzzer starts from these files; one that no longer reads as its name
+// says would send it down the wrong paths without anyone noticing.
+TEST(ModelFileReader, FuzzSeedsReadAsTheirNamesSay)
+{
+    const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/model_file"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        CModelFileReader reader;
+        EXPECT_EQ(reader.Parse(file.readAll()) != nullptr, name.startsWith(QStringLiteral("ok-")))
+            << name.toStdString() << ": " << reader.GetError().toStdString();
+    }
+}
