@@ -52,7 +52,8 @@ bool isWhole(const DriveDumpContent &content)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = fileBytes(data, size);
-    CDriveDumpReader reader;
+    // Any text with room for the arguments: only whether there is a reason counts here.
+    CDriveDumpReader reader([](PluginStringId id) { return QString::number(id) + QStringLiteral(" %1 %2 %3"); });
     const std::optional<DriveDumpContent> content = reader.Parse(bytes);
     if (content.has_value() == !reader.GetError().isEmpty())
         __builtin_trap();

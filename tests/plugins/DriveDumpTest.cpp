@@ -1,6 +1,7 @@
 #include "DriveDumpReader.h"
 #include "ShellDoubles.h"
 
+#include "framework/StringTable.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -332,11 +333,13 @@ TEST(DriveDumpReader, FuzzSeedsReadAsTheirNamesSay)
     const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/drive_dump"));
     const QStringList names = seeds.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
+    const QMap<unsigned, QString> texts = Utils::ReadStringTable(TestEnvironment::binDir()
+                                                                 + QStringLiteral("/velmora-strings/en"));
     for (const QString &name : names) {
         QFile file(seeds.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray bytes = file.readAll();
-        CDriveDumpReader reader;
+        CDriveDumpReader reader([&texts](PluginStringId id) { return texts.value(id); });
         const bool read =
             reader.Parse(bytes.startsWith("VMDRVDMP") ? bytes : DumpBuilder().raw(bytes).file()).has_value();
         EXPECT_EQ(read, name.startsWith(QStringLiteral("ok-")))
