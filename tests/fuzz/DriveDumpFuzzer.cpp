@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes = fileBytes(data, size);
     // Any text with room for the arguments: only whether there is a reason counts here.
-    CDriveDumpReader reader([](PluginStringId id) { return QString::number(id) + QStringLiteral(" %1 %2 %3"); });
+    CDriveDumpReader reader(
+        [](PluginStringId id) -> QString { return QString::number(id) + QStringLiteral(" %1 %2 %3"); });
     const std::optional<DriveDumpContent> content = reader.Parse(bytes);
     if (content.has_value() == !reader.GetError().isEmpty())
         __builtin_trap();
