@@ -75,6 +75,8 @@ CINV_TreeManipulator::AddObjectDialog AddObjectDialogFor(QWidget *parent)
     return [parent](const QList<CObjectProperty> &objects, AddObjectChoice &choice) {
         CDlgAddObject dialog(parent);
         dialog.m_lstObjects = objects;
+        if (!choice.strNewName.isEmpty())
+            dialog.SetProposedName(choice.strNewName);
         if (dialog.DoModal() != QDialog::Accepted)
             return false;
         choice = {dialog.GetChosenHandler(), dialog.GetChosenObject(), dialog.GetNewName()};

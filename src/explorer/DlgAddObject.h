@@ -30,6 +30,8 @@ public:
 
     // Filled by the caller before the dialog runs, in the handlers' order.
     QList<CObjectProperty> m_lstObjects;
+    // The name the field starts with; string 1536 unless the caller gives one.
+    void SetProposedName(const QString &name) { m_strName = name; }
 
 protected:
     void OnInitDialog() override;

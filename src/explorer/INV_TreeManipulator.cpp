@@ -524,7 +524,12 @@ void CINV_TreeManipulator::AddObject()
         return;
     QList<CObjectProperty> objects;
     CObjectHandlerFactory::GetInstance().GetObjectList(item, objects);
+    // The name proposed is one that no child of the item has yet, so that OK
+    // on the proposal adds something.
+    CNameHelper names;
+    names.Add(item);
     AddObjectChoice choice;
+    choice.strNewName = names.MakeUnique(Utils::LoadStringW(IDS_ADD_OBJECT_NEW_NAME));
     if (objects.isEmpty() || !m_addObjectDialog || !m_addObjectDialog(objects, choice))
         return;
     m_pLastAdded = nullptr;

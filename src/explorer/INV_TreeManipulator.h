@@ -25,7 +25,7 @@ struct AddObjectChoice
 {
     QString strHandler;
     QString strObject;
-    QString strNewName;
+    QString strNewName; // the name proposed going in, the one chosen coming out
 };
 
 // Keeps the explorer's tree and the project's item tree in step and carries

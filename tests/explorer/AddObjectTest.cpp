@@ -8,6 +8,7 @@
 #include "host/IModelCatalog.h"
 #include "pack/ReportGridCtrl.h"
 #include "pellux/ObjectHandlerFactory.h"
+#include "pellux/Utils.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
 
@@ -222,5 +223,24 @@ TEST_F(AddObjectTest, ANameInUseAddsNothingAndSaysWhy)
     EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
     ASSERT_EQ(prompts.messageTexts().size(), 1);
     EXPECT_TRUE(prompts.messageTexts().first().contains(QStringLiteral("\"Pump\" already exists")));
+}
+
+// The proposed name is free among the item's children, so OK on it adds a drive.
+TEST_F(AddObjectTest, TheProposedNameIsOneThatNoDriveHasYet)
+{
+    manipulator().SetAddObjectDialog(AddObjectDialogFor(window.get()));
+    const QString proposal = Utils::LoadStringW(IDS_ADD_OBJECT_NEW_NAME);
+    project->GetProjectItem()->GetChildren().first()->SetName(proposal);
+    select(project->GetProjectItem());
+    QString proposed;
+    whenShown([&proposed](QDialog &shown) {
+        proposed = nameField(shown)->text();
+        pressOk(shown);
+    });
+    ASSERT_TRUE(pane->OnCommand(ID_EXPLORER_ADD_OBJECT));
+    EXPECT_EQ(proposed, proposal + QStringLiteral(" (2)"));
+    ASSERT_EQ(project->GetProjectItem()->GetChildren().size(), 2);
+    EXPECT_EQ(project->GetProjectItem()->GetChildren().last()->GetName(), proposed);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
 }
 } // namespace
