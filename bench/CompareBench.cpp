@@ -2,25 +2,22 @@
 // opening the compare dialog on them, against opening one of the projects
 // from its file, measured in the same run; the ratios are printed at the end.
 
+#include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "TimeRatioReporter.h"
 #include "compare/Comparison.h"
 #include "compare/DlgCompareProject.h"
 #include "host/ApplicationManager.h"
 #include "host/IDriveData.h"
-#include "host/IItemCreator.h"
 #include "pellux/IItem.h"
-#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QResource>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,17 +41,7 @@ struct Fixture
 std::unique_ptr<CINV_Project> Fixture::makeProject(const QString &file)
 {
     auto project = std::make_unique<CINV_Project>(benchLinks());
-    const ProjectCreateInfo info{QStringLiteral("Bench"), folder.filePath(file), QStringLiteral("Drive 1"),
-                                 QStringLiteral("K240"), QStringLiteral("1.6")};
-    if (!project->Create(info)) {
-        std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
-        return project;
-    }
-    IItemCreator *creator = project->GetItemCreator();
-    for (int i = 2; i <= kDrives; ++i) {
-        project->GetProjectItem()->AddChild(
-            creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
-    }
+    createBenchProject(*project, folder.filePath(file), kDrives);
     return project;
 }
 
@@ -138,12 +125,9 @@ BENCHMARK(BM_CompareDialog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication application(argc, argv);
-    // The dialog's texts come from the English bundle beside the program.
-    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
-    Utils::ReloadStrings();
+    loadEnglishBundle(); // the dialog's texts
     benchPlugins().LoadCorePlugin();
     benchmark::Initialize(&argc, argv);
     TimeRatioReporter reporter(

@@ -9,9 +9,9 @@
 // page cache, as cat does. A child's peak memory counts from the memory of
 // the process that started it, so this program itself stays small.
 
+#include "BenchPlugin.h"
 #include "TimeRatioReporter.h"
 #include "host/ApplicationManager.h"
-#include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/XMLSerializer.h"
 #include "project/INV_Project.h"
@@ -105,15 +105,8 @@ void makeProject(const QString &path)
     plugins.LoadCorePlugin();
     {
         CINV_Project project(ProjectLinks::FromFactory(plugins.GetDriveFactory(), {}));
-        const ProjectCreateInfo info{QStringLiteral("Bench"), path, QStringLiteral("Drive 1"), QStringLiteral("K240"),
-                                     QStringLiteral("1.6")};
-        if (!project.Create(info))
+        if (!createBenchProject(project, path, kTreeDrives))
             return;
-        for (int i = 2; i <= kTreeDrives; ++i) {
-            project.GetProjectItem()->AddChild(project.GetItemCreator()->CreateDrive(QStringLiteral("Drive %1").arg(i),
-                                                                                     QStringLiteral("K240"),
-                                                                                     QStringLiteral("1.6")));
-        }
         project.Save();
         CXMLSerializer::Store(path + QStringLiteral(".xml"), project.GetRoot());
     }

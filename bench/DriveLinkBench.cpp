@@ -3,6 +3,7 @@
 // simulator, measured in the same run; the ratio and the requests that one
 // full read takes are printed at the end.
 
+#include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "DriveModel.h"
 #include "DriveSimulator.h"
@@ -143,8 +144,7 @@ BENCHMARK(BM_PluginFullRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication application(argc, argv);
     benchPlugins().LoadCorePlugin();
     if (!benchPlugins().GetDriveFactory()) {

@@ -3,6 +3,7 @@
 // a raw QTreeWidget in the same kind of window that is filled with the same
 // nodes, texts, icons and open state, measured in the same run.
 
+#include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
@@ -12,22 +13,18 @@
 #include "framework/ImageList.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
-#include "host/IItemCreator.h"
 #include "host/IUIProvider.h"
 #include "pellux/IItem.h"
-#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QResource>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,17 +69,7 @@ struct Project
 
 Project::Project(int drives)
 {
-    const ProjectCreateInfo info{QStringLiteral("Bench"), folder.filePath(QStringLiteral("bench.vmproj")),
-                                 QStringLiteral("Drive 1"), QStringLiteral("K240"), QStringLiteral("1.6")};
-    if (!project.Create(info)) {
-        std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
-        return;
-    }
-    IItemCreator *creator = project.GetItemCreator();
-    for (int i = 2; i <= drives; ++i) {
-        project.GetProjectItem()->AddChild(
-            creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
-    }
+    createBenchProject(project, folder.filePath(QStringLiteral("bench.vmproj")), drives);
 }
 
 // The program's window parts that matter here: the explorer pane docked on
@@ -224,8 +211,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
-    Utils::ReloadStrings();
+    loadEnglishBundle();
     benchPlugins().LoadCorePlugin();
     registerSizes();
     std::vector<char *> arguments = interleavedArguments(argc, argv);

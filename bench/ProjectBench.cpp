@@ -13,7 +13,6 @@
 #include "BenchPlugin.h"
 #include "TimeRatioReporter.h"
 #include "host/ApplicationManager.h"
-#include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/XMLSerializer.h"
 #include "project/INV_Project.h"
@@ -26,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,17 +63,8 @@ struct Fixture
 Fixture::Fixture(int drives)
     : path(folder.filePath(QStringLiteral("bench.vmproj"))), copy(folder.filePath(QStringLiteral("copy.vmproj")))
 {
-    const ProjectCreateInfo info{QStringLiteral("Bench"), path, QStringLiteral("Drive 1"), QStringLiteral("K240"),
-                                 QStringLiteral("1.6")};
-    if (!project.Create(info)) {
-        std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
+    if (!createBenchProject(project, path, drives))
         return;
-    }
-    IItemCreator *creator = project.GetItemCreator();
-    for (int i = 2; i <= drives; ++i) {
-        project.GetProjectItem()->AddChild(
-            creator->CreateDrive(QStringLiteral("Drive %1").arg(i), QStringLiteral("K240"), QStringLiteral("1.6")));
-    }
     project.Save();
     QFile::copy(path, copy);
     CXMLSerializer::Store(xml, project.GetRoot());

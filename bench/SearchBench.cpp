@@ -4,6 +4,7 @@
 // waits kSearchDelayMs after the last key before it runs: that wait plus the
 // shown search is what the user waits for, printed against 50 ms.
 
+#include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "TimeRatioReporter.h"
 #include "explorer/ProjectSearchIndex.h"
@@ -12,12 +13,10 @@
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
-#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QResource>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -34,8 +33,7 @@ struct Model
     const char16_t *name;
     const char16_t *version;
 };
-constexpr std::array<Model, 3> kModels = {
-    {{u"K240", u"1.6"}, {u"K280", u"2.0"}, {u"S100", u"1.0"}}};
+constexpr std::array<Model, 3> kModels = {{{u"K240", u"1.6"}, {u"K280", u"2.0"}, {u"S100", u"1.0"}}};
 
 // A code, an English and a Korean name, a value found in one drive, and a
 // query that matches nothing: what a user types, each as a whole.
@@ -54,8 +52,8 @@ struct Fixture
 
 Fixture::Fixture() : project(std::make_unique<CINV_Project>(benchLinks()))
 {
-    const ProjectCreateInfo info{QStringLiteral("Bench"), QString(), QStringLiteral("Drive 1"),
-                                 QStringLiteral("K240"), QStringLiteral("1.6")};
+    const ProjectCreateInfo info{QStringLiteral("Bench"), QString(), QStringLiteral("Drive 1"), QStringLiteral("K240"),
+                                 QStringLiteral("1.6")};
     if (!project->Create(info)) {
         std::fprintf(stderr, "cannot create the project: is libVelmoraCore.so beside the program?\n");
         return;
@@ -63,8 +61,9 @@ Fixture::Fixture() : project(std::make_unique<CINV_Project>(benchLinks()))
     IItem *root = project->GetProjectItem();
     for (int i = 2; i <= kDrives; ++i) {
         const Model &model = kModels[size_t(i) % kModels.size()];
-        root->AddChild(project->GetItemCreator()->CreateDrive(
-            QStringLiteral("Drive %1").arg(i), QString::fromUtf16(model.name), QString::fromUtf16(model.version)));
+        root->AddChild(project->GetItemCreator()->CreateDrive(QStringLiteral("Drive %1").arg(i),
+                                                              QString::fromUtf16(model.name),
+                                                              QString::fromUtf16(model.version)));
     }
     // Values that differ from drive to drive, as in a plant.
     int n = 0;
@@ -88,8 +87,8 @@ Fixture &fixture()
 
 bool anyContains(const SearchEntry &entry, const QString &query)
 {
-    for (const QString *text : {&entry.groupEnglish, &entry.groupKorean, &entry.code, &entry.nameEnglish,
-                                &entry.nameKorean, &entry.value}) {
+    for (const QString *text :
+         {&entry.groupEnglish, &entry.groupKorean, &entry.code, &entry.nameEnglish, &entry.nameKorean, &entry.value}) {
         if (text->contains(query, Qt::CaseInsensitive))
             return true;
     }
@@ -192,12 +191,9 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication application(argc, argv);
-    // The list's headers come from the English bundle beside the program.
-    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));
-    Utils::ReloadStrings();
+    loadEnglishBundle(); // the list's headers
     benchPlugins().LoadCorePlugin();
     benchmark::Initialize(&argc, argv);
     SearchReporter reporter({{"BM_Search", "BM_PlainScan", "(goal <= 0.1)"}});

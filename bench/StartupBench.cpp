@@ -4,6 +4,7 @@
 // Both run offscreen unless a display is given, with one private profile
 // that an untimed start fills first; the ratio of the medians is printed.
 
+#include "BenchApplication.h"
 #include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
 #include "app/FirstPaintReport.h"
@@ -98,8 +99,7 @@ void registerStart(const char *name, void (*function)(benchmark::State &))
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     // The children's profile and runtime folder, never the user's.
     const QTemporaryDir folder;
     const QDir root(folder.path());
