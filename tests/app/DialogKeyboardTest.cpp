@@ -12,10 +12,10 @@
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/KeyboardReach.h"
+#include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <functional>
 
@@ -34,10 +34,7 @@ struct KeyboardReport
 // Escape as a user would.
 void examineNextModal(KeyboardReport &report)
 {
-    QTimer::singleShot(0, [&report] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    onModal<QDialog>([&report](QDialog *dialog) {
         QApplication::setActiveWindow(dialog);
         report.dialogClass = QString::fromLatin1(dialog->metaObject()->className());
         const QWidget *focus = QApplication::focusWidget();

@@ -22,16 +22,15 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -98,9 +97,7 @@ TEST_F(CompareFromFrameTest, AStoredFileIsComparedAndTheMainWindowIsLeftAsItWas)
     ASSERT_FALSE(explorerBefore.isEmpty());
 
     SeenInDialog seen;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<CDlgCompareProject *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    onModal<CDlgCompareProject>([&](CDlgCompareProject *dialog) {
         m_prompts.queuePath(theirs);
         dialog->OnSourceSelected(0);
         seen.leftRows = rowsOf(dialog->m_wndSideBySide->m_treeLeft);
@@ -205,9 +202,7 @@ TEST_F(OnlineCompareTest, AnOnlineDriveIsComparedWithWhatTheDeviceHolds)
     sim.Aim(*pump->GetDriveData());
     ASSERT_EQ(pump->GetDriveData()->Connect(1), 1);
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto *select = qobject_cast<CDlgSelectItem *>(QApplication::activeModalWidget());
-        ASSERT_NE(select, nullptr);
+    onModal<CDlgSelectItem>([&offered](CDlgSelectItem *select) {
         offered = select->m_lstItems;
         select->accept();
     });

@@ -6,9 +6,8 @@
 #include "host/AppImpl.h"
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
+#include "support/ModalDialog.h"
 
-#include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,7 @@ struct DialogSeen
 // Reads the compare dialog that the next modal loop shows, then closes it.
 void readDialogWhenShown(DialogSeen &seen)
 {
-    QTimer::singleShot(0, [&seen] {
-        auto *dialog = qobject_cast<CDlgCompareProject *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    onModal<CDlgCompareProject>([&seen](CDlgCompareProject *dialog) {
         seen = {dialog->m_bDirect, dialog->m_pDirectLeft, dialog->m_pDirectRight, dialog->m_pLeftProject,
                 dialog->windowTitle()};
         dialog->reject();

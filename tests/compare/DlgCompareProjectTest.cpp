@@ -7,12 +7,12 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -181,9 +181,7 @@ TEST_F(DlgCompareProjectTest, AnOnlineDriveIsChosenAndItsValuesCopied)
     driveB->data->comm.state = 1;
     driveB->value = u"live"_qs;
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto *select = qobject_cast<CDlgSelectItem *>(QApplication::activeModalWidget());
-        ASSERT_NE(select, nullptr);
+    onModal<CDlgSelectItem>([&offered](CDlgSelectItem *select) {
         offered = select->m_lstItems;
         select->accept();
     });

@@ -13,10 +13,10 @@
 #include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +46,6 @@ QString pdfText(const QString &file)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     EXPECT_TRUE(process.waitForFinished(-1));
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Runs the work on the modal dialog of type T that the command opens.
-template<class T> void onModal(const std::function<void(T &)> &work)
-{
-    QTimer::singleShot(0, [work] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        work(*dialog);
-    });
 }
 
 // The main frame on the real core plug-in with a project of two drives, the
@@ -127,11 +116,11 @@ TEST_F(PrintFromFrameTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
 TEST_F(PrintFromFrameTest, PrintToThePdfPrinterWritesTheReport)
 {
     const QString file = m_folder.filePath(QStringLiteral("printed.pdf"));
-    onModal<QPrintDialog>([file](QPrintDialog &dialog) {
-        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    onModal<QPrintDialog>([file](QPrintDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
         ASSERT_NE(name, nullptr);
         name->setText(file);
-        dialog.accept();
+        dialog->accept();
     });
     ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT));
     const QString text = pdfText(file);
@@ -141,27 +130,27 @@ TEST_F(PrintFromFrameTest, PrintToThePdfPrinterWritesTheReport)
 
 TEST_F(PrintFromFrameTest, PageSetupOfThePdfPrinterShapesThePreview)
 {
-    onModal<CDlgPageSetup>([](CDlgPageSetup &dialog) {
-        auto *paper = dialog.findChild<QComboBox *>();
+    onModal<CDlgPageSetup>([](CDlgPageSetup *dialog) {
+        auto *paper = dialog->findChild<QComboBox *>();
         ASSERT_NE(paper, nullptr);
         paper->setCurrentIndex(paper->findData(int(QPageSize::A5)));
-        for (QRadioButton *button : dialog.findChildren<QRadioButton *>()) {
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>()) {
             if (button->text().contains(QStringLiteral("Landscape")))
                 button->setChecked(true);
         }
-        dialog.findChild<QDoubleSpinBox *>()->setValue(10);
-        dialog.accept();
+        dialog->findChild<QDoubleSpinBox *>()->setValue(10);
+        dialog->accept();
     });
     ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT_SETUP));
 
     QPageLayout seen;
     int pages = 0;
-    onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &dialog) {
-        seen = dialog.printer()->pageLayout();
-        auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+        seen = dialog->printer()->pageLayout();
+        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
         ASSERT_NE(preview, nullptr);
         pages = preview->pageCount();
-        dialog.reject();
+        dialog->reject();
     });
     ASSERT_TRUE(m_frame->OnCommand(ID_FILE_PRINT_PREVIEW));
     EXPECT_EQ(seen.pageSize().id(), QPageSize::A5);

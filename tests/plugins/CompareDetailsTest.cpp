@@ -6,16 +6,15 @@
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
+#include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <functional>
 
@@ -55,9 +54,7 @@ QStringList rowsOf(const QTableWidget *table)
 DetailsSeen showDetails(IItem *left, const IItem *right)
 {
     DetailsSeen seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+    onModal<QDialog>([&seen](QDialog *window) {
         auto *table = window->findChild<QTableWidget *>();
         QPushButton *copy = nullptr;
         for (QPushButton *button : window->findChildren<QPushButton *>()) {

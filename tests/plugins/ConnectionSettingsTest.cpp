@@ -6,14 +6,13 @@
 #include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "support/ModalDialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,9 +36,7 @@ protected:
 // Fills the modal dialog that the command opens and presses OK.
 void fillLater(const QString &host, int port, bool *stayedOpen)
 {
-    QTimer::singleShot(0, [=] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    onModal<QDialog>([=](QDialog *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("host"))->setText(host);
         dialog->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
         dialog->accept();
@@ -93,9 +90,7 @@ TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
     // A drive without settings of its own takes them up.
     IItem *drive = addDrive(QStringLiteral("Pump"));
     bool stayedOpen = true;
-    QTimer::singleShot(0, [&stayedOpen] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    onModal<QDialog>([&stayedOpen](QDialog *dialog) {
         EXPECT_EQ(dialog->findChild<QSpinBox *>(QStringLiteral("port"))->value(), 1502);
         dialog->reject();
         stayedOpen = false;

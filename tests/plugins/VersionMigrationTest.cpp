@@ -11,15 +11,14 @@
 #include "pellux/INV_Item_Factory.h"
 #include "pellux/XMLSerializer.h"
 #include "project/WorkspaceFile.h"
+#include "support/ModalDialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUndoStack>
 
 using VelmoraTest::child;
@@ -225,9 +224,7 @@ protected:
     // Runs the drive's command; the dialog picks the version and is applied or cancelled.
     int runCommand(IItem *drive, const QString &version, bool apply)
     {
-        QTimer::singleShot(0, [=, this] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        onModal<QDialog>([=, this](QDialog *dialog) {
             auto *versions = dialog->findChild<QComboBox *>(QStringLiteral("version"));
             versions->setCurrentIndex(versions->findText(version));
             const auto *plan = dialog->findChild<QTableWidget *>(QStringLiteral("plan"));
