@@ -20,9 +20,9 @@ class RibbonPanel;
 // Our ribbon bar: an application button whose menu holds commands and the
 // recent projects, quick access buttons, the categories as tabs with their
 // panels below, and a help button. Context categories carry a context ID and
-// are shown only while their context is. A category's panels are built when
-// it is first shown or asked for; until then the keys of its commands work
-// through the bar.
+// are shown only while their context is. A category's panels are built the
+// first time it is shown or asked for, which keeps start-up short; the bar
+// holds the keys of every category's commands, built or not.
 class RibbonBar : public QWidget
 {
 public:
