@@ -54,7 +54,7 @@ int CItemViewHandler::RunCommand(IItem *item)
     const CDriveModel *to = dialog.exec() == QDialog::Accepted ? dialog.GetTarget() : nullptr;
     if (!to)
         return 0;
-    CVersionChangeCommand::Run(m_context, *drive, *to);
+    DriveSteps::Apply(m_context, *drive, new CVersionChangeCommand(m_context, *drive, *to));
     return 1;
 }
 

@@ -192,7 +192,11 @@ public:
     };
 
     IUndoHistory *GetUndoHistory() const override { return &m_history; }
+    // The project the user edits, whose items' steps go onto the history.
+    IItem *GetProjectItem() const override { return edited; }
     QUndoStack &Stack() { return m_history.stack; }
+
+    IItem *edited = nullptr;
 
 private:
     mutable StackHistory m_history;
@@ -210,6 +214,7 @@ protected:
         history.SetAppNotify(&notify);
         history.attach(static_cast<IProjectAccess *>(&shellProject));
         history.attach(static_cast<IProjectOperation *>(&tree));
+        history.edited = project;
         factory->SetAppImpl(&history);
     }
     void TearDown() override
