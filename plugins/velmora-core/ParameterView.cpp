@@ -118,6 +118,7 @@ void CParameterView::Refresh()
     // the stretched last column stay as the user left them.
     for (int row = 0; row < m_pTable->rowCount(); ++row)
         showValue(m_pTable->item(row, kValue), info->parameters.at(row));
+    applyFilter();
     m_pTable->resizeColumnToContents(kValue);
 }
 
@@ -162,6 +163,7 @@ void CParameterView::fill()
     m_pTable->setRowCount(int(info->parameters.size()));
     for (int row = 0; row < m_pTable->rowCount(); ++row)
         addRow(row, info->parameters.at(row));
+    applyFilter();
     fitColumns();
 }
 
@@ -191,7 +193,6 @@ void CParameterView::showValue(QTableWidgetItem *cell, const ParameterInfo &para
     const QSignalBlocker blocker(m_pTable);
     cell->setText(parameter.Format(currentValue(parameter)));
     markChange(cell, parameter);
-    applyFilter();
 }
 
 QCheckBox *CParameterView::makeChangedOnlyBox()
@@ -225,9 +226,7 @@ void CParameterView::applyFilter()
     const bool changedOnly = m_pChangedOnly->isChecked();
     bool anyShown = false;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        // A row still being filled has no value cell yet.
-        const QTableWidgetItem *value = m_pTable->item(row, kValue);
-        const bool shown = !changedOnly || (value && value->data(kChangedRole).toBool());
+        const bool shown = !changedOnly || m_pTable->item(row, kValue)->data(kChangedRole).toBool();
         m_pTable->setRowHidden(row, !shown);
         anyShown = anyShown || shown;
     }
@@ -256,6 +255,7 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         m_pMessage->clear();
     }
     showValue(cell, parameter);
+    applyFilter();
     // A longer value must not end in an ellipsis.
     m_pTable->resizeColumnToContents(kValue);
 }
