@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DriveDumpContent.h"
+#include "dump/DriveDumpContent.h"
 
 #include <QString>
 

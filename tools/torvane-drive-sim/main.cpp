@@ -1,12 +1,12 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP, for
 // trying the program and for the tests of the drive link.
-#include "DriveDumpReader.h"
-#include "DriveModel.h"
-#include "ModelCatalog.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimServer.h"
+#include "dump/DriveDumpReader.h"
 #include "framework/StringTable.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
