@@ -7,6 +7,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IItemCreator.h"
 #include "host/IObserverEvent.h"
 #include "pellux/AppOptions.h"
@@ -457,9 +458,9 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     // A dump written by the plug-in from a drive of a project.
     project.Create(info(QString()));
     const QString dump = path(QStringLiteral("pump.dmp"));
-    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                             QStringLiteral("JOB:DUMP"), project.GetCurrentDrive(),
-                                                             dump, 0),
+    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                             QString::fromUtf16(ObjectRequest::kDump),
+                                                             project.GetCurrentDrive(), dump, 0),
               1);
     m_prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
     m_prompts.queuePath(dump);
