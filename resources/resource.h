@@ -120,6 +120,7 @@
 #define IDS_NAME_TOO_LONG               1219
 #define IDS_NAME_EMPTY                  1220
 #define IDS_NAME_INVALID_CHARS          1221
+#define IDS_NAME_CONTROL_CHARS          1222
 #define IDS_DRIVE_NOT_WRITABLE          1364
 #define IDS_FILE_REPLACE_QUESTION       1474
 #define IDS_LABEL_PROJECT_NAME          1555
