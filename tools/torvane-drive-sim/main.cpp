@@ -1,12 +1,10 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP, for
 // trying the program and for the tests of the drive link.
-#include "DriveDumpReader.h"
-#include "DriveModel.h"
-#include "ModelCatalog.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimServer.h"
-#include "framework/StringTable.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,14 +18,6 @@ int failWith(const QString &text)
 {
     std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
     return 1;
-}
-
-// The reasons a dump is refused come from the plug-in's English table
-// beside the program.
-CDriveDumpReader::TextSource dumpTexts()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-strings/en"));
-    return [table = Utils::ReadStringTable(folder)](PluginStringId id) { return table.value(id); };
 }
 
 QSet<int> replyNumbers(const QString &list, bool &ok)
@@ -88,7 +78,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(project))
         values = ReadProjectDrive(parser.value(project), parser.value(drive), error);
     else if (parser.isSet(dump)) {
-        CDriveDumpReader reader(dumpTexts());
+        CDriveDumpReader reader(DumpTexts());
         values = reader.Read(parser.value(dump));
         error = reader.GetError();
     }
