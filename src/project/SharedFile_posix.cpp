@@ -1,6 +1,7 @@
 #include "project/SharedFile.h"
 
 #include "framework/Exceptions.h"
+#include "project/FileLock.h"
 
 #include <cerrno>
 
@@ -135,4 +136,24 @@ std::unique_ptr<CSharedFile> CSharedFile::LockForReplace(const QString &path)
             return nullptr;
         throw;
     }
+}
+
+int CFileLock::IsHeldElsewhere(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return 0;
+    // Asks whether a write lock could be taken; any lock of another open file conflicts.
+    struct flock query
+    {
+    };
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    bool held = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    // flock() has no query: a lock that cannot be taken is held elsewhere;
+    // one that can is released by the close.
+    held = held || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+    ::close(fd);
+    return held ? 1 : 0;
 }
