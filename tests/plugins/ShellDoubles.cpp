@@ -111,3 +111,29 @@ std::unique_ptr<IItem> ShellTest::clipboardCopy(const IItem *item)
         return nullptr;
     return std::unique_ptr<IItem>(copy);
 }
+
+void MainProjectTest::SetUp()
+{
+    ShellTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
+    ASSERT_EQ(
+        mainProject->Create(
+            {QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+        1);
+    services->attach(static_cast<IProjectAccess *>(mainProject.get()));
+}
+
+IItem *MainProjectTest::mine() const
+{
+    return mainProject->GetProjectItem()->GetChildren().first();
+}
+
+void MainProjectTest::TearDown()
+{
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(&shellProject));
+    mainProject.reset();
+    ShellTest::TearDown();
+}

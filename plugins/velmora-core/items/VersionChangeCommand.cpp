@@ -34,6 +34,4 @@ void CVersionChangeCommand::show(const DriveState &state)
         return;
     }
     drive->SetDriveState(state);
-    if (m_context.pAppImpl)
-        m_context.pAppImpl->SetProjectModified();
 }

@@ -2,7 +2,7 @@
 
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
-#include "items/DriveSteps.h"
+#include "items/DriveItem.h"
 #include "items/ParameterGroupItem.h"
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
@@ -263,11 +263,13 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
 
 void CParameterView::applyEdit(const ParameterInfo &parameter, int value)
 {
-    const CDriveData *drive = m_pGroup->GetDrive();
-    const QString text = m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE)
-                             .arg(parameter.code, drive->GetOwnerItem()->GetName(), parameter.Format(value));
-    DriveSteps::Apply(m_context, *m_pGroup,
-                      new CValueEditStep(m_context, *m_pGroup, parameter.code, currentValue(parameter), value, text));
+    CDriveItem *drive = m_pGroup->GetDriveItem();
+    const std::optional<ValueChange> change = drive->GetData().ChangeOf(m_pGroup->GetName(), parameter.code, value);
+    if (!change)
+        return;
+    const QString text =
+        m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE).arg(parameter.code, drive->GetName(), parameter.Format(value));
+    drive->ChangeValues({*change}, text, m_pGroup);
 }
 
 QString CParameterView::notANumberText(const ParameterInfo &parameter, const QString &typed,
