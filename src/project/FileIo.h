@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CSharedFile;
 class QFile;
 
 // Whole-file reads and writes of the workspace container; every failure is a
@@ -30,7 +31,11 @@ void WriteLocal(const QString &path, QByteArrayView bytes);
 // locked and stays.
 void ReplaceAtomically(const QString &path, QByteArrayView bytes);
 // The same with the bytes given as pieces, written one after the other.
-void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+// held, when given, is the caller's open hold on the target (CFileLock): its
+// shared lock is made the exclusive one for the replace instead of a new open
+// taking it, and it is shared again when the replace fails, so no other
+// program can take the file in between.
+void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces, CSharedFile *held = nullptr);
 
 // Throws what ReplaceAtomically would throw before it writes anything: the
 // target is held or read-only, its folder takes no new file, or a missing

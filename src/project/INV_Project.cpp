@@ -317,9 +317,10 @@ int CINV_Project::Save()
     // path) has nowhere to go but through the file dialog.
     if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
         return SaveAs();
-    m_pLock->Unlock();
-    const int result = WriteContainer(GetProjectPath());
-    m_pLock->Lock(GetProjectPath());
+    // The hold stays while the file is replaced: a failed save keeps it.
+    const int result = WriteContainer(GetProjectPath(), heldFileOf(GetProjectPath()));
+    if (result == 1 || !m_pLock->isLocked())
+        m_pLock->Lock(GetProjectPath());
     if (result == 1) {
         m_bNew = 0;
         m_pUndoHistory->markSaved();
@@ -340,14 +341,14 @@ int CINV_Project::SaveAs()
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        const bool ours = m_pLock->isLocked() && path == m_pLock->path();
-        if (!ours && CFileLock::IsHeldElsewhere(path)) {
+        CSharedFile *held = heldFileOf(path);
+        if (!held && CFileLock::IsHeldElsewhere(path)) {
             const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
             Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        m_pLock->Unlock();
-        if (!WriteContainer(path))
+        // The old file stays held until the new one is written.
+        if (!WriteContainer(path, held))
             return 0;
         m_pLock->Lock(path);
         if (m_pProject)
@@ -368,7 +369,12 @@ QString CINV_Project::proposedFileName() const
     return GetProjectName() + projectExtension();
 }
 
-int CINV_Project::WriteContainer(const QString &path)
+CSharedFile *CINV_Project::heldFileOf(const QString &path) const
+{
+    return m_pLock->Holds(path) ? m_pLock->heldFile() : nullptr;
+}
+
+int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
 {
     if (!m_pRoot)
         return 0;
@@ -386,7 +392,7 @@ int CINV_Project::WriteContainer(const QString &path)
     }
     CWorkspaceFile container;
     container.SetEntryBytes(kContentsEntry, xml);
-    return container.Save(path);
+    return container.Save(path, held);
 }
 
 int CINV_Project::ImportDump()

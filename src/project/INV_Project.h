@@ -9,6 +9,7 @@
 #include <memory>
 
 class CFileLock;
+class CSharedFile;
 class CUndoHistory;
 class IAppNotify;
 class IItem;
@@ -79,7 +80,9 @@ public:
     int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
-    int WriteContainer(const QString &path);
+    int WriteContainer(const QString &path, CSharedFile *held = nullptr);
+    // This project's hold on path's file, or null when it holds none.
+    CSharedFile *heldFileOf(const QString &path) const;
     int ReadContainer(const QString &path, int sharedRead);
     int CreateFromDump(const QString &path);
 
