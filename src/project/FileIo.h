@@ -25,8 +25,12 @@ void WriteLocal(const QString &path, QByteArrayView bytes);
 // path and syncs the folder, so a failure or a power loss leaves the old file
 // as it was. An existing target is taken under the exclusive lock first: a
 // file that someone holds fails with sharingViolation, a read-only one with
-// accessDenied. A symbolic link is followed; the file it points to is
-// replaced. Temporaries that an earlier save of the same target left behind
+// accessDenied; what is no regular file (a folder, a device, a FIFO) with
+// accessDenied too. A symbolic link is followed: the file it names is
+// replaced and the link stays; a link that names no file fails with badPath.
+// A failure before the rename leaves the old file byte for byte; when only
+// the folder's sync after the rename fails, CFolderSyncException says that
+// the new file is in place. Temporaries that an earlier save of the same target left behind
 // (killed, power lost) are removed first; one that is still being written is
 // locked and stays.
 void ReplaceAtomically(const QString &path, QByteArrayView bytes);

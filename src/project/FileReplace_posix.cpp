@@ -95,10 +95,15 @@ LockResult lockExclusively(int fd)
 }
 
 // The real file behind a symbolic link, so that the link survives the rename.
+// A link that names no file is refused: what it names could be anywhere.
 QString resolvedTarget(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    if (!info.isSymLink())
+        return path;
+    if (!info.exists())
+        throw CFileException(CFileException::badPath, ENOENT, path);
+    return info.canonicalFilePath();
 }
 
 QString temporaryPattern(const QString &target)
@@ -182,7 +187,7 @@ private:
         const int error = sys().fsync(fd) != 0 ? errno : 0;
         sys().close(fd);
         if (error != 0 && error != EINVAL && error != ENOTSUP)
-            CFileException::ThrowOsError(error, m_errorPath);
+            throw CFolderSyncException(CFileException::causeFromErrno(error), error, m_errorPath);
     }
 
     QString m_errorPath;

@@ -318,14 +318,34 @@ int CINV_Project::Save()
     if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
         return SaveAs();
     // The hold stays while the file is replaced: a failed save keeps it.
-    const int result = WriteContainer(GetProjectPath(), heldFileOf(GetProjectPath()));
-    if (result == 1 || !m_pLock->isLocked())
+    const int result = writeAndHold(GetProjectPath(), heldFileOf(GetProjectPath()));
+    if (result != 1 && !m_pLock->isLocked())
         m_pLock->Lock(GetProjectPath());
-    if (result == 1) {
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-    }
     return result;
+}
+
+int CINV_Project::writeAndHold(const QString &path, CSharedFile *held)
+{
+    try {
+        if (!WriteContainer(path, held))
+            return 0;
+    } catch (const CFolderSyncException &) {
+        // The new file is in place: it is this project's file now.
+        markWritten(path);
+        throw;
+    }
+    markWritten(path);
+    return 1;
+}
+
+void CINV_Project::markWritten(const QString &path)
+{
+    m_pLock->Lock(path);
+    if (m_pProject)
+        m_pProject->SetPath(path);
+    m_bNeedSaveAs = 0;
+    m_bNew = 0;
+    m_pUndoHistory->markSaved();
 }
 
 int CINV_Project::SaveAs()
@@ -348,15 +368,7 @@ int CINV_Project::SaveAs()
             continue;
         }
         // The old file stays held until the new one is written.
-        if (!WriteContainer(path, held))
-            return 0;
-        m_pLock->Lock(path);
-        if (m_pProject)
-            m_pProject->SetPath(path);
-        m_bNeedSaveAs = 0;
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-        return 1;
+        return writeAndHold(path, held);
     }
 }
 
