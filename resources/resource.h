@@ -115,6 +115,7 @@
 #define AFX_IDS_MEMORY_EXCEPTION        0xF138
 #define AFX_IDS_INVALID_ARG_EXCEPTION   0xF139
 #define IDS_UNKNOWN_FILE_NAME           0xF13A
+#define IDS_FOLDER_NOT_SYNCED           0xF13B
 
 // Strings: project names, paths and files
 #define IDS_NAME_TOO_LONG               1219
