@@ -35,6 +35,14 @@ QList<QChar> keysFor(const QStringList &names, QList<QChar> taken)
     return keys;
 }
 
+// A key event goes on to the parents of a widget that leaves it alone:
+// only its first receiver, the focus widget or else the window, counts.
+bool isFirstReceiver(const QObject *watched)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus ? watched == focus : static_cast<const QWidget *>(watched)->isWindow();
+}
+
 bool isLetterOrDigit(int key)
 {
     return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
@@ -79,7 +87,8 @@ bool RibbonKeyTips::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress)
         hideTips();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() || !ribbonIsActive())
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()
+        || !isFirstReceiver(watched) || !ribbonIsActive())
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->isAutoRepeat())

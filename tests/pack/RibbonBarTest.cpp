@@ -240,6 +240,15 @@ TEST_F(RibbonKeyTest, F10OrAltAloneShowsTheTipsForLettersWithoutAlt)
         EXPECT_FALSE(ribbon.keyTips().tipsShown());
     }
     EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F, Qt::AltModifier); }));
+    // Alt let go over a control that passes the key on to its parents, as a user does it.
+    QApplication::setActiveWindow(&ribbon);
+    QToolButton *control = ribbon.activeButtons().first();
+    control->setFocus();
+    QTest::keyPress(control, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(control, Qt::Key_Alt);
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Categories);
+    QTest::keyClick(control, Qt::Key_Escape);
+    ribbon.setFocus();
     // A key that is no tip's leaves the tips and keeps its own meaning.
     QApplication::setActiveWindow(&ribbon);
     QTest::keyClick(&ribbon, Qt::Key_F10);
