@@ -1,17 +1,23 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/ProjectSearchPanel.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "pack/StatusPane.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
+#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/KeyboardReach.h"
 #include "support/ProgramFrameFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -116,4 +122,54 @@ TEST_F(MainWindowAccessTest, F6GoesRoundEveryPaneAndShiftF6GoesBack)
     ASSERT_GE(forward.size(), 2);
     const QStringList back = areasVisited(Qt::Key_F6, Qt::ShiftModifier, 1);
     EXPECT_EQ(back.join(u',').toStdString(), forward[forward.size() - 2].toStdString());
+}
+
+TEST_F(MainWindowAccessTest, F10OpensTheFirstMenuOfTheClassicLayout)
+{
+    m_frame->OnCommand(ID_VIEW_CLASSIC);
+    QApplication::setActiveWindow(m_frame.get());
+    explorer().GetTree()->setFocus();
+    QTest::keyClick(explorer().GetTree(), Qt::Key_F10);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuAction(), m_frame->findChild<QMenuBar *>()->actions().first());
+    menu->close();
+}
+
+TEST_F(MainWindowAccessTest, StatusPanesReadAsCaptionAndValueAndTheZoomIsAButton)
+{
+    CRibbonStatusBarEx &bar = *m_frame->statusBarEx();
+    const auto spoken = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    StatusPane *connection = bar.pane(ID_STATUS_CONNECTION);
+    ASSERT_NE(connection, nullptr);
+    connection->setText(QStringLiteral("Offline"));
+    EXPECT_EQ(spoken(connection), QStringLiteral("Connection: Offline"));
+
+    StatusPane *changed = bar.pane(ID_STATUS_CHANGED);
+    EXPECT_EQ(spoken(changed), Utils::LoadStringW(IDS_A11Y_NO_UNSAVED));
+    project().GetProjectItem()->MarkModified();
+    m_frame->OnModified();
+    EXPECT_EQ(spoken(changed), Utils::LoadStringW(IDS_A11Y_UNSAVED));
+
+    StatusPane *zoom = bar.pane(ID_STATUS_ZOOM_PANE);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(zoom)->role(), QAccessible::Button);
+    EXPECT_TRUE(zoom->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(spoken(zoom), QStringLiteral("Zoom: 100%"));
+}
+
+TEST_F(MainWindowAccessTest, ExplorerNodesSayTheirKindAndLevel)
+{
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(explorer().GetTree());
+    QStringList descriptions;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (QAccessibleInterface *node = tree->child(i); node->role() == QAccessible::TreeItem)
+            descriptions.append(node->text(QAccessible::Name) + QStringLiteral(": ")
+                                + node->text(QAccessible::Description));
+    }
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("Plant: project, level 1")))
+        << descriptions.join(u'\n').toStdString();
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("Pump: drive, level 2")))
+        << descriptions.join(u'\n').toStdString();
 }
