@@ -311,14 +311,14 @@ TEST_F(ProjectLifecycleTest, AFileThatIsGoneOrDamagedIsRefusedBeforeTheOpenProje
     for (const QString &target : {path(QStringLiteral("gone.vmproj")), damaged}) {
         SCOPED_TRACE(target.toStdString());
         ASSERT_EQ(project.Create(info(QString())), 1);
-        const int cleared = ui.treeCleared;
+        const qsizetype cleared = tree.count(QStringLiteral("ClearTree"));
         m_prompts.clear();
         EXPECT_EQ(project.Open(target, 1), 0);
         ASSERT_EQ(m_prompts.shown().size(), 1) << "only the reason, no question to save";
         EXPECT_NE(m_prompts.messageTexts().first(), Utils::LoadStringW(IDS_ASK_SAVE_CHANGES));
         EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
         EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
-        EXPECT_EQ(ui.treeCleared, cleared);
+        EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), cleared);
     }
 }
 
