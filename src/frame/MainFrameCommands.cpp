@@ -344,7 +344,7 @@ ProjectReport CMainFrameCommands::activeReport() const
     const QMdiSubWindow *child = m_frame.m_pDocuments->currentSubWindow();
     for (const IUIProvider *provider : m_frame.m_links.uiProviders) {
         if (const IItem *item = child ? provider->GetViewItem(child->widget()) : nullptr)
-            return Report::FromItem(item, false);
+            return Report::FromItem(item, child->widget()->property(ViewProperty::kChangedOnly).toBool());
     }
     return Report::FromProject(m_frame.m_project.GetProjectItem(), {});
 }

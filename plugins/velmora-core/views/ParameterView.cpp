@@ -8,6 +8,7 @@
 #include "model/PropertyGroup.h"
 #include "model/ValueComparison.h"
 
+#include "host/IUIProvider.h"
 #include "host/ShellMessageEvent.h"
 
 #include <QCheckBox>
@@ -232,6 +233,7 @@ void CParameterView::applyFilter()
         anyShown = anyShown || shown;
     }
     m_pNoneChanged->setVisible(changedOnly && !anyShown);
+    setProperty(ViewProperty::kChangedOnly, changedOnly); // what a print of the view takes
 }
 
 void CParameterView::onCellChanged(QTableWidgetItem *cell)
