@@ -251,6 +251,19 @@ const DamagedCase kDamagedCases[] = {
          return DumpBuilder().text("K240").text("1.6").text("P").u16(1).text("Motor").u32(0xFFFFFFFF).file();
      },
      "4294967295 values in group \"Motor\" cannot fit"},
+    {"ten values in twenty bytes",
+     [](const QByteArray &) {
+         return DumpBuilder()
+             .text("K240")
+             .text("1.6")
+             .text("P")
+             .u16(1)
+             .text("Motor")
+             .u32(10)
+             .raw("twenty bytes of data")
+             .file();
+     },
+     "10 values in group \"Motor\" cannot fit"},
     {"a value cut short",
      [](const QByteArray &) {
          return DumpBuilder()

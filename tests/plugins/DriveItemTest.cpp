@@ -285,6 +285,14 @@ TEST_F(CompareTest, HiddenMakerValuesStillCount)
     EXPECT_EQ(left->GetValueDifferences(right).size(), 1);
 }
 
+// A group that one side stores and the other lacks counts from either side.
+TEST_F(CompareTest, AGroupOnlyOneSideStoresMakesTheDrivesUnequalBothWays)
+{
+    setValue(right, QStringLiteral("Extra"), QStringLiteral("X1"), 7);
+    EXPECT_EQ(left->IsEqual(right), 0);
+    EXPECT_EQ(right->IsEqual(left), 0);
+}
+
 TEST_F(CompareTest, DifferentModelsAreNamedFirstAndOneSidedValuesAreMarked)
 {
     IItem *older = makeDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.5"));
