@@ -2,6 +2,7 @@
 #include "dump/DriveDumpReader.h"
 
 #include "framework/StringTable.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -24,7 +25,7 @@ using VelmoraTest::child;
 using VelmoraTest::childNames;
 
 namespace {
-const QString kDump = QStringLiteral("JOB:DUMP");
+const QString kDump = QString::fromUtf16(ObjectRequest::kDump);
 
 // The warnings the plug-in logs while it lives.
 class LogCapture
@@ -117,7 +118,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), -7);
     drive->GetDriveData()
-        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+        ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
         ->SetInt(QStringLiteral("Port"), 3);
     ASSERT_EQ(doProcess(kDump, drive, path(QStringLiteral("pump.dmp"))), 1);
 
@@ -127,7 +128,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     EXPECT_EQ(back->IsEqual(drive), 1);
     EXPECT_TRUE(back->GetValueDifferences(drive).isEmpty());
     EXPECT_EQ(back->GetDriveData()
-                  ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+                  ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
                   ->GetInt(QStringLiteral("Port"), 0),
               3);
     // Read outside maker mode: the maker group's values are there, its item is not.

@@ -359,8 +359,8 @@ TEST_F(StoredValuesTest, DriveValuesRoundTrip)
     setValue(original, kAccel, QStringLiteral("P2.01"), 777);
     setValue(original, kMaker, QStringLiteral("P9.05"), 1);
     original->GetDriveData()
-        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
-        ->SetInt(QStringLiteral("ConnectFlag"), 1);
+        ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
+        ->SetInt(QString::fromUtf16(kConnectFlagSetting), 1);
     int result = 0;
     IItem *copy = readBack(stored(original), &result);
     ASSERT_EQ(result, 1);

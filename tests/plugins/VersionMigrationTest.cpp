@@ -3,6 +3,7 @@
 #include "model/ModelCatalog.h"
 #include "model/VersionMigration.h"
 
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
@@ -164,7 +165,7 @@ TEST_F(VersionMigrationTest, AVersionTheCatalogueLacksChangesNothing)
 TEST_F(VersionMigrationTest, OtherGroupsMoveUnchangedAndTheGroupItemsStay)
 {
     IItem *drive = addDrive(QStringLiteral("Pump"));
-    const QString settings = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+    const QString settings = QString::fromUtf16(kConnectionSettingsGroup);
     setValue(drive, settings, QStringLiteral("Port"), 1502);
     const QStringList groups = childNames(drive);
     ASSERT_TRUE(versionsOf(drive).ChangeVersion(QStringLiteral("1.5")));
