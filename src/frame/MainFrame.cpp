@@ -17,6 +17,7 @@
 #include "host/AppImpl.h"
 #include "host/DriveCommands.h"
 #include "host/ShellMessageEvent.h"
+#include "pack/StatusPane.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -169,7 +170,7 @@ bool CMainFrame::event(QEvent *event)
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (const QKeyEvent *key = keyDown(event); key && isInsideFrame(watched, this)) {
-        // Tab does nothing here; Ctrl+Tab and F6 move between documents and areas.
+        // Tab goes through the areas in their order, Ctrl+Tab between documents, F6 from area to area.
         if (isTabKey(*key) || key->key() == Qt::Key_F6) {
             if (event->type() == QEvent::KeyPress)
                 OnNavigationKey(*key);
@@ -195,12 +196,16 @@ void CMainFrame::OnNavigationKey(const QKeyEvent &key)
             m_pDocuments->activatePreviousSubWindow();
         else
             m_pDocuments->activateNextSubWindow();
+    } else {
+        PaneFocus::MoveTab(focusAreas(), backward);
     }
 }
 
 QList<QWidget *> CMainFrame::focusAreas() const
 {
     QList<QWidget *> areas;
+    if (m_pLayoutManager)
+        areas.append(m_pLayoutManager->GetFocusAreas());
     if (m_pExplorer && !m_pExplorer->visibleRegion().isEmpty())
         areas.append(m_pExplorer);
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
@@ -209,6 +214,8 @@ QList<QWidget *> CMainFrame::focusAreas() const
         if (pane != m_pExplorer && !pane->visibleRegion().isEmpty())
             areas.append(pane);
     }
+    if (m_wndStatusBar && m_wndStatusBar->isVisible())
+        areas.append(m_wndStatusBar);
     return areas;
 }
 
@@ -317,4 +324,7 @@ void CMainFrame::ShowChangedMark(bool changed)
     const QString text = changed ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString();
     if (pane >= 0 && m_wndStatusBar->elementText(pane) != text)
         m_wndStatusBar->setElementText(pane, text, true);
+    // The mark alone shows the state only by being there; a screen reader hears it either way.
+    if (StatusPane *mark = m_wndStatusBar->pane(ID_STATUS_CHANGED))
+        mark->setAccessibleName(Utils::LoadStringW(changed ? IDS_A11Y_UNSAVED : IDS_A11Y_NO_UNSAVED));
 }

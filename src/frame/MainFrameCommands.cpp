@@ -188,8 +188,13 @@ void CMainFrameCommands::OnImportDump()
     CINV_Project &project = m_frame.m_project;
     const int imported = project.ImportDump();
     showProjectAfter(imported);
-    if (imported == 1)
-        project.SaveAs(); // a cancelled choice leaves the project without a file
+    if (imported != 1)
+        return;
+    // A cancelled choice leaves the project changed and without a file.
+    if (project.SaveAs() == 1) {
+        m_frame.MarkSaved();
+        m_frame.AddToRecentList(project.GetProjectPath());
+    }
 }
 
 void CMainFrameCommands::showProjectAfter(int replaced)

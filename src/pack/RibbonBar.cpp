@@ -23,6 +23,7 @@ namespace {
 QFrame *makePanelSeparator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("RibbonPanelSeparator"));
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;

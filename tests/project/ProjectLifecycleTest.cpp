@@ -146,6 +146,7 @@ TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plant.vmproj"))));
     EXPECT_EQ(project.IsNew(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 0);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 0) << "the file holds all of it";
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     ASSERT_NE(project.GetCurrentDrive(), nullptr);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
@@ -157,6 +158,7 @@ TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDelete
 {
     ASSERT_EQ(project.Create(info(QString())), 1);
     EXPECT_EQ(project.IsNew(), 1);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
     m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_EQ(project.Close(), 1);
@@ -262,6 +264,7 @@ TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
 {
     const QString file = path(QStringLiteral("plant.vmproj"));
     project.Create(info(QStringLiteral("plant.vmproj")));
+    project.GetProjectItem()->MarkModified();
     m_prompts.queueAnswer(IPromptService::IdNo);
     project.Close();
     EXPECT_FALSE(QFile::exists(file));
@@ -296,6 +299,27 @@ TEST_F(ProjectLifecycleTest, OpenReadsWhatWasSavedAndLeavesNoLocalFile)
     // The same path again changes nothing.
     EXPECT_EQ(reader.Open(file, 1), 0);
     EXPECT_EQ(reader.GetProjectName(), QStringLiteral("Plant"));
+}
+
+TEST_F(ProjectLifecycleTest, AFileThatIsGoneOrDamagedIsRefusedBeforeTheOpenProjectCloses)
+{
+    const QString damaged = path(QStringLiteral("damaged.vmproj"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    for (const QString &target : {path(QStringLiteral("gone.vmproj")), damaged}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_EQ(project.Create(info(QString())), 1);
+        const qsizetype cleared = tree.count(QStringLiteral("ClearTree"));
+        m_prompts.clear();
+        EXPECT_EQ(project.Open(target, 1), 0);
+        ASSERT_EQ(m_prompts.shown().size(), 1) << "only the reason, no question to save";
+        EXPECT_NE(m_prompts.messageTexts().first(), Utils::LoadStringW(IDS_ASK_SAVE_CHANGES));
+        EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+        EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
+        EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), cleared);
+    }
 }
 
 TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
@@ -467,16 +491,23 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     ASSERT_EQ(project.ImportDump(), 1);
     EXPECT_EQ(project.IsNew(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 1);
-    EXPECT_EQ(project.GetProjectItem()->IsModified(), 0);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
 
     EXPECT_EQ(project.SaveAs(), 0); // dialog cancelled
     EXPECT_EQ(project.HasProject(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 1);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1) << "the imported drive is saved nowhere";
     m_prompts.clear();
     EXPECT_EQ(project.Save(), 0); // asks for a path again
     ASSERT_EQ(m_prompts.shown().size(), 1);
     EXPECT_EQ(m_prompts.shown().first().kind, CScriptedPromptService::SaveFile);
+
+    // Closing asks, and Cancel keeps the import.
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdCancel);
+    EXPECT_EQ(project.Close(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
 }
 
 TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)

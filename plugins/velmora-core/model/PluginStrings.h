@@ -76,6 +76,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_MONITOR_SPEED = 9220,
     IDS_VELMORA_MONITOR_CURRENT = 9221,
     IDS_VELMORA_MONITOR_BUS_VOLTAGE = 9222,
+    IDS_VELMORA_MONITOR_PLOT = 9223,
     // Connection settings: the drive's dialog and the option page of defaults
     IDS_VELMORA_LINK_DIALOG_TITLE = 9230,
     IDS_VELMORA_LINK_PAGE_TITLE = 9231,
@@ -123,6 +124,8 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_DUMP_WHAT_GROUP_VALUES = 9283,
     IDS_VELMORA_DUMP_WHAT_CODE = 9284,
     IDS_VELMORA_DUMP_MODEL_MISSING = 9285,
+    IDS_VELMORA_DUMP_NAME_CONTROL = 9286,
+    IDS_VELMORA_DUMP_NOT_A_FILE = 9287,
     // Values that differ from the model's defaults
     IDS_VELMORA_CHANGED_LABEL = 9400,
     IDS_VELMORA_CHANGED_ONLY = 9401,

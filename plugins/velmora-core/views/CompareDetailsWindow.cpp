@@ -62,6 +62,7 @@ CCompareDetailsWindow::CCompareDetailsWindow(IItem &left, const IItem &right, Dr
       m_pCopy(new QPushButton(m_context.Text(IDS_VELMORA_DETAILS_COPY), this))
 {
     setWindowTitle(m_context.Text(IDS_VELMORA_DETAILS_TITLE).arg(left.GetDisplayName(), right.GetDisplayName()));
+    m_pTable->setAccessibleName(windowTitle());
     m_pTable->setColumnCount(kColumnCount);
     m_pTable->setHorizontalHeaderLabels(
         {m_context.Text(IDS_VELMORA_DETAILS_GROUP), m_context.Text(IDS_VELMORA_COLUMN_CODE),

@@ -42,6 +42,7 @@ private:
     void poll();
     void show(const QList<quint16> &values);
     void clearValues();
+    void describePlot();
 
     DriveContext &m_context; // not owned: the factory's
     QLabel *m_pDrive;

@@ -50,6 +50,7 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     setWindowTitle(m_context.Text(IDS_VELMORA_VIEW_TITLE)
                        .arg(drive ? drive->GetOwnerItem()->GetName() : QString(), group.GetLabel()));
     m_pTable->setObjectName(QStringLiteral("parameters"));
+    m_pTable->setAccessibleName(windowTitle());
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
     m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
