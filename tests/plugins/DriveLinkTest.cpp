@@ -1,6 +1,7 @@
 #include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
 
+#include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
@@ -241,7 +242,7 @@ TEST_P(ConnectFailureTest, StaysOfflineWithAMessage)
     sim.Aim(dataOf(drive), 300);
     if (GetParam().closedPort)
         dataOf(drive)
-            .GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+            .GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
             ->SetInt(QStringLiteral("Port"), DriveSimulator::ClosedPort());
     prompts.clear();
     EXPECT_EQ(dataOf(drive).Connect(1), 0);
@@ -421,8 +422,9 @@ TEST_F(DriveLinkTest, AProjectsDriveAndItsDumpGiveTheSimulatorTheSameValues)
         // The maker group has no item outside maker mode, but the drive holds its values.
         data.GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), 1100);
         ASSERT_EQ(project.Save(), 1);
-        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                                 QStringLiteral("JOB:DUMP"), fan, dump, 0),
+        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                                 QString::fromUtf16(ObjectRequest::kDump), fan, dump,
+                                                                 0),
                   1);
         inProject = valuesOf(*fan);
     }

@@ -1,5 +1,6 @@
 #include "ShellDoubles.h"
 
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "host/IUIProvider.h"
@@ -85,8 +86,8 @@ IItem *ShellTest::addDrive(const QString &name, const QString &model, const QStr
 
 int ShellTest::doProcess(const QString &request, IItem *target, const QString &text, int number)
 {
-    return CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), request, target, text,
-                                                          number);
+    return CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler), request, target,
+                                                          text, number);
 }
 
 QMainWindow *ShellTest::makeFrame()

@@ -4,6 +4,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "framework/StringTable.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "pellux/IItem.h"
@@ -33,8 +34,8 @@ std::optional<DriveDumpContent> contentOf(IItem &drive, QString &error)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("drive.dump"));
     if (!folder.isValid()
-        || !CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
-                                                           &drive, path, 0)) {
+        || !CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                           QString::fromUtf16(ObjectRequest::kDump), &drive, path, 0)) {
         error = QStringLiteral("the drive %1 could not be written as a dump").arg(drive.GetName());
         return std::nullopt;
     }

@@ -11,13 +11,14 @@
 #include "model/ModelCatalog.h"
 #include "model/PluginLog.h"
 
+#include "host/Contract.h"
 #include "host/IProjectOperation.h"
 #include "pellux/NameHelper.h"
 
 #include <memory>
 
 namespace {
-const QString kHandlerKey = QStringLiteral("Drive_Offline");
+const QString kHandlerKey = QString::fromUtf16(kDriveObjectHandler);
 
 QString uniqueName(const IItem &parent, const QString &name)
 {
@@ -54,11 +55,11 @@ int CDriveObjectHandler::DoProcess(const QString &request, IItem *target, const 
 {
     if (!target)
         return 0;
-    if (request == u"REQ_FOR_DELETE")
+    if (request == ObjectRequest::kDelete)
         return deleteDrive(*target, text, number);
-    if (request == u"JOB:PASTE")
+    if (request == ObjectRequest::kPaste)
         return paste(*target, text, number);
-    if (request == u"JOB:DUMP")
+    if (request == ObjectRequest::kDump)
         return saveDump(*target, text);
     return addDrive(request, *target, text);
 }
