@@ -40,8 +40,9 @@ public:
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
     IItem *GetProjectItem() const override;
-    // The attached project's history.
+    // The attached project's history and current drive.
     IUndoHistory *GetUndoHistory() const override;
+    IItem *GetCurrentDrive() const override;
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
