@@ -4,7 +4,8 @@
 #include "DriveItem.h"
 #include "PropertyGroup.h"
 
-#include <QSaveFile>
+#include "host/IAppImpl.h"
+
 #include <QtEndian>
 
 #include <zlib.h>
@@ -96,15 +97,8 @@ QByteArray CDriveDumpWriter::Encode(const DriveDumpContent &content, QString &er
     return bytes;
 }
 
-bool CDriveDumpWriter::Write(const CDriveItem &drive, const QString &path, QString &error)
+bool CDriveDumpWriter::Write(const CDriveItem &drive, const QString &path, IAppImpl &host, QString &error)
 {
     const QByteArray bytes = Encode(ContentOf(drive), error);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return !bytes.isEmpty() && host.WriteFile(path, bytes, error) == IAppImpl::FileWrite::written;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CDriveItem;
+class IAppImpl;
 
 // Writes drive dump files (docs/file-formats.md, "Drive dump files"), the
 // drive backups that CItemCreator::CreateDriveFromDump reads.
@@ -16,7 +17,8 @@ public:
     static DriveDumpContent ContentOf(const CDriveItem &drive);
     // Empty, with the reason, when a text or a count does not fit the format.
     static QByteArray Encode(const DriveDumpContent &content, QString &error);
-    // Through a temporary file beside the target, so a failed write leaves
-    // an existing file as it was.
-    static bool Write(const CDriveItem &drive, const QString &path, QString &error);
+    // Through the host's file writing (IAppImpl::WriteFile), so a failed
+    // write leaves an existing file as it was. False with the reason also
+    // when the file was written but its folder could not be synced.
+    static bool Write(const CDriveItem &drive, const QString &path, IAppImpl &host, QString &error);
 };

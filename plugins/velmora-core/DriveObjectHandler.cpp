@@ -101,7 +101,8 @@ int CDriveObjectHandler::saveDump(IItem &target, const QString &path)
 {
     const auto *drive = dynamic_cast<const CDriveItem *>(&target);
     QString error = QStringLiteral("the item is not a drive");
-    if (drive && !path.isEmpty() && CDriveDumpWriter::Write(*drive, path, error))
+    if (drive && !path.isEmpty() && m_context.pAppImpl
+        && CDriveDumpWriter::Write(*drive, path, *m_context.pAppImpl, error))
         return 1;
     qCWarning(lcVelmora).noquote() << "cannot write the drive dump file" << path << ":" << error;
     return 0;
