@@ -221,12 +221,13 @@ int CINV_Project::installCreated(std::unique_ptr<IItem> project, const QString &
     }
     m_bNeedSaveAs = 0;
     m_pProject->MarkModified();
-    if (!path.isEmpty())
-        Save();
-    // After the initial write, which would clear them: the project stays
-    // changed until the user saves it, whatever is undone.
-    m_bNew = 1;
-    m_pUndoHistory->forgetSavedState();
+    // A project whose file the initial write made holds nothing unsaved; one
+    // without a file stays changed until the user saves it, whatever is undone.
+    if (!path.isEmpty() && Save() == 1)
+        m_pProject->MarkSaved();
+    else
+        m_pUndoHistory->forgetSavedState();
+    m_bNew = 1; // after the initial write, which clears it
     return 1;
 }
 
@@ -254,10 +255,12 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
     const int held = CFileLock::IsHeldElsewhere(path);
     if (held && !sharedRead && !askToOpenReadOnly(path))
         return 0;
-    if (replaceCurrent == 1 && !Close())
+    // The file is read before the open project is closed, so a file that is
+    // gone or damaged costs nothing.
+    std::unique_ptr<IItem> root = readWithMessages(path, sharedRead || held);
+    if (!root || (replaceCurrent == 1 && !Close()))
         return 0;
-    if (!readWithMessages(path, sharedRead || held))
-        return 0;
+    installRoot(root.release(), path);
     m_pLock->Unlock();
     m_pLock->Lock(path);
     m_bNew = 0;
@@ -273,34 +276,49 @@ int CINV_Project::askToOpenReadOnly(const QString &path)
     return Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Question) == IPromptService::IdYes ? 1 : 0;
 }
 
-int CINV_Project::readWithMessages(const QString &path, int sharedRead)
+std::unique_ptr<IItem> CINV_Project::readWithMessages(const QString &path, int sharedRead)
 {
     QString error;
     try {
-        return ReadContainer(path, sharedRead);
+        return loadRoot(path, sharedRead);
     } catch (const CException &e) {
         error = e.GetErrorMessage();
     } catch (const std::bad_alloc &) {
         error = CMemoryException().GetErrorMessage();
     }
     Prompt::messageBox(error.left(kMaxErrorTextLength), IPromptService::Ok, IPromptService::Warning);
-    return 0;
+    return nullptr;
 }
 
 int CINV_Project::ReadContainer(const QString &path, int sharedRead)
+{
+    std::unique_ptr<IItem> root = loadRoot(path, sharedRead);
+    if (!root)
+        return 0;
+    installRoot(root.release(), path);
+    return 1;
+}
+
+std::unique_ptr<IItem> CINV_Project::loadRoot(const QString &path, int sharedRead)
 {
     // The entries stay in memory: no file is written to read the project.
     CWorkspaceFile container;
     if (!container.OpenInMemory(path, sharedRead)) {
         Prompt::messageBox(container.GetErrorText(), IPromptService::Ok, IPromptService::Warning);
-        return 0;
+        return nullptr;
     }
     IItem *root = nullptr;
     if (!container.HasEntryBytes(kContentsEntry)
         || !CXMLSerializer::Load(container.TakeEntryBytes(kContentsEntry), root) || !root)
-        return 0;
-    CPostSerializeVisitor loaded(1);
-    root->Accept(loaded);
+        return nullptr;
+    std::unique_ptr<IItem> loaded(root);
+    CPostSerializeVisitor tidy(1);
+    loaded->Accept(tidy);
+    return loaded;
+}
+
+void CINV_Project::installRoot(IItem *root, const QString &path)
+{
     m_pUndoHistory->clear();
     delete m_pRoot;
     m_pRoot = root;
@@ -308,7 +326,6 @@ int CINV_Project::ReadContainer(const QString &path, int sharedRead)
     m_pProject = root->GetChildren().isEmpty() ? nullptr : root->GetChildren().first();
     if (m_pProject)
         m_pProject->SetPath(path);
-    return 1;
 }
 
 int CINV_Project::Save()
@@ -417,9 +434,11 @@ int CINV_Project::ImportDump()
     std::unique_ptr<IItem> project = projectFromDump(path);
     if (!project || !Close() || !installNewProject(std::move(project)))
         return 0;
+    // The imported drive exists nowhere but here until the project is saved.
     m_bNew = 1;
-    m_pProject->MarkSaved();
     m_bNeedSaveAs = 1;
+    m_pProject->MarkModified();
+    m_pUndoHistory->forgetSavedState();
     return 1;
 }
 

@@ -91,7 +91,10 @@ protected:
     int CreateFromDump(const QString &path);
 
 private:
-    int readWithMessages(const QString &path, int sharedRead);
+    // The loaded root, or null after the message; nothing is replaced yet.
+    std::unique_ptr<IItem> readWithMessages(const QString &path, int sharedRead);
+    std::unique_ptr<IItem> loadRoot(const QString &path, int sharedRead);
+    void installRoot(IItem *root, const QString &path);
     static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();

@@ -1,7 +1,8 @@
-#include "DriveDumpReader.h"
 #include "ShellDoubles.h"
+#include "dump/DriveDumpReader.h"
 
 #include "framework/StringTable.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -26,7 +27,7 @@ using VelmoraTest::child;
 using VelmoraTest::childNames;
 
 namespace {
-const QString kDump = QStringLiteral("JOB:DUMP");
+const QString kDump = QString::fromUtf16(ObjectRequest::kDump);
 
 // The warnings the plug-in logs while it lives.
 class LogCapture
@@ -119,7 +120,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), -7);
     drive->GetDriveData()
-        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+        ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
         ->SetInt(QStringLiteral("Port"), 3);
     ASSERT_EQ(doProcess(kDump, drive, path(QStringLiteral("pump.dmp"))), 1);
 
@@ -129,7 +130,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     EXPECT_EQ(back->IsEqual(drive), 1);
     EXPECT_TRUE(back->GetValueDifferences(drive).isEmpty());
     EXPECT_EQ(back->GetDriveData()
-                  ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+                  ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
                   ->GetInt(QStringLiteral("Port"), 0),
               3);
     // Read outside maker mode: the maker group's values are there, its item is not.
@@ -258,6 +259,19 @@ const DamagedCase kDamagedCases[] = {
          return DumpBuilder().text("K240").text("1.6").text("P").u16(1).text("Motor").u32(0xFFFFFFFF).file();
      },
      "4294967295 values in group \"Motor\" cannot fit"},
+    {"ten values in twenty bytes",
+     [](const QByteArray &) {
+         return DumpBuilder()
+             .text("K240")
+             .text("1.6")
+             .text("P")
+             .u16(1)
+             .text("Motor")
+             .u32(10)
+             .raw("twenty bytes of data")
+             .file();
+     },
+     "10 values in group \"Motor\" cannot fit"},
     {"a value cut short",
      [](const QByteArray &) {
          return DumpBuilder()
