@@ -199,3 +199,11 @@ TEST_F(MainWindowAccessTest, TheMenuKeyAndShiftF10OpenTheExplorersMenuBelowTheSe
         EXPECT_EQ(tree->selectedNode(), drive);
     }
 }
+
+TEST_F(MainWindowAccessTest, TheKeyboardStartsInTheExplorer)
+{
+    makeFrame(m_dialogs);
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    EXPECT_EQ(QApplication::focusWidget(), explorer().GetTree());
+}
