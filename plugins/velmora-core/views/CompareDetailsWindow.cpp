@@ -96,7 +96,7 @@ void CCompareDetailsWindow::fill()
     m_pTable->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const ValueDifference &difference = m_differences[row];
-        const QString texts[kColumnCount] = {difference.group,
+        const QString texts[kColumnCount] = {difference.groupName,
                                              difference.code,
                                              difference.name,
                                              shownValue(m_context, difference.left, 2, difference.nMissing),
