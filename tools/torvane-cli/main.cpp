@@ -1,6 +1,5 @@
 #include "tools/torvane-cli/CliCommand.h"
 
-#include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
 
@@ -66,32 +65,6 @@ int finish(int code)
     return code;
 }
 } // namespace
-
-namespace Cli {
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-int usageError(const CliCommand &command)
-{
-    err() << "Usage: torvane-cli " << command.name << ' ' << command.usage << Qt::endl;
-    return kUsage;
-}
-
-int failure(const CException &e)
-{
-    err() << e.GetErrorMessage() << Qt::endl;
-    return dynamic_cast<const CFolderSyncException *>(&e) ? kWrittenNotSynced : kFailure;
-}
-} // namespace Cli
 
 int main(int argc, char *argv[])
 {
