@@ -156,8 +156,9 @@ void CDlgCompareProject::FillTrees(const CompareNode &node, QTreeWidgetItem *lef
     if (!Comparison::IsShown(node, m_filter))
         return;
     const QIcon state = m_wndSideBySide->StateIcon(node.bDiffer + 1);
-    const QString leftText = node.nMissing & CompareNode::kNoLeft ? QString() : node.pLeft->GetName();
-    const QString rightText = node.nMissing & CompareNode::kNoRight ? QString() : node.pRight->GetName();
+    // Shown as the explorer shows them: a group in the interface's language.
+    const QString leftText = node.nMissing & CompareNode::kNoLeft ? QString() : node.pLeft->GetDisplayName();
+    const QString rightText = node.nMissing & CompareNode::kNoRight ? QString() : node.pRight->GetDisplayName();
     QTreeWidgetItem *left = insertRow(m_wndSideBySide->m_treeLeft, leftParent, leftText, node, state);
     QTreeWidgetItem *right = insertRow(m_wndSideBySide->m_treeRight, rightParent, rightText, node, state);
     for (const auto &[name, child] : node.children)

@@ -182,8 +182,11 @@ void CINV_TreeManipulator::OnItemStateChanged(IItem *item)
 void CINV_TreeManipulator::OnModified()
 {
     IItem *project = projectItem();
-    if (project && m_pTree && m_pTree->topLevelItemCount() > 0)
-        m_pTree->topLevelItem(0)->setText(0, project->GetLabel());
+    if (!project || !m_pTree || m_pTree->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *node = m_pTree->topLevelItem(0);
+    node->setText(0, project->GetLabel());
+    ExplorerTree::setBadge(node, project->IsModified() ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString());
 }
 
 int CINV_TreeManipulator::ClearTree()
@@ -220,6 +223,7 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
         }
     }
     m_pTree->selectNode(m_pTree->topLevelItem(0));
+    OnModified(); // the project's changed mark
     m_pTree->setUpdatesEnabled(true);
     return 1;
 }

@@ -70,8 +70,10 @@ public:
     // child's under the child's name.
     QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
     IDriveData *GetDriveData() const override { return data.get(); }
+    QString GetDisplayName() const override { return shownName.isEmpty() ? GetName() : shownName; }
 
     QString value;
+    QString shownName;                   // as the interface shows the item; empty: its name
     std::unique_ptr<TestDriveData> data; // set on drives
     mutable int equalCalls = 0;
     const IItem *detailsAskedWith = nullptr;

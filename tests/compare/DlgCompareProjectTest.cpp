@@ -108,6 +108,13 @@ TEST_F(DlgCompareProjectTest, OpensWithTheLeftProjectAloneAndEveryRowDifferent)
     expectPaired();
 }
 
+TEST_F(DlgCompareProjectTest, TheTreesShowTheItemsAsTheInterfaceNamesThem)
+{
+    childOf(childOf(left.GetProjectItem(), 0), 0)->shownName = u"기본"_qs;
+    open();
+    EXPECT_EQ(leftRows(), (QStringList{u"P1 2"_qs, u" DriveA 2"_qs, u"  기본 2"_qs, u" DriveB 2"_qs, u"  G 2"_qs}));
+}
+
 TEST_F(DlgCompareProjectTest, DefaultValuesGiveEveryDriveFreshFromTheCreator)
 {
     open();

@@ -1,11 +1,14 @@
 #include "tools/torvane-cli/CorePlugin.h"
 
+#include "host/AppImpl.h"
+#include "project/PluginFileWriter.h"
 #include "tools/torvane-cli/CliCommand.h"
 
 namespace Cli {
 
 CorePlugin::CorePlugin()
 {
+    m_manager.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     m_manager.LoadCorePlugin();
     m_pDriveFactory = m_manager.GetDriveFactory();
     if (!m_pDriveFactory)

@@ -48,6 +48,7 @@ public:
         if (!m_pProject)
             return Cli::kFailure;
         int result = 0;
+        int failure = Cli::kFailure;
         QStringList shown;
         try {
             result = work(*m_pProject);
@@ -55,11 +56,15 @@ public:
         } catch (const CException &e) {
             // The main window's command layer would show the exception's own text.
             shown = m_prompts.messageTexts() << e.GetErrorMessage();
+            if (dynamic_cast<const CFolderSyncException *>(&e))
+                failure = Cli::kWrittenNotSynced;
         }
         for (const QString &text : shown)
             Cli::err() << text << '\n';
         if (result == 1)
             return Cli::kSuccess;
+        if (failure != Cli::kFailure)
+            return failure;
         if (shown.isEmpty())
             Cli::err() << fallback << '\n';
         return Cli::kFailure;

@@ -4,6 +4,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
 #include "link/DriveLink.h"
+#include "model/PluginOptionKeys.h"
 #include "model/RegisterMap.h"
 #include "views/MonitorPlot.h"
 
@@ -65,11 +66,6 @@ CDriveMonitorPane::~CDriveMonitorPane()
     m_context.currentDrive.RemoveListener(this);
 }
 
-QString CDriveMonitorPane::IntervalKey()
-{
-    return QStringLiteral("Drive.Monitor.Interval");
-}
-
 QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName)
 {
     auto *value = new QLabel(layout->parentWidget());
@@ -94,7 +90,7 @@ void CDriveMonitorPane::refresh()
         m_pPoll->stop();
         clearValues();
     } else if (!m_pPoll->isActive()) {
-        const int interval = int(CAppOptions::GetInstance().GetOpt(IntervalKey(), kDefaultIntervalMs));
+        const int interval = int(CAppOptions::GetInstance().Get(PluginOpt::kMonitorIntervalMs));
         m_pPoll->start(std::clamp(interval, kMinIntervalMs, kMaxIntervalMs));
     }
     if (!data) {

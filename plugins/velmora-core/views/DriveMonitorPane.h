@@ -25,9 +25,7 @@ class CDriveMonitorPane : public QDockWidget, public ISubjectEvent
 public:
     // The name the pane is registered under with the host services.
     static QString RegistrationName();
-    // The option of the polling interval in milliseconds, and its bounds.
-    static QString IntervalKey();
-    static constexpr int kDefaultIntervalMs = 250;
+    // The bounds of the polling interval (PluginOpt::kMonitorIntervalMs).
     static constexpr int kMinIntervalMs = 50;
     static constexpr int kMaxIntervalMs = 5000;
 
