@@ -8,11 +8,11 @@
 #include "resource.h"
 
 #include <QComboBox>
-
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QToolButton>
+
 #include <utility>
 
 namespace {
