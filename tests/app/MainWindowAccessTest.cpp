@@ -2,6 +2,8 @@
 #include "explorer/ExplorerTree.h"
 #include "explorer/ProjectSearchPanel.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
 #include "pack/StatusPane.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
@@ -206,4 +208,23 @@ TEST_F(MainWindowAccessTest, TheKeyboardStartsInTheExplorer)
     m_frame->show();
     QApplication::setActiveWindow(m_frame.get());
     EXPECT_EQ(QApplication::focusWidget(), explorer().GetTree());
+}
+
+TEST_F(MainWindowAccessTest, TheLayoutChoiceAndThePaneTogglesAreCheckedWhileTheyHold)
+{
+    CCommandManager &commands = m_frame->commands();
+    const auto checked = [&commands](unsigned id) {
+        CCommandAction *action = commands.action(id);
+        commands.updateAction(action);
+        return action->isCheckable() && action->isChecked();
+    };
+    EXPECT_TRUE(checked(ID_VIEW_RIBBON));
+    EXPECT_FALSE(checked(ID_VIEW_CLASSIC));
+    EXPECT_TRUE(checked(ID_VIEW_EXPLORER));
+    EXPECT_FALSE(checked(ID_VIEW_UNDO_HISTORY));
+    m_frame->OnCommand(ID_VIEW_UNDO_HISTORY);
+    m_frame->OnCommand(ID_VIEW_CLASSIC);
+    EXPECT_TRUE(checked(ID_VIEW_UNDO_HISTORY));
+    EXPECT_TRUE(checked(ID_VIEW_CLASSIC));
+    EXPECT_FALSE(checked(ID_VIEW_RIBBON));
 }
