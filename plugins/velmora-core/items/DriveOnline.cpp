@@ -131,6 +131,11 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     return model.isEmpty() ? 0 : 1;
 }
 
+int CDriveData::EditConnection()
+{
+    return m_context.pViews->EditConnection(*this) ? 1 : 0;
+}
+
 // Nonzero when there was a connection to close.
 int CDriveData::Disconnect()
 {
