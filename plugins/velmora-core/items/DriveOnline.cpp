@@ -6,6 +6,7 @@
 #include "items/CommObject.h"
 #include "items/DriveContext.h"
 #include "items/DriveItem.h"
+#include "items/IDriveViews.h"
 #include "items/LinkBusy.h"
 #include "link/ConnectionSettings.h"
 #include "link/DriveLink.h"
