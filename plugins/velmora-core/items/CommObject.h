@@ -37,8 +37,8 @@ public:
 private:
     void stateChanged() const;
 
-    IItem *m_pDrive;         // not owned: the drive owns this object
-    DriveContext &m_context; // not owned: the factory's
+    IItem *m_pDrive;              // not owned: the drive owns this object
+    DriveContext &m_context;      // not owned: the factory's
     CDriveListeners &m_listeners; // not owned: the drive's
     std::unique_ptr<CDriveLink> m_pLink;
     bool m_bProjectClosing = false;
