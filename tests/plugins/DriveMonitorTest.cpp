@@ -54,7 +54,7 @@ TEST_F(DriveMonitorTest, TheSpeedShownFollowsAChangedReference)
     IItem *drive = addDrive(QStringLiteral("Pump"));
     IDriveData &data = *drive->GetDriveData();
     sim.Aim(data);
-    data.GetComm()->DriveActivated();
+    shellProject->SetCurrentDrive(drive);
     ASSERT_EQ(data.Connect(1), 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return speed() == 0.0; }, kPatienceMs))
         << qPrintable(shown(QStringLiteral("speed")));
