@@ -6,10 +6,10 @@
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "DriveModel.h"
-#include "DriveSimulator.h"
 #include "ModelCatalog.h"
 #include "RegisterMap.h"
 #include "TimeRatioReporter.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"

@@ -167,7 +167,7 @@ void ProjectSearchIndex::appendDriveMatches(int drive, const QString &folded, co
         matches.push_back({Kind::Drive, drive, -1});
     int group = -1;
     for (int i = 0; i < record.entryCount; ++i) {
-        const Value &value = m_entries[size_t(record.firstEntry + i)];
+        const Value &value = m_entries[size_t(record.firstEntry) + size_t(i)];
         const int parameterGroup = m_parameters[size_t(value.parameter)].group;
         if (parameterGroup != group) {
             group = parameterGroup;
@@ -181,7 +181,7 @@ void ProjectSearchIndex::appendDriveMatches(int drive, const QString &folded, co
 
 SearchEntry ProjectSearchIndex::Entry(int drive, int entry) const
 {
-    const Value &value = m_entries.at(size_t(m_drives.at(size_t(drive)).firstEntry + entry));
+    const Value &value = m_entries.at(size_t(m_drives.at(size_t(drive)).firstEntry) + size_t(entry));
     const Parameter &parameter = m_parameters[size_t(value.parameter)];
     const Group &group = m_groups[size_t(parameter.group)];
     return {group.item,         group.english,     group.korean,

@@ -1,5 +1,10 @@
-# Fails when a layer includes a header of a layer above it:
-# cmake -DSOURCE_DIR=<src> -P CheckIncludes.cmake
+# Fails when a layer includes a header of a layer above it, or model code a
+# header of Qt's widgets:
+# cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<QtWidgets headers> [-DWIDGET_FILES=<files>] -P CheckIncludes.cmake
+# WIDGET_FILES: the files, relative to SOURCE_DIR, of the widget libraries that
+# share a folder with model code (framework widgets, PelluxUi, ...).
+cmake_minimum_required(VERSION 3.25)
+
 # Each rule: a folder of src/ and the folders it must not include.
 set(rules
     "framework:pellux|host|project|pack|explorer|frame|compare|options|components|app"
@@ -26,7 +31,31 @@ foreach(rule IN LISTS rules)
         endforeach()
     endforeach()
 endforeach()
+
+# Model code: the widget-free folders of src/, less the widget libraries' files.
+# A widget header is <QtWidgets/...>, <QtWidgets> or a class header that Qt's
+# widgets module holds (<QWidget>, <QDialog>, <qlabel.h>, ...).
+if(NOT IS_DIRECTORY "${WIDGETS_DIR}")
+    message(FATAL_ERROR "WIDGETS_DIR (${WIDGETS_DIR}) is not the folder of Qt's widget headers")
+endif()
+foreach(folder IN ITEMS framework pellux project host report compare)
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    foreach(source IN LISTS sources)
+        if(source IN_LIST WIDGET_FILES)
+            continue()
+        endif()
+        file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^#[ \t]*include[ \t]*<")
+        foreach(line IN LISTS lines)
+            string(REGEX MATCH "<([^>]+)>" included "${line}")
+            set(header ${CMAKE_MATCH_1})
+            if(header MATCHES "^QtWidgets(/|$)" OR (NOT header MATCHES "/" AND EXISTS ${WIDGETS_DIR}/${header}))
+                list(APPEND faults "  ${source}: ${line}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(faults)
     string(REPLACE ";" "\n" faults "${faults}")
-    message(FATAL_ERROR "Includes that point up the layers:\n${faults}")
+    message(FATAL_ERROR "Includes that point up the layers or put widgets in the model:\n${faults}")
 endif()

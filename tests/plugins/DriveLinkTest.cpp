@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
 #include "support/TestEnvironment.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommNotifyClient.h"

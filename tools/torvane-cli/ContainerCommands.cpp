@@ -1,8 +1,8 @@
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
+#include "PackSource.h"
 #include "framework/Exceptions.h"
 #include "project/WorkspaceFile.h"
-#include "tools/torvane-cli/PackSource.h"
 
 #include <QFile>
 

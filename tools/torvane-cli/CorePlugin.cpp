@@ -1,6 +1,6 @@
-#include "tools/torvane-cli/CorePlugin.h"
+#include "CorePlugin.h"
 
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
 namespace Cli {
 

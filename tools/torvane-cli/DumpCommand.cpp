@@ -1,5 +1,5 @@
-#include "tools/torvane-cli/CliCommand.h"
-#include "tools/torvane-cli/CorePlugin.h"
+#include "CliCommand.h"
+#include "CorePlugin.h"
 
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"

@@ -1,6 +1,6 @@
-#include "tools/torvane-cli/PackSource.h"
+#include "PackSource.h"
 
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
 #include <QFile>
 

@@ -1,12 +1,12 @@
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
+#include "CorePlugin.h"
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/IAppFactory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItemVisitor.h"
 #include "project/INV_Project.h"
-#include "tools/torvane-cli/CorePlugin.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
+#include "ProjectReader.h"
 #include "report/ProjectReport.h"
 #include "report/ReportDocument.h"
 #include "report/ReportFormats.h"
-#include "tools/torvane-cli/ProjectReader.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "tools/torvane-cli/CliCommand.h"
+#include "CliCommand.h"
 
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
