@@ -12,9 +12,11 @@ set(rules
     "project:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|app"
     "host:project|pack|explorer|frame|compare|options|components|app"
     "pack:host|project|explorer|frame|compare|options|components|app"
-    "explorer:frame|components|app"
-    "compare:frame|components|app"
-    "options:frame|components|app"
+    # The user interface's folders are siblings: what joins them is in app/.
+    "explorer:compare|options|components|frame|app"
+    "compare:explorer|options|components|frame|app"
+    "options:explorer|compare|components|frame|app"
+    "components:project|explorer|compare|options|frame|app"
     "report:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|app"
     "frame:app")
 set(faults)
