@@ -5,10 +5,10 @@
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
-#include "DriveModel.h"
-#include "ModelCatalog.h"
-#include "RegisterMap.h"
 #include "TimeRatioReporter.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
+#include "model/RegisterMap.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/ApplicationManager.h"

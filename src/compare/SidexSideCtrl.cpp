@@ -37,9 +37,13 @@ void CSidexSideCtrl::CreateChildren()
     m_imgState[2] = QIcon(icons + QStringLiteral("compare-different.svg"));
     m_treeLeft = makeTree(IDC_SIDE_TREE_LEFT);
     m_treeRight = makeTree(IDC_SIDE_TREE_RIGHT);
+    m_treeLeft->setAccessibleName(Utils::LoadStringW(IDS_A11Y_LEFT_TREE));
+    m_treeRight->setAccessibleName(Utils::LoadStringW(IDS_A11Y_RIGHT_TREE));
     CBuddyTreeCtrl::Pair(m_treeLeft, m_treeRight);
     m_comboLeft = makeCombo(IDC_SIDE_COMBO_LEFT);
     m_comboRight = makeCombo(IDC_SIDE_COMBO_RIGHT);
+    m_comboLeft->setAccessibleName(Utils::LoadStringW(IDS_A11Y_LEFT_SOURCE));
+    m_comboRight->setAccessibleName(Utils::LoadStringW(IDS_A11Y_RIGHT_SOURCE));
     connect(m_comboLeft, &QComboBox::currentIndexChanged, this, [this] {
         if (m_pEventSink)
             m_pEventSink->OnLeftPathChanged(m_comboLeft->currentText());

@@ -21,6 +21,7 @@ CExplorerPane::CExplorerPane(QWidget *parent)
     resize(300, 200);
     m_wndTree->setObjectName(QString::number(IDC_EXPLORER_TREE));
     m_wndTree->setOwner(this);
+    m_wndTree->setAccessibleName(windowTitle());
     setWidget(m_pSearch);
 }
 

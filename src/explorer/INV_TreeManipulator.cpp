@@ -33,10 +33,6 @@
 Q_LOGGING_CATEGORY(lcExplorer, "torvane.explorer")
 
 namespace {
-const QString kOfflineHandler = QStringLiteral("Drive_Offline");
-const QString kDeleteRequest = QStringLiteral("REQ_FOR_DELETE");
-const QString kPasteRequest = QStringLiteral("JOB:PASTE");
-
 bool isDrive(const IItem *item)
 {
     return item->GetTypeKey() == QStringView(kDriveTypeKey);
@@ -70,8 +66,8 @@ int requestOn(const QString &request, IItem *project, const IItem *item)
     const std::optional<ItemPath::Argument> argument = ItemPath::Of(project, item);
     if (!argument)
         return 0;
-    return CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, request, project, argument->text,
-                                                          argument->number);
+    return CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler), request, project,
+                                                          argument->text, argument->number);
 }
 
 QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int offset)
@@ -186,8 +182,11 @@ void CINV_TreeManipulator::OnItemStateChanged(IItem *item)
 void CINV_TreeManipulator::OnModified()
 {
     IItem *project = projectItem();
-    if (project && m_pTree && m_pTree->topLevelItemCount() > 0)
-        m_pTree->topLevelItem(0)->setText(0, project->GetLabel());
+    if (!project || !m_pTree || m_pTree->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *node = m_pTree->topLevelItem(0);
+    node->setText(0, project->GetLabel());
+    ExplorerTree::setBadge(node, project->IsModified() ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString());
 }
 
 int CINV_TreeManipulator::ClearTree()
@@ -224,6 +223,7 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
         }
     }
     m_pTree->selectNode(m_pTree->topLevelItem(0));
+    OnModified(); // the project's changed mark
     m_pTree->setUpdatesEnabled(true);
     return 1;
 }
@@ -553,7 +553,7 @@ void CINV_TreeManipulator::DeleteSelected()
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);
     const int pushed = m_project.undoHistory().pushCount();
-    const int deleted = requestOn(kDeleteRequest, projectItem(), item);
+    const int deleted = requestOn(QString::fromUtf16(ObjectRequest::kDelete), projectItem(), item);
     afterDelete(item, deleted == 1, currentDriveGoes);
     if (deleted == 1)
         markChangedUnlessStep(pushed);
@@ -605,6 +605,6 @@ void CINV_TreeManipulator::Paste()
     if (item->CanPaste(clipboard.GetTypeKey()) == 0)
         return;
     const int pushed = m_project.undoHistory().pushCount();
-    if (requestOn(kPasteRequest, projectItem(), item) == 1)
+    if (requestOn(QString::fromUtf16(ObjectRequest::kPaste), projectItem(), item) == 1)
         markChangedUnlessStep(pushed);
 }

@@ -188,8 +188,13 @@ void CMainFrameCommands::OnImportDump()
     CINV_Project &project = m_frame.m_project;
     const int imported = project.ImportDump();
     showProjectAfter(imported);
-    if (imported == 1)
-        project.SaveAs(); // a cancelled choice leaves the project without a file
+    if (imported != 1)
+        return;
+    // A cancelled choice leaves the project changed and without a file.
+    if (project.SaveAs() == 1) {
+        m_frame.MarkSaved();
+        m_frame.AddToRecentList(project.GetProjectPath());
+    }
 }
 
 void CMainFrameCommands::showProjectAfter(int replaced)
@@ -339,7 +344,7 @@ ProjectReport CMainFrameCommands::activeReport() const
     const QMdiSubWindow *child = m_frame.m_pDocuments->currentSubWindow();
     for (const IUIProvider *provider : m_frame.m_links.uiProviders) {
         if (const IItem *item = child ? provider->GetViewItem(child->widget()) : nullptr)
-            return Report::FromItem(item, false);
+            return Report::FromItem(item, child->widget()->property(ViewProperty::kChangedOnly).toBool());
     }
     return Report::FromProject(m_frame.m_project.GetProjectItem(), {});
 }

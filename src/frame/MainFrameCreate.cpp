@@ -14,6 +14,7 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/UI_RibbionLayout.h"
+#include "frame/UndoHistoryList.h"
 #include "frame/WorkspaceState.h"
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
@@ -37,7 +38,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
-#include <QUndoView>
 
 #include <algorithm>
 
@@ -174,8 +174,8 @@ void CMainFrame::CreateUndoHistoryPane()
 {
     m_pUndoHistoryPane = new QDockWidget(Utils::LoadStringW(IDS_UNDO_HISTORY_CAPTION), this);
     m_pUndoHistoryPane->setObjectName(QStringLiteral("UndoHistoryPane"));
-    auto *steps = new QUndoView(&m_project.undoHistory().stack(), m_pUndoHistoryPane);
-    steps->setEmptyLabel(Utils::LoadStringW(IDS_UNDO_HISTORY_START));
+    auto *steps = new UndoHistoryList(m_project.undoHistory().stack(), Utils::LoadStringW(IDS_UNDO_HISTORY_START),
+                                      m_pUndoHistoryPane);
     m_pUndoHistoryPane->setWidget(steps);
     addDockWidget(Qt::LeftDockWidgetArea, m_pUndoHistoryPane);
     // Below the explorer, out of the way until the user asks for it.

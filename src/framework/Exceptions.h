@@ -55,6 +55,15 @@ public:
     QString m_strFileName;
 };
 
+// A file was replaced, but its folder could not be synced: the new file is in
+// place, though a power loss may still undo the replace.
+class CFolderSyncException : public CFileException
+{
+public:
+    using CFileException::CFileException;
+    QString GetErrorMessage() const override;
+};
+
 class CArchiveException : public CException
 {
 public:

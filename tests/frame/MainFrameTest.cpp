@@ -21,6 +21,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "host/ShellMessageEvent.h"
@@ -279,9 +280,13 @@ TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
 {
     const QString file = path(QStringLiteral("Marked"));
     newProject(QStringLiteral("Marked"), file);
-    EXPECT_EQ(shownTitle(), QStringLiteral("Marked* - Torvane"));
-    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+    // New wrote the file: nothing is unsaved yet.
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
 
+    m_frame->appImpl()->SetProjectModified();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Marked* - Torvane"); }));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
     m_frame->OnCommand(ID_PROJECT_SAVE);
     EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
     EXPECT_EQ(changedPaneText(), QString());
@@ -328,18 +333,22 @@ TEST_F(MainFrameTest, CancelledCloseKeepsEverything)
     EXPECT_EQ(driveText(), driveDisplayName());
 }
 
-TEST_F(MainFrameTest, AnOpenThatFailsAfterTheCloseLeavesNoProjectState)
+TEST_F(MainFrameTest, AnOpenOfAMissingFileKeepsTheOpenProjectAsItWas)
 {
     newProject(QStringLiteral("Before"), path(QStringLiteral("Before")));
-    m_frame->OnCommand(ID_PROJECT_SAVE);
+    m_frame->appImpl()->SetProjectModified();
     ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
-    ASSERT_FALSE(driveText().isEmpty());
+    const QString drive = driveText();
+    ASSERT_FALSE(drive.isEmpty());
 
+    m_prompts.clear();
     EXPECT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(path(QStringLiteral("missing")))), 0);
-    EXPECT_FALSE(project().HasProject());
-    EXPECT_EQ(treeNodes(), 0);
-    EXPECT_EQ(driveText(), QString());
-    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+    EXPECT_EQ(m_prompts.shown().size(), 1) << "the reason, and no question to save first";
+    EXPECT_TRUE(project().HasProject());
+    EXPECT_TRUE(project().GetProjectItem()->IsModified());
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), drive);
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
 }
 
 TEST_F(MainFrameTest, OpeningTheOpenProjectAgainChangesNothing)
@@ -375,7 +384,7 @@ TEST_F(MainFrameTest, SaveJoinsTheRecentListAndSaveAsDoesNot)
 {
     const QString first = path(QStringLiteral("First"));
     newProject(QStringLiteral("First"), first);
-    EXPECT_TRUE(project().GetProjectItem()->IsModified());
+    project().GetProjectItem()->MarkModified();
     m_frame->OnCommand(ID_PROJECT_SAVE);
     EXPECT_EQ(m_recent[0], first);
     EXPECT_FALSE(project().GetProjectItem()->IsModified());
@@ -414,8 +423,9 @@ TEST_F(MainFrameTest, ImportNamesTheProjectAfterItsDriveAndMakesTheDriveCurrent)
     {
         std::unique_ptr<IItem> drive(
             creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"), QStringLiteral("1.6")));
-        ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                                   QStringLiteral("JOB:DUMP"), drive.get(), dump, 0));
+        ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                                   QString::fromUtf16(ObjectRequest::kDump),
+                                                                   drive.get(), dump, 0));
     }
     m_prompts.queuePath(dump);
     m_prompts.queuePath(path(QStringLiteral("Imported"))); // the Save As right after

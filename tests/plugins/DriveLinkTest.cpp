@@ -1,27 +1,25 @@
 #include "VelmoraCoreFixture.h"
-#include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
+#include <map>
+#include <string>
 
 static_assert(DriveCommands::kConnect == ID_DRIVE_CONNECT && DriveCommands::kDisconnect == ID_DRIVE_DISCONNECT
               && DriveCommands::kRead == ID_DRIVE_READ && DriveCommands::kWrite == ID_DRIVE_WRITE
@@ -41,35 +39,6 @@ public:
     int changes = 0;
     int stateChanges = 0;
 };
-
-// Reads that cover the model's registers, counted from its model file: one
-// per run of adjacent registers, a run split every 125 registers.
-int blocksOfModelFile(const QString &file)
-{
-    QFile model(TestEnvironment::binDir() + QStringLiteral("/velmora-models/") + file);
-    EXPECT_TRUE(model.open(QIODevice::ReadOnly));
-    std::vector<std::pair<int, int>> registers;
-    for (const QJsonValue group : QJsonDocument::fromJson(model.readAll()).object().value(u"groups").toArray()) {
-        for (const QJsonValue parameter : group.toObject().value(u"parameters").toArray()) {
-            const QJsonObject p = parameter.toObject();
-            const bool wide = p.value(u"min").toInt() < 0 || p.value(u"max").toInt() > 0xFFFF;
-            registers.emplace_back(p.value(u"register").toInt(), wide ? 2 : 1);
-        }
-    }
-    std::sort(registers.begin(), registers.end());
-    int blocks = 0;
-    int end = -1;
-    int size = 0;
-    for (const auto &[first, count] : registers) {
-        if (first != end || size + count > 125) {
-            ++blocks;
-            size = 0;
-        }
-        size += count;
-        end = first + count;
-    }
-    return blocks;
-}
 
 void pressEscapeLater(QWidget &target, int ms)
 {
@@ -173,10 +142,14 @@ TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(drive->IsEqual(defaults), 1);
     EXPECT_EQ(client.changes, 1);
-    const QStringList reads = sim.Requests().mid(before);
-    EXPECT_EQ(reads.size(), blocksOfModelFile(QStringLiteral("K240_1.6.json")));
-    for (const QString &request : reads)
-        EXPECT_TRUE(request.startsWith(QStringLiteral("request %1 ").arg(kReadHolding))) << qPrintable(request);
+    // K240 1.6: one block a group (group n from register 256 n), the maker group too.
+    const QStringList blocks = {QStringLiteral("256 8"),  QStringLiteral("512 8"),  QStringLiteral("768 8"),
+                                QStringLiteral("1024 9"), QStringLiteral("1280 8"), QStringLiteral("1536 8"),
+                                QStringLiteral("1792 6")};
+    QStringList expected;
+    for (const QString &block : blocks)
+        expected.append(QStringLiteral("request %1 %2").arg(kReadHolding).arg(block));
+    EXPECT_EQ(sim.Requests().mid(before), expected);
 }
 
 TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
@@ -269,7 +242,7 @@ TEST_P(ConnectFailureTest, StaysOfflineWithAMessage)
     sim.Aim(dataOf(drive), 300);
     if (GetParam().closedPort)
         dataOf(drive)
-            .GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+            .GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
             ->SetInt(QStringLiteral("Port"), DriveSimulator::ClosedPort());
     prompts.clear();
     EXPECT_EQ(dataOf(drive).Connect(1), 0);
@@ -316,6 +289,34 @@ TEST_P(DroppedReplyTest, ARetryRecoversAndWithoutOneTheProjectKeepsItsValues)
 INSTANTIATE_TEST_SUITE_P(Retries, DroppedReplyTest,
                          ::testing::Values(DropCase{"no_retry", 0, 0}, DropCase{"one_retry", 1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The compare dialog takes an online drive's values this way: a lost read
+// gives no copy, never a copy of the stored values passed off as the drive's.
+TEST_F(DriveLinkTest, ACopyFromAnOnlineDriveWhoseReadIsLostFails)
+{
+    DriveSimulator sim({QStringLiteral("--drop-replies"), QStringLiteral("2")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    IItem *copy = makeDrive(QStringLiteral("Copy"));
+    sim.Aim(dataOf(drive), 300);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).CopyValuesTo(&dataOf(copy)), 0);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("reading the drive failed"))) << qPrintable(onlyMessage());
+}
+
+// Qt's client takes a well-formed reply of fewer registers than asked for.
+TEST_F(DriveLinkTest, AReplyOneRegisterShortIsAFaultAndTheProjectKeepsItsValues)
+{
+    DriveSimulator sim({QStringLiteral("--short-replies"), QStringLiteral("2")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    basic(drive).SetInt(kFrequency, 1234);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
+    EXPECT_EQ(frequency(drive), 1234);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("answer was not understood"))) << qPrintable(onlyMessage());
+}
 
 TEST_F(DriveLinkTest, EscapeCancelsALongReadAndTheProjectKeepsItsValues)
 {
@@ -375,4 +376,72 @@ TEST_F(DriveLinkTest, TheSimulatorActsAsADriveOfAProjectFile)
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(frequency(drive), 2500);
+}
+
+namespace {
+// Group, code and value, in a form that a failed comparison prints readably.
+using DriveValues = std::map<std::string, std::map<std::string, int>>;
+
+// Every group of the model K280 2.0, the hidden maker group too.
+const QStringList kK280Groups = {
+    QStringLiteral("Basic"),      QStringLiteral("Motor"),        QStringLiteral("Acceleration/Deceleration"),
+    QStringLiteral("Protection"), QStringLiteral("Input/Output"), QStringLiteral("Communication"),
+    QStringLiteral("Maker")};
+
+DriveValues valuesOf(IItem &drive)
+{
+    DriveValues values;
+    for (const QString &group : kK280Groups) {
+        const IPropertyGroup *stored = drive.GetDriveData()->GetPropertyGroup(group);
+        for (const QString &code : stored->GetNames())
+            values[group.toStdString()][code.toStdString()] = stored->GetInt(code, 0);
+    }
+    return values;
+}
+} // namespace
+
+TEST_F(DriveLinkTest, AProjectsDriveAndItsDumpGiveTheSimulatorTheSameValues)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("plant.vmproj"));
+    const QString dump = folder.filePath(QStringLiteral("fan.dump"));
+    DriveValues inProject;
+    {
+        CINV_Project project(ProjectLinks::FromFactory(factory, {}));
+        ASSERT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                  QStringLiteral("1.6")}),
+                  1);
+        IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"),
+                                                           QStringLiteral("2.0"));
+        ASSERT_NE(fan, nullptr);
+        project.GetProjectItem()->AddChild(fan);
+        IDriveData &data = *fan->GetDriveData();
+        data.GetPropertyGroup(kBasic)->SetInt(kFrequency, 2500);
+        data.GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.00"), 2200);
+        // The maker group has no item outside maker mode, but the drive holds its values.
+        data.GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), 1100);
+        ASSERT_EQ(project.Save(), 1);
+        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                                 QString::fromUtf16(ObjectRequest::kDump), fan, dump,
+                                                                 0),
+                  1);
+        inProject = valuesOf(*fan);
+    }
+    const auto readFrom = [this](const QStringList &arguments) {
+        const DriveSimulator sim(arguments);
+        EXPECT_NE(sim.Port(), 0);
+        IItem *reader = makeDrive(QStringLiteral("Reader"), QStringLiteral("K280"), QStringLiteral("2.0"));
+        sim.Aim(dataOf(reader));
+        EXPECT_EQ(dataOf(reader).Connect(1), 1);
+        EXPECT_EQ(dataOf(reader).ReadAll(0), 1);
+        dataOf(reader).Disconnect();
+        return valuesOf(*reader);
+    };
+    const DriveValues fromProject = readFrom(
+        {QStringLiteral("--project"), file, QStringLiteral("--drive"), QStringLiteral("Fan")});
+    const DriveValues fromDump = readFrom({QStringLiteral("--dump"), dump});
+    EXPECT_EQ(fromProject.at("Maker").at("P9.00"), 1100);
+    EXPECT_EQ(fromProject, inProject);
+    EXPECT_EQ(fromDump, inProject);
 }

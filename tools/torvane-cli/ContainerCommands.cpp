@@ -21,8 +21,7 @@ int guarded(const std::function<int()> &work)
     try {
         return work();
     } catch (const CException &e) {
-        Cli::err() << e.GetErrorMessage() << Qt::endl;
-        return Cli::kFailure;
+        return Cli::failure(e);
     }
 }
 

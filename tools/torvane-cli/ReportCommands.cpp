@@ -5,8 +5,6 @@
 #include "report/ReportDocument.h"
 #include "report/ReportFormats.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <optional>
 
@@ -79,16 +77,6 @@ QByteArray textOf(const ProjectReport &report, Format format)
     return Report::ToCsv(report).toUtf8();
 }
 
-// Replaces OUT only once the whole text is written.
-int writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return Cli::kSuccess;
-    Cli::err() << "torvane-cli: cannot write " << path << ": " << file.errorString() << Qt::endl;
-    return Cli::kFailure;
-}
-
 int runExport(const QStringList &args)
 {
     ExportRequest request;
@@ -101,7 +89,7 @@ int runExport(const QStringList &args)
     const ProjectReport report = Report::FromProject(project->GetProjectItem(), request.filter);
     const QByteArray bytes = request.format == Format::Pdf ? Report::ToPdf(report) : textOf(report, request.format);
     if (!request.output.isEmpty())
-        return writeFile(request.output, bytes);
+        return Cli::writeOutput(request.output, bytes, request.file);
     Cli::out() << QString::fromUtf8(bytes);
     return Cli::kSuccess;
 }

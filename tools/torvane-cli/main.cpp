@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
 
@@ -37,7 +38,8 @@ void printHelp(QTextStream &stream)
     for (const CliCommand *command : kCommands) {
         stream << "  " << command->name << ' ' << command->usage << '\n' << "      " << command->summary << '\n';
     }
-    stream << "\nExit codes: 0 success, 1 failure, 2 usage error.\n";
+    stream << "\nExit codes: 0 success, 1 failure (a file that was to be written is as it was), 2 usage error,\n"
+           << "3 the file was written but its folder could not be synced (a power loss may still undo it).\n";
 }
 
 // The system's text for the failed write to standard output.
@@ -81,6 +83,12 @@ int usageError(const CliCommand &command)
 {
     err() << "Usage: torvane-cli " << command.name << ' ' << command.usage << Qt::endl;
     return kUsage;
+}
+
+int failure(const CException &e)
+{
+    err() << e.GetErrorMessage() << Qt::endl;
+    return dynamic_cast<const CFolderSyncException *>(&e) ? kWrittenNotSynced : kFailure;
 }
 } // namespace Cli
 

@@ -1,12 +1,10 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP, for
 // trying the program and for the tests of the drive link.
-#include "DriveDumpReader.h"
-#include "DriveModel.h"
-#include "ModelCatalog.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimServer.h"
-#include "framework/StringTable.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,14 +18,6 @@ int failWith(const QString &text)
 {
     std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
     return 1;
-}
-
-// The reasons a dump is refused come from the plug-in's English table
-// beside the program.
-CDriveDumpReader::TextSource dumpTexts()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-strings/en"));
-    return [table = Utils::ReadStringTable(folder)](PluginStringId id) { return table.value(id); };
 }
 
 QSet<int> replyNumbers(const QString &list, bool &ok)
@@ -74,8 +64,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
     const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
     const QCommandLineOption drop = option("drop-replies", "Replies never sent, counted from 1.", "list");
+    const QCommandLineOption cut = option("short-replies", "Read replies one register short, counted as above.",
+                                          "list");
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
-    parser.addOptions({model, version, host, port, dump, project, drive, models, reference, load, delay, drop, trace});
+    parser.addOptions(
+        {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -85,7 +78,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(project))
         values = ReadProjectDrive(parser.value(project), parser.value(drive), error);
     else if (parser.isSet(dump)) {
-        CDriveDumpReader reader(dumpTexts());
+        CDriveDumpReader reader(DumpTexts());
         values = reader.Read(parser.value(dump));
         error = reader.GetError();
     }
@@ -109,9 +102,12 @@ int main(int argc, char *argv[])
     if (!ok || faults.delayMs < 0)
         return failWith(QStringLiteral("--delay needs a number of milliseconds"));
     faults.droppedReplies = replyNumbers(parser.value(drop), ok);
-    faults.trace = parser.isSet(trace);
     if (!ok)
         return failWith(QStringLiteral("--drop-replies needs reply numbers such as 3,7"));
+    faults.shortReplies = replyNumbers(parser.value(cut), ok);
+    if (!ok)
+        return failWith(QStringLiteral("--short-replies needs reply numbers such as 3,7"));
+    faults.trace = parser.isSet(trace);
 
     CSimDrive simulated(*driveModel, parser.value(reference), parser.value(load).toInt());
     if (values)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/PluginOptionKeys.h"
+
+#include <QString>
+
+class CAppOptions;
+class IPropertyGroup;
+
+// How a drive is reached, kept as integers in the drive's property group
+// kConnectionSettingsGroup (the host holds an IPv4 address, the serial port
+// the number n of /dev/ttyUSBn). Unset, each holds its option's default.
+struct ConnectionSettings
+{
+    enum Transport { Tcp = 0, Rtu = 1 };
+    enum Parity { NoParity = 0, EvenParity = 1, OddParity = 2 };
+
+    int transport = int(PluginOpt::kLinkTransport.defaultValue);
+    quint32 host = 0x7F000001; // PluginOpt::kLinkHost's 127.0.0.1
+    int port = int(PluginOpt::kLinkPort.defaultValue);
+    int unitId = int(PluginOpt::kLinkUnitId.defaultValue);
+    int serialPort = int(PluginOpt::kLinkSerialPort.defaultValue);
+    int baudRate = int(PluginOpt::kLinkBaudRate.defaultValue);
+    int parity = int(PluginOpt::kLinkParity.defaultValue);
+    int stopBits = int(PluginOpt::kLinkStopBits.defaultValue);
+    int timeoutMs = int(PluginOpt::kLinkTimeOutMs.defaultValue);
+    int retries = int(PluginOpt::kLinkRetries.defaultValue);
+
+    static const QString kGroupName;
+
+    // The option page's defaults for drives that have no settings of their own.
+    static ConnectionSettings Defaults(const CAppOptions &options);
+    static void StoreDefaults(CAppOptions &options, const ConnectionSettings &settings);
+
+    // Values missing from the group keep the defaults given.
+    static ConnectionSettings FromGroup(const IPropertyGroup *group, const ConnectionSettings &defaults);
+    void Store(IPropertyGroup &group) const;
+    QString HostText() const;
+    QString SerialPortName() const;
+    // Ranges a link can work with; a damaged project may hold others.
+    bool IsUsable() const;
+};
