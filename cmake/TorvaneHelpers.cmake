@@ -6,9 +6,6 @@ target_compile_definitions(torvane_common INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
 
-# The numeric IDs of the bundles (resources/resource.h), for every layer.
-add_library(torvane_resource_ids INTERFACE)
-target_include_directories(torvane_resource_ids INTERFACE ${PROJECT_SOURCE_DIR}/resources)
 if(TORVANE_SANITIZE)
     target_compile_options(torvane_common INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -19,6 +16,10 @@ if(TORVANE_SANITIZE)
 endif()
 
 set(CMAKE_AUTOMOC ON)
+
+# The numeric IDs of the bundles (resources/resource.h), for every layer.
+add_library(torvane_resource_ids INTERFACE)
+target_include_directories(torvane_resource_ids INTERFACE ${PROJECT_SOURCE_DIR}/resources)
 
 function(_torvane_check_args prefix)
     if(${prefix}_UNPARSED_ARGUMENTS)
@@ -69,7 +70,6 @@ endfunction()
 # the shell's libraries without seeing more of their headers than the contract.
 function(_torvane_link_only library out)
     set(wrapper torvane_link_only_${library})
-    string(REPLACE "::" "_" wrapper "${wrapper}")
     if(NOT TARGET ${wrapper})
         add_library(${wrapper} INTERFACE)
         target_link_libraries(${wrapper} INTERFACE $<LINK_ONLY:${library}>)
