@@ -1,8 +1,8 @@
-#include "CliCommand.h"
+#include "tools/torvane-cli/CliCommand.h"
 
-#include "PackSource.h"
 #include "framework/Exceptions.h"
 #include "project/WorkspaceFile.h"
+#include "tools/torvane-cli/PackSource.h"
 
 #include <QFile>
 
@@ -13,6 +13,26 @@
 #include <vector>
 
 namespace {
+
+// A name with its control characters as \n, \t, \\ or \xHH, so that each
+// entry stays on its own line.
+QString escaped(const QString &name)
+{
+    QString text;
+    for (const QChar c : name) {
+        if (c == u'\\')
+            text += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            text += QStringLiteral("\\n");
+        else if (c == u'\t')
+            text += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
 
 // Runs a command's work; the framework's file, archive and memory exceptions
 // end it with their own text.
@@ -50,7 +70,7 @@ int listOrVerify(const QStringList &args, const CliCommand &command, bool list)
             return Cli::kSuccess;
         }
         for (const auto &[name, size] : sizes)
-            Cli::out() << name << ' ' << size << '\n';
+            Cli::out() << escaped(name) << ' ' << size << '\n';
         return Cli::kSuccess;
     });
 }

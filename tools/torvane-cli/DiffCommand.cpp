@@ -1,9 +1,9 @@
-#include "CliCommand.h"
+#include "tools/torvane-cli/CliCommand.h"
 
-#include "ProjectReader.h"
 #include "compare/Comparison.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
+#include "tools/torvane-cli/ProjectReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
-#include "CliCommand.h"
+#include "tools/torvane-cli/CliCommand.h"
 
-#include "ProjectReader.h"
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/IVersionChange.h"
 #include "pellux/IItem.h"
 #include "project/FileStatus.h"
 #include "project/INV_Project.h"
+#include "tools/torvane-cli/ProjectReader.h"
 
 #include <QFileInfo>
 

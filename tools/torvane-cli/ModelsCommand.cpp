@@ -1,8 +1,8 @@
-#include "CliCommand.h"
+#include "tools/torvane-cli/CliCommand.h"
 
-#include "CorePlugin.h"
 #include "host/IAppFactory.h"
 #include "host/IModelCatalog.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
 namespace {
 int runModels(const QStringList &args)

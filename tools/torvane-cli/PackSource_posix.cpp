@@ -1,6 +1,6 @@
-#include "PackSource.h"
+#include "tools/torvane-cli/PackSource.h"
 
-#include "CliCommand.h"
+#include "tools/torvane-cli/CliCommand.h"
 
 #include <QFile>
 

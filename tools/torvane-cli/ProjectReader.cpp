@@ -1,8 +1,8 @@
-#include "ProjectReader.h"
+#include "tools/torvane-cli/ProjectReader.h"
 
-#include "CliCommand.h"
 #include "framework/Exceptions.h"
 #include "pellux/IItem.h"
+#include "tools/torvane-cli/CliCommand.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CorePlugin.h"
 #include "framework/ScriptedPromptService.h"
 #include "project/INV_Project.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
 #include <memory>
 
