@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
 #include "ShellDoubles.h"
 #include "model/PluginOptionKeys.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 #include "views/MonitorPlot.h"
 
 #include "host/DriveCommands.h"
