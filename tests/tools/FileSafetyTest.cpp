@@ -389,3 +389,28 @@ TEST_F(FileSafetyTest, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
     }
     RecordProperty("killed_before_the_end", killedBeforeTheEnd);
 }
+
+// Every read-only command opens a project that another program holds the same
+// way, and migrate knows FILE under another name.
+TEST_F(FileSafetyTest, ReadOnlyCommandsReadAHeldProjectAlike)
+{
+    const ReaderLock holder(m_project, true);
+    ASSERT_TRUE(holder.locked());
+    const QStringList readers[] = {
+        {QStringLiteral("tree"), m_project},
+        {QStringLiteral("textconv"), m_project},
+        {QStringLiteral("diff"), m_project, m_project},
+        {QStringLiteral("export"), m_project, QStringLiteral("--format"), QStringLiteral("md")},
+    };
+    for (const QStringList &args : readers) {
+        const CliResult result = runCli(args);
+        EXPECT_EQ(result.exitCode, 0) << qPrintable(args.first()) << ": " << result.errText().toStdString();
+    }
+    const QString hard = path(QStringLiteral("hard.vmproj"));
+    ASSERT_EQ(::link(QFile::encodeName(m_project).constData(), QFile::encodeName(hard).constData()), 0);
+    const CliResult migrate = runCli({QStringLiteral("migrate"), m_project, hard, QStringLiteral("--drive"),
+                                      QStringLiteral("Pump"), QStringLiteral("--to"), QStringLiteral("1.5")});
+    EXPECT_EQ(migrate.exitCode, 2);
+    EXPECT_TRUE(migrate.errText().contains(QStringLiteral("OUT must not be FILE"))) << migrate.errText().toStdString();
+    EXPECT_EQ(FileBytes::read(m_project), m_projectBytes);
+}
