@@ -336,6 +336,15 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     EXPECT_EQ(exportTwice.exitCode, 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("n.vmproj"))));
 
+    // Closed, standard output would be the first file the tool opens.
+    QProcess closed;
+    closed.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec \"$0\" list \"$1\" >&-"), cliProgram(), m_project});
+    ASSERT_TRUE(closed.waitForFinished(30000));
+    EXPECT_EQ(closed.exitCode(), 1);
+    EXPECT_TRUE(closed.readAllStandardError().contains("standard output is closed"));
+    EXPECT_EQ(FileBytes::read(m_project), m_projectBytes);
+
     const CliResult missing = runCli({QStringLiteral("verify"), QStringLiteral("nofolder/x.vmproj")});
     EXPECT_TRUE(missing.errText().startsWith(QStringLiteral("nofolder/x.vmproj was not found.")))
         << missing.errText().toStdString();
