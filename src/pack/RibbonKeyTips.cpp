@@ -11,12 +11,16 @@
 namespace {
 const QChar kApplicationKey = u'F';
 
-// For each name the first ASCII letter not taken yet, else the next digit;
-// a null character for a name passed over.
+// Keys for names without a free ASCII letter (Korean ones): the digits
+// first, then whatever letters are left.
+const QString kSpareKeys = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+// For each name the first ASCII letter not taken yet, else the first spare
+// key not taken; a null character for a name passed over, or when every key
+// is taken.
 QList<QChar> keysFor(const QStringList &names, QList<QChar> taken)
 {
     QList<QChar> keys;
-    int digit = 1;
     for (const QString &name : names) {
         QChar key;
         if (!name.isNull()) {
@@ -26,8 +30,10 @@ QList<QChar> keysFor(const QStringList &names, QList<QChar> taken)
                     break;
                 }
             }
-            if (key.isNull() && digit <= 9)
-                key = QChar(u'0' + digit++);
+            for (qsizetype i = 0; key.isNull() && i < kSpareKeys.size(); ++i) {
+                if (!taken.contains(kSpareKeys[i]))
+                    key = kSpareKeys[i];
+            }
             taken.append(key);
         }
         keys.append(key);

@@ -25,7 +25,8 @@ public:
 
     // The letter of each category, in category order (a null character for a
     // hidden one): the first ASCII letter of its name that is still free, or
-    // a digit where the name has none. F belongs to the application menu.
+    // a digit, then a letter left over, where the name has none (as Korean
+    // names have none). F belongs to the application menu.
     QList<QChar> categoryKeys() const;
     // The letter of each command of the active category, in the order of
     // RibbonBar::activeButtons(), chosen the same way from the buttons' texts.

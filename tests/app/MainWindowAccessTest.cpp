@@ -2,6 +2,8 @@
 #include "explorer/ExplorerTree.h"
 #include "explorer/ProjectSearchPanel.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
 #include "pack/StatusPane.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
@@ -21,6 +23,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -172,4 +175,56 @@ TEST_F(MainWindowAccessTest, ExplorerNodesSayTheirKindAndLevel)
         << descriptions.join(u'\n').toStdString();
     EXPECT_TRUE(descriptions.contains(QStringLiteral("Pump: drive, level 2")))
         << descriptions.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowAccessTest, TheMenuKeyAndShiftF10OpenTheExplorersMenuBelowTheSelectedNode)
+{
+    ExplorerTree *tree = explorer().GetTree();
+    auto *drive = static_cast<QTreeWidgetItem *>(project().GetProjectItem()->GetChildren().first()->GetTreeHandle());
+    tree->selectNode(drive);
+    tree->setFocus();
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+        QStringList entries;
+        QPoint at;
+        QTimer::singleShot(0, [&entries, &at] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *action : menu->actions())
+                    entries.append(action->text());
+                at = menu->pos();
+                menu->close();
+            }
+        });
+        QTest::keyClick(tree, key, modifiers);
+        EXPECT_TRUE(entries.contains(Utils::LoadStringW(ID_EXPLORER_ADD_OBJECT).section(u'\n', 0, 0)))
+            << entries.join(u',').toStdString();
+        EXPECT_EQ(at, tree->viewport()->mapToGlobal(tree->visualItemRect(drive).bottomLeft()));
+        EXPECT_EQ(tree->selectedNode(), drive);
+    }
+}
+
+TEST_F(MainWindowAccessTest, TheKeyboardStartsInTheExplorer)
+{
+    makeFrame(m_dialogs);
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    EXPECT_EQ(QApplication::focusWidget(), explorer().GetTree());
+}
+
+TEST_F(MainWindowAccessTest, TheLayoutChoiceAndThePaneTogglesAreCheckedWhileTheyHold)
+{
+    CCommandManager &commands = m_frame->commands();
+    const auto checked = [&commands](unsigned id) {
+        CCommandAction *action = commands.action(id);
+        commands.updateAction(action);
+        return action->isCheckable() && action->isChecked();
+    };
+    EXPECT_TRUE(checked(ID_VIEW_RIBBON));
+    EXPECT_FALSE(checked(ID_VIEW_CLASSIC));
+    EXPECT_TRUE(checked(ID_VIEW_EXPLORER));
+    EXPECT_FALSE(checked(ID_VIEW_UNDO_HISTORY));
+    m_frame->OnCommand(ID_VIEW_UNDO_HISTORY);
+    m_frame->OnCommand(ID_VIEW_CLASSIC);
+    EXPECT_TRUE(checked(ID_VIEW_UNDO_HISTORY));
+    EXPECT_TRUE(checked(ID_VIEW_CLASSIC));
+    EXPECT_FALSE(checked(ID_VIEW_RIBBON));
 }

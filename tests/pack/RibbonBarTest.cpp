@@ -338,3 +338,22 @@ TEST_F(RibbonKeyTest, TheKeysOfCommandsInCategoriesNotShownYetWork)
     QTest::keyClick(&ribbon, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(target.carriedOut.count(40065), 1u);
 }
+
+TEST_F(RibbonKeyTest, ACategoryWithMoreCommandsThanLettersAndDigitsInTheirNamesStillHasAKeyForEach)
+{
+    // Fifteen buttons named alike ("Copy"), as Korean names share no ASCII letter at all.
+    QByteArray panel;
+    for (int i = 0; i < 15; ++i)
+        panel += R"(<command id="57634"/>)";
+    bundle.write(QStringLiteral("ribbon"), 7,
+                 R"(<ribbon id="7"><application-button text="1710"/><category text="1712"><panel text="1720">)" + panel
+                     + "</panel></category></ribbon>");
+    QString error;
+    ASSERT_TRUE(ribbon.loadFromResource(7, commands, &error)) << error.toStdString();
+    const QList<QChar> keys = ribbon.keyTips().commandKeys();
+    ASSERT_EQ(keys.size(), 15);
+    for (const QChar key : keys) {
+        EXPECT_FALSE(key.isNull());
+        EXPECT_EQ(keys.count(key), 1) << QString(key).toStdString();
+    }
+}

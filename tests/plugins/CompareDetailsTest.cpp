@@ -5,6 +5,7 @@
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
+#include "pellux/ValueDifference.h"
 #include "project/INV_Project.h"
 #include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
@@ -182,6 +183,26 @@ TEST_F(CompareDetailsTest, ValuesOnOneSideOnlyAreListedAsNotSet)
     EXPECT_TRUE(seen.rows.contains(kAccel + QStringLiteral("|P2.04|S-curve ratio|40|") + QStringLiteral("(not set)")
                                    + QStringLiteral("|%|40")))
         << qPrintable(seen.rows.join(u'\n'));
+}
+
+TEST_F(CompareDetailsTest, AParameterOnlyTheRightModelHasIsNamedFromIt)
+{
+    IItem *newer = makeDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0"));
+    const DetailsSeen seen = showDetails(mine(), newer);
+    EXPECT_TRUE(seen.rows.contains(QStringLiteral("Motor|P1.08|Motor cooling type|(not set)|0||0")))
+        << qPrintable(seen.rows.join(u'\n'));
+}
+
+TEST_F(CompareDetailsTest, TheGroupIsNamedInTheInterfacesLanguage)
+{
+    for (const bool korean : {true, false}) {
+        SCOPED_TRACE(korean);
+        services->SetKoreanInterface(korean);
+        const QList<ValueDifference> differences = mine()->GetValueDifferences(other);
+        ASSERT_EQ(differences.size(), 1);
+        EXPECT_EQ(differences.first().group, kAccel) << "the key stays the stored name";
+        EXPECT_EQ(differences.first().groupName, korean ? QStringLiteral("가감속") : kAccel);
+    }
 }
 
 } // namespace

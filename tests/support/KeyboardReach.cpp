@@ -56,8 +56,7 @@ void collectUnnamed(QAccessibleInterface *node, const QString &path, QStringList
         return;
     const QString name = node->text(QAccessible::Name).trimmed();
     const QString where = path + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("?") : name);
-    // An empty table cell is read with its column's header ("Unit, blank").
-    if (node->state().focusable && name.isEmpty() && node->role() != QAccessible::Cell)
+    if (node->state().focusable && name.isEmpty())
         unnamed.append(QStringLiteral("%1 role %2 in %3")
                            .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className())
                                                : QStringLiteral("item"))

@@ -40,7 +40,7 @@ QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *oth
 {
     const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
     return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr,
-                                          GetInfo());
+                                          GetInfo(), group ? group->GetInfo() : nullptr);
 }
 
 QList<ParameterValue> CParameterGroupItem::GetParameterValues() const

@@ -7,9 +7,8 @@
 #include "model/PluginLog.h"
 #include "model/VersionMigration.h"
 
-CVersionChangeCommand::CVersionChangeCommand(DriveContext &context, CDriveItem &drive, const CDriveModel &to)
-    : m_context(context),
-      m_drive(drive),
+CVersionChangeCommand::CVersionChangeCommand(const DriveContext &context, CDriveItem &drive, const CDriveModel &to)
+    : m_drive(drive),
       m_before(drive.GetData().GetState()),
       m_after(VersionMigration::Apply(m_before, to, *context.pCatalog))
 {

@@ -77,6 +77,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_MONITOR_CURRENT = 9221,
     IDS_VELMORA_MONITOR_BUS_VOLTAGE = 9222,
     IDS_VELMORA_MONITOR_PLOT = 9223,
+    IDS_VELMORA_NO_UNIT = 9224,
     // Connection settings: the drive's dialog and the option page of defaults
     IDS_VELMORA_LINK_DIALOG_TITLE = 9230,
     IDS_VELMORA_LINK_PAGE_TITLE = 9231,

@@ -96,7 +96,7 @@ void CCompareDetailsWindow::fill()
     m_pTable->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const ValueDifference &difference = m_differences[row];
-        const QString texts[kColumnCount] = {difference.group,
+        const QString texts[kColumnCount] = {difference.groupName,
                                              difference.code,
                                              difference.name,
                                              shownValue(m_context, difference.left, 2, difference.nMissing),
@@ -105,6 +105,9 @@ void CCompareDetailsWindow::fill()
                                              difference.defaultValue};
         for (int column = 0; column < kColumnCount; ++column)
             m_pTable->setItem(row, column, fixedCell(texts[column]));
+        // An empty cell says nothing to a screen reader.
+        if (difference.unit.isEmpty())
+            m_pTable->item(row, kUnit)->setData(Qt::AccessibleTextRole, m_context.Text(IDS_VELMORA_NO_UNIT));
     }
     m_pTable->resizeColumnsToContents();
     m_pNote->setText(m_context.Text(m_differences.isEmpty() ? IDS_VELMORA_DETAILS_EQUAL

@@ -177,7 +177,11 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
-    m_pTable->setItem(row, kUnit, fixedCell(parameter.unit));
+    QTableWidgetItem *unit = fixedCell(parameter.unit);
+    // An empty cell says nothing to a screen reader.
+    if (parameter.unit.isEmpty())
+        unit->setData(Qt::AccessibleTextRole, m_context.Text(IDS_VELMORA_NO_UNIT));
+    m_pTable->setItem(row, kUnit, unit);
     m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
     m_pTable->setItem(row, kRange,
                       fixedCell(m_context.Text(IDS_VELMORA_RANGE)
