@@ -2,7 +2,9 @@
 
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
+#include "project/FileStatus.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QGuiApplication>
 #include <QResource>
@@ -33,6 +35,14 @@ void filterMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     const bool ours = context.category && std::strncmp(context.category, "torvane.", 8) == 0;
     if (type == QtFatalMsg || (ours && (type == QtWarningMsg || type == QtCriticalMsg)))
         Cli::err() << context.category << ": " << message << Qt::endl;
+}
+
+// Started with standard output closed (">&-"), the first file the command
+// opened would take its place and receive what it prints.
+bool standardOutputIsClosed()
+{
+    QFile out;
+    return !out.open(1, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) || FileStatus::Of(out).error == EBADF;
 }
 
 // A path that is not UTF-8 cannot be told apart from another once decoded.
@@ -88,6 +98,10 @@ int finish(int code)
 
 int main(int argc, char *argv[])
 {
+    if (standardOutputIsClosed()) {
+        std::fputs("torvane-cli: standard output is closed; nothing was read or written.\n", stderr);
+        return Cli::kFailure;
+    }
     qInstallMessageHandler(filterMessage);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     if (const int at = firstNonUtf8Argument(argc, argv)) {
