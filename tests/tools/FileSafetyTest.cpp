@@ -334,6 +334,12 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult exportTwice = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
                                           QStringLiteral("csv"), QStringLiteral("--format"), QStringLiteral("md")});
     EXPECT_EQ(exportTwice.exitCode, 2);
+    EXPECT_TRUE(exportTwice.errText().contains(QStringLiteral("--format is given more than once")));
+    const CliResult migrateTwice = runCli({QStringLiteral("migrate"), m_project, path(QStringLiteral("m.vmproj")),
+                                           QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--drive"),
+                                           QStringLiteral("Fan")});
+    EXPECT_EQ(migrateTwice.exitCode, 2);
+    EXPECT_TRUE(migrateTwice.errText().contains(QStringLiteral("--drive is given more than once")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("n.vmproj"))));
 
     // Closed, standard output would be the first file the tool opens.
