@@ -373,10 +373,16 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult verify = runCli({QStringLiteral("verify"), bad});
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_FALSE(verify.errText().contains(QStringLiteral("BCC"))) << verify.errText().toStdString();
-    const CliResult report = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
-                                     QStringLiteral("pdf"), QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
-    EXPECT_EQ(report.exitCode, 0);
-    EXPECT_TRUE(report.errText().isEmpty()) << report.errText().toStdString();
+    // Without a runtime folder Qt would remark on it.
+    QProcess report;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    report.setProcessEnvironment(environment);
+    report.start(cliProgram(), {QStringLiteral("export"), m_project, QStringLiteral("--format"), QStringLiteral("pdf"),
+                                QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
+    ASSERT_TRUE(report.waitForFinished(30000));
+    EXPECT_EQ(report.exitCode(), 0);
+    EXPECT_EQ(report.readAllStandardError(), QByteArray());
 }
 
 // Killed at any moment, an export leaves OUT either as it was or as the whole
