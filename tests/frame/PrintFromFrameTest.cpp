@@ -1,5 +1,5 @@
 #include "app/ProgramModel.h"
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "frame/DlgPageSetup.h"
 #include "frame/MainFrame.h"
 #include "framework/RecentFileList.h"

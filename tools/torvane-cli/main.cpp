@@ -56,10 +56,9 @@ int firstNonUtf8Argument(int argc, char **argv)
     return 0;
 }
 
-const std::array kCommands = {&kModelsCommand,  &kCrcCommand,     &kListCommand,   &kVerifyCommand,
-                              &kExtractCommand, &kPackCommand,    &kNewCommand,    &kTreeCommand,
-                              &kDumpCommand,    &kMigrateCommand, &kDiffCommand,   &kExportCommand,
-                              &kTextconvCommand};
+const std::array kCommands = {&kModelsCommand, &kCrcCommand,    &kListCommand,    &kVerifyCommand, &kExtractCommand,
+                              &kPackCommand,   &kNewCommand,    &kTreeCommand,    &kDumpCommand,   &kMigrateCommand,
+                              &kDiffCommand,   &kExportCommand, &kTextconvCommand};
 
 void printHelp(QTextStream &stream)
 {
