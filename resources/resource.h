@@ -116,6 +116,7 @@
 #define AFX_IDS_INVALID_ARG_EXCEPTION   0xF139
 #define IDS_UNKNOWN_FILE_NAME           0xF13A
 #define IDS_FOLDER_NOT_SYNCED           0xF13B
+#define IDS_NOT_A_REGULAR_FILE          0xF13C
 
 // Strings: project names, paths and files
 #define IDS_NAME_TOO_LONG               1219

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -200,6 +201,13 @@ void CDlgCompareProject::OnSourceSelected(int kind)
     deleteRows(); // the rows lead to the old project's items
     m_pRightProject = std::move(project);
     FillPathSelector(m_wndSideBySide->m_comboRight, Comparison::MakePathList(m_pRightProject->GetProjectItem()));
+    // The trees show both whole projects, and so do the selectors.
+    {
+        const QSignalBlocker quiet(m_wndSideBySide->m_comboLeft);
+        m_wndSideBySide->m_comboLeft->setCurrentIndex(0);
+    }
+    m_strLeftPath = m_wndSideBySide->m_comboLeft->currentText();
+    m_strRightPath = m_wndSideBySide->m_comboRight->currentText();
     BuildComparison(leftProjectItem(), m_pRightProject->GetProjectItem());
     showComparison();
 }

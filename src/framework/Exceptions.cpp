@@ -81,6 +81,11 @@ QString CFolderSyncException::GetErrorMessage() const
     return withFileName(IDS_FOLDER_NOT_SYNCED, m_strFileName);
 }
 
+QString CNotAFileException::GetErrorMessage() const
+{
+    return withFileName(IDS_NOT_A_REGULAR_FILE, m_strFileName);
+}
+
 QString CArchiveException::GetErrorMessage() const
 {
     return withFileName(AFX_IDP_ARCH_NONE + m_cause, m_strFileName);

@@ -41,8 +41,10 @@ void requireRegularFile(int fd, const QString &path)
     };
     if (::fstat(fd, &st) != 0)
         closeAndThrow(fd, errno, CFileException::causeFromErrno(errno), path);
-    if (!S_ISREG(st.st_mode))
-        closeAndThrow(fd, EISDIR, CFileException::accessDenied, path);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw CNotAFileException(path);
+    }
 }
 
 // 0, or the errno of a failed lock. Programs that lock with flock() (editors,

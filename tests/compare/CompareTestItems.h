@@ -48,6 +48,7 @@ public:
     int CopyValuesTo(IDriveData *other) const override;
     int Connect(int) override { return 0; }
     int DetectDrive(QString &, QString &) override { return 0; }
+    int EditConnection() override { return 0; }
     int Disconnect() override { return 0; }
 
     std::unique_ptr<TestModel> model;

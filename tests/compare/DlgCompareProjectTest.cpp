@@ -115,6 +115,38 @@ TEST_F(DlgCompareProjectTest, TheTreesShowTheItemsAsTheInterfaceNamesThem)
     EXPECT_EQ(leftRows(), (QStringList{u"P1 2"_qs, u" DriveA 2"_qs, u"  기본 2"_qs, u" DriveB 2"_qs, u"  G 2"_qs}));
 }
 
+TEST_F(DlgCompareProjectTest, ARowChosenOnEitherSideIsChosenOnBoth)
+{
+    open();
+    dialog.OnSourceSelected(1);
+    QTreeWidget *trees[] = {dialog.m_wndSideBySide->m_treeLeft, dialog.m_wndSideBySide->m_treeRight};
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        QTreeWidget *chosen = trees[side];
+        QTreeWidget *other = trees[1 - side];
+        QTreeWidgetItem *row = chosen->topLevelItem(0)->child(side)->child(0);
+        chosen->setCurrentItem(row);
+        ASSERT_NE(other->currentItem(), nullptr);
+        EXPECT_EQ(CDlgCompareProject::NodeOf(other->currentItem()), CDlgCompareProject::NodeOf(row));
+        EXPECT_TRUE(other->currentItem()->isSelected());
+    }
+}
+
+TEST_F(DlgCompareProjectTest, ANewSourceShowsBothProjectsAndTheSelectorsSaySo)
+{
+    open();
+    leftSelector()->setCurrentIndex(1); // a drive
+    dialog.OnSourceSelected(1);
+    EXPECT_EQ(leftSelector()->currentIndex(), 0);
+    EXPECT_EQ(leftSelector()->currentText(), u"P1"_qs);
+    EXPECT_EQ(rightSelector()->currentText(), u"P1"_qs);
+    EXPECT_TRUE(leftRows().first().startsWith(u"P1 "_qs));
+    // Choosing a drive on each side again compares the two drives.
+    leftSelector()->setCurrentIndex(1);
+    rightSelector()->setCurrentIndex(1);
+    EXPECT_EQ(leftRows().first(), u"DriveA 1"_qs);
+}
+
 TEST_F(DlgCompareProjectTest, DefaultValuesGiveEveryDriveFreshFromTheCreator)
 {
     open();
@@ -168,7 +200,7 @@ TEST_F(DlgCompareProjectTest, PathsOfTheSameDepthCompareTheNamedItems)
     dialog.OnSourceSelected(1);
     EXPECT_EQ(leftSelector()->currentText(), u"P1"_qs);
     EXPECT_EQ(dialog.m_strLeftPath, u"P1"_qs);
-    EXPECT_EQ(dialog.m_strRightPath, u"P1\\DriveB"_qs);
+    EXPECT_EQ(dialog.m_strRightPath, u"P1"_qs) << "the new project is shown whole";
     EXPECT_EQ(leftRows(), whole);
 }
 

@@ -1,5 +1,5 @@
-#include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/Contract.h"
 #include "host/DriveCommands.h"

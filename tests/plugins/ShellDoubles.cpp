@@ -60,7 +60,10 @@ void ShellTest::SetUp()
     if (HasFatalFailure())
         return;
     services = manager.GetAppImpl();
-    services->attach(static_cast<IProjectAccess *>(&shellProject));
+    ProjectLinks links;
+    links.events = services;
+    shellProject = std::make_unique<CINV_Project>(links);
+    services->attach(static_cast<IProjectAccess *>(shellProject.get()));
     services->SetAppNotify(&notify);
     services->attach(static_cast<IProjectOperation *>(&tree));
     project = keep(creator->CreateProject({QStringLiteral("Line 3"), {}, {}, {}, {}}));
@@ -73,6 +76,9 @@ void ShellTest::TearDown()
         services->DestroyPanes();
     frame.reset();
     tree.clipboard.reset();
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(nullptr));
+    shellProject.reset();
     VelmoraCoreTest::TearDown();
 }
 
@@ -134,7 +140,7 @@ IItem *MainProjectTest::mine() const
 void MainProjectTest::TearDown()
 {
     if (services)
-        services->attach(static_cast<IProjectAccess *>(&shellProject));
+        services->attach(static_cast<IProjectAccess *>(shellProject.get()));
     mainProject.reset();
     ShellTest::TearDown();
 }

@@ -67,7 +67,9 @@ protected:
     std::unique_ptr<IItem> clipboardCopy(const IItem *item);
 
     CAppImpl *services = nullptr;
-    CINV_Project shellProject{ProjectLinks{}};
+    // The shell's project: empty, but its record of the current drive is the
+    // one the plug-in asks for, and a change of it is broadcast.
+    std::unique_ptr<CINV_Project> shellProject;
     RecordingTree tree;
     CountingNotify notify;
     IItem *project = nullptr;

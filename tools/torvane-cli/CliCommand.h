@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QTextStream>
 
@@ -25,6 +26,9 @@ inline constexpr int kWrittenNotSynced = 3;
 
 QTextStream &out();
 QTextStream &err();
+// Reads "--key VALUE" pairs into the values of the options; false for an
+// unknown key, a key without a value, and a key given twice (with a message).
+bool readOptions(const QStringList &args, const QList<std::pair<QString, QString *>> &options);
 // Prints the command's usage to standard error and returns kUsage.
 int usageError(const CliCommand &command);
 // Prints the exception's text and returns its exit code: kWrittenNotSynced

@@ -14,6 +14,30 @@ int refuse(const QString &out, const char *why)
 
 namespace Cli {
 
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usageError(const CliCommand &command)
+{
+    err() << "Usage: torvane-cli " << command.name << ' ' << command.usage << Qt::endl;
+    return kUsage;
+}
+
+int failure(const CException &e)
+{
+    err() << e.GetErrorMessage() << Qt::endl;
+    return dynamic_cast<const CFolderSyncException *>(&e) ? kWrittenNotSynced : kFailure;
+}
+
 int writeOutput(const QString &out, QByteArrayView bytes, const QString &input)
 {
     const FileStatus target = FileStatus::Of(out);

@@ -46,13 +46,8 @@ bool readRequest(QStringList args, ExportRequest &request)
     const QList<std::pair<QString, QString *>> options = {{QStringLiteral("--format"), &formatName},
                                                           {QStringLiteral("--drive"), &request.filter.drive},
                                                           {QStringLiteral("--output"), &request.output}};
-    for (qsizetype i = 0; i < args.size(); i += 2) {
-        const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const auto &entry) { return entry.first == args[i]; });
-        if (option == options.end() || i + 1 >= args.size() || args[i + 1].isEmpty())
-            return false;
-        *option->second = args[i + 1];
-    }
+    if (!Cli::readOptions(args, options))
+        return false;
     const std::optional<Format> format = formatNamed(formatName);
     if (!format || (json && *format != Format::Json))
         return false;

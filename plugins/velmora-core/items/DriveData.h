@@ -41,6 +41,7 @@ public:
     int CopyValuesTo(IDriveData *other) const override;
     int Connect(int mode) override;
     int DetectDrive(QString &model, QString &version) override;
+    int EditConnection() override;
     int Disconnect() override;
 
     CCommObject &GetCommObject() const { return m_comm; }

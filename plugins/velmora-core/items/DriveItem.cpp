@@ -85,7 +85,9 @@ bool CDriveItem::OnCommand(unsigned id)
         m_pData->ReadAll(0);
         break;
     case DriveCommands::kSettings:
-        m_context.pViews->EditConnection(*m_pData);
+        // The settings are stored with the project.
+        if (m_context.pViews->EditConnection(*m_pData) && m_context.pAppImpl)
+            m_context.pAppImpl->SetProjectModified();
         break;
     default:
         m_pData->WriteChanges();

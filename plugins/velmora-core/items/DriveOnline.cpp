@@ -6,6 +6,7 @@
 #include "items/CommObject.h"
 #include "items/DriveContext.h"
 #include "items/DriveItem.h"
+#include "items/IDriveViews.h"
 #include "items/LinkBusy.h"
 #include "link/ConnectionSettings.h"
 #include "link/DriveLink.h"
@@ -129,6 +130,11 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     model = identity->model;
     version = identity->version;
     return model.isEmpty() ? 0 : 1;
+}
+
+int CDriveData::EditConnection()
+{
+    return m_context.pViews->EditConnection(*this) ? 1 : 0;
 }
 
 // Nonzero when there was a connection to close.
