@@ -1,25 +1,15 @@
 #include "VelmoraCoreFixture.h"
+#include "support/ShellStandIns.h"
 #include "support/TestEnvironment.h"
 
 #include "host/Contract.h"
 #include "host/IAppFactory.h"
-#include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/ICommandHandler.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/INV_Item_Factory.h"
-
-namespace {
-class NullClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *) override {}
-    void OnItemStateChanged(IItem *) override {}
-};
-} // namespace
 
 TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
 {
@@ -30,7 +20,7 @@ TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
     ICommObject *comm = data->GetComm();
     ASSERT_NE(comm, nullptr);
     EXPECT_EQ(comm->GetState(), 0);
-    NullClient client;
+    NotifyStandIn client;
     comm->AddNotifyClient(&client);
     comm->DriveActivated();
     EXPECT_EQ(comm->GetState(), 0);

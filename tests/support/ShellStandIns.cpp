@@ -45,3 +45,9 @@ qsizetype TreeStandIn::count(const QString &name) const
         return call == name || call.startsWith(name + u' ');
     });
 }
+
+void NotifyStandIn::OnItemChanged(IItem *item)
+{
+    const IItem *parent = item->GetParent();
+    changed.append(parent ? parent->GetName() + u'/' + item->GetName() : item->GetName());
+}
