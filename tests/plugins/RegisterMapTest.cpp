@@ -85,10 +85,10 @@ TEST(RegisterMapTest, ValuesAndIdentitiesHaveTheirDocumentedRegisters)
         int minimum, maximum, value;
         QList<quint16> registers;
     };
-    for (const Case &c : {Case{0, 65535, 65535, {0xFFFF}}, Case{0, 10, 7, {0x0007}},
-                          Case{-100, 100, -100, {0xFFFF, 0xFF9C}}, Case{0, 115200, 115200, {0x0001, 0xC200}},
-                          Case{INT_MIN, INT_MAX, 0x12345678, {0x1234, 0x5678}},
-                          Case{INT_MIN, INT_MAX, INT_MIN, {0x8000, 0x0000}}}) {
+    for (const Case &c :
+         {Case{0, 65535, 65535, {0xFFFF}}, Case{0, 10, 7, {0x0007}}, Case{-100, 100, -100, {0xFFFF, 0xFF9C}},
+          Case{0, 115200, 115200, {0x0001, 0xC200}}, Case{INT_MIN, INT_MAX, 0x12345678, {0x1234, 0x5678}},
+          Case{INT_MIN, INT_MAX, INT_MIN, {0x8000, 0x0000}}}) {
         const ParameterInfo info = parameter(QStringLiteral("X"), 16, c.minimum, c.maximum);
         const QList<quint16> words = DriveRegisters::EncodeValue(info, c.value);
         EXPECT_EQ(words, c.registers) << c.value;
