@@ -115,6 +115,8 @@
 #define AFX_IDS_MEMORY_EXCEPTION        0xF138
 #define AFX_IDS_INVALID_ARG_EXCEPTION   0xF139
 #define IDS_UNKNOWN_FILE_NAME           0xF13A
+#define IDS_FOLDER_NOT_SYNCED           0xF13B
+#define IDS_NOT_A_REGULAR_FILE          0xF13C
 
 // Strings: project names, paths and files
 #define IDS_NAME_TOO_LONG               1219
@@ -329,6 +331,9 @@
 #define IDS_OPTIONS_OPEN_RECENT         3317
 #define IDS_OPTIONS_PICK_FOLDER         3318
 #define IDS_OPTIONS_RECENT_RANGE        3319
+// Each language named in itself, the same in every bundle.
+#define IDS_LANGUAGE_SELF_ENGLISH       3320
+#define IDS_LANGUAGE_SELF_KOREAN        3321
 
 // Reports: the printed, PDF and text forms of a project's values (strings 3100-3119)
 #define IDS_REPORT_TITLE                3100

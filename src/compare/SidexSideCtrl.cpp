@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 Q_LOGGING_CATEGORY(lcCompare, "torvane.compare")
 
@@ -42,8 +44,12 @@ void CSidexSideCtrl::CreateChildren()
     CBuddyTreeCtrl::Pair(m_treeLeft, m_treeRight);
     m_comboLeft = makeCombo(IDC_SIDE_COMBO_LEFT);
     m_comboRight = makeCombo(IDC_SIDE_COMBO_RIGHT);
-    m_comboLeft->setAccessibleName(Utils::LoadStringW(IDS_A11Y_LEFT_SOURCE));
-    m_comboRight->setAccessibleName(Utils::LoadStringW(IDS_A11Y_RIGHT_SOURCE));
+    // Qt names a combo box by its current text on Linux: the side goes into the description there.
+    for (const auto &[combo, side] :
+         {std::pair{m_comboLeft, IDS_A11Y_LEFT_SOURCE}, {m_comboRight, IDS_A11Y_RIGHT_SOURCE}}) {
+        combo->setAccessibleName(Utils::LoadStringW(side));
+        combo->setAccessibleDescription(Utils::LoadStringW(side));
+    }
     connect(m_comboLeft, &QComboBox::currentIndexChanged, this, [this] {
         if (m_pEventSink)
             m_pEventSink->OnLeftPathChanged(m_comboLeft->currentText());

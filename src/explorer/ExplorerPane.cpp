@@ -223,10 +223,10 @@ int CExplorerPane::OnDoubleClick()
     return m_pManipulator && m_pManipulator->OpenSelected() == 1 ? 1 : 0;
 }
 
-void CExplorerPane::OnRightClick()
+void CExplorerPane::OnContextMenu(bool byKeyboard)
 {
     if (m_pManipulator)
-        m_pManipulator->ShowContextMenu();
+        m_pManipulator->ShowContextMenu(byKeyboard);
 }
 
 int CExplorerPane::OnBeginLabelEdit(QLineEdit &editor)

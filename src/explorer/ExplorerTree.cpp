@@ -249,6 +249,13 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_pOwner) {
+        event->accept();
+        m_pOwner->OnContextMenu(true);
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
@@ -267,7 +274,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         event->accept();
         if (m_pOwner)
-            m_pOwner->OnRightClick();
+            m_pOwner->OnContextMenu(false);
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);

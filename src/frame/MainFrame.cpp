@@ -8,6 +8,7 @@
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
+#include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
 #include "framework/AppOptionKeys.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 // The bundles name the drive's own commands in resource.h; the plug-in knows
 // them from the contract. The router hands them to the current drive.
@@ -178,12 +180,30 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (const QKeyEvent *key = keyDown(event); key && key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier
+                                               && isInsideFrame(watched, this) && OpenMenuBar(*event))
+        return true;
     // Every dialog of the program, the platform's own too, fits its screen.
     if (event->type() == QEvent::Show) {
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
             ScreenFit::FitIntoScreen(*dialog);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// F10 in the classic layout opens the menu bar's first menu, where the
+// arrow keys go on; the ribbon takes the key itself.
+bool CMainFrame::OpenMenuBar(QEvent &key)
+{
+    auto *classic = m_pLayoutManager ? dynamic_cast<CUI_ClassicLayout *>(m_pLayoutManager->GetCurrentLayout())
+                                     : nullptr;
+    QMenuBar *bar = classic ? classic->menuBar() : nullptr;
+    if (!bar || !bar->isVisible() || bar->actions().isEmpty())
+        return false;
+    key.accept();
+    if (key.type() == QEvent::KeyPress)
+        bar->setActiveAction(bar->actions().first());
+    return true;
 }
 
 void CMainFrame::OnNavigationKey(const QKeyEvent &key)

@@ -40,8 +40,13 @@ public:
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
     IItem *GetProjectItem() const override;
-    // The attached project's history.
+    // The attached project's history and current drive.
     IUndoHistory *GetUndoHistory() const override;
+    IItem *GetCurrentDrive() const override;
+    // Through the writer that the composition root set; fails without one.
+    FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) override;
+    using FileWriter = FileWrite (*)(const QString &path, QByteArrayView bytes, QString &error);
+    void SetFileWriter(FileWriter writer) { m_fileWriter = writer; }
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
@@ -71,6 +76,7 @@ public:
     const std::map<QString, QDockWidget *> &GetPanes() const { return m_mapPanes; }
 
 private:
+    FileWriter m_fileWriter = nullptr;
     IProjectAccess *m_pProject = nullptr;             // not owned
     IAppNotify *m_pAppNotify = nullptr;               // not owned
     NSShell::IShellUI *m_pShellUI = nullptr;          // not owned

@@ -3,6 +3,7 @@
 #include "framework/PromptService.h"
 #include "host/Contract.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QString>
 
@@ -56,7 +57,17 @@ public:
     // The main window's project item; null when none is loaded. An item
     // outside it belongs to a project the user does not edit.
     virtual IItem *GetProjectItem() const { return nullptr; }
+    // The main window's current drive: the shell keeps the one record of it,
+    // which the plug-in asks for. Null when there is none.
+    virtual IItem *GetCurrentDrive() const { return nullptr; }
     // The open project's undo history; null where none is kept (a step is
     // then applied directly and cannot be taken back).
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
+
+    enum class FileWrite { written, writtenNotSynced, failed };
+    // Writes a file of the plug-in (a drive dump) the way the shell saves a
+    // project: a temporary beside path, synced and renamed over it under the
+    // lock; what is no regular file, read-only or held by another program is
+    // refused and stays as it was. error: the reason when not simply written.
+    virtual FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) = 0;
 };

@@ -234,6 +234,14 @@ void RibbonBar::setPanelHook(std::function<void(RibbonPanel &)> hook)
     }
 }
 
+QList<QToolButton *> RibbonBar::activeButtons()
+{
+    QList<QToolButton *> buttons;
+    for (const RibbonPanel *panel : panels(activeCategory()))
+        buttons.append(panel->buttons());
+    return buttons;
+}
+
 int RibbonBar::activeCategory() const
 {
     const int tab = m_pTabs->currentIndex();

@@ -1,20 +1,29 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/ProjectSearchPanel.h"
+#include "frame/RibbonStatusBarEx.h"
+#include "framework/CommandAction.h"
+#include "framework/CommandManager.h"
+#include "pack/StatusPane.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
+#include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/KeyboardReach.h"
 #include "support/ProgramFrameFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -116,4 +125,106 @@ TEST_F(MainWindowAccessTest, F6GoesRoundEveryPaneAndShiftF6GoesBack)
     ASSERT_GE(forward.size(), 2);
     const QStringList back = areasVisited(Qt::Key_F6, Qt::ShiftModifier, 1);
     EXPECT_EQ(back.join(u',').toStdString(), forward[forward.size() - 2].toStdString());
+}
+
+TEST_F(MainWindowAccessTest, F10OpensTheFirstMenuOfTheClassicLayout)
+{
+    m_frame->OnCommand(ID_VIEW_CLASSIC);
+    QApplication::setActiveWindow(m_frame.get());
+    explorer().GetTree()->setFocus();
+    QTest::keyClick(explorer().GetTree(), Qt::Key_F10);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuAction(), m_frame->findChild<QMenuBar *>()->actions().first());
+    menu->close();
+}
+
+TEST_F(MainWindowAccessTest, StatusPanesReadAsCaptionAndValueAndTheZoomIsAButton)
+{
+    CRibbonStatusBarEx &bar = *m_frame->statusBarEx();
+    const auto spoken = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    StatusPane *connection = bar.pane(ID_STATUS_CONNECTION);
+    ASSERT_NE(connection, nullptr);
+    connection->setText(QStringLiteral("Offline"));
+    EXPECT_EQ(spoken(connection), QStringLiteral("Connection: Offline"));
+
+    StatusPane *changed = bar.pane(ID_STATUS_CHANGED);
+    EXPECT_EQ(spoken(changed), Utils::LoadStringW(IDS_A11Y_NO_UNSAVED));
+    project().GetProjectItem()->MarkModified();
+    m_frame->OnModified();
+    EXPECT_EQ(spoken(changed), Utils::LoadStringW(IDS_A11Y_UNSAVED));
+
+    StatusPane *zoom = bar.pane(ID_STATUS_ZOOM_PANE);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(zoom)->role(), QAccessible::Button);
+    EXPECT_TRUE(zoom->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(spoken(zoom), QStringLiteral("Zoom: 100%"));
+}
+
+TEST_F(MainWindowAccessTest, ExplorerNodesSayTheirKindAndLevel)
+{
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(explorer().GetTree());
+    QStringList descriptions;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (QAccessibleInterface *node = tree->child(i); node->role() == QAccessible::TreeItem)
+            descriptions.append(node->text(QAccessible::Name) + QStringLiteral(": ")
+                                + node->text(QAccessible::Description));
+    }
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("Plant: project, level 1")))
+        << descriptions.join(u'\n').toStdString();
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("Pump: drive, level 2")))
+        << descriptions.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowAccessTest, TheMenuKeyAndShiftF10OpenTheExplorersMenuBelowTheSelectedNode)
+{
+    ExplorerTree *tree = explorer().GetTree();
+    auto *drive = static_cast<QTreeWidgetItem *>(project().GetProjectItem()->GetChildren().first()->GetTreeHandle());
+    tree->selectNode(drive);
+    tree->setFocus();
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+        QStringList entries;
+        QPoint at;
+        QTimer::singleShot(0, [&entries, &at] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *action : menu->actions())
+                    entries.append(action->text());
+                at = menu->pos();
+                menu->close();
+            }
+        });
+        QTest::keyClick(tree, key, modifiers);
+        EXPECT_TRUE(entries.contains(Utils::LoadStringW(ID_EXPLORER_ADD_OBJECT).section(u'\n', 0, 0)))
+            << entries.join(u',').toStdString();
+        EXPECT_EQ(at, tree->viewport()->mapToGlobal(tree->visualItemRect(drive).bottomLeft()));
+        EXPECT_EQ(tree->selectedNode(), drive);
+    }
+}
+
+TEST_F(MainWindowAccessTest, TheKeyboardStartsInTheExplorer)
+{
+    makeFrame(m_dialogs);
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    EXPECT_EQ(QApplication::focusWidget(), explorer().GetTree());
+}
+
+TEST_F(MainWindowAccessTest, TheLayoutChoiceAndThePaneTogglesAreCheckedWhileTheyHold)
+{
+    CCommandManager &commands = m_frame->commands();
+    const auto checked = [&commands](unsigned id) {
+        CCommandAction *action = commands.action(id);
+        commands.updateAction(action);
+        return action->isCheckable() && action->isChecked();
+    };
+    EXPECT_TRUE(checked(ID_VIEW_RIBBON));
+    EXPECT_FALSE(checked(ID_VIEW_CLASSIC));
+    EXPECT_TRUE(checked(ID_VIEW_EXPLORER));
+    EXPECT_FALSE(checked(ID_VIEW_UNDO_HISTORY));
+    m_frame->OnCommand(ID_VIEW_UNDO_HISTORY);
+    m_frame->OnCommand(ID_VIEW_CLASSIC);
+    EXPECT_TRUE(checked(ID_VIEW_UNDO_HISTORY));
+    EXPECT_TRUE(checked(ID_VIEW_CLASSIC));
+    EXPECT_FALSE(checked(ID_VIEW_RIBBON));
 }

@@ -44,7 +44,8 @@ void fillLater(const QString &host, int port, bool *stayedOpen)
         dialog->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
         dialog->accept();
         *stayedOpen = dialog->isVisible();
-        dialog->reject();
+        if (*stayedOpen)
+            dialog->reject();
     });
 }
 } // namespace

@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
 #include "support/ShellStandIns.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/Contract.h"
 #include "host/DriveCommands.h"

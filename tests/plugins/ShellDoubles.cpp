@@ -19,7 +19,10 @@ void ShellTest::SetUp()
     if (HasFatalFailure())
         return;
     services = manager.GetAppImpl();
-    services->attach(static_cast<IProjectAccess *>(&shellProject));
+    ProjectLinks links;
+    links.events = services;
+    shellProject = std::make_unique<CINV_Project>(links);
+    services->attach(static_cast<IProjectAccess *>(shellProject.get()));
     services->SetAppNotify(&notify);
     services->attach(static_cast<IProjectOperation *>(&tree));
     project = keep(creator->CreateProject({QStringLiteral("Line 3"), {}, {}, {}, {}}));
@@ -32,6 +35,9 @@ void ShellTest::TearDown()
         services->DestroyPanes();
     frame.reset();
     tree.clipboard.reset();
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(nullptr));
+    shellProject.reset();
     VelmoraCoreTest::TearDown();
 }
 
@@ -70,4 +76,30 @@ std::unique_ptr<IItem> ShellTest::clipboardCopy(const IItem *item)
     if (!CXMLSerializer::Store(bytes, item) || !CXMLSerializer::Load(bytes, copy))
         return nullptr;
     return std::unique_ptr<IItem>(copy);
+}
+
+void MainProjectTest::SetUp()
+{
+    ShellTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
+    ASSERT_EQ(
+        mainProject->Create(
+            {QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+        1);
+    services->attach(static_cast<IProjectAccess *>(mainProject.get()));
+}
+
+IItem *MainProjectTest::mine() const
+{
+    return mainProject->GetProjectItem()->GetChildren().first();
+}
+
+void MainProjectTest::TearDown()
+{
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(shellProject.get()));
+    mainProject.reset();
+    ShellTest::TearDown();
 }

@@ -5,6 +5,7 @@
 #include "host/AppImpl.h"
 #include "host/IAppNotify.h"
 #include "project/INV_Project.h"
+#include "project/UndoHistory.h"
 #include "support/ShellStandIns.h"
 
 #include <QMainWindow>
@@ -38,9 +39,25 @@ protected:
     std::unique_ptr<IItem> clipboardCopy(const IItem *item);
 
     CAppImpl *services = nullptr;
-    CINV_Project shellProject{ProjectLinks{}};
+    // The shell's project: empty, but its record of the current drive is the
+    // one the plug-in asks for, and a change of it is broadcast.
+    std::unique_ptr<CINV_Project> shellProject;
     TreeStandIn tree;
     CountingNotify notify;
     IItem *project = nullptr;
     std::unique_ptr<QMainWindow> frame;
+};
+
+// As above, with the main window's project: a real one, whose undo history
+// takes the plug-in's steps; its first drive is "Pump", a K240 1.6.
+class MainProjectTest : public ShellTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IItem *mine() const;
+    QUndoStack &history() const { return mainProject->undoHistory().stack(); }
+
+    std::unique_ptr<CINV_Project> mainProject;
 };

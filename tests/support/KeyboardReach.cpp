@@ -1,5 +1,7 @@
 #include "support/KeyboardReach.h"
 
+#include "pack/SpinButton.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -26,11 +28,12 @@ bool takesInput(const QWidget &widget)
 }
 
 // Parts of a composite input widget (a spin box's line edit, a combo box's
-// list) are reached through the widget itself.
+// list, an up-down control's arrows, which its field's Up and Down keys
+// work) are reached through the widget itself.
 bool insideAnotherInput(const QWidget &widget, const QWidget &window)
 {
     for (const QWidget *parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget()) {
-        if (takesInput(*parent))
+        if (takesInput(*parent) || qobject_cast<const SpinButton *>(parent))
             return true;
     }
     return false;
@@ -56,8 +59,7 @@ void collectUnnamed(QAccessibleInterface *node, const QString &path, QStringList
         return;
     const QString name = node->text(QAccessible::Name).trimmed();
     const QString where = path + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("?") : name);
-    // An empty table cell is read with its column's header ("Unit, blank").
-    if (node->state().focusable && name.isEmpty() && node->role() != QAccessible::Cell)
+    if (node->state().focusable && name.isEmpty())
         unnamed.append(QStringLiteral("%1 role %2 in %3")
                            .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className())
                                                : QStringLiteral("item"))

@@ -14,7 +14,6 @@ QStringList UnreachableByTab(QWidget &window);
 bool EscapeCancels(QDialog &dialog);
 // The controls of a shown window that a screen reader would announce without
 // a name: every visible, focusable element of its accessible tree (item view
-// items too, but for table cells, which are read with their column headers)
-// whose name is empty, each by role and the path of names above it.
+// cells too) whose name is empty, each by role and the path of names above it.
 QStringList UnnamedFocusable(QWidget &window);
 } // namespace KeyboardReach

@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "framework/StringTable.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/Contract.h"
 #include "host/IDriveData.h"
@@ -10,6 +11,7 @@
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
+#include "project/PluginFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +82,7 @@ CDriveDumpReader::TextSource DumpTexts()
 std::optional<DriveDumpContent> ReadProjectDrive(const QString &path, const QString &name, QString &error)
 {
     CApplicationManager plugins;
+    plugins.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     plugins.LoadCorePlugin();
     if (!plugins.GetDriveFactory()) {
         error = QStringLiteral("the core plug-in %1 could not be loaded").arg(CApplicationManager::CorePluginPath());

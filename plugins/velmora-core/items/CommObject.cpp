@@ -1,10 +1,10 @@
 #include "items/CommObject.h"
 
 #include "items/DriveContext.h"
+#include "items/DriveListeners.h"
 #include "items/LinkBusy.h"
 #include "link/DriveLink.h"
 
-#include "host/ICommNotifyClient.h"
 #include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
@@ -27,12 +27,12 @@ bool anyDriveOnline(const IItem &project)
 }
 } // namespace
 
-CCommObject::CCommObject(IItem *drive, DriveContext &context) : m_pDrive(drive), m_context(context) {}
-
-CCommObject::~CCommObject()
+CCommObject::CCommObject(IItem *drive, DriveContext &context, CDriveListeners &listeners)
+    : m_pDrive(drive), m_context(context), m_listeners(listeners)
 {
-    m_context.currentDrive.Forget(m_pDrive);
 }
+
+CCommObject::~CCommObject() = default;
 
 int CCommObject::GetState() const
 {
@@ -44,19 +44,17 @@ void CCommObject::ProjectClosing()
     m_bProjectClosing = true;
     // The tree and the panes are being taken down: close without telling them.
     m_pLink.reset();
-    m_context.currentDrive.Forget(m_pDrive);
 }
 
+// The shell keeps which drive is current, and tells the panes itself.
 void CCommObject::DriveActivated()
 {
     m_bProjectClosing = false;
-    m_context.currentDrive.Set(m_pDrive);
 }
 
 void CCommObject::AddNotifyClient(ICommNotifyClient *client)
 {
-    if (client && !m_clients.contains(client))
-        m_clients.append(client);
+    m_listeners.Add(client);
 }
 
 bool CCommObject::Open(const ConnectionSettings &settings)
@@ -84,16 +82,9 @@ void CCommObject::Close()
         stateChanged();
 }
 
-void CCommObject::ValuesChanged() const
-{
-    for (ICommNotifyClient *client : m_clients)
-        client->OnItemChanged(m_pDrive);
-}
-
 void CCommObject::stateChanged() const
 {
-    for (ICommNotifyClient *client : m_clients)
-        client->OnItemStateChanged(m_pDrive);
+    m_listeners.StateChanged(m_pDrive);
     if (!m_context.pAppImpl)
         return;
     // Only the main window's project colours the window; a project made for

@@ -12,6 +12,7 @@
 #include "model/PluginLog.h"
 
 #include "host/Contract.h"
+#include "host/IAppImpl.h"
 #include "host/IProjectOperation.h"
 #include "pellux/NameHelper.h"
 
@@ -103,9 +104,13 @@ int CDriveObjectHandler::saveDump(IItem &target, const QString &path)
 {
     const auto *drive = dynamic_cast<const CDriveItem *>(&target);
     QString error = QStringLiteral("the item is not a drive");
-    if (drive && !path.isEmpty()
-        && CDriveDumpWriter::Write(CDriveDumpWriter::ContentOf(drive->GetName(), drive->GetData().GetState()), path,
-                                   error))
+    const QByteArray bytes = drive ? CDriveDumpWriter::Encode(CDriveDumpWriter::ContentOf(drive->GetName(),
+                                                                                          drive->GetData().GetState()),
+                                                              error)
+                                   : QByteArray();
+    // Written as the shell saves a project, through its file writing.
+    if (!bytes.isEmpty() && !path.isEmpty() && m_context.pAppImpl
+        && m_context.pAppImpl->WriteFile(path, bytes, error) == IAppImpl::FileWrite::written)
         return 1;
     qCWarning(lcVelmora).noquote() << "cannot write the drive dump file" << path << ":" << error;
     return 0;
