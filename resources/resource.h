@@ -231,6 +231,7 @@
 #define IDS_THEME_BLACK                 2973
 
 // Help: About box, maker access dialog, plug-in tool windows (strings 3000-3019)
+#define IDS_MANUAL_NO_VIEWER            3015
 #define IDD_ABOUTBOX                    1066
 #define IDD_MAKER_CODE                  1069
 #define IDS_ABOUT_BUILD                 1137
