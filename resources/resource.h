@@ -149,6 +149,7 @@
 #define IDS_ZOOM_CANCEL                 2806
 #define IDS_ZOOM_STEP_UP                2807
 #define IDS_ZOOM_STEP_DOWN              2808
+#define IDS_ZOOM_RANGE_HINT             2809
 #define IDS_SPLASH_START                2810
 #define IDS_SPLASH_STYLES               2811
 #define IDS_SPLASH_LANGUAGES            2812
