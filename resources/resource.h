@@ -192,6 +192,7 @@
 // Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
 #define IDR_EXPLORER_CONTEXT_MENU       1151
 #define IDS_DELETE_QUESTION             1413
+#define IDS_DELETE_DRIVE_QUESTION       1414
 #define IDS_NAME_EXISTS                 1506
 #define IDS_EXPLORER_CAPTION            1538
 #define IDC_EXPLORER_TREE               4387
@@ -213,6 +214,7 @@
 #define IDS_SEARCH_COLUMN_VALUE         3455
 #define IDS_SEARCH_NO_MATCHES           3456
 #define IDS_SEARCH_MATCH_COUNT          3457
+#define IDS_SEARCH_MATCH_ONE            3458
 #define ID_EXPLORER_FIND                40200
 
 // Main frame: toolbar customisation; application: About box and help (strings 2940-2959)
@@ -372,6 +374,8 @@
 #define IDS_PROJECT_HELD_OPEN           3143
 #define IDS_PROJECT_HELD_SAVE           3144
 #define IDS_LABEL_ITEM_NAME             3145
+#define IDS_PROJECT_NOT_CREATED         3146
+#define IDS_PROJECT_NOT_CREATED_BECAUSE 3147
 
 // Undo and redo: the commands, the history pane and the texts of the steps
 // (strings 3400-3449, commands 40230-40239)

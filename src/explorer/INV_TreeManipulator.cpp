@@ -547,8 +547,10 @@ void CINV_TreeManipulator::DeleteSelected()
     IItem *item = GetSelectedItem();
     if (!item || item->CanDelete() == 0)
         return;
-    if (Prompt::messageBox(Utils::LoadStringW(IDS_DELETE_QUESTION), IPromptService::YesNo, IPromptService::Question)
-        != IPromptService::IdYes)
+    // The question names what goes.
+    const QString question =
+        Utils::LoadStringW(isDrive(item) ? IDS_DELETE_DRIVE_QUESTION : IDS_DELETE_QUESTION).arg(item->GetDisplayName());
+    if (Prompt::messageBox(question, IPromptService::YesNo, IPromptService::Question) != IPromptService::IdYes)
         return;
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);

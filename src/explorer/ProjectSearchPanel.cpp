@@ -193,8 +193,9 @@ void ProjectSearchPanel::showMatches(std::vector<ProjectSearchIndex::Match> matc
     if (m_pResults->model() != m_pModel)
         m_pResults->setModel(m_pModel);
     m_pModel->SetMatches(&m_index, std::move(matches));
-    m_pStatus->setText(count == 0 ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
-                                  : Utils::LoadStringW(IDS_SEARCH_MATCH_COUNT).arg(count));
+    m_pStatus->setText(count == 0
+                           ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
+                           : Utils::LoadStringW(count == 1 ? IDS_SEARCH_MATCH_ONE : IDS_SEARCH_MATCH_COUNT).arg(count));
     m_pResults->setVisible(count > 0);
     // Without a list the status line alone takes no more room than it needs.
     m_pMatches->setMaximumHeight(count > 0 ? QWIDGETSIZE_MAX : m_pStatus->sizeHint().height());

@@ -143,6 +143,7 @@ TEST_F(ProjectSearchTest, ResultsFollowTheTreeAndValueChangesWhileAQueryIsShown)
 {
     type(QStringLiteral("Pump"));
     ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(search().status()->text(), QStringLiteral("1 match"));
 
     // A new drive reaches the tree through the tree operation; the list follows by itself.
     IItem *added = project->GetItemCreator()->CreateDrive(QStringLiteral("Pump 3"), QStringLiteral("K240"),

@@ -452,9 +452,8 @@ TEST_F(MainFrameTest, ADamagedDumpKeepsTheOpenProjectAndShowsTheReason)
     m_prompts.queuePath(dump);
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
     ASSERT_EQ(m_prompts.messageTexts().size(), 1); // no question about the open project
-    const QStringList lines = m_prompts.messageTexts().first().split(u'\n');
-    EXPECT_EQ(lines.first(), QStringLiteral("Failed to create project!!"));
-    EXPECT_EQ(lines.last(), QStringLiteral("the file is not a drive dump file"));
+    EXPECT_EQ(m_prompts.messageTexts().first(),
+              QStringLiteral("The project could not be created: the file is not a drive dump file."));
     EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), driveDisplayName());

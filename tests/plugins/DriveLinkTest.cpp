@@ -199,6 +199,9 @@ TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
     EXPECT_TRUE(question.contains(QStringLiteral("Command frequency: 0.00 -> 50.00"))) << qPrintable(question);
     // Only the changed value is listed.
     EXPECT_FALSE(question.contains(QStringLiteral("P0.02")));
+    // A single value is named so.
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Write 1 value of Pump into the drive?"))) << qPrintable(question);
+    EXPECT_EQ(prompts.shown().at(1).text, QStringLiteral("Pump: 1 value written and confirmed by reading it back."));
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information);
     // One write of the changed value (a single register), then its read-back.
     const QStringList requests = sim.Requests();
