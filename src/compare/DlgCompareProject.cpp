@@ -20,11 +20,26 @@
 
 namespace {
 
+// What the state icon shows, in words for a screen reader.
+QString stateText(const CompareNode &node)
+{
+    if (node.nMissing & CompareNode::kNoRight)
+        return Utils::LoadStringW(IDS_A11Y_ONLY_LEFT);
+    if (node.nMissing & CompareNode::kNoLeft)
+        return Utils::LoadStringW(IDS_A11Y_ONLY_RIGHT);
+    return Utils::LoadStringW(node.bDiffer ? IDS_A11Y_DIFFERS : IDS_A11Y_EQUAL);
+}
+
 QTreeWidgetItem *insertRow(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text, const CompareNode &node,
                            const QIcon &state)
 {
     auto *row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     row->setText(0, text);
+    const QString spoken = stateText(node);
+    row->setData(0, Qt::AccessibleDescriptionRole, spoken);
+    // The empty row opposite an item of one side reads as that state.
+    if (text.isEmpty())
+        row->setData(0, Qt::AccessibleTextRole, spoken);
     row->setData(0, CDlgCompareProject::kNodeRole, QVariant::fromValue(quintptr(&node)));
     row->setData(0, CSidexSideCtrl::kStateImageRole, node.bDiffer + 1);
     row->setIcon(0, state);

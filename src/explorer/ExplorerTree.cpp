@@ -2,6 +2,8 @@
 
 #include "explorer/IExplorerTreeOwner.h"
 #include "framework/ImageList.h"
+#include "pellux/Utils.h"
+#include "resource.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +21,20 @@ public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
     ExplorerNode(void *data, int image) : QTreeWidgetItem(kType), m_data(data), m_image(image) {}
+
+    // A screen reader hears what the icon shows: the node's kind, and its level.
+    QVariant data(int column, int role) const override
+    {
+        if (role != Qt::AccessibleDescriptionRole)
+            return QTreeWidgetItem::data(column, role);
+        int level = 1;
+        for (const QTreeWidgetItem *up = parent(); up; up = up->parent())
+            ++level;
+        const unsigned kind = level == 1   ? IDS_A11Y_KIND_PROJECT
+                              : level == 2 ? IDS_A11Y_KIND_DRIVE
+                                           : IDS_A11Y_KIND_GROUP;
+        return Utils::LoadStringW(IDS_A11Y_KIND_LEVEL).arg(Utils::LoadStringW(kind)).arg(level);
+    }
 
     void *const m_data;
     const int m_image;
@@ -233,6 +249,13 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_pOwner) {
+        event->accept();
+        m_pOwner->OnContextMenu(true);
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
@@ -251,7 +274,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         event->accept();
         if (m_pOwner)
-            m_pOwner->OnRightClick();
+            m_pOwner->OnContextMenu(false);
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);

@@ -485,15 +485,19 @@ std::unique_ptr<QMenu> CINV_TreeManipulator::loadContextMenu() const
     return std::unique_ptr<QMenu>(popup);
 }
 
-void CINV_TreeManipulator::ShowContextMenu()
+void CINV_TreeManipulator::ShowContextMenu(bool atSelection)
 {
     if (!m_pTree)
         return;
-    const QPoint cursor = QCursor::pos();
-    QTreeWidgetItem *hit = m_pTree->itemAt(m_pTree->viewport()->mapFromGlobal(cursor));
+    QPoint cursor = QCursor::pos();
+    QTreeWidgetItem *hit = atSelection ? nullptr : m_pTree->itemAt(m_pTree->viewport()->mapFromGlobal(cursor));
     if (hit)
         m_pTree->selectNode(hit);
     m_hCurrent = hit ? hit : m_pTree->selectedNode();
+    if (atSelection) {
+        const QRect node = m_hCurrent ? m_pTree->visualItemRect(m_hCurrent) : QRect();
+        cursor = m_pTree->viewport()->mapToGlobal(node.isValid() ? node.bottomLeft() : QPoint());
+    }
     if (!m_popupHook || !m_pCommands)
         return;
     if (std::unique_ptr<QMenu> popup = loadContextMenu()) {

@@ -5,6 +5,7 @@
 #include "components/OCXManager.h"
 #include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/RibbonStatusBarEx.h"
@@ -75,6 +76,8 @@ bool CMainFrame::LoadFrame()
     for (const unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EXPLORER_FIND})
         addAction(m_commands.action(id));
     UpdateTitle();
+    // The keyboard starts in the explorer, where the project is worked.
+    m_pExplorer->GetTree()->setFocus(Qt::OtherFocusReason);
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);
     return true;

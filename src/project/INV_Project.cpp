@@ -332,14 +332,35 @@ int CINV_Project::Save()
     // path) has nowhere to go but through the file dialog.
     if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
         return SaveAs();
-    m_pLock->Unlock();
-    const int result = WriteContainer(GetProjectPath());
-    m_pLock->Lock(GetProjectPath());
-    if (result == 1) {
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-    }
+    // The hold stays while the file is replaced: a failed save keeps it.
+    const int result = writeAndHold(GetProjectPath(), heldFileOf(GetProjectPath()));
+    if (result != 1 && !m_pLock->isLocked())
+        m_pLock->Lock(GetProjectPath());
     return result;
+}
+
+int CINV_Project::writeAndHold(const QString &path, CSharedFile *held)
+{
+    try {
+        if (!WriteContainer(path, held))
+            return 0;
+    } catch (const CFolderSyncException &) {
+        // The new file is in place: it is this project's file now.
+        markWritten(path);
+        throw;
+    }
+    markWritten(path);
+    return 1;
+}
+
+void CINV_Project::markWritten(const QString &path)
+{
+    m_pLock->Lock(path);
+    if (m_pProject)
+        m_pProject->SetPath(path);
+    m_bNeedSaveAs = 0;
+    m_bNew = 0;
+    m_pUndoHistory->markSaved();
 }
 
 int CINV_Project::SaveAs()
@@ -355,22 +376,14 @@ int CINV_Project::SaveAs()
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        const bool ours = m_pLock->isLocked() && path == m_pLock->path();
-        if (!ours && CFileLock::IsHeldElsewhere(path)) {
+        CSharedFile *held = heldFileOf(path);
+        if (!held && CFileLock::IsHeldElsewhere(path)) {
             const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
             Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        m_pLock->Unlock();
-        if (!WriteContainer(path))
-            return 0;
-        m_pLock->Lock(path);
-        if (m_pProject)
-            m_pProject->SetPath(path);
-        m_bNeedSaveAs = 0;
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-        return 1;
+        // The old file stays held until the new one is written.
+        return writeAndHold(path, held);
     }
 }
 
@@ -383,7 +396,12 @@ QString CINV_Project::proposedFileName() const
     return GetProjectName() + projectExtension();
 }
 
-int CINV_Project::WriteContainer(const QString &path)
+CSharedFile *CINV_Project::heldFileOf(const QString &path) const
+{
+    return m_pLock->Holds(path) ? m_pLock->heldFile() : nullptr;
+}
+
+int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
 {
     if (!m_pRoot)
         return 0;
@@ -401,7 +419,7 @@ int CINV_Project::WriteContainer(const QString &path)
     }
     CWorkspaceFile container;
     container.SetEntryBytes(kContentsEntry, xml);
-    return container.Save(path);
+    return container.Save(path, held);
 }
 
 int CINV_Project::ImportDump()

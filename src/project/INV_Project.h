@@ -9,6 +9,7 @@
 #include <memory>
 
 class CFileLock;
+class CSharedFile;
 class CUndoHistory;
 class IAppNotify;
 class IItem;
@@ -79,7 +80,13 @@ public:
     int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
-    int WriteContainer(const QString &path);
+    int WriteContainer(const QString &path, CSharedFile *held = nullptr);
+    // This project's hold on path's file, or null when it holds none.
+    CSharedFile *heldFileOf(const QString &path) const;
+    // Writes the project to path and makes it the project's file, held; also
+    // when only the folder's sync failed (the exception goes on).
+    int writeAndHold(const QString &path, CSharedFile *held);
+    void markWritten(const QString &path);
     int ReadContainer(const QString &path, int sharedRead);
     int CreateFromDump(const QString &path);
 

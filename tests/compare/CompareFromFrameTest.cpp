@@ -17,6 +17,7 @@
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "host/IObserverEvent.h"
+#include "model/PluginOptionKeys.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -167,7 +168,7 @@ TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionWit
 {
     const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
     ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
-    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), DriveSimulator::ClosedPort());
+    CAppOptions::GetInstance().Set(PluginOpt::kLinkPort, DriveSimulator::ClosedPort());
     CDlgCompareProject dialog(m_frame.get());
     dialog.m_pLeftProject = &m_model->project();
     dialog.show();

@@ -10,6 +10,7 @@
 #include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -31,6 +32,19 @@ QStringList rowsOf(const QTreeWidget *tree)
             ++depth;
         rows.append(QString(depth, u' ') + (*it)->text(0) + u' '
                     + QString::number((*it)->data(0, CSidexSideCtrl::kStateImageRole).toInt()));
+    }
+    return rows;
+}
+
+// What a screen reader hears of each row of a tree: "name|description".
+QStringList spokenRowsOf(QTreeWidget *tree)
+{
+    QStringList rows;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(tree);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface *row = view->child(i);
+        if (row && row->role() == QAccessible::TreeItem)
+            rows.append(row->text(QAccessible::Name) + u'|' + row->text(QAccessible::Description));
     }
     return rows;
 }
@@ -145,6 +159,24 @@ TEST_F(DlgCompareProjectTest, DefaultValuesGiveEveryDriveFreshFromTheCreator)
     EXPECT_EQ(rightSelector()->currentText(), u"P1"_qs);
     EXPECT_EQ(dialog.GetCountsText(), Utils::LoadStringW(IDS_COMPARE_COUNTS).arg(1).arg(2));
     expectPaired();
+}
+
+TEST_F(DlgCompareProjectTest, EveryRowSaysItsStateInWordsAndAMissingItemIsNamedByIt)
+{
+    open();
+    childOf(left.GetProjectItem(), 1)->value = u"changed"_qs;
+    dialog.OnSourceSelected(1);
+    const QString differs = Utils::LoadStringW(IDS_A11Y_DIFFERS);
+    const QString equal = Utils::LoadStringW(IDS_A11Y_EQUAL);
+    const QString onlyLeft = Utils::LoadStringW(IDS_A11Y_ONLY_LEFT);
+    EXPECT_EQ(spokenRowsOf(dialog.m_wndSideBySide->m_treeLeft),
+              (QStringList{u"P1|"_qs + differs, u"DriveA|"_qs + equal, u"G|"_qs + onlyLeft, u"DriveB|"_qs + differs,
+                           u"G|"_qs + onlyLeft}));
+    EXPECT_EQ(spokenRowsOf(dialog.m_wndSideBySide->m_treeRight),
+              (QStringList{u"P1|"_qs + differs, u"DriveA|"_qs + equal, onlyLeft + u'|' + onlyLeft,
+                           u"DriveB|"_qs + differs, onlyLeft + u'|' + onlyLeft}));
+    EXPECT_EQ(dialog.m_wndSideBySide->m_treeLeft->accessibleName(), Utils::LoadStringW(IDS_A11Y_LEFT_TREE));
+    EXPECT_EQ(rightSelector()->accessibleName(), Utils::LoadStringW(IDS_A11Y_RIGHT_SOURCE));
 }
 
 TEST_F(DlgCompareProjectTest, PathsOfTheSameDepthCompareTheNamedItems)

@@ -17,6 +17,7 @@
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
+#include "project/SharedFile.h"
 #include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
@@ -36,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,6 +336,48 @@ TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
     CINV_Project reader(links());
     ASSERT_EQ(reader.Open(file, 1), 1);
     EXPECT_EQ(reader.GetLock().isLocked(), 0);
+}
+
+// Every kind of reader lock another program may take makes a save fail; the
+// project keeps its own hold all the while, so once the reader is gone no
+// other program can replace the file behind the project's back.
+TEST_F(ProjectLifecycleTest, AFailedSaveKeepsTheHoldOnTheProjectFile)
+{
+    const struct
+    {
+        const char *what;
+        bool (*lock)(int fd);
+    } readers[] = {
+        {"flock", [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; }},
+        {"OFD lock",
+         [](int fd) {
+             struct flock fl
+             {
+             };
+             fl.l_type = F_RDLCK;
+             fl.l_whence = SEEK_SET;
+             return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+         }},
+    };
+    const QString file = path(QStringLiteral("kept.vmproj"));
+    savedProject(file);
+    ASSERT_EQ(project.Open(file, 1), 1);
+    for (const auto &reader : readers) {
+        const QByteArray before = read(file);
+        project.GetProjectItem()->MarkModified();
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(reader.lock(fd)) << reader.what;
+        EXPECT_THROW(project.Save(), CFileException) << reader.what;
+        ::close(fd);
+        EXPECT_EQ(read(file), before) << reader.what;
+        EXPECT_EQ(project.GetLock().isLocked(), 1) << reader.what;
+        EXPECT_EQ(CFileLock::IsHeldElsewhere(file), 1) << reader.what;
+        EXPECT_THROW(CSharedFile::LockForReplace(file), CFileException) << reader.what << ": another save got in";
+    }
+    EXPECT_EQ(project.Save(), 1);
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(file), 1);
 }
 
 TEST_F(ProjectLifecycleTest, AProjectHeldElsewhereOpensReadOnlyOnlyWhenTheUserSaysSo)

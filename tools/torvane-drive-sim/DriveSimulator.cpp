@@ -1,5 +1,8 @@
 #include "DriveSimulator.h"
 
+#include "model/PluginOptionKeys.h"
+
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "pellux/AppOptions.h"
 
@@ -51,7 +54,7 @@ QStringList DriveSimulator::Requests()
 
 void DriveSimulator::Aim(IDriveData &data, int timeoutMs, int retries) const
 {
-    IPropertyGroup *settings = data.GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"));
+    IPropertyGroup *settings = data.GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup));
     settings->SetInt(QStringLiteral("Port"), m_nPort);
     settings->SetInt(QStringLiteral("TimeOut"), timeoutMs);
     settings->SetInt(QStringLiteral("Retries"), retries);
@@ -59,7 +62,7 @@ void DriveSimulator::Aim(IDriveData &data, int timeoutMs, int retries) const
 
 void DriveSimulator::AimDefaults() const
 {
-    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), m_nPort);
+    CAppOptions::GetInstance().Set(PluginOpt::kLinkPort, m_nPort);
 }
 
 quint16 DriveSimulator::ClosedPort()

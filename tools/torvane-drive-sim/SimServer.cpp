@@ -30,6 +30,21 @@ QByteArray frameOf(quint16 transaction, quint8 unit, const QModbusResponse &resp
     frame.append(response.data());
     return frame;
 }
+
+// A read reply that answers one register fewer than asked for, its byte
+// count to match: well formed, so only the count tells it.
+void dropLastRegister(QModbusResponse &response)
+{
+    const auto function = response.functionCode();
+    QByteArray data = response.data();
+    if (response.isException()
+        || (function != QModbusPdu::ReadHoldingRegisters && function != QModbusPdu::ReadInputRegisters)
+        || data.size() < 3)
+        return;
+    data.chop(2);
+    data[0] = char(quint8(data[0]) - 2);
+    response.setData(data);
+}
 } // namespace
 
 CSimServer::CSimServer(CSimDrive &drive, const Faults &faults) : m_drive(drive), m_faults(faults)
@@ -84,9 +99,13 @@ void CSimServer::reply(QTcpSocket *socket, const QByteArray &frame)
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[kHeaderBytes])), frame.mid(kHeaderBytes + 1));
     if (m_faults.trace)
         traceRequest(request);
-    const QByteArray answer = frameOf(wordAt(frame, 0), quint8(frame[6]), m_drive.Answer(request));
-    if (m_faults.droppedReplies.contains(++m_nReplies))
+    QModbusResponse response = m_drive.Answer(request);
+    const int number = ++m_nReplies;
+    if (m_faults.droppedReplies.contains(number))
         return;
+    if (m_faults.shortReplies.contains(number))
+        dropLastRegister(response);
+    const QByteArray answer = frameOf(wordAt(frame, 0), quint8(frame[6]), response);
     if (m_faults.delayMs <= 0) {
         socket->write(answer);
         return;

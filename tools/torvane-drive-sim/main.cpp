@@ -64,8 +64,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
     const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
     const QCommandLineOption drop = option("drop-replies", "Replies never sent, counted from 1.", "list");
+    const QCommandLineOption cut = option("short-replies", "Read replies one register short, counted as above.",
+                                          "list");
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
-    parser.addOptions({model, version, host, port, dump, project, drive, models, reference, load, delay, drop, trace});
+    parser.addOptions(
+        {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -99,9 +102,12 @@ int main(int argc, char *argv[])
     if (!ok || faults.delayMs < 0)
         return failWith(QStringLiteral("--delay needs a number of milliseconds"));
     faults.droppedReplies = replyNumbers(parser.value(drop), ok);
-    faults.trace = parser.isSet(trace);
     if (!ok)
         return failWith(QStringLiteral("--drop-replies needs reply numbers such as 3,7"));
+    faults.shortReplies = replyNumbers(parser.value(cut), ok);
+    if (!ok)
+        return failWith(QStringLiteral("--short-replies needs reply numbers such as 3,7"));
+    faults.trace = parser.isSet(trace);
 
     CSimDrive simulated(*driveModel, parser.value(reference), parser.value(load).toInt());
     if (values)

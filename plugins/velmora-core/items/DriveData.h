@@ -70,7 +70,6 @@ private:
     // An online drive speaks for the device: the values read from it.
     int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
-    void valuesChanged() const;
     QString faultText(const CDriveLink &link) const;
     QString faultText(CDriveLink::Fault fault, const QString &error) const;
     QString driveName() const;

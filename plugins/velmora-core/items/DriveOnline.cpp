@@ -5,6 +5,7 @@
 
 #include "items/CommObject.h"
 #include "items/DriveContext.h"
+#include "items/DriveItem.h"
 #include "items/IDriveViews.h"
 #include "items/LinkBusy.h"
 #include "link/ConnectionSettings.h"
@@ -171,21 +172,14 @@ int CDriveData::ReadAll(int)
                               IPromptService::Warning);
         return 0;
     }
-    for (const LinkValue &value : *values)
-        Group(value.group)->SetInt(value.parameter->code, value.value);
-    valuesChanged();
+    std::vector<ValueChange> changes;
+    for (const LinkValue &value : *values) {
+        if (std::optional<ValueChange> change = ChangeOf(value.group, value.parameter->code, value.value))
+            changes.push_back(*change);
+    }
+    if (auto *drive = dynamic_cast<CDriveItem *>(m_pOwner))
+        drive->ChangeValues(std::move(changes), m_context.Text(IDS_VELMORA_STEP_READ).arg(driveName()));
     return 1;
-}
-
-void CDriveData::valuesChanged() const
-{
-    if (!m_pOwner)
-        return;
-    for (IItem *child : m_pOwner->GetChildren())
-        m_context.pViews->ValuesChanged(child);
-    m_comm.ValuesChanged();
-    if (m_context.pAppImpl && m_context.pAppImpl->GetProjectItem() == m_pOwner->GetParent())
-        m_context.pAppImpl->SetProjectModified();
 }
 
 int CDriveData::copyDriveValuesTo(IDriveData &other) const
