@@ -276,6 +276,21 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_EQ(shownTitle(), QStringLiteral("Torvane"));
 }
 
+TEST_F(MainFrameTest, TheTitleNamesTheProjectAndTheActiveDocument)
+{
+    newProject(QStringLiteral("Plant"), path(QStringLiteral("Plant")));
+    auto *view = new QWidget;
+    view->setWindowTitle(QStringLiteral("Pump - Basic"));
+    m_frame->documentArea()->addSubWindow(view)->show();
+    m_frame->documentArea()->setActiveSubWindow(m_frame->documentArea()->subWindowList().first());
+    m_frame->appImpl()->SetProjectModified();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Plant* - Pump - Basic - Torvane"); }))
+        << qPrintable(shownTitle());
+    m_frame->documentArea()->closeAllSubWindows();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Plant* - Torvane"); }))
+        << qPrintable(shownTitle());
+}
+
 TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
 {
     const QString file = path(QStringLiteral("Marked"));
