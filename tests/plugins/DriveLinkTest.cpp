@@ -1,11 +1,13 @@
 #include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
 
+#include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
@@ -125,6 +127,35 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     EXPECT_EQ(drive->HasCommand(), 1);
     EXPECT_EQ(dataOf(drive).Disconnect(), 0);
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// The status bar's progress events, in order, as "type:value".
+class ProgressRecorder : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        auto *pair = dynamic_cast<CPairEvent *>(event);
+        if (pair && event->GetName() == QStringView(Events::kStatusBar)
+            && (pair->m_pData->type == 6 || pair->m_pData->type == 7))
+            events.append(QStringLiteral("%1:%2").arg(pair->m_pData->type).arg(pair->m_pData->value));
+    }
+    QStringList events;
+};
+
+TEST_F(DriveLinkTest, AReadEndsByTakingItsProgressBarAway)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    ProgressRecorder progress;
+    manager.GetAppImpl()->RegisterObserver(QStringLiteral("Test::Progress"), &progress);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    manager.GetAppImpl()->UnregisterObserver(QStringLiteral("Test::Progress"));
+    ASSERT_GE(progress.events.size(), 3);
+    EXPECT_TRUE(progress.events.first().startsWith(QStringLiteral("6:"))) << qPrintable(progress.events.join(u' '));
+    EXPECT_EQ(progress.events.last(), QStringLiteral("6:0"));
 }
 
 TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
