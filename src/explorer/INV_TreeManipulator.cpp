@@ -129,6 +129,7 @@ QTreeWidgetItem *CINV_TreeManipulator::makeSubtree(IItem *item)
 {
     const int image = m_services.GetImageIndex(item->GetTypeKey());
     QTreeWidgetItem *node = m_pTree->makeNode(item->GetLabel(), image, item);
+    ExplorerTree::setBadge(node, item->GetBadge());
     item->SetTreeHandle(node);
     m_nodes.insert(node);
     for (IItem *child : item->GetChildren())
@@ -162,8 +163,10 @@ void CINV_TreeManipulator::registerNotifyClient(IItem *drive)
 
 void CINV_TreeManipulator::setLabel(IItem *item)
 {
-    if (QTreeWidgetItem *node = nodeOf(item))
+    if (QTreeWidgetItem *node = nodeOf(item)) {
         node->setText(0, item->GetLabel());
+        ExplorerTree::setBadge(node, item->GetBadge());
+    }
 }
 
 void CINV_TreeManipulator::OnItemChanged(IItem *item)
