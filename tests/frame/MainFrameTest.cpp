@@ -96,7 +96,7 @@ protected:
     {
         ProgramFrameFixture::SetUp();
         if (!HasFatalFailure())
-            makeFrame(kEnglishSection);
+            makeFrame(kWorkspaceSection);
     }
 
     enum class FirstPlacement { Replaced, Kept };
@@ -530,7 +530,7 @@ TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
     }
 
     QSettings().clear(); // no stored placement: the first one
-    makeFrame(kEnglishSection, FirstPlacement::Kept);
+    makeFrame(kWorkspaceSection, FirstPlacement::Kept);
     EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
 }
 
@@ -582,17 +582,15 @@ TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
     EXPECT_EQ(dialogEditor->toPlainText(), QStringLiteral("\t"));
 }
 
-TEST_F(MainFrameTest, WindowStateIsKeptPerLanguage)
+TEST_F(MainFrameTest, WindowStateIsKeptForTheNextStart)
 {
     CExplorerPane *pane = m_frame->explorerPane();
     ASSERT_EQ(m_frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
     m_frame->addDockWidget(Qt::RightDockWidgetArea, pane);
     ASSERT_TRUE(m_frame->OnCloseRequest());
-    EXPECT_TRUE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+    EXPECT_TRUE(QSettings().contains(kWorkspaceSection + QStringLiteral("/MainWindow/State2")));
 
-    makeFrame(QStringLiteral("DriveWorkspace#Korean"));
-    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::LeftDockWidgetArea);
-    makeFrame(kEnglishSection);
+    makeFrame(kWorkspaceSection);
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
 }
 
@@ -611,7 +609,7 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
     };
     auto startWith = [this](quint32 style) {
         CAppOptions::GetInstance().Set(Opt::kUIStyle, style);
-        makeFrame(kEnglishSection);
+        makeFrame(kWorkspaceSection);
         ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), int(style));
     };
     for (const Placement &p : placements) {
@@ -633,7 +631,7 @@ TEST_F(MainFrameTest, AStoredStyleWithoutALayoutShowsTheRibbonWithItsPlacement)
     ASSERT_TRUE(m_frame->OnCloseRequest());
     for (quint32 stored : {0u, 3u, 0xFFFFFFFFu}) {
         CAppOptions::GetInstance().SetOpt(QStringLiteral("App.UIStyle"), stored);
-        makeFrame(kEnglishSection);
+        makeFrame(kWorkspaceSection);
         auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2));
         EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2) << stored;
         EXPECT_TRUE(ribbon->ribbonBar()->isVisible()) << stored;
@@ -650,7 +648,7 @@ TEST_F(MainFrameTest, CloseRequestCancelledKeepsTheWindowAndWritesNoState)
     m_prompts.queueAnswer(IPromptService::IdCancel);
     EXPECT_FALSE(m_frame->close());
     EXPECT_TRUE(m_frame->isVisible());
-    EXPECT_FALSE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+    EXPECT_FALSE(QSettings().contains(kWorkspaceSection + QStringLiteral("/MainWindow/State2")));
     m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_TRUE(m_frame->close());
     EXPECT_FALSE(project().HasProject());
@@ -678,7 +676,7 @@ TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
     };
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_NEW));
-    makeFrame(kEnglishSection);
+    makeFrame(kWorkspaceSection);
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_SAVE));
 }
@@ -726,7 +724,7 @@ TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
     COCXManager controls(m_folder.path());
-    makeFrame(kEnglishSection, FirstPlacement::Replaced, &controls);
+    makeFrame(kWorkspaceSection, FirstPlacement::Replaced, &controls);
     EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),
               QString::fromUtf16(Controls::kTable[0].progId.data(), Controls::kTable[0].progId.size()));
 }
