@@ -319,15 +319,17 @@ void CMainFrame::ShowReady()
 
 void CMainFrame::UpdateTitle()
 {
-    // The document name stands in front of the program's title; "[*]" shows
-    // as "*" while the project has unsaved changes.
+    // The project's name, then the active document's, stand in front of the
+    // program's title; "[*]" shows as "*" while the project has unsaved changes.
     const QString program = Utils::LoadStringW(IDS_APP_TITLE);
+    const QString projectName = m_project.GetProjectName();
     QString document;
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
         document = child->windowTitle();
-    if (document.isEmpty())
-        document = m_project.GetProjectName();
-    const QString title = document.isEmpty() ? program : document + QStringLiteral("[*] - ") + program;
+    QString title = program;
+    if (!projectName.isEmpty())
+        title = projectName + QStringLiteral("[*] - ")
+                + (document.isEmpty() ? QString() : document + QStringLiteral(" - ")) + program;
     if (windowTitle() != title)
         setWindowTitle(title);
     const IItem *project = m_project.GetProjectItem();

@@ -58,7 +58,7 @@ public:
         ICommandHandler *driveCommands = nullptr; // the "Drive" factory's two commands
         CCmdTarget *appCommands = nullptr;        // the application's command table
         CRecentFileList *recentFiles = nullptr;   // null when there is no list
-        QString workspaceSection;                 // "DriveWorkspace#" and the language
+        QString workspaceSection;                 // "DriveWorkspace"
         COCXManager *controls = nullptr;          // registers the views' controls first
     };
 
