@@ -44,12 +44,15 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -60,6 +63,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -364,6 +368,25 @@ TEST_F(MainFrameTest, AnOpenOfAMissingFileKeepsTheOpenProjectAsItWas)
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), drive);
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+}
+
+TEST_F(MainFrameTest, AProjectFileDroppedOnTheWindowIsOpened)
+{
+    const QString file = savedProject(QStringLiteral("Dropped"));
+    const QPoint centre = m_frame->rect().center();
+    for (const QString &offered : {QString(m_folder.filePath(QStringLiteral("notes.txt"))), file}) {
+        SCOPED_TRACE(offered.toStdString());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(offered)});
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &enter);
+        const bool wanted = offered == file;
+        EXPECT_EQ(enter.isAccepted(), wanted);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &drop);
+        EXPECT_EQ(project().GetProjectPath() == file, wanted);
+    }
+    EXPECT_EQ(treeNodes(), 1);
 }
 
 TEST_F(MainFrameTest, OpeningTheOpenProjectAgainChangesNothing)
