@@ -377,7 +377,6 @@
 #define IDS_PROJECT_HELD_OPEN           3143
 #define IDS_PROJECT_HELD_SAVE           3144
 #define IDS_LABEL_ITEM_NAME             3145
-#define IDS_PROJECT_NOT_CREATED         3146
 #define IDS_PROJECT_NOT_CREATED_BECAUSE 3147
 
 // Undo and redo: the commands, the history pane and the texts of the steps

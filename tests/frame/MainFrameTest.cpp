@@ -491,7 +491,7 @@ TEST_F(MainFrameTest, ADamagedDumpKeepsTheOpenProjectAndShowsTheReason)
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
     ASSERT_EQ(m_prompts.messageTexts().size(), 1); // no question about the open project
     EXPECT_EQ(m_prompts.messageTexts().first(),
-              QStringLiteral("The project could not be created: the file is not a drive dump file."));
+              QStringLiteral("Failed to create project!!\n\nThe reason: the file is not a drive dump file."));
     EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), driveDisplayName());

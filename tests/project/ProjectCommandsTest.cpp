@@ -104,9 +104,9 @@ TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
     };
     const Case cases[] = {
         {"unknown model", path(QStringLiteral("a.vmproj")), QStringLiteral("Z9"), QStringLiteral("1.0"),
-         QStringLiteral("The project could not be created.")},
+         QStringLiteral("Failed to create project!!")},
         {"unknown version", path(QStringLiteral("b.vmproj")), QStringLiteral("K240"), QStringLiteral("9.9"),
-         QStringLiteral("The project could not be created.")},
+         QStringLiteral("Failed to create project!!")},
         {"missing folder", path(QStringLiteral("no/such/c.vmproj")), QStringLiteral("K240"), QStringLiteral("1.6"),
          path(QStringLiteral("no/such"))},
     };
