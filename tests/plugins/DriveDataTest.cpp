@@ -1,10 +1,10 @@
 #include "VelmoraCoreFixture.h"
+#include "support/ShellStandIns.h"
 #include "support/TestEnvironment.h"
 
 #include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/IAppFactory.h"
-#include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/ICommandHandler.h"
 #include "host/IDriveData.h"
@@ -12,16 +12,6 @@
 #include "pellux/IItem.h"
 #include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
-
-namespace {
-class NullClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *) override {}
-    void OnItemStateChanged(IItem *) override {}
-};
-} // namespace
 
 TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
 {
@@ -32,7 +22,7 @@ TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
     ICommObject *comm = data->GetComm();
     ASSERT_NE(comm, nullptr);
     EXPECT_EQ(comm->GetState(), 0);
-    NullClient client;
+    NotifyStandIn client;
     comm->AddNotifyClient(&client);
     comm->DriveActivated();
     EXPECT_EQ(comm->GetState(), 0);

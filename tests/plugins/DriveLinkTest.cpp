@@ -1,11 +1,13 @@
 #include "VelmoraCoreFixture.h"
+#include "support/ShellStandIns.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
-#include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
@@ -29,16 +31,6 @@ namespace {
 const QString kFrequency = QStringLiteral("P0.01"); // Basic group, 0 to 40000, default 0
 const QString kBasic = QStringLiteral("Basic");
 constexpr int kReadHolding = 3;
-
-class StateClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *) override { ++changes; }
-    void OnItemStateChanged(IItem *) override { ++stateChanges; }
-    int changes = 0;
-    int stateChanges = 0;
-};
 
 void pressEscapeLater(QWidget &target, int ms)
 {
@@ -104,7 +96,7 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     DriveSimulator sim;
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive));
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     EXPECT_FALSE(drive->HandlesCommand(DriveCommands::kRead));
 
@@ -127,6 +119,35 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
+// The status bar's progress events, in order, as "type:value".
+class ProgressRecorder : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        auto *pair = dynamic_cast<CPairEvent *>(event);
+        if (pair && event->GetName() == QStringView(Events::kStatusBar)
+            && (pair->m_pData->type == 6 || pair->m_pData->type == 7))
+            events.append(QStringLiteral("%1:%2").arg(pair->m_pData->type).arg(pair->m_pData->value));
+    }
+    QStringList events;
+};
+
+TEST_F(DriveLinkTest, AReadEndsByTakingItsProgressBarAway)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    ProgressRecorder progress;
+    manager.GetAppImpl()->RegisterObserver(QStringLiteral("Test::Progress"), &progress);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    manager.GetAppImpl()->UnregisterObserver(QStringLiteral("Test::Progress"));
+    ASSERT_GE(progress.events.size(), 3);
+    EXPECT_TRUE(progress.events.first().startsWith(QStringLiteral("6:"))) << qPrintable(progress.events.join(u' '));
+    EXPECT_EQ(progress.events.last(), QStringLiteral("6:0"));
+}
+
 TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
 {
     DriveSimulator sim({QStringLiteral("--trace")});
@@ -134,14 +155,14 @@ TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
     IItem *defaults = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive));
     basic(drive).SetInt(kFrequency, 1234);
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     const qsizetype before = sim.Requests().size();
 
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(drive->IsEqual(defaults), 1);
-    EXPECT_EQ(client.changes, 1);
+    EXPECT_EQ(client.changed.size(), 1);
     // K240 1.6: one block a group (group n from register 256 n), the maker group too.
     const QStringList blocks = {QStringLiteral("256 8"),  QStringLiteral("512 8"),  QStringLiteral("768 8"),
                                 QStringLiteral("1024 9"), QStringLiteral("1280 8"), QStringLiteral("1536 8"),
@@ -169,6 +190,9 @@ TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
     EXPECT_TRUE(question.contains(QStringLiteral("Command frequency: 0.00 -> 50.00"))) << qPrintable(question);
     // Only the changed value is listed.
     EXPECT_FALSE(question.contains(QStringLiteral("P0.02")));
+    // A single value is named so.
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Write 1 value of Pump into the drive?"))) << qPrintable(question);
+    EXPECT_EQ(prompts.shown().at(1).text, QStringLiteral("Pump: 1 value written and confirmed by reading it back."));
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information);
     // One write of the changed value (a single register), then its read-back.
     const QStringList requests = sim.Requests();
@@ -340,7 +364,7 @@ TEST_F(DriveLinkTest, ALostConnectionTakesTheDriveOffline)
     auto sim = std::make_unique<DriveSimulator>();
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim->Aim(dataOf(drive));
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     sim.reset();

@@ -64,7 +64,7 @@ protected:
     }
 
     IItem *drive = nullptr;
-    RecordingNotifyClient client;
+    NotifyStandIn client;
 };
 } // namespace
 

@@ -104,9 +104,9 @@ TEST_F(ProjectCommandsTest, NewFailsWithTheMessageAndWritesNothing)
     };
     const Case cases[] = {
         {"unknown model", path(QStringLiteral("a.vmproj")), QStringLiteral("Z9"), QStringLiteral("1.0"),
-         QStringLiteral("Failed to create project!!")},
+         QStringLiteral("The project could not be created.")},
         {"unknown version", path(QStringLiteral("b.vmproj")), QStringLiteral("K240"), QStringLiteral("9.9"),
-         QStringLiteral("Failed to create project!!")},
+         QStringLiteral("The project could not be created.")},
         {"missing folder", path(QStringLiteral("no/such/c.vmproj")), QStringLiteral("K240"), QStringLiteral("1.6"),
          path(QStringLiteral("no/such"))},
     };

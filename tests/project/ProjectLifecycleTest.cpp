@@ -176,7 +176,7 @@ TEST_F(ProjectLifecycleTest, UnknownModelFailsWithTheMessage)
     ProjectCreateInfo bad = info(QStringLiteral("bad.vmproj"));
     bad.strVersion = QStringLiteral("9.9");
     EXPECT_EQ(project.Create(bad), 0);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("The project could not be created.")});
     EXPECT_EQ(project.HasProject(), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.vmproj"))));
 }
@@ -224,7 +224,7 @@ TEST_F(ProjectLifecycleTest, RefusedCreationShowsTheMessageAndLeavesNoProject)
         refused.strName = c.projectName;
         refused.strDriveName = c.driveName;
         EXPECT_EQ(c.target->Create(refused), 0);
-        EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+        EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("The project could not be created.")});
         EXPECT_EQ(c.target->HasProject(), 0);
         EXPECT_EQ(c.target->GetRoot(), nullptr);
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("refused.vmproj"))));
@@ -518,7 +518,7 @@ TEST_F(ProjectLifecycleTest, NewProjectKeepsTheOpenProjectUntilTheNewOneCanRepla
     ui.newProject.strModel = QStringLiteral("Unknown");
     m_prompts.clear();
     EXPECT_EQ(project.NewProject(), 0);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("The project could not be created.")});
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }
@@ -567,7 +567,7 @@ TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)
     m_prompts.queuePath(dump);
     EXPECT_EQ(project.ImportDump(), 0);
     EXPECT_EQ(m_prompts.messageTexts(),
-              QStringList{QStringLiteral("Failed to create project!!\n\nthe file is not a drive dump file")});
+              QStringList{QStringLiteral("The project could not be created: the file is not a drive dump file.")});
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }

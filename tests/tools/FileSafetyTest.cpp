@@ -334,6 +334,12 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult exportTwice = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
                                           QStringLiteral("csv"), QStringLiteral("--format"), QStringLiteral("md")});
     EXPECT_EQ(exportTwice.exitCode, 2);
+    EXPECT_TRUE(exportTwice.errText().contains(QStringLiteral("--format is given more than once")));
+    const CliResult migrateTwice = runCli({QStringLiteral("migrate"), m_project, path(QStringLiteral("m.vmproj")),
+                                           QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--drive"),
+                                           QStringLiteral("Fan")});
+    EXPECT_EQ(migrateTwice.exitCode, 2);
+    EXPECT_TRUE(migrateTwice.errText().contains(QStringLiteral("--drive is given more than once")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("n.vmproj"))));
 
     // Closed, standard output would be the first file the tool opens.
@@ -367,10 +373,16 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult verify = runCli({QStringLiteral("verify"), bad});
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_FALSE(verify.errText().contains(QStringLiteral("BCC"))) << verify.errText().toStdString();
-    const CliResult report = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
-                                     QStringLiteral("pdf"), QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
-    EXPECT_EQ(report.exitCode, 0);
-    EXPECT_TRUE(report.errText().isEmpty()) << report.errText().toStdString();
+    // Without a runtime folder Qt would remark on it.
+    QProcess report;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    report.setProcessEnvironment(environment);
+    report.start(cliProgram(), {QStringLiteral("export"), m_project, QStringLiteral("--format"), QStringLiteral("pdf"),
+                                QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
+    ASSERT_TRUE(report.waitForFinished(30000));
+    EXPECT_EQ(report.exitCode(), 0);
+    EXPECT_EQ(report.readAllStandardError(), QByteArray());
 }
 
 // Killed at any moment, an export leaves OUT either as it was or as the whole

@@ -14,9 +14,9 @@ struct DriveContext final : IPluginText
     const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
     IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
     QString stringFolder;                    // the plug-in's string tables, beside the library
-    int lastZoom = 100;            // percent; a new parameter view starts at it
-    bool changedOnly = false;      // a new parameter view starts with this filter
-    IDriveViews *pViews = nullptr; // not owned: the factory's, set before any item is made
+    int lastZoom = 100;                      // percent; a new parameter view starts at it
+    bool changedOnly = false;                // a new parameter view starts with this filter
+    IDriveViews *pViews = nullptr;           // not owned: the factory's, set before any item is made
 
     bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
     // The shell's current drive; null when there is none.
