@@ -173,7 +173,9 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     m_pTable->setItem(row, kCode, fixedCell(parameter.code));
     m_pTable->setItem(row, kName, fixedCell(m_context.Text(parameter.name)));
     auto *value = new QTableWidgetItem;
-    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As a plain number: a QFlags value would register its type with Qt from
+    // this library's code, which Qt keeps pointing at once the plug-in is unloaded.
+    value->setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
     QTableWidgetItem *unit = fixedCell(parameter.unit);
