@@ -53,6 +53,7 @@ std::unique_ptr<CDriveModel> CModelFileReader::Read(const QString &path)
 std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
 {
     m_strError.clear();
+    m_faultPath.clear();
     m_position = {0, 0};
     m_bytes = bytes;
     m_path.clear();
@@ -104,6 +105,7 @@ QString CModelFileReader::Describe(const QString &file) const
 bool CModelFileReader::fail(const QString &error)
 {
     m_strError = error;
+    m_faultPath = m_path;
     // A fault of the file as a whole has no place in it.
     if (!m_bytes.isEmpty())
         m_position = JsonPosition::At(m_bytes, JsonPosition::Find(m_bytes, m_path));

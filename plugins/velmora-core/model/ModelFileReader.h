@@ -36,6 +36,9 @@ public:
     QString GetError() const { return m_strError; }
     // Where the fault lies; line 0 for a fault of the file as a whole.
     JsonPosition::LineColumn GetPosition() const { return m_position; }
+    // The JSON path of the fault's place (object keys as QString, array
+    // indices as int): so that a file made from another can name its source.
+    QList<QVariant> GetFaultPath() const { return m_faultPath; }
     // "FILE:LINE:COLUMN: fault", or "FILE: fault".
     QString Describe(const QString &file) const;
 
@@ -63,6 +66,7 @@ private:
     JsonPosition::LineColumn m_position{0, 0};
     QByteArray m_bytes;        // the text being read, for the positions of faults
     QList<QVariant> m_path;    // where the reader is in it
+    QList<QVariant> m_faultPath;
     int m_formatVersion = 0;
     int m_firstRegister = kFirstParameterRegister; // the lowest a parameter may take
     int m_codeRegister = -1;                       // the identity's, which no parameter may take
