@@ -274,7 +274,7 @@ const DamagedCase kDamagedCases[] = {
     {"array_document", nullptr, "[]"},
     {"binary_bytes", nullptr, QByteArray("\x00\xff\xfe\x01", 4)},
     {"wrong_format_name", setting(QStringLiteral("format"), QStringLiteral("Other model")), {}},
-    {"newer_format_version", setting(QStringLiteral("formatVersion"), 2), {}},
+    {"newer_format_version", setting(QStringLiteral("formatVersion"), 3), {}},
     {"model_with_blank", setting(QStringLiteral("model"), QStringLiteral("K 240")), {}},
     {"version_missing", [](QJsonObject &root) { root.remove(u"version"); }, {}},
     {"no_groups", setting(QStringLiteral("groups"), QJsonArray()), {}},

@@ -89,7 +89,7 @@ void CModelCatalog::readFolder(const ModelFolder &folder) const
         if (model)
             insert(std::move(model), {path, folder.origin, {}});
         else
-            qCWarning(lcVelmora) << "skipping the damaged model file" << path << ":" << reader.GetError();
+            qCWarning(lcVelmora).noquote() << "skipping the damaged model file" << reader.Describe(path);
     }
 }
 
