@@ -5,11 +5,11 @@
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
-#include "DriveModel.h"
 #include "DriveSimulator.h"
-#include "ModelCatalog.h"
-#include "RegisterMap.h"
 #include "TimeRatioReporter.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
+#include "model/RegisterMap.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"

@@ -137,3 +137,18 @@ function(torvane_forbid_widgets)
         endif()
     endforeach()
 endfunction()
+
+# torvane_platform_sources(OUT DUTY...): DUTY_<platform>.cpp for each duty, the
+# one file per duty that carries its system calls on the platform built for.
+function(torvane_platform_sources out)
+    if(UNIX)
+        set(platform posix)
+    else()
+        message(FATAL_ERROR "No platform files for ${CMAKE_SYSTEM_NAME}")
+    endif()
+    set(sources)
+    foreach(duty IN LISTS ARGN)
+        list(APPEND sources ${duty}_${platform}.cpp)
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,7 @@
 #include "CommandHandler.h"
 
-#include "DriveContext.h"
-#include "DriveData.h"
+#include "items/DriveContext.h"
+#include "items/DriveData.h"
 
 #include "host/ICommObject.h"
 #include "pellux/IItem.h"

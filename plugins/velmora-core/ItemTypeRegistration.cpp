@@ -1,9 +1,9 @@
 #include "ItemTypeRegistration.h"
 
-#include "DriveItem.h"
-#include "ItemTypes.h"
-#include "ParameterGroupItem.h"
-#include "ProjectItem.h"
+#include "items/DriveItem.h"
+#include "items/ItemTypes.h"
+#include "items/ParameterGroupItem.h"
+#include "items/ProjectItem.h"
 
 #include "pellux/INV_Item_Factory.h"
 
@@ -12,7 +12,8 @@ const char16_t *const kTypeKeys[] = {ItemTypes::kRoot, ItemTypes::kProject, Item
                                      ItemTypes::kParameterGroup};
 } // namespace
 
-CItemTypeRegistration::CItemTypeRegistration(DriveContext &context) : m_viewHandler(context)
+CItemTypeRegistration::CItemTypeRegistration(DriveContext &context, CViewRegistry &views)
+    : m_viewHandler(context, views)
 {
     CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kRoot),

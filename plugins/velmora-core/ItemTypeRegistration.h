@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ItemViewHandler.h"
+#include "views/ItemViewHandler.h"
 
+class CViewRegistry;
 struct DriveContext;
 
 // Registers a creator for each of the plug-in's item types with Pellux, so a
@@ -11,7 +12,7 @@ struct DriveContext;
 class CItemTypeRegistration
 {
 public:
-    explicit CItemTypeRegistration(DriveContext &context);
+    CItemTypeRegistration(DriveContext &context, CViewRegistry &views);
     ~CItemTypeRegistration();
 
     CItemTypeRegistration(const CItemTypeRegistration &) = delete;

@@ -1,4 +1,4 @@
-// The library's one export: the host looks it up by name after dlopen.
+// The library's one export: the host looks it up by name once the library is loaded.
 #include "PluginFolder.h"
 #include "VelmoraAppFactory.h"
 

@@ -1,6 +1,6 @@
 #include "PluginFolder.h"
 
-#include "PluginLog.h"
+#include "model/PluginLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,14 @@
 #include "VelmoraAppFactory.h"
 
 CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder, const QString &stringFolder)
-    : m_creator(m_context), m_commands(m_context), m_registration(m_context), m_objects(m_context), m_ui(m_context)
+    : m_views(m_context),
+      m_creator(m_context),
+      m_commands(m_context),
+      m_registration(m_context, m_views),
+      m_objects(m_context),
+      m_ui(m_context, m_views)
 {
+    m_context.pViews = &m_views;
     m_catalog.LoadFolder(modelFolder);
     m_context.pCatalog = &m_catalog;
     m_context.stringFolder = stringFolder;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "CommandHandler.h"
-#include "DriveContext.h"
-#include "DriveObjectHandler.h"
-#include "ItemCreator.h"
 #include "ItemTypeRegistration.h"
-#include "ModelCatalog.h"
-#include "UIProvider.h"
+#include "items/DriveContext.h"
+#include "items/DriveObjectHandler.h"
+#include "items/ItemCreator.h"
+#include "model/ModelCatalog.h"
+#include "views/UIProvider.h"
+#include "views/ViewRegistry.h"
 
 #include "host/IAppFactory.h"
 
@@ -38,6 +39,8 @@ public:
 private:
     CModelCatalog m_catalog;
     DriveContext m_context;
+    // Right after the context, so the views close before anything they show goes away.
+    CViewRegistry m_views;
     CItemCreator m_creator;
     CCommandHandler m_commands;
     CItemTypeRegistration m_registration;

@@ -3,6 +3,7 @@
 
 #include "compare/DlgSelectItem.h"
 #include "framework/PromptService.h"
+#include "host/Contract.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
@@ -152,7 +153,8 @@ std::unique_ptr<CINV_Project> CDlgCompareProject::fromNewConnection()
     if (!probe)
         return nullptr;
     temp->SetParent(projectItem);
-    probe->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))->SetInt(QStringLiteral("ConnectFlag"), 1);
+    probe->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
+        ->SetInt(QString::fromUtf16(kConnectFlagSetting), 1);
     QString model, version;
     const int detected = probe->DetectDrive(model, version);
     temp.reset();

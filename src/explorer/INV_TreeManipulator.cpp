@@ -33,10 +33,6 @@
 Q_LOGGING_CATEGORY(lcExplorer, "torvane.explorer")
 
 namespace {
-const QString kOfflineHandler = QStringLiteral("Drive_Offline");
-const QString kDeleteRequest = QStringLiteral("REQ_FOR_DELETE");
-const QString kPasteRequest = QStringLiteral("JOB:PASTE");
-
 bool isDrive(const IItem *item)
 {
     return item->GetTypeKey() == QStringView(kDriveTypeKey);
@@ -70,8 +66,8 @@ int requestOn(const QString &request, IItem *project, const IItem *item)
     const std::optional<ItemPath::Argument> argument = ItemPath::Of(project, item);
     if (!argument)
         return 0;
-    return CObjectHandlerFactory::GetInstance().DoProcess(kOfflineHandler, request, project, argument->text,
-                                                          argument->number);
+    return CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler), request, project,
+                                                          argument->text, argument->number);
 }
 
 QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int offset)
@@ -553,7 +549,7 @@ void CINV_TreeManipulator::DeleteSelected()
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);
     const int pushed = m_project.undoHistory().pushCount();
-    const int deleted = requestOn(kDeleteRequest, projectItem(), item);
+    const int deleted = requestOn(QString::fromUtf16(ObjectRequest::kDelete), projectItem(), item);
     afterDelete(item, deleted == 1, currentDriveGoes);
     if (deleted == 1)
         markChangedUnlessStep(pushed);
@@ -605,6 +601,6 @@ void CINV_TreeManipulator::Paste()
     if (item->CanPaste(clipboard.GetTypeKey()) == 0)
         return;
     const int pushed = m_project.undoHistory().pushCount();
-    if (requestOn(kPasteRequest, projectItem(), item) == 1)
+    if (requestOn(QString::fromUtf16(ObjectRequest::kPaste), projectItem(), item) == 1)
         markChangedUnlessStep(pushed);
 }

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <utility>
-
-#include <dlfcn.h>
 
 Q_LOGGING_CATEGORY(lcPlugin, "torvane.plugin")
 
@@ -21,12 +23,55 @@ void deleteFactory(IAppFactory *factory)
     delete dynamic_cast<CDriveAppFactory *>(factory);
 }
 
+// QLibrary objects of one file share its handle, and the first unload()
+// releases it for all of them. So each file has one object here, unloaded
+// when the last manager that loaded it lets it go.
+struct LoadedLibrary
+{
+    std::unique_ptr<QLibrary> library;
+    int users = 0;
+};
+
+std::map<QString, LoadedLibrary> &loadedLibraries()
+{
+    static std::map<QString, LoadedLibrary> libraries;
+    return libraries;
+}
+
+// Null after a warning when the file does not load.
+QLibrary *acquireLibrary(const QString &path)
+{
+    LoadedLibrary &entry = loadedLibraries()[path];
+    if (!entry.library) {
+        entry.library = std::make_unique<QLibrary>(path);
+        // Every symbol bound now, and none offered to libraries loaded later.
+        entry.library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!entry.library->load()) {
+            qCWarning(lcPlugin) << "cannot load" << path << entry.library->errorString();
+            loadedLibraries().erase(path);
+            return nullptr;
+        }
+    }
+    ++entry.users;
+    return entry.library.get();
+}
+
+void releaseLibrary(QLibrary *library)
+{
+    auto &libraries = loadedLibraries();
+    const auto it = std::find_if(libraries.begin(), libraries.end(),
+                                 [library](const auto &entry) { return entry.second.library.get() == library; });
+    if (it == libraries.end() || --it->second.users > 0)
+        return;
+    library->unload();
+    libraries.erase(it);
+}
+
 // The factory goes before its library, whose code it runs.
-void releaseEntry(void *library, IAppFactory *factory)
+void releaseEntry(QLibrary *library, IAppFactory *factory)
 {
     deleteFactory(factory);
-    if (library)
-        dlclose(library);
+    releaseLibrary(library);
 }
 } // namespace
 
@@ -38,7 +83,7 @@ CApplicationManager::~CApplicationManager()
     delete m_pAppImpl;
     // Whatever the dropped factories left with the host services is gone now.
     for (const FactoryEntry &entry : m_lstDropped)
-        dlclose(entry.first);
+        releaseLibrary(entry.first);
 }
 
 QString CApplicationManager::CorePluginPath()
@@ -53,21 +98,19 @@ void CApplicationManager::LoadCorePlugin()
 
 void CApplicationManager::LoadPlugin(const QString &absolutePath)
 {
-    // A relative name would let dlopen search the library path.
+    // A relative name would let the loader search the library path.
     if (!QFileInfo(absolutePath).isAbsolute()) {
         qCWarning(lcPlugin) << "refusing a plug-in path that is not absolute:" << absolutePath;
         return;
     }
-    void *library = dlopen(QFile::encodeName(absolutePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        qCWarning(lcPlugin) << "cannot load" << absolutePath << dlerror();
+    QLibrary *library = acquireLibrary(absolutePath);
+    if (!library)
         return;
-    }
-    auto getFactory = reinterpret_cast<GetAppFactoryFn>(dlsym(library, kGetAppFactoryExport));
+    auto getFactory = reinterpret_cast<GetAppFactoryFn>(library->resolve(kGetAppFactoryExport));
     IAppFactory *factory = getFactory ? getFactory() : nullptr;
     if (!factory) {
         qCWarning(lcPlugin) << absolutePath << "gives no factory";
-        dlclose(library);
+        releaseLibrary(library);
         return;
     }
     factory->SetAppImpl(m_pAppImpl);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CAppImpl;
+class QLibrary;
 class IAppFactory;
 class IUIProvider;
 
@@ -16,7 +17,7 @@ class IUIProvider;
 class CApplicationManager
 {
 public:
-    using FactoryEntry = std::pair<void *, IAppFactory *>; // library handle, factory
+    using FactoryEntry = std::pair<QLibrary *, IAppFactory *>; // loaded library, factory
 
     // Loads libVelmoraCore from the program's folder, never from a search path.
     void LoadCorePlugin();

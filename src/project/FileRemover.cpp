@@ -1,33 +1,20 @@
 #include "project/FileRemover.h"
 
 #include "framework/PromptService.h"
+#include "project/FileStatus.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-QByteArray nativeName(const QString &path)
+void throwIfFailed(int error)
 {
-    return QFile::encodeName(path);
-}
-
-[[noreturn]] void throwLastError()
-{
-    throw CFExeption(static_cast<quint32>(errno));
-}
-
-// Sets the owner's write permission, which stands for clearing the read-only attribute.
-bool clearReadOnly(const QString &path, unsigned mode)
-{
-    return ::chmod(nativeName(path).constData(), (mode & 07777) | S_IWUSR) == 0;
+    if (error != 0)
+        throw CFExeption(static_cast<quint32>(error));
 }
 
 int askToDelete(const QString &path)
@@ -60,26 +47,19 @@ int CFileRemover::Remove(const QString &path)
 
 void CFileRemover::removePath(const QString &path)
 {
-    // lstat: a link is removed itself and never followed out of the folder.
-    struct stat st
-    {
-    };
-    if (path.isEmpty()) {
-        errno = ENOENT;
-        throwLastError();
-    }
-    if (::lstat(nativeName(path).constData(), &st) != 0)
-        throwLastError();
-    if (S_ISDIR(st.st_mode)) {
+    // A link is removed itself and never followed out of the folder.
+    const FileStatus status = path.isEmpty() ? FileStatus() : FileStatus::OfLink(path);
+    if (!status.exists())
+        throwIfFailed(status.error != 0 ? status.error : ENOENT);
+    if (status.kind == FileStatus::folder) {
         removeFolder(path);
         return;
     }
-    if (!mayDelete(path, st.st_mode)) {
+    if (!mayDelete(path, status)) {
         m_bKept = 1;
         return;
     }
-    if (::unlink(nativeName(path).constData()) != 0)
-        throwLastError();
+    throwIfFailed(FileRemoval::RemoveFile(path));
 }
 
 void CFileRemover::removeFolder(const QString &path)
@@ -89,19 +69,20 @@ void CFileRemover::removeFolder(const QString &path)
                                                  QDir::Unsorted);
     for (const QString &entry : entries)
         removePath(folder.filePath(entry));
-    if (::rmdir(nativeName(path).constData()) != 0 && !m_bKept)
-        throwLastError();
+    const int error = FileRemoval::RemoveEmptyFolder(path);
+    if (!m_bKept)
+        throwIfFailed(error);
 }
 
-bool CFileRemover::mayDelete(const QString &path, unsigned mode)
+bool CFileRemover::mayDelete(const QString &path, const FileStatus &status)
 {
-    if (S_ISLNK(mode) || (mode & S_IWUSR))
+    if (status.kind == FileStatus::link || !status.readOnly)
         return true;
     if (!m_bAskIfReadOnly)
-        return clearReadOnly(path, mode);
+        return FileRemoval::ClearReadOnly(path) == 0;
     switch (askToDelete(path)) {
     case IPromptService::IdYes:
-        return clearReadOnly(path, mode);
+        return FileRemoval::ClearReadOnly(path) == 0;
     case IPromptService::IdCancel:
         m_bKept = 1;
         throw CFExeption(0);

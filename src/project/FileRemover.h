@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct FileStatus;
+
 // The remover's failure: a system error code (an errno value here) and the
 // system's text for it. Code 0 means the user cancelled.
 class CFExeption
@@ -31,5 +33,13 @@ public:
 private:
     void removePath(const QString &path);
     void removeFolder(const QString &path);
-    bool mayDelete(const QString &path, unsigned mode);
+    bool mayDelete(const QString &path, const FileStatus &status);
 };
+
+// The system's calls that the remover makes, one file per platform; each
+// returns 0 or the system's error code.
+namespace FileRemoval {
+int RemoveFile(const QString &path); // a file or a link, never what it points to
+int RemoveEmptyFolder(const QString &path);
+int ClearReadOnly(const QString &path);
+} // namespace FileRemoval

@@ -4,16 +4,16 @@
 #include "framework/PromptService.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
+#include "project/FileStatus.h"
 #include "project/SharedFile.h"
 #include "resource.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <system_error>
+#include <QStorageInfo>
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <system_error>
 
 namespace {
 
@@ -43,10 +43,7 @@ bool isWritableDrive(const QString &path)
 // The folder that the path names, or the nearest one above it that exists.
 QString nearestExisting(QString path)
 {
-    struct stat st
-    {
-    };
-    while (::stat(QFile::encodeName(path).constData(), &st) != 0 && path != u"/")
+    while (!FileStatus::Of(path).exists() && path != u"/")
         path = QFileInfo(path).path();
     return path;
 }
@@ -55,12 +52,8 @@ bool isWritableDrive(const QString &path)
 {
     if (!QDir::isAbsolutePath(path))
         return false;
-    struct statvfs vfs
-    {
-    };
-    if (::statvfs(QFile::encodeName(nearestExisting(QDir::cleanPath(path))).constData(), &vfs) != 0)
-        return false;
-    return !(vfs.f_flag & ST_RDONLY);
+    const QStorageInfo volume(nearestExisting(QDir::cleanPath(path)));
+    return volume.isValid() && !volume.isReadOnly();
 }
 #endif
 

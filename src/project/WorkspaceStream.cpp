@@ -16,9 +16,6 @@
 #include <exception>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 Q_LOGGING_CATEGORY(lcWorkspaceStream, "torvane.parameter.stream")
 
 namespace {
@@ -33,15 +30,13 @@ constexpr qint64 kParseAhead = qint64(64) << 10;
     throw CArchiveException(CArchiveException::endOfFile, path);
 }
 
-// Exactly n bytes at the descriptor's position.
-void readFully(int fd, char *out, qint64 n, const QString &path)
+// Exactly n bytes at the file's position.
+void readFully(QFile &file, char *out, qint64 n, const QString &path)
 {
     while (n > 0) {
-        const ssize_t got = ::read(fd, out, size_t(std::min(n, kPiece)));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const qint64 got = file.read(out, std::min(n, kPiece));
         if (got < 0)
-            CFileException::ThrowOsError(errno, path);
+            CFileException::ThrowOsError(EIO, path);
         if (got == 0)
             throwEndOfFile(path); // the file shrank while it was read
         out += got;
@@ -61,7 +56,7 @@ bool isAllZero(const char *data, qint64 n)
 class CWorkspaceStream::Window
 {
 public:
-    Window(int fd, const QString &path, qint64 limit) : m_fd(fd), m_path(path), m_unread(limit) {}
+    Window(QFile &file, const QString &path, qint64 limit) : m_file(file), m_path(path), m_unread(limit) {}
 
     // Runs parse on an archive over the bytes ahead, reading more while it
     // runs out of them and the limit allows; consumes what it read.
@@ -121,7 +116,7 @@ private:
         m_start = 0;
         const qsizetype old = m_bytes.size();
         m_bytes.resize(old + qsizetype(want));
-        readFully(m_fd, m_bytes.data() + old, want, m_path);
+        readFully(m_file, m_bytes.data() + old, want, m_path);
         m_unread -= want;
     }
 
@@ -156,7 +151,7 @@ private:
         for (n -= ahead; n > 0;) {
             const qint64 size = std::min(n, kPiece);
             char *piece = out ? out : scratch();
-            readFully(m_fd, piece, size, m_path);
+            readFully(m_file, piece, size, m_path);
             m_unread -= size;
             inspect(piece, size);
             count(piece, size);
@@ -173,7 +168,7 @@ private:
         return m_pScratch.get();
     }
 
-    int m_fd;
+    QFile &m_file;
     QString m_path;
     qint64 m_unread; // bytes before the limit still in the file
     QByteArray m_bytes;
@@ -189,16 +184,12 @@ CWorkspaceStream::~CWorkspaceStream() = default;
 
 int CWorkspaceStream::Read(IWorkspaceEntrySink &sink)
 {
-    struct stat st
-    {
-    };
-    if (::fstat(m_file.handle(), &st) != 0)
-        CFileException::ThrowOsError(errno, m_path);
-    m_pWindow = std::make_unique<Window>(m_file.handle(), m_path, qint64(st.st_size));
+    const qint64 fileSize = m_file.size();
+    m_pWindow = std::make_unique<Window>(m_file, m_path, fileSize);
     Window &window = *m_pWindow;
     if (const int kind = ReadHeader())
         return kind;
-    const qint64 blockStart = qint64(st.st_size) - window.remaining();
+    const qint64 blockStart = fileSize - window.remaining();
     const qint64 length = window.remaining();
     if (length < kBlockOverhead || length > CParameter::kMaxLength)
         return CWorkspaceFile::errorDamaged;
@@ -288,16 +279,11 @@ int CWorkspaceStream::ReadBody(IWorkspaceEntrySink &sink)
 quint32 CWorkspaceStream::WordAt(qint64 offset) const
 {
     char bytes[4];
-    qint64 done = 0;
-    while (done < 4) {
-        const ssize_t got = ::pread(m_file.handle(), bytes + done, size_t(4 - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            CFileException::ThrowOsError(errno, m_path);
-        if (got == 0)
-            throwEndOfFile(m_path);
-        done += got;
-    }
+    const qint64 reading = m_file.pos();
+    if (!m_file.seek(offset))
+        CFileException::ThrowOsError(EIO, m_path);
+    readFully(m_file, bytes, 4, m_path);
+    if (!m_file.seek(reading))
+        CFileException::ThrowOsError(EIO, m_path);
     return qFromLittleEndian<quint32>(bytes);
 }

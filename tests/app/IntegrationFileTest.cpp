@@ -6,13 +6,13 @@
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
-#include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/LoadedPlugin.h"
 #include "support/QtPrinters.h"
+#include "support/ShellStandIns.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -26,24 +26,6 @@
 #include <memory>
 
 namespace {
-// Records what the explorer's tree was asked to show.
-class TreeLog : public IProjectOperation
-{
-public:
-    int ClearTree() override { return 1; }
-    int RebuildTree(IItem *item) override
-    {
-        rebuilt.append(item);
-        return 1;
-    }
-    int RemoveItem(IItem *) override { return 1; }
-    int AddItem(IItem *, IItem *) override { return 1; }
-    void CompareItems(IItem *, IItem *) override {}
-    int PasteFromClipboard(IItem **) override { return 0; }
-
-    QList<IItem *> rebuilt;
-};
-
 QString element(const char *name, const QString &text)
 {
     const QString tag = QLatin1String(name);
@@ -114,7 +96,7 @@ protected:
 
     QTemporaryDir m_folder;
     CScriptedPromptService m_prompts;
-    TreeLog m_tree;
+    TreeStandIn m_tree;
     IModelCatalog *m_catalog = nullptr;
     std::unique_ptr<CINV_Project> m_project;
     int m_nFiles = 0;

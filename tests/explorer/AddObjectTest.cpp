@@ -4,6 +4,7 @@
 #include "explorer/ExplorerTree.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "pack/ReportGridCtrl.h"
@@ -153,7 +154,7 @@ TEST_F(AddObjectTest, OkGivesTheChosenRowAndTheNameEvenWhenEmptied)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->GetChosenObject(), QStringLiteral("K280 2.0"));
     EXPECT_EQ(dialog->GetChosenCategory(), QStringLiteral("K280 drives"));
-    EXPECT_EQ(dialog->GetChosenHandler(), QStringLiteral("Drive_Offline"));
+    EXPECT_EQ(dialog->GetChosenHandler(), QString::fromUtf16(kDriveObjectHandler));
     EXPECT_EQ(dialog->GetNewName(), QString());
 }
 

@@ -4,13 +4,13 @@
 #include "framework/Profile.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
-#include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 #include "support/LoadedPlugin.h"
 #include "support/PromptFixture.h"
+#include "support/ShellStandIns.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>
@@ -19,20 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the rebuilds that the maker group asks for.
-class CountingTree : public IProjectOperation
-{
-public:
-    int ClearTree() override { return 1; }
-    int RebuildTree(IItem *) override { return ++rebuilds; }
-    int RemoveItem(IItem *) override { return 1; }
-    int AddItem(IItem *, IItem *) override { return 1; }
-    void CompareItems(IItem *, IItem *) override {}
-    int PasteFromClipboard(IItem **) override { return 0; }
-
-    int rebuilds = 0;
-};
 
 class DlgCodeTest : public PromptFixture
 {
@@ -68,7 +54,7 @@ protected:
         return dialog.result() == QDialog::Accepted && !dialog.isVisible();
     }
 
-    CountingTree m_tree;
+    TreeStandIn m_tree;
     CINV_Project m_project{LoadedPlugin::projectLinks()};
     qsizetype m_groupsBefore = 0;
 };
@@ -83,7 +69,7 @@ TEST_F(DlgCodeTest, AWrongCodeClosesSilentlyAndChangesNothing)
         EXPECT_FALSE(services().IsMakerMode()) << qPrintable(code);
     }
     EXPECT_TRUE(m_prompts.shown().isEmpty());
-    EXPECT_EQ(m_tree.rebuilds, 0);
+    EXPECT_EQ(m_tree.count(QStringLiteral("RebuildTree")), 0);
     EXPECT_EQ(driveGroups(), m_groupsBefore);
 }
 
@@ -93,7 +79,7 @@ TEST_F(DlgCodeTest, TheRightCodeShowsTheMakerGroupOnce)
     EXPECT_TRUE(services().IsMakerMode());
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_MAKER_GROUP_SHOWN)});
     EXPECT_EQ(Utils::LoadStringW(IDS_MAKER_GROUP_SHOWN), QStringLiteral("Show MakerGroup"));
-    EXPECT_EQ(m_tree.rebuilds, 1);
+    EXPECT_EQ(m_tree.count(QStringLiteral("RebuildTree")), 1);
     EXPECT_EQ(driveGroups(), m_groupsBefore + 1);
 }
 

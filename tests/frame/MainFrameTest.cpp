@@ -21,6 +21,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "host/ShellMessageEvent.h"
@@ -414,8 +415,9 @@ TEST_F(MainFrameTest, ImportNamesTheProjectAfterItsDriveAndMakesTheDriveCurrent)
     {
         std::unique_ptr<IItem> drive(
             creator->CreateDrive(QStringLiteral("Dumped"), QStringLiteral("K240"), QStringLiteral("1.6")));
-        ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                                   QStringLiteral("JOB:DUMP"), drive.get(), dump, 0));
+        ASSERT_TRUE(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                                   QString::fromUtf16(ObjectRequest::kDump),
+                                                                   drive.get(), dump, 0));
     }
     m_prompts.queuePath(dump);
     m_prompts.queuePath(path(QStringLiteral("Imported"))); // the Save As right after

@@ -1,5 +1,5 @@
 # Fails when a layer includes a header of a layer above it:
-# cmake -DSOURCE_DIR=<src> -P CheckIncludes.cmake
+# cmake -DSOURCE_DIR=<src> [-DPLUGIN_DIR=<plug-in> -DWIDGETS_DIR=<QtWidgets headers>] -P CheckIncludes.cmake
 # Each rule: a folder of src/ and the folders it must not include.
 set(rules
     "framework:pellux|host|project|pack|explorer|frame|compare|options|components|app"
@@ -26,6 +26,26 @@ foreach(rule IN LISTS rules)
         endforeach()
     endforeach()
 endforeach()
+
+# The core plug-in's widget-free folders, when PLUGIN_DIR is given: no
+# views/ header and no header of Qt's widgets, named as <QtWidgets/...> or
+# as one of the class headers in WIDGETS_DIR (<QWidget>, <QDialog>, ...).
+if(PLUGIN_DIR)
+    foreach(folder IN ITEMS model dump link items)
+        file(GLOB_RECURSE sources ${PLUGIN_DIR}/${folder}/*.h ${PLUGIN_DIR}/${folder}/*.cpp)
+        foreach(source IN LISTS sources)
+            file(STRINGS ${source} lines REGEX "^#[ \t]*include[ \t]*[<\"]")
+            foreach(line IN LISTS lines)
+                string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" included "${line}")
+                set(header ${CMAKE_MATCH_1})
+                if(header MATCHES "^(views/|QtWidgets(/|$))" OR (header MATCHES "^Q[A-Za-z]+$" AND EXISTS ${WIDGETS_DIR}/${header}))
+                    file(RELATIVE_PATH shown ${PLUGIN_DIR} ${source})
+                    list(APPEND faults "  ${shown}: ${line}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endif()
 if(faults)
     string(REPLACE ";" "\n" faults "${faults}")
     message(FATAL_ERROR "Includes that point up the layers:\n${faults}")

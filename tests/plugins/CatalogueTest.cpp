@@ -1,6 +1,6 @@
 #include "VelmoraCoreFixture.h"
 
-#include "ModelCatalog.h"
+#include "model/ModelCatalog.h"
 
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"

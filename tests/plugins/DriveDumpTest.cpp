@@ -1,5 +1,5 @@
-#include "DriveDumpReader.h"
 #include "ShellDoubles.h"
+#include "dump/DriveDumpReader.h"
 
 #include "framework/StringTable.h"
 #include "host/IDriveData.h"

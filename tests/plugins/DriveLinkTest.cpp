@@ -7,6 +7,7 @@
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
 
@@ -22,6 +23,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 static_assert(DriveCommands::kConnect == ID_DRIVE_CONNECT && DriveCommands::kDisconnect == ID_DRIVE_DISCONNECT
               && DriveCommands::kRead == ID_DRIVE_READ && DriveCommands::kWrite == ID_DRIVE_WRITE
@@ -375,4 +378,71 @@ TEST_F(DriveLinkTest, TheSimulatorActsAsADriveOfAProjectFile)
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(frequency(drive), 2500);
+}
+
+namespace {
+// Group, code and value, in a form that a failed comparison prints readably.
+using DriveValues = std::map<std::string, std::map<std::string, int>>;
+
+// Every group of the model K280 2.0, the hidden maker group too.
+const QStringList kK280Groups = {
+    QStringLiteral("Basic"),      QStringLiteral("Motor"),        QStringLiteral("Acceleration/Deceleration"),
+    QStringLiteral("Protection"), QStringLiteral("Input/Output"), QStringLiteral("Communication"),
+    QStringLiteral("Maker")};
+
+DriveValues valuesOf(IItem &drive)
+{
+    DriveValues values;
+    for (const QString &group : kK280Groups) {
+        const IPropertyGroup *stored = drive.GetDriveData()->GetPropertyGroup(group);
+        for (const QString &code : stored->GetNames())
+            values[group.toStdString()][code.toStdString()] = stored->GetInt(code, 0);
+    }
+    return values;
+}
+} // namespace
+
+TEST_F(DriveLinkTest, AProjectsDriveAndItsDumpGiveTheSimulatorTheSameValues)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("plant.vmproj"));
+    const QString dump = folder.filePath(QStringLiteral("fan.dump"));
+    DriveValues inProject;
+    {
+        CINV_Project project(ProjectLinks::FromFactory(factory, {}));
+        ASSERT_EQ(project.Create({QStringLiteral("Plant"), file, QStringLiteral("Pump"), QStringLiteral("K240"),
+                                  QStringLiteral("1.6")}),
+                  1);
+        IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K280"),
+                                                           QStringLiteral("2.0"));
+        ASSERT_NE(fan, nullptr);
+        project.GetProjectItem()->AddChild(fan);
+        IDriveData &data = *fan->GetDriveData();
+        data.GetPropertyGroup(kBasic)->SetInt(kFrequency, 2500);
+        data.GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.00"), 2200);
+        // The maker group has no item outside maker mode, but the drive holds its values.
+        data.GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), 1100);
+        ASSERT_EQ(project.Save(), 1);
+        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
+                                                                 QStringLiteral("JOB:DUMP"), fan, dump, 0),
+                  1);
+        inProject = valuesOf(*fan);
+    }
+    const auto readFrom = [this](const QStringList &arguments) {
+        const DriveSimulator sim(arguments);
+        EXPECT_NE(sim.Port(), 0);
+        IItem *reader = makeDrive(QStringLiteral("Reader"), QStringLiteral("K280"), QStringLiteral("2.0"));
+        sim.Aim(dataOf(reader));
+        EXPECT_EQ(dataOf(reader).Connect(1), 1);
+        EXPECT_EQ(dataOf(reader).ReadAll(0), 1);
+        dataOf(reader).Disconnect();
+        return valuesOf(*reader);
+    };
+    const DriveValues fromProject = readFrom(
+        {QStringLiteral("--project"), file, QStringLiteral("--drive"), QStringLiteral("Fan")});
+    const DriveValues fromDump = readFrom({QStringLiteral("--dump"), dump});
+    EXPECT_EQ(fromProject.at("Maker").at("P9.00"), 1100);
+    EXPECT_EQ(fromProject, inProject);
+    EXPECT_EQ(fromDump, inProject);
 }

@@ -1,6 +1,6 @@
 #include "DriveSimulator.h"
-#include "MonitorPlot.h"
 #include "ShellDoubles.h"
+#include "views/MonitorPlot.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"

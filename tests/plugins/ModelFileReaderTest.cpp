@@ -1,5 +1,5 @@
-#include "DriveModel.h"
-#include "ModelFileReader.h"
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

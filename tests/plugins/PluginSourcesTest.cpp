@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,7 +9,8 @@
 #include <gtest/gtest.h>
 
 // The plug-in speaks to the shell through the contract only: its sources
-// include the plug-in's own headers, the contract folders and system
+// include the plug-in's own headers (by their path from the plug-in's
+// folder, as "model/ParameterInfo.h"), the contract folders and system
 // headers, show no message box of their own and read no shell option or
 // shell string.
 namespace {
@@ -16,7 +18,7 @@ const QStringList kContractFolders = {QStringLiteral("host"), QStringLiteral("pe
 
 struct SourceRules
 {
-    QStringList ownFiles;     // file names in the plug-in's folder
+    QStringList ownFiles;     // paths of the files below the plug-in's folder
     QStringList shellFolders; // the folders of src/
 
     // What is wrong with one line, or the empty text.
@@ -36,11 +38,11 @@ QString SourceRules::includeFault(const QString &path, bool quoted) const
         return {};
     if (shellFolders.contains(folder))
         return QStringLiteral("includes a shell folder outside the contract");
-    if (!quoted)
+    if (!quoted || ownFiles.contains(path))
         return {};
     if (slash >= 0)
         return QStringLiteral("includes a folder outside the contract");
-    return ownFiles.contains(path) ? QString() : QStringLiteral("includes a header that is not the plug-in's");
+    return QStringLiteral("includes a header that is not the plug-in's");
 }
 
 QString SourceRules::fault(const QString &line) const
@@ -60,21 +62,34 @@ QString pluginFolder()
     return TestEnvironment::sourceDir() + QStringLiteral("/plugins/velmora-core");
 }
 
+// Paths from the plug-in's folder of its sources (or of every file).
+QStringList pluginFiles(const QStringList &patterns)
+{
+    QStringList paths;
+    const QDir folder(pluginFolder());
+    QDirIterator it(folder.path(), patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(folder.relativeFilePath(it.next()));
+    return paths;
+}
+
 SourceRules rulesOfThisTree()
 {
-    return {QDir(pluginFolder()).entryList(QDir::Files),
+    return {pluginFiles({}),
             QDir(TestEnvironment::sourceDir() + QStringLiteral("/src")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)};
 }
 
 TEST(PluginSourcesTest, TheRulesTellContractIncludesFromShellOnes)
 {
-    const SourceRules rules{{QStringLiteral("DriveItem.h")}, {QStringLiteral("host"), QStringLiteral("project")}};
+    const SourceRules rules{{QStringLiteral("items/DriveItem.h")}, {QStringLiteral("host"), QStringLiteral("project")}};
     const struct
     {
         const char *line;
         bool faulty;
     } cases[] = {
-        {R"(#include "DriveItem.h")", false},
+        {R"(#include "items/DriveItem.h")", false},
+        {R"(#include "DriveItem.h")", true},
+        {R"(#include "items/Missing.h")", true},
         {R"(#include "host/IAppImpl.h")", false},
         {R"(#include "pellux/IItem.h")", false},
         {R"(#include "framework/PromptService.h")", false},
@@ -101,8 +116,7 @@ TEST(PluginSourcesTest, ThePluginIncludesNothingOfTheShellButTheContract)
 {
     const SourceRules rules = rulesOfThisTree();
     ASSERT_TRUE(rules.shellFolders.contains(QStringLiteral("project")));
-    const QStringList sources =
-        QDir(pluginFolder()).entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+    const QStringList sources = pluginFiles({QStringLiteral("*.h"), QStringLiteral("*.cpp")});
     ASSERT_FALSE(sources.isEmpty());
     QStringList faults;
     for (const QString &name : sources) {

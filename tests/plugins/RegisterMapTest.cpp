@@ -1,5 +1,5 @@
-#include "DriveModel.h"
-#include "RegisterMap.h"
+#include "model/DriveModel.h"
+#include "model/RegisterMap.h"
 
 #include <gtest/gtest.h>
 

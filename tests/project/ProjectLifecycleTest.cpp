@@ -7,9 +7,9 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IItemCreator.h"
 #include "host/IObserverEvent.h"
-#include "host/IProjectOperation.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
@@ -25,6 +25,7 @@
 #include "support/PrivateTempFolder.h"
 #include "support/PromptFixture.h"
 #include "support/QtPrinters.h"
+#include "support/ShellStandIns.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -39,8 +40,8 @@
 #include <unistd.h>
 
 namespace {
-// Stands in for the dialogs and the explorer tree.
-class FakeUI : public IProjectUI, public IProjectOperation
+// Stands in for the dialogs.
+class FakeUI : public IProjectUI
 {
 public:
     int RunNewProject(IModelCatalog *, ProjectCreateInfo &info) override
@@ -56,19 +57,11 @@ public:
     void RunCompare(CINV_Project *) override {}
     void CloseAllDocuments() override { ++documentsClosed; }
 
-    int ClearTree() override { return ++treeCleared; }
-    int RebuildTree(IItem *) override { return 1; }
-    int RemoveItem(IItem *) override { return 1; }
-    int AddItem(IItem *, IItem *) override { return 1; }
-    void CompareItems(IItem *, IItem *) override {}
-    int PasteFromClipboard(IItem **) override { return 0; }
-
     ProjectCreateInfo newProject;
     int newProjectAnswer = 0;
     QList<int> pluginPages; // per run of the options
     int optionsAnswer = 0;
     int documentsClosed = 0;
-    int treeCleared = 0;
 };
 
 class EventLog : public ISubjectEvent
@@ -95,7 +88,7 @@ protected:
         PromptFixture::SetUp();
         ASSERT_NE(project.GetItemCreator(), nullptr) << "the core plug-in did not load";
         project.attach(static_cast<IProjectUI *>(&ui));
-        project.attach(static_cast<IProjectOperation *>(&ui));
+        project.attach(static_cast<IProjectOperation *>(&tree));
         services().RegisterObserver(QStringLiteral("test-log"), &events);
     }
     void TearDown() override
@@ -142,6 +135,7 @@ protected:
     }
 
     FakeUI ui;
+    TreeStandIn tree;
     EventLog events;
     CINV_Project project{links()};
 };
@@ -169,7 +163,7 @@ TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDelete
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
     EXPECT_EQ(project.HasProject(), 0);
     EXPECT_EQ(ui.documentsClosed, 1);
-    EXPECT_EQ(ui.treeCleared, 1);
+    EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 1);
 }
 
 TEST_F(ProjectLifecycleTest, UnknownModelFailsWithTheMessage)
@@ -412,7 +406,7 @@ TEST_F(ProjectLifecycleTest, CloseWithYesWhoseSaveIsCancelledKeepsTheProjectOpen
     m_prompts.queueAnswer(IPromptService::IdYes); // the save dialog is then cancelled
     EXPECT_EQ(project.Close(), 0);
     EXPECT_EQ(project.HasProject(), 1);
-    EXPECT_EQ(ui.treeCleared, 0);
+    EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }
 
 TEST_F(ProjectLifecycleTest, CancelKeepsEverything)
@@ -457,16 +451,16 @@ TEST_F(ProjectLifecycleTest, NewProjectKeepsTheOpenProjectUntilTheNewOneCanRepla
     EXPECT_EQ(project.NewProject(), 0);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QStringLiteral("Failed to create project!!")});
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
-    EXPECT_EQ(ui.treeCleared, 0);
+    EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }
 TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
 {
     // A dump written by the plug-in from a drive of a project.
     project.Create(info(QString()));
     const QString dump = path(QStringLiteral("pump.dmp"));
-    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                             QStringLiteral("JOB:DUMP"), project.GetCurrentDrive(),
-                                                             dump, 0),
+    ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                             QString::fromUtf16(ObjectRequest::kDump),
+                                                             project.GetCurrentDrive(), dump, 0),
               1);
     m_prompts.queueAnswer(IPromptService::IdNo); // close the created project without saving
     m_prompts.queuePath(dump);
@@ -499,7 +493,7 @@ TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)
     EXPECT_EQ(m_prompts.messageTexts(),
               QStringList{QStringLiteral("Failed to create project!!\n\nthe file is not a drive dump file")});
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
-    EXPECT_EQ(ui.treeCleared, 0);
+    EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }
 
 // Scratch files live in a private folder, so a project may bear the names

@@ -115,7 +115,8 @@ protected:
 };
 } // namespace
 
-// Every system call of a save fails once, in its own save: up to the rename
+// The new file is synced between its last write and the rename. Every
+// system call of a save fails once, in its own save: up to the rename
 // the old file stays byte for byte, and the failure comes back with the
 // error of the call; no failure leaves a temporary behind, and a save that
 // reports success has written the whole new file.
@@ -129,6 +130,11 @@ TEST_F(SaveFaultTest, EveryFailurePointKeepsTheOldFileOrWritesTheNewOneWhole)
     const qsizetype renameAt = clean.calls.indexOf(QStringLiteral("rename")) + 1;
     ASSERT_GT(renameAt, 0) << clean.calls.join(u' ').toStdString();
     ASSERT_GE(clean.calls.size(), 5) << "create, write, sync, rename and sync the folder";
+    // Without the file's own sync a power loss after the rename can leave an empty file.
+    const qsizetype lastWrite = clean.calls.lastIndexOf(QStringLiteral("write"));
+    const qsizetype fileSync = clean.calls.indexOf(QStringLiteral("fsync"), lastWrite);
+    EXPECT_TRUE(lastWrite >= 0 && fileSync > lastWrite && fileSync < renameAt - 1)
+        << clean.calls.join(u' ').toStdString();
     RecordProperty("failure_points", int(clean.calls.size()));
 
     for (int point = 1; point <= clean.calls.size(); ++point) {

@@ -96,22 +96,25 @@ TEST_F(MigrateCommandTest, ADriveOfAVersionThatIsNotInstalledMovesWithoutAQuesti
     EXPECT_FALSE(result.errText().contains(QStringLiteral("Move it to version"))) << qPrintable(result.errText());
 }
 
-TEST_F(MigrateCommandTest, AMissingDriveOrVersionFailsAndWritesNothing)
+TEST_F(MigrateCommandTest, AMissingDriveOrVersionOrAnOutThatCannotBeWrittenFailsAndPrintsNoSteps)
 {
     const QString file = write(QStringLiteral("plant.vmproj"));
-    const QString out = path(QStringLiteral("out.vmproj"));
     const struct
     {
         const char *drive;
         const char *version;
+        const char *out;
         const char *message;
-    } cases[] = {{"Fan", "1.5", "no drive named 'Fan'"}, {"Pump", "9.9", "no version '9.9'"}};
+    } cases[] = {{"Fan", "1.5", "out.vmproj", "no drive named 'Fan'"},
+                 {"Pump", "9.9", "out.vmproj", "no version '9.9'"},
+                 {"Pump", "1.5", "missing/out.vmproj", "could not be written"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
+        const QString out = path(QString::fromUtf8(c.out));
         const CliResult result = migrate(file, out, QString::fromUtf8(c.drive), QString::fromUtf8(c.version));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.errText().contains(QString::fromUtf8(c.message))) << qPrintable(result.errText());
-        EXPECT_TRUE(result.outText().isEmpty());
+        EXPECT_TRUE(result.outText().isEmpty()) << qPrintable(result.outText());
         EXPECT_FALSE(QFile::exists(out));
     }
 }

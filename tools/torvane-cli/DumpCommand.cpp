@@ -1,6 +1,7 @@
 #include "tools/torvane-cli/CliCommand.h"
 #include "tools/torvane-cli/CorePlugin.h"
 
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -21,8 +22,9 @@ int writeDump(IItemCreator &creator, const QStringList &args, const QString &out
                    << args[1] << ": the model is not installed or the name is not valid." << Qt::endl;
         return Cli::kFailure;
     }
-    if (!CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
-                                                        drive.get(), out, 0)) {
+    if (!CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                        QString::fromUtf16(ObjectRequest::kDump), drive.get(), out,
+                                                        0)) {
         Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
         return Cli::kFailure;
     }

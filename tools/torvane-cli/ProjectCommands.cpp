@@ -5,6 +5,8 @@
 #include "host/IAppFactory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItemVisitor.h"
+#include "project/FileRemover.h"
+#include "project/FileStatus.h"
 #include "project/INV_Project.h"
 #include "tools/torvane-cli/CorePlugin.h"
 
@@ -14,14 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -93,40 +89,29 @@ bool readOptions(const QStringList &args, const QStringList &keys, QStringList &
 class ReservedOutput
 {
 public:
-    explicit ReservedOutput(const QString &path) : m_name(QFile::encodeName(path))
+    explicit ReservedOutput(const QString &path) : m_file(path)
     {
-        m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        m_error = m_fd < 0 ? errno : 0;
-    }
-    ~ReservedOutput()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        // A new file only: a link, even a dangling one, is refused too.
+        m_made = m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
     ReservedOutput(const ReservedOutput &) = delete;
     ReservedOutput &operator=(const ReservedOutput &) = delete;
 
-    // 0, or the errno value of the failed create.
-    int error() const { return m_error; }
+    bool made() const { return m_made; }
+    bool existed() const { return FileStatus::OfLink(m_file.fileName()).exists(); }
+    QString errorString() const { return m_file.errorString(); }
 
     // After a failed run: removes OUT while it is still the empty file made here.
-    void removeIfUnused() const
+    void removeIfUnused()
     {
-        struct stat made
-        {
-        };
-        struct stat named
-        {
-        };
-        if (::fstat(m_fd, &made) == 0 && ::lstat(m_name.constData(), &named) == 0 && made.st_dev == named.st_dev
-            && made.st_ino == named.st_ino && named.st_size == 0)
-            ::unlink(m_name.constData());
+        const FileStatus named = FileStatus::OfLink(m_file.fileName());
+        if (named.sameFileAs(FileStatus::Of(m_file)) && named.size == 0)
+            FileRemoval::RemoveFile(m_file.fileName());
     }
 
 private:
-    QByteArray m_name;
-    int m_fd = -1;
-    int m_error = 0;
+    QFile m_file;
+    bool m_made = false;
 };
 
 int runNew(const QStringList &args)
@@ -140,14 +125,13 @@ int runNew(const QStringList &args)
         || values.contains(QString()))
         return Cli::usageError(kNewCommand);
     const QString out = QFileInfo(args.first()).absoluteFilePath();
-    const ReservedOutput reserved(out);
-    if (reserved.error() != 0) {
+    ReservedOutput reserved(out);
+    if (!reserved.made()) {
         // An existing file would be silently replaced by the project.
-        if (reserved.error() == EEXIST)
+        if (reserved.existed())
             Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
         else
-            Cli::err() << "torvane-cli: cannot create " << out << ": "
-                       << QString::fromStdString(std::system_category().message(reserved.error())) << Qt::endl;
+            Cli::err() << "torvane-cli: cannot create " << out << ": " << reserved.errorString() << Qt::endl;
         return Cli::kFailure;
     }
     const ProjectCreateInfo info{values[0], out, values[1], values[2], values[3]};

@@ -2,41 +2,45 @@
 
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
+#include "framework/StringTable.h"
 #include "host/ApplicationManager.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "pellux/IItem.h"
+#include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-const IItem *findDrive(const IItem &project, const QString &name)
+IItem *findDrive(const IItem &project, const QString &name)
 {
-    for (const IItem *drive : project.GetChildren()) {
+    for (IItem *drive : project.GetChildren()) {
         if (drive->GetDriveData() && (name.isEmpty() || drive->GetName() == name))
             return drive;
     }
     return nullptr;
 }
 
-DriveDumpContent contentOf(const IItem &drive)
+// Through the plug-in's own drive backup, so that every group it holds comes along.
+std::optional<DriveDumpContent> contentOf(IItem &drive, QString &error)
 {
-    IDriveData *data = drive.GetDriveData();
-    const IModelDescription *model = data->GetModelInfo();
-    DriveDumpContent content;
-    content.model = model->GetModel();
-    content.version = model->GetVersion();
-    content.name = drive.GetName();
-    for (const IItem *group : drive.GetChildren()) {
-        const IPropertyGroup *values = data->GetPropertyGroup(group->GetName());
-        DriveDumpContent::Group entry{group->GetName(), {}};
-        for (const QString &code : values->GetNames())
-            entry.values.append({code, values->GetInt(code, 0)});
-        content.groups.append(entry);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("drive.dump"));
+    if (!folder.isValid()
+        || !CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
+                                                           &drive, path, 0)) {
+        error = QStringLiteral("the drive %1 could not be written as a dump").arg(drive.GetName());
+        return std::nullopt;
     }
+    CDriveDumpReader reader(DumpTexts());
+    std::optional<DriveDumpContent> content = reader.Read(path);
+    error = reader.GetError();
     return content;
 }
 
@@ -56,15 +60,21 @@ std::optional<DriveDumpContent> readDrive(CApplicationManager &plugins, const QS
     }
     Prompt::install(nullptr);
     const IItem *item = opened ? project->GetProjectItem() : nullptr;
-    const IItem *drive = item ? findDrive(*item, name) : nullptr;
+    IItem *drive = item ? findDrive(*item, name) : nullptr;
     if (!drive || !drive->GetDriveData()->GetModelInfo()) {
         error = prompts.messageTexts().join(u' ') + u' ' + error
                 + QStringLiteral("%1 holds no drive %2 of a known model").arg(path, name);
         return std::nullopt;
     }
-    return contentOf(*drive);
+    return contentOf(*drive, error);
 }
 } // namespace
+
+CDriveDumpReader::TextSource DumpTexts()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-strings/en"));
+    return [table = Utils::ReadStringTable(folder)](PluginStringId id) { return table.value(id); };
+}
 
 std::optional<DriveDumpContent> ReadProjectDrive(const QString &path, const QString &name, QString &error)
 {

@@ -1,8 +1,8 @@
 #include "SimDrive.h"
 
-#include "DriveDumpContent.h"
-#include "DriveModel.h"
-#include "RegisterMap.h"
+#include "dump/DriveDumpContent.h"
+#include "model/DriveModel.h"
+#include "model/RegisterMap.h"
 
 #include <QModbusDeviceIdentification>
 #include <QtEndian>

@@ -1,14 +1,12 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP or RTU,
 // for trying the program and for the tests of the drive link.
-#include "DriveDumpReader.h"
-#include "DriveModel.h"
-#include "ModelCatalog.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimResponder.h"
 #include "SimRtuServer.h"
 #include "SimTcpServer.h"
-#include "framework/StringTable.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,14 +22,6 @@ int failWith(const QString &text)
 {
     std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
     return 1;
-}
-
-// The reasons a dump is refused come from the plug-in's English table
-// beside the program.
-CDriveDumpReader::TextSource dumpTexts()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-strings/en"));
-    return [table = Utils::ReadStringTable(folder)](PluginStringId id) { return table.value(id); };
 }
 
 QSet<int> replyNumbers(const QString &list, bool &ok)
@@ -105,8 +95,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataBits = option("data-bits", "Data bits of --rtu: 7 or 8.", "bits", "8");
     const QCommandLineOption parity = option("parity", "Parity of --rtu: none, even or odd.", "parity", "even");
     const QCommandLineOption stopBits = option("stop-bits", "Stop bits of --rtu: 1 or 2.", "bits", "1");
-    parser.addOptions({model, version, host,  port, dump, project, drive, models,   reference, load,
-                       delay, drop,    trace, unit, idle, rtu,     baud,  dataBits, parity,    stopBits});
+    parser.addOptions({model, version, host, port, dump, project, drive, models, reference, load, delay, drop, trace});
+    parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -116,7 +106,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(project))
         values = ReadProjectDrive(parser.value(project), parser.value(drive), error);
     else if (parser.isSet(dump)) {
-        CDriveDumpReader reader(dumpTexts());
+        CDriveDumpReader reader(DumpTexts());
         values = reader.Read(parser.value(dump));
         error = reader.GetError();
     }

@@ -1,6 +1,0 @@
-#include "LocalText.h"
-
-QString LocalText::text(bool korean) const
-{
-    return korean && !ko.isEmpty() ? ko : en;
-}

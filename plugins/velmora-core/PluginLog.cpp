@@ -1,3 +1,0 @@
-#include "PluginLog.h"
-
-Q_LOGGING_CATEGORY(lcVelmora, "torvane.velmora")

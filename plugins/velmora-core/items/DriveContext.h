@@ -1,0 +1,32 @@
+#pragma once
+
+#include "items/CurrentDrive.h"
+#include "model/PluginText.h"
+
+#include "host/IAppImpl.h"
+
+class CModelCatalog;
+class IDriveViews;
+
+// What the plug-in's items need of the plug-in: owned by the factory, which
+// outlives every item it made.
+struct DriveContext final : IPluginText
+{
+    const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
+    IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
+    QString stringFolder;                    // the plug-in's string tables, beside the library
+    CCurrentDrive currentDrive;
+    int lastZoom = 100;            // percent; a new parameter view starts at it
+    bool changedOnly = false;      // a new parameter view starts with this filter
+    IDriveViews *pViews = nullptr; // not owned: the factory's, set before any item is made
+
+    bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
+    // The plug-in's own text in the interface language; empty before the
+    // host services are known.
+    QString Text(PluginStringId id) const override;
+    // Model data in the interface language.
+    QString Text(const LocalText &text) const override;
+    // A message box through the host's prompt service, under the plug-in's
+    // title; without the host services it is only logged.
+    void ShowMessage(const QString &text, IPromptService::Icon icon) const;
+};

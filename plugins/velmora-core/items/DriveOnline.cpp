@@ -1,0 +1,273 @@
+// The drive data's work over the link: connecting, identifying the drive,
+// reading every value and writing the project's values back. The transfer
+// does the work; this side asks the user and tells what came of it.
+#include "items/DriveData.h"
+
+#include "items/CommObject.h"
+#include "items/DriveContext.h"
+#include "items/IDriveViews.h"
+#include "items/LinkBusy.h"
+#include "link/ConnectionSettings.h"
+#include "link/DriveLink.h"
+#include "link/DriveTransfer.h"
+#include "model/DriveModel.h"
+#include "model/PluginLog.h"
+#include "model/PropertyGroup.h"
+
+#include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
+
+namespace {
+// Lines of the write confirmation beyond which the rest is counted only.
+constexpr int kMaxListedChanges = 30;
+
+QString endpoint(const ConnectionSettings &settings)
+{
+    if (settings.transport == ConnectionSettings::Rtu)
+        return settings.SerialPortName();
+    return settings.HostText() + u':' + QString::number(settings.port);
+}
+
+QString listed(const DriveContext &context, const QStringList &lines)
+{
+    QStringList shown = lines.mid(0, kMaxListedChanges);
+    if (lines.size() > kMaxListedChanges)
+        shown.append(context.Text(IDS_VELMORA_LINK_MORE_LINES).arg(lines.size() - kMaxListedChanges));
+    return shown.join(u'\n');
+}
+} // namespace
+
+ConnectionSettings CDriveData::GetConnectionSettings() const
+{
+    return ConnectionSettings::FromGroup(FindGroup(ConnectionSettings::kGroupName),
+                                         ConnectionSettings::Defaults(CAppOptions::GetInstance()));
+}
+
+QString CDriveData::driveName() const
+{
+    return m_pOwner ? m_pOwner->GetName() : QString();
+}
+
+QString CDriveData::faultText(const CDriveLink &link) const
+{
+    return faultText(link.GetFault(), link.GetError());
+}
+
+QString CDriveData::faultText(CDriveLink::Fault fault, const QString &error) const
+{
+    static constexpr PluginStringId kTexts[] = {
+        IDS_VELMORA_LINK_FAULT_PROTOCOL,  IDS_VELMORA_LINK_FAULT_REFUSED,   IDS_VELMORA_LINK_FAULT_TIMEOUT,
+        IDS_VELMORA_LINK_FAULT_EXCEPTION, IDS_VELMORA_LINK_FAULT_CANCELLED, IDS_VELMORA_LINK_FAULT_PROTOCOL,
+    };
+    qCInfo(lcVelmora).noquote() << "drive link of" << driveName() << ":" << error;
+    return m_context.Text(kTexts[int(fault)]);
+}
+
+int CDriveData::Connect(int)
+{
+    if (!GetModel()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_UNKNOWN_MODEL).arg(driveName()), IPromptService::Warning);
+        return 0;
+    }
+    const ConnectionSettings settings = GetConnectionSettings();
+    if (!m_comm.Open(settings)) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_CONNECT_FAILED)
+                                  .arg(driveName(), endpoint(settings), faultText(*m_comm.GetLink())),
+                              IPromptService::Warning);
+        m_comm.Close();
+        return 0;
+    }
+    if (!checkIdentity(*m_comm.GetLink(), settings)) {
+        m_comm.Close();
+        return 0;
+    }
+    return 1;
+}
+
+// A drive of another model or version would take the values to the wrong registers.
+bool CDriveData::checkIdentity(CDriveLink &link, const ConnectionSettings &settings)
+{
+    std::optional<DriveIdentity> identity;
+    {
+        const CLinkBusy busy(m_context, link, 0);
+        identity = CDriveTransfer::ReadIdentity(link);
+    }
+    if (!identity) {
+        m_context.ShowMessage(
+            m_context.Text(IDS_VELMORA_LINK_CONNECT_FAILED).arg(driveName(), endpoint(settings), faultText(link)),
+            IPromptService::Warning);
+        return false;
+    }
+    if (identity->model == GetModelName() && identity->version == GetVersionName())
+        return true;
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_OTHER_DRIVE)
+                              .arg(endpoint(settings), identity->model, identity->version, driveName(), GetModelName(),
+                                   GetVersionName()),
+                          IPromptService::Warning);
+    return false;
+}
+
+int CDriveData::DetectDrive(QString &model, QString &version)
+{
+    const ConnectionSettings settings = GetConnectionSettings();
+    std::unique_ptr<CDriveLink> own;
+    CDriveLink *link = m_comm.GetState() == 1 ? m_comm.GetLink() : nullptr;
+    if (!link) {
+        own = std::make_unique<CDriveLink>(settings);
+        link = own.get();
+    }
+    std::optional<DriveIdentity> identity;
+    {
+        const CLinkBusy busy(m_context, *link, 0);
+        identity = link->Open() ? CDriveTransfer::ReadIdentity(*link) : std::nullopt;
+    }
+    if (!identity) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_DETECT_FAILED).arg(endpoint(settings), faultText(*link)),
+                              IPromptService::Warning);
+        return 0;
+    }
+    model = identity->model;
+    version = identity->version;
+    return model.isEmpty() ? 0 : 1;
+}
+
+// Nonzero when there was a connection to close.
+int CDriveData::Disconnect()
+{
+    const int wasOnline = m_comm.GetState();
+    m_comm.Close();
+    return wasOnline;
+}
+
+CDriveLink *CDriveData::onlineLink() const
+{
+    if (m_comm.GetState() == 1 && GetModel())
+        return m_comm.GetLink();
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_NOT_ONLINE).arg(driveName()), IPromptService::Warning);
+    return nullptr;
+}
+
+std::optional<std::vector<LinkValue>> CDriveData::readValues(CDriveLink &link) const
+{
+    const CDriveTransfer transfer(link, *GetModel());
+    CLinkBusy busy(m_context, link, transfer.ReadSteps());
+    return transfer.ReadAll([&busy](int done) { busy.SetPosition(done); });
+}
+
+// The project keeps its values unless every block arrived.
+int CDriveData::ReadAll(int)
+{
+    CDriveLink *link = onlineLink();
+    if (!link)
+        return 0;
+    const auto values = readValues(*link);
+    if (!values) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
+                              IPromptService::Warning);
+        return 0;
+    }
+    for (const LinkValue &value : *values)
+        Group(value.group)->SetInt(value.parameter->code, value.value);
+    valuesChanged();
+    return 1;
+}
+
+void CDriveData::valuesChanged() const
+{
+    if (!m_pOwner)
+        return;
+    for (IItem *child : m_pOwner->GetChildren())
+        m_context.pViews->ValuesChanged(child);
+    m_comm.ValuesChanged();
+    if (m_context.pAppImpl && m_context.pAppImpl->GetProjectItem() == m_pOwner->GetParent())
+        m_context.pAppImpl->SetProjectModified();
+}
+
+int CDriveData::copyDriveValuesTo(IDriveData &other) const
+{
+    CDriveLink *link = onlineLink();
+    const auto values = link ? readValues(*link) : std::nullopt;
+    if (!values) {
+        if (link)
+            m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
+                                  IPromptService::Warning);
+        return 0;
+    }
+    for (const LinkValue &value : *values)
+        other.GetPropertyGroup(value.group)->SetInt(value.parameter->code, value.value);
+    return 1;
+}
+
+// The project's values that the drive holds otherwise, with a line each for the user.
+std::vector<LinkValue> CDriveData::changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const
+{
+    std::vector<LinkValue> changes;
+    for (const LinkValue &value : onDrive) {
+        const CPropertyGroup *values = FindGroup(value.group);
+        const ParameterInfo &parameter = *value.parameter;
+        if (!values || !values->Contains(parameter.code) || values->GetInt(parameter.code, 0) == value.value)
+            continue;
+        changes.push_back({value.group, &parameter, values->GetInt(parameter.code, 0)});
+        lines.append(m_context.Text(IDS_VELMORA_LINK_WRITE_LINE)
+                         .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(value.value),
+                              parameter.Format(changes.back().value)));
+    }
+    return changes;
+}
+
+bool CDriveData::confirmWrite(qsizetype count, const QStringList &lines) const
+{
+    const QString question = m_context.Text(IDS_VELMORA_LINK_WRITE_CONFIRM)
+                                 .arg(QString::number(count), driveName(), listed(m_context, lines));
+    return m_context.pAppImpl
+           && m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
+                                                                IPromptService::YesNo, IPromptService::Question)
+                  == IPromptService::IdYes;
+}
+
+int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const
+{
+    LinkWriteResult result;
+    {
+        CLinkBusy busy(m_context, link, int(changes.size()));
+        result = CDriveTransfer(link, *GetModel()).Write(changes, [&busy](int done) { busy.SetPosition(done); });
+    }
+    QStringList refused;
+    for (const LinkRefusal &refusal : result.refused) {
+        const ParameterInfo &parameter = *refusal.value.parameter;
+        refused.append(parameter.code + u' ' + m_context.Text(parameter.name) + u": "
+                       + parameter.Format(refusal.value.value) + u" (" + faultText(refusal.fault, refusal.error)
+                       + u')');
+    }
+    if (refused.isEmpty())
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_DONE).arg(driveName()).arg(result.written),
+                              IPromptService::Information);
+    else
+        m_context.ShowMessage(
+            m_context.Text(IDS_VELMORA_LINK_WRITE_REFUSED).arg(driveName(), listed(m_context, refused)),
+            IPromptService::Warning);
+    return result.written;
+}
+
+int CDriveData::WriteChanges()
+{
+    CDriveLink *link = onlineLink();
+    if (!link)
+        return -1;
+    const auto onDrive = readValues(*link);
+    if (!onDrive) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
+                              IPromptService::Warning);
+        return -1;
+    }
+    QStringList lines;
+    const std::vector<LinkValue> changes = changesFrom(*onDrive, lines);
+    if (changes.empty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_NOTHING_TO_WRITE).arg(driveName()),
+                              IPromptService::Information);
+        return 0;
+    }
+    if (!confirmWrite(qsizetype(changes.size()), lines))
+        return -1;
+    return writeAll(*link, changes);
+}

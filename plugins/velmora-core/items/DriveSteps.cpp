@@ -1,0 +1,176 @@
+#include "items/DriveSteps.h"
+
+#include "items/DriveContext.h"
+#include "items/IDriveViews.h"
+#include "items/ParameterGroupItem.h"
+#include "model/PluginLog.h"
+
+#include "host/IProjectOperation.h"
+#include "host/IUndoHistory.h"
+#include "pellux/IItem.h"
+#include "pellux/IItemVisitor.h"
+#include "pellux/XMLSerializer.h"
+
+#include <memory>
+
+namespace {
+// The serialization calls around a store or a load, on every item of a subtree.
+class CSerializeNotice : public IItemVisitor
+{
+public:
+    enum class When { Before, After };
+    CSerializeNotice(When when, int mode) : m_when(when), m_nMode(mode) {}
+
+    void Visit(IItem *item) override
+    {
+        if (m_when == When::Before)
+            item->BeforeSerialize(m_nMode);
+        else
+            item->AfterSerialize(m_nMode);
+    }
+    void Leave(IItem *) override {}
+
+private:
+    When m_when;
+    int m_nMode; // 0: storing, 1: loading
+};
+
+bool holds(const IItem *ancestor, const IItem *item)
+{
+    for (; item; item = item->GetParent()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+IItem *topOf(IItem &item)
+{
+    IItem *top = &item;
+    while (top->GetParent())
+        top = top->GetParent();
+    return top;
+}
+
+QByteArray snapshotOf(IItem &drive)
+{
+    CSerializeNotice before(CSerializeNotice::When::Before, 0);
+    drive.Accept(before);
+    QByteArray bytes;
+    if (!CXMLSerializer::Store(bytes, &drive))
+        qCWarning(lcVelmora) << "the drive" << drive.GetName() << "could not be kept for its step";
+    CSerializeNotice after(CSerializeNotice::When::After, 0);
+    drive.Accept(after);
+    return bytes;
+}
+
+IProjectOperation *treeOf(const DriveContext &context)
+{
+    return context.pAppImpl ? context.pAppImpl->GetProjectOperation() : nullptr;
+}
+
+void markChanged(const DriveContext &context)
+{
+    if (context.pAppImpl)
+        context.pAppImpl->SetProjectModified();
+}
+
+// The children from the index on make room for the item.
+void insertAt(IItem &parent, qsizetype index, IItem *item)
+{
+    const QList<IItem *> later = parent.GetChildren().mid(index);
+    for (IItem *child : later)
+        parent.TakeChild(child);
+    parent.AddChild(item);
+    for (IItem *child : later)
+        parent.AddChild(child);
+}
+} // namespace
+
+void DriveSteps::Apply(DriveContext &context, const IItem &item, QUndoCommand *step)
+{
+    std::unique_ptr<QUndoCommand> owned(step);
+    IUndoHistory *history = context.pAppImpl ? context.pAppImpl->GetUndoHistory() : nullptr;
+    // A change made while a step is replayed belongs to that step.
+    if (history && !history->IsReplaying() && holds(context.pAppImpl->GetProjectItem(), &item)) {
+        history->Push(owned.release());
+        return;
+    }
+    owned->redo();
+}
+
+CItemPlace::CItemPlace(IItem &item) : m_pTop(topOf(item))
+{
+    m_path = ItemPath::Of(m_pTop, &item).value_or(ItemPath::Argument{});
+}
+
+IItem *CItemPlace::Find() const
+{
+    return ItemPath::Find(m_pTop, m_path.text, m_path.number);
+}
+
+CValueEditStep::CValueEditStep(DriveContext &context, CParameterGroupItem &group, const QString &code, int from, int to,
+                               const QString &text)
+    : QUndoCommand(text), m_context(context), m_group(group), m_strCode(code), m_nFrom(from), m_nTo(to)
+{
+}
+
+void CValueEditStep::setValue(int value)
+{
+    auto *group = dynamic_cast<CParameterGroupItem *>(m_group.Find());
+    if (!group || !group->SetValue(m_strCode, value)) {
+        setObsolete(true);
+        return;
+    }
+    if (!m_bShownByView)
+        m_context.pViews->ValuesChanged(group);
+    m_bShownByView = false;
+    markChanged(m_context);
+    group->NotifyChanged();
+}
+
+CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text)
+    : QUndoCommand(text), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
+{
+}
+
+void CDrivePlacement::put()
+{
+    IItem *parent = m_parent.Find();
+    IItem *drive = nullptr;
+    if (!parent || m_snapshot.isEmpty() || !CXMLSerializer::Load(m_snapshot, drive) || !drive) {
+        setObsolete(true);
+        return;
+    }
+    CSerializeNotice loaded(CSerializeNotice::When::After, 1);
+    drive->Accept(loaded);
+    insertAt(*parent, m_nIndex, drive);
+    if (IProjectOperation *tree = treeOf(m_context))
+        tree->AddItem(parent, drive);
+    markChanged(m_context);
+}
+
+void CDrivePlacement::takeAway()
+{
+    IItem *parent = m_parent.Find();
+    IItem *drive = parent ? parent->GetChildren().value(m_nIndex) : nullptr;
+    if (!drive) {
+        setObsolete(true);
+        return;
+    }
+    // The shell forgets the item before it goes.
+    if (IProjectOperation *tree = treeOf(m_context))
+        tree->RemoveItem(drive);
+    delete parent->TakeChild(drive);
+    markChanged(m_context);
+}
+
+CDriveRemoval::CDriveRemoval(DriveContext &context, IItem &drive, const QString &text)
+    : CDrivePlacement(context, *drive.GetParent(), int(drive.GetParent()->GetChildren().indexOf(&drive)), drive, text)
+{
+}
+
+CDriveInsertion::CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, const QString &text)
+    : CDrivePlacement(context, parent, int(parent.GetChildren().size()), drive, text)
+{
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class CDriveData;
+class IItem;
+
+// What the items ask of the plug-in's windows, so that no item includes a
+// dialog or a view: the views implement it, and the factory hands it over.
+class IDriveViews
+{
+public:
+    virtual ~IDriveViews() = default;
+
+    // The item's values changed elsewhere: an open view shows them again.
+    virtual void ValuesChanged(const IItem *item) = 0;
+    // The item is being deleted: its view closes at once.
+    virtual void ItemGone(const IItem *item) = 0;
+    // The values of both items side by side, each copied to the other.
+    virtual void ShowCompareDetails(IItem &left, const IItem &right) = 0;
+    // The drive's connection settings, edited by the user.
+    virtual void EditConnection(CDriveData &drive) = 0;
+};

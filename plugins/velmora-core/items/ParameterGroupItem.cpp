@@ -1,0 +1,90 @@
+#include "items/ParameterGroupItem.h"
+
+#include "items/CommObject.h"
+#include "items/DriveContext.h"
+#include "items/DriveData.h"
+#include "items/IDriveViews.h"
+#include "items/ItemTypes.h"
+#include "model/DriveModel.h"
+#include "model/ValueComparison.h"
+
+#include "host/ICommNotifyClient.h"
+
+CParameterGroupItem::CParameterGroupItem(DriveContext &context, const QString &name)
+    : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name), m_context(context)
+{
+}
+
+CParameterGroupItem::~CParameterGroupItem()
+{
+    m_context.pViews->ItemGone(this);
+}
+
+QString CParameterGroupItem::GetLabel() const
+{
+    const ParameterGroupInfo *info = GetInfo();
+    return info ? m_context.Text(info->name) : GetName();
+}
+
+int CParameterGroupItem::IsEqual(const IItem *other) const
+{
+    const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
+    return group && ValueComparison::SameGroups(GetValues(), group->GetValues()) ? 1 : 0;
+}
+
+void CParameterGroupItem::CompareDetails(const IItem *other)
+{
+    if (other)
+        m_context.pViews->ShowCompareDetails(*this, *other);
+}
+
+QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *other) const
+{
+    const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
+    return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr,
+                                          GetInfo());
+}
+
+QList<ParameterValue> CParameterGroupItem::GetParameterValues() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive ? ValueComparison::ListGroupValues(m_context, *drive, GetName()) : QList<ParameterValue>();
+}
+
+const CDriveData *CParameterGroupItem::GetDrive() const
+{
+    const IItem *parent = GetParent();
+    return parent ? dynamic_cast<const CDriveData *>(parent->GetDriveData()) : nullptr;
+}
+
+const CPropertyGroup *CParameterGroupItem::GetValues() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive ? drive->FindGroup(GetName()) : nullptr;
+}
+
+const ParameterGroupInfo *CParameterGroupItem::GetInfo() const
+{
+    const CDriveData *drive = GetDrive();
+    return drive && drive->GetModel() ? drive->GetModel()->FindGroup(GetName()) : nullptr;
+}
+
+bool CParameterGroupItem::SetValue(const QString &code, int value)
+{
+    IDriveData *drive = GetParent() ? GetParent()->GetDriveData() : nullptr;
+    if (!drive)
+        return false;
+    drive->GetPropertyGroup(GetName())->SetInt(code, value);
+    return true;
+}
+
+void CParameterGroupItem::NotifyChanged()
+{
+    const CDriveData *drive = GetDrive();
+    if (!drive)
+        return;
+    // A copy: a client may register another while it is told.
+    const QList<ICommNotifyClient *> clients = drive->GetCommObject().GetNotifyClients();
+    for (ICommNotifyClient *client : clients)
+        client->OnItemChanged(this);
+}

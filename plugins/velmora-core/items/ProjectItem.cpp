@@ -1,0 +1,10 @@
+#include "items/ProjectItem.h"
+
+#include "items/ItemTypes.h"
+
+CProjectItem::CProjectItem(const QString &name) : CItem(QString::fromUtf16(ItemTypes::kProject), name) {}
+
+int CProjectItem::CanPaste(const QString &typeKey) const
+{
+    return typeKey == QStringView(ItemTypes::kDrive) ? 1 : 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "link/ConnectionSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QEventLoop;
+class QModbusClient;
+class QModbusReply;
+
+// A Modbus connection to one drive. Every wait runs a local event loop, so
+// the window keeps painting and a Cancel call (from a key press, say) ends
+// the wait at once.
+class CDriveLink
+{
+public:
+    enum class Fault { None, Refused, TimeOut, Exception, Cancelled, Protocol };
+
+    explicit CDriveLink(const ConnectionSettings &settings);
+    ~CDriveLink();
+
+    CDriveLink(const CDriveLink &) = delete;
+    CDriveLink &operator=(const CDriveLink &) = delete;
+
+    bool Open();
+    void Close();
+    bool IsOpen() const;
+
+    std::optional<QList<quint16>> ReadHolding(int first, int count);
+    std::optional<QList<quint16>> ReadInput(int first, int count);
+    bool WriteHolding(int first, const QList<quint16> &words);
+    // Without waiting: done hears the registers, or nothing when the read
+    // failed; it is not called when the link goes first. False when the
+    // request could not be sent.
+    bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
+    // Called when the connection is lost, not when Close ends it.
+    void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
+    // A wait is running (the link answers only one caller at a time).
+    bool IsWaiting() const { return !m_pWait.isNull(); }
+    // Ends the current wait; the request in flight is given up.
+    void Cancel();
+
+    Fault GetFault() const { return m_fault; }
+    // The detail of the last fault, for the log.
+    QString GetError() const { return m_strError; }
+
+private:
+    std::optional<QList<quint16>> read(int kind, int first, int count);
+    bool finish(QModbusReply *reply);
+    bool waitFor(QModbusReply *reply);
+    bool fail(Fault fault, const QString &error);
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<QModbusClient> m_pClient;
+    QPointer<QEventLoop> m_pWait; // the loop of the wait in progress
+    Fault m_fault = Fault::None;
+    QString m_strError;
+    std::function<void()> m_lost;
+};

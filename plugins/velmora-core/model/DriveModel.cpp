@@ -1,0 +1,16 @@
+#include "model/DriveModel.h"
+
+CDriveModel::CDriveModel(const QString &model, const QString &version, const LocalText &description,
+                         const QList<ParameterGroupInfo> &groups)
+    : m_strModel(model), m_strVersion(version), m_description(description), m_groups(groups)
+{
+}
+
+const ParameterGroupInfo *CDriveModel::FindGroup(const QString &name) const
+{
+    for (const ParameterGroupInfo &group : m_groups) {
+        if (group.name.en == name)
+            return &group;
+    }
+    return nullptr;
+}

@@ -1,0 +1,46 @@
+#include "model/ParameterInfo.h"
+
+#include <algorithm>
+
+QString ParameterInfo::Format(qint64 value) const
+{
+    if (decimals <= 0)
+        return QString::number(value);
+    QString digits = QString::number(value < 0 ? -value : value).rightJustified(decimals + 1, u'0');
+    digits.insert(digits.size() - decimals, u'.');
+    return value < 0 ? u'-' + digits : digits;
+}
+
+const ParameterInfo *ParameterGroupInfo::FindParameter(const QString &code) const
+{
+    for (const ParameterInfo &parameter : parameters) {
+        if (parameter.code == code)
+            return &parameter;
+    }
+    return nullptr;
+}
+
+namespace {
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+} // namespace
+
+bool ParameterInfo::Parse(const QString &text, qint64 &value) const
+{
+    QStringView rest = QStringView(text).trimmed();
+    const bool negative = rest.startsWith(u'-');
+    if (negative || rest.startsWith(u'+'))
+        rest = rest.mid(1);
+    const qsizetype point = rest.indexOf(u'.');
+    const QStringView whole = point < 0 ? rest : rest.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
+    // 18 digits always fit into 64 bits.
+    if (!allDigits(whole) || (point >= 0 && !allDigits(fraction)) || fraction.size() > decimals
+        || whole.size() + decimals > 18)
+        return false;
+    const QString digits = whole.toString() + fraction.toString().leftJustified(decimals, u'0');
+    value = digits.toLongLong() * (negative ? -1 : 1);
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "model/PluginLog.h"
+
+Q_LOGGING_CATEGORY(lcVelmora, "torvane.velmora")

@@ -1,0 +1,91 @@
+#include "model/RegisterMap.h"
+
+#include "model/DriveModel.h"
+
+#include <algorithm>
+
+namespace DriveRegisters {
+namespace {
+void encodeText(const QString &text, int count, QList<quint16> &words)
+{
+    const QByteArray letters = text.toLatin1().leftJustified(count * 2, '\0', true);
+    for (int i = 0; i < count; ++i)
+        words.append(quint16((quint8(letters[2 * i]) << 8) | quint8(letters[2 * i + 1])));
+}
+
+QString decodeText(const QList<quint16> &words, int first, int count)
+{
+    QByteArray letters;
+    for (int i = first; i < first + count && i < words.size(); ++i) {
+        letters.append(char(words[i] >> 8));
+        letters.append(char(words[i] & 0xFF));
+    }
+    const qsizetype end = letters.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? letters : letters.left(end));
+}
+} // namespace
+
+QList<quint16> EncodeIdentity(const QString &model, const QString &version)
+{
+    QList<quint16> words;
+    encodeText(model, kModelCount, words);
+    encodeText(version, kVersionCount, words);
+    return words;
+}
+
+void DecodeIdentity(const QList<quint16> &words, QString &model, QString &version)
+{
+    model = decodeText(words, kModelFirst, kModelCount);
+    version = decodeText(words, kVersionFirst, kVersionCount);
+}
+
+QList<quint16> EncodeValue(const ParameterInfo &parameter, int value)
+{
+    if (parameter.RegisterCount() == 1)
+        return {quint16(value)};
+    const auto bits = quint32(value);
+    return {quint16(bits >> 16), quint16(bits & 0xFFFF)};
+}
+
+qint64 DecodeValue(const ParameterInfo &parameter, const quint16 *words)
+{
+    if (parameter.RegisterCount() == 1)
+        return words[0];
+    return qint32((quint32(words[0]) << 16) | words[1]);
+}
+} // namespace DriveRegisters
+
+CRegisterMap::CRegisterMap(const CDriveModel &model)
+{
+    std::vector<MappedValue> values;
+    for (const ParameterGroupInfo &group : model.GetGroups()) {
+        for (const ParameterInfo &parameter : group.parameters) {
+            if (parameter.registerAddress >= 0)
+                values.push_back({group.name.en, &parameter});
+        }
+    }
+    std::sort(values.begin(), values.end(), [](const MappedValue &a, const MappedValue &b) {
+        return a.parameter->registerAddress < b.parameter->registerAddress;
+    });
+    for (const MappedValue &value : values) {
+        const int first = value.parameter->registerAddress;
+        const int count = value.parameter->RegisterCount();
+        const bool joins = !m_blocks.empty() && m_blocks.back().first + m_blocks.back().count == first
+                           && m_blocks.back().count + count <= DriveRegisters::kMaxReadRegisters;
+        if (!joins)
+            m_blocks.push_back({first, 0, {}});
+        m_blocks.back().count += count;
+        m_blocks.back().values.push_back(value);
+    }
+}
+
+const MappedValue *CRegisterMap::Find(const QString &code) const
+{
+    for (const RegisterBlock &block : m_blocks) {
+        for (const MappedValue &value : block.values) {
+            if (value.parameter->code == code)
+                return &value;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "link/ConnectionSettings.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+struct DriveContext;
+
+// The fields of a connection: transport, address and port or serial port
+// and its framing, unit ID, time-out and retries. The fields of the other
+// transport are disabled.
+class CConnectionForm : public QWidget
+{
+public:
+    CConnectionForm(const DriveContext &context, QWidget *parent);
+
+    void Load(const ConnectionSettings &settings);
+    // False, with the reason shown, while the address is not usable.
+    bool IsValid() const;
+    // Why the fields are not usable; empty while they are.
+    QString Problem() const;
+    ConnectionSettings Settings() const;
+
+private:
+    QSpinBox *spin(const QString &name, int minimum, int maximum);
+    void check();
+
+    const DriveContext &m_context; // not owned: the factory's
+    QComboBox *m_pTransport;
+    QLineEdit *m_pHost;
+    QSpinBox *m_pPort;
+    QSpinBox *m_pUnit;
+    QSpinBox *m_pSerialPort;
+    QComboBox *m_pBaud;
+    QComboBox *m_pParity;
+    QSpinBox *m_pStopBits;
+    QSpinBox *m_pTimeout;
+    QSpinBox *m_pRetries;
+    QLabel *m_pMessage;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/PluginStrings.h"
+
+#include "host/IObserverEvent.h"
+
+#include <QDockWidget>
+
+class CDriveLink;
+class CMonitorPlot;
+class QFormLayout;
+class QLabel;
+class QTimer;
+struct DriveContext;
+
+// The docking pane "Drive Monitor": the current drive's name, model, version
+// and connection state. It follows the current drive and updates on the
+// status-bar and connection events, which a rename or a connection raises.
+// While the drive is online it polls speed, current and DC bus voltage at
+// the interval of the option page and plots speed and current.
+class CDriveMonitorPane : public QDockWidget, public ISubjectEvent
+{
+    Q_OBJECT
+
+public:
+    // The name the pane is registered under with the host services.
+    static QString RegistrationName();
+    // The option of the polling interval in milliseconds, and its bounds.
+    static QString IntervalKey();
+    static constexpr int kDefaultIntervalMs = 250;
+    static constexpr int kMinIntervalMs = 50;
+    static constexpr int kMaxIntervalMs = 5000;
+
+    CDriveMonitorPane(DriveContext &context, QWidget *parent);
+    ~CDriveMonitorPane() override;
+
+    void OnEvent(IObserverEvent *event) override;
+
+private:
+    QLabel *addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName);
+    void refresh();
+    // The current drive's link while it is online, else null.
+    CDriveLink *onlineLink() const;
+    void poll();
+    void show(const QList<quint16> &values);
+    void clearValues();
+
+    DriveContext &m_context; // not owned: the factory's
+    QLabel *m_pDrive;
+    QLabel *m_pModel;
+    QLabel *m_pVersion;
+    QLabel *m_pConnection;
+    QLabel *m_pSpeed;
+    QLabel *m_pCurrent;
+    QLabel *m_pBusVoltage;
+    CMonitorPlot *m_pPlot;
+    QTimer *m_pPoll;
+    const CDriveLink *m_pPolled = nullptr; // not owned: the link of the answer awaited
+};
