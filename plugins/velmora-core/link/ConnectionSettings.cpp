@@ -80,7 +80,9 @@ QString ConnectionSettings::SerialPortName() const
 
 bool ConnectionSettings::IsUsable() const
 {
-    return (transport == Tcp || transport == Rtu) && port > 0 && port <= 0xFFFF && unitId >= 0 && unitId <= 247
-           && serialPort >= 0 && baudRate > 0 && parity >= NoParity && parity <= OddParity
-           && (stopBits == 1 || stopBits == 2) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
+    // On a serial line 0 is the broadcast, which no drive answers, and 248 up are reserved.
+    const bool unitUsable = transport == Rtu ? unitId >= 1 && unitId <= 247 : unitId >= 0 && unitId <= 255;
+    return (transport == Tcp || transport == Rtu) && port > 0 && port <= 0xFFFF && unitUsable && serialPort >= 0
+           && baudRate > 0 && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2)
+           && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
 }

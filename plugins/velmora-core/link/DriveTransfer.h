@@ -19,6 +19,10 @@ struct LinkValue
     int value;
 };
 
+// A value read from the drive outside its model's range: kept as the drive
+// holds it, and told.
+bool IsOutOfRange(const LinkValue &value);
+
 // What the drive says it is.
 struct DriveIdentity
 {
@@ -31,15 +35,18 @@ struct LinkRefusal
 {
     LinkValue value;
     CDriveLink::Fault fault;
+    int exception = 0; // with CDriveLink::Fault::Exception
     QString error;
 };
 
 // The outcome of writing values: how many the drive took and read back,
-// and those it refused; a cancelled write stops at the refused value.
+// and those it refused; a cancelled write stops at the refused value. When
+// any value does not fit the drive nothing is sent and unfit lists them.
 struct LinkWriteResult
 {
     int written = 0;
     std::vector<LinkRefusal> refused;
+    std::vector<LinkValue> unfit;
 };
 
 // Reads and writes the values of a drive of one model over an open link,
@@ -60,12 +67,17 @@ public:
     int ReadSteps() const;
     // Every value of the model, or none unless every block arrived.
     std::optional<std::vector<LinkValue>> ReadAll(const Progress &progress) const;
+    // The values outside their model's range or their registers' room
+    // (one unsigned or two signed 16-bit words).
+    static std::vector<LinkValue> Unfit(const std::vector<LinkValue> &values);
     // Writes each value and reads it back; a value that reads back
-    // otherwise counts as refused.
+    // otherwise counts as refused. A write whose reply was lost is taken
+    // when the read-back finds the value.
     LinkWriteResult Write(const std::vector<LinkValue> &values, const Progress &progress) const;
 
 private:
-    bool write(const LinkValue &value) const;
+    std::optional<LinkRefusal> write(const LinkValue &value) const;
+    bool readsBack(const LinkValue &value) const;
 
     CDriveLink &m_link;
     const CDriveModel &m_model;
