@@ -12,9 +12,10 @@ struct Field
     int ConnectionSettings::*member;
 };
 
+constexpr char16_t kSerialPort[] = u"SerialPort";
 constexpr Field kFields[] = {
     {u"Transport", &ConnectionSettings::transport}, {u"Port", &ConnectionSettings::port},
-    {u"UnitId", &ConnectionSettings::unitId},       {u"SerialPort", &ConnectionSettings::serialPort},
+    {u"UnitId", &ConnectionSettings::unitId},       {kSerialPort, &ConnectionSettings::serialPort},
     {u"BaudRate", &ConnectionSettings::baudRate},   {u"Parity", &ConnectionSettings::parity},
     {u"StopBits", &ConnectionSettings::stopBits},   {u"TimeOut", &ConnectionSettings::timeoutMs},
     {u"Retries", &ConnectionSettings::retries},
@@ -23,6 +24,7 @@ constexpr char16_t kHost[] = u"Host";
 // Option keys of the defaults; the host as text.
 constexpr char16_t kOptionPrefix[] = u"Drive.Link.";
 constexpr char16_t kHostOption[] = u"Drive.Link.Host";
+constexpr char16_t kSerialDeviceOption[] = u"Drive.Link.SerialDevice";
 
 QString optionKey(const Field &field)
 {
@@ -40,6 +42,9 @@ ConnectionSettings ConnectionSettings::FromGroup(const IPropertyGroup *group, co
     for (const Field &field : kFields)
         settings.*field.member = group->GetInt(QString::fromUtf16(field.name), defaults.*field.member);
     settings.host = quint32(group->GetInt(QString::fromUtf16(kHost), int(defaults.host)));
+    // A drive's own port number means what it always meant.
+    if (group->GetNames().contains(QString::fromUtf16(kSerialPort)))
+        settings.serialDevice.clear();
     return settings;
 }
 
@@ -58,6 +63,7 @@ ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
     const QHostAddress host(options.GetOptStr(QString::fromUtf16(kHostOption), settings.HostText()));
     if (host.protocol() == QAbstractSocket::IPv4Protocol)
         settings.host = host.toIPv4Address();
+    settings.serialDevice = options.GetOptStr(QString::fromUtf16(kSerialDeviceOption), QString());
     return settings;
 }
 
@@ -66,6 +72,7 @@ void ConnectionSettings::StoreDefaults(CAppOptions &options, const ConnectionSet
     for (const Field &field : kFields)
         options.SetOpt(optionKey(field), quint32(settings.*field.member));
     options.SetOptStr(QString::fromUtf16(kHostOption), settings.HostText());
+    options.SetOptStr(QString::fromUtf16(kSerialDeviceOption), settings.serialDevice);
 }
 
 QString ConnectionSettings::HostText() const
@@ -75,14 +82,15 @@ QString ConnectionSettings::HostText() const
 
 QString ConnectionSettings::SerialPortName() const
 {
-    return QStringLiteral("/dev/ttyUSB%1").arg(serialPort);
+    return serialDevice.isEmpty() ? QStringLiteral("/dev/ttyUSB%1").arg(serialPort) : serialDevice;
 }
 
 bool ConnectionSettings::IsUsable() const
 {
     // On a serial line 0 is the broadcast, which no drive answers, and 248 up are reserved.
     const bool unitUsable = transport == Rtu ? unitId >= 1 && unitId <= 247 : unitId >= 0 && unitId <= 255;
-    return (transport == Tcp || transport == Rtu) && port > 0 && port <= 0xFFFF && unitUsable && serialPort >= 0
-           && baudRate > 0 && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2)
-           && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
+    const bool portUsable = transport == Rtu || (port > 0 && port <= 0xFFFF);
+    return (transport == Tcp || transport == Rtu) && portUsable && unitUsable && serialPort >= 0 && baudRate > 0
+           && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2) && timeoutMs > 0
+           && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
 }

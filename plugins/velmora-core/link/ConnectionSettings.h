@@ -18,6 +18,10 @@ struct ConnectionSettings
     int port = 502;
     int unitId = 1;
     int serialPort = 0;
+    // Any serial device by its path (/dev/ttyACM0, /dev/serial/by-id/...);
+    // empty for /dev/ttyUSB<serialPort>. Only the defaults hold one: a
+    // drive's group keeps integers.
+    QString serialDevice;
     int baudRate = 19200;
     int parity = EvenParity;
     int stopBits = 1;
