@@ -8,6 +8,10 @@
 #include <QtEndian>
 
 namespace {
+// A drive on a quick link answers within this; a slower one is waited for in
+// the event loop, where Escape is heard.
+constexpr int kQuickReplyMs = 2;
+
 QByteArray pduOf(quint8 function, int first, int count)
 {
     QByteArray pdu(5, '\0');
@@ -141,6 +145,8 @@ std::optional<QByteArray> CDriveLink::request(const QByteArray &pdu)
         if (waiting)
             waiting->quit();
     });
+    if (!outcome->done)
+        m_pChannel->WaitBriefly(kQuickReplyMs);
     if (!outcome->done)
         loop.exec();
     if (!outcome->done) {

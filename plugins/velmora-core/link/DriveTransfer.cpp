@@ -3,7 +3,7 @@
 #include "model/DriveModel.h"
 #include "model/RegisterMap.h"
 
-CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_model(model) {}
+CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_map(model) {}
 
 std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
 {
@@ -17,15 +17,14 @@ std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
 
 int CDriveTransfer::ReadSteps() const
 {
-    return int(CRegisterMap(m_model).GetBlocks().size());
+    return int(m_map.GetBlocks().size());
 }
 
 std::optional<std::vector<LinkValue>> CDriveTransfer::ReadAll(const Progress &progress) const
 {
-    const CRegisterMap map(m_model);
     std::vector<LinkValue> values;
     int done = 0;
-    for (const RegisterBlock &block : map.GetBlocks()) {
+    for (const RegisterBlock &block : m_map.GetBlocks()) {
         const auto words = m_link.ReadHolding(block.first, block.count);
         if (!words)
             return std::nullopt;

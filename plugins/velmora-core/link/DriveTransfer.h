@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DriveLink.h"
+#include "model/RegisterMap.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class CDriveModel;
 struct ParameterInfo;
 
 // One value of a drive as the link carries it.
@@ -58,7 +58,7 @@ class CDriveTransfer
 public:
     using Progress = std::function<void(int done)>;
 
-    // Neither is owned; both outlive the transfer.
+    // The link is not owned and outlives the transfer.
     CDriveTransfer(CDriveLink &link, const CDriveModel &model);
 
     // None when the drive did not answer; the link keeps the fault.
@@ -80,5 +80,5 @@ private:
     bool readsBack(const LinkValue &value) const;
 
     CDriveLink &m_link;
-    const CDriveModel &m_model;
+    CRegisterMap m_map; // of the model, made once for every step of a transfer
 };

@@ -119,6 +119,12 @@ void CModbusChannel::Send(const QByteArray &pdu, Done done)
     sendNext();
 }
 
+void CModbusChannel::WaitBriefly(int ms)
+{
+    if (m_bInFlight && m_pDevice->bytesAvailable() == 0)
+        m_pDevice->waitForReadyRead(ms);
+}
+
 void CModbusChannel::sendNext()
 {
     if (m_bInFlight || m_bDraining || m_backOff.isActive() || m_queue.empty())
@@ -256,7 +262,8 @@ void CModbusChannel::finish(const Reply &reply)
 {
     const Done done = std::move(m_queue.front().done);
     m_queue.pop_front();
-    QMetaObject::invokeMethod(this, &CModbusChannel::sendNext, Qt::QueuedConnection);
+    if (!m_queue.empty())
+        QMetaObject::invokeMethod(this, &CModbusChannel::sendNext, Qt::QueuedConnection);
     if (done)
         done(reply);
 }

@@ -42,6 +42,9 @@ public:
 
     // Queues the request; done hears its outcome unless the channel closes first.
     void Send(const QByteArray &pdu, Done done);
+    // Takes a reply that comes within ms without a turn of the event loop;
+    // the wait is short enough not to hold up the user's keys.
+    void WaitBriefly(int ms);
 
 Q_SIGNALS:
     void Opened();
