@@ -25,10 +25,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-const std::array kCommands = {&kModelsCommand,  &kCrcCommand,     &kListCommand,   &kVerifyCommand,
-                              &kExtractCommand, &kPackCommand,    &kNewCommand,    &kTreeCommand,
-                              &kDumpCommand,    &kMigrateCommand, &kDiffCommand,   &kExportCommand,
-                              &kTextconvCommand};
+const std::array kCommands = {&kModelsCommand, &kCrcCommand,    &kListCommand,     &kVerifyCommand, &kExtractCommand,
+                              &kPackCommand,   &kNewCommand,    &kTreeCommand,     &kDumpCommand,   &kMigrateCommand,
+                              &kDiffCommand,   &kExportCommand, &kTextconvCommand, &kDriveCommand};
 
 void printHelp(QTextStream &stream)
 {
