@@ -1,5 +1,6 @@
 #include "model/DriveModel.h"
 #include "model/ModelFileReader.h"
+#include "model/RegisterMap.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -48,4 +49,30 @@ TEST(ModelFileReader, FuzzSeedsReadAsTheirNamesSay)
         EXPECT_EQ(reader.Parse(file.readAll()) != nullptr, name.startsWith(QStringLiteral("ok-")))
             << name.toStdString() << ": " << reader.GetError().toStdString();
     }
+}
+
+// A model file may put the low word of a two-register value first.
+TEST(ModelFileReader, TheWordOrderOfAModelReachesItsRegisters)
+{
+    const QByteArray shipped = shippedModel(QStringLiteral("K240_1.6.json"));
+    ASSERT_FALSE(shipped.isEmpty());
+    const auto withOrder = [&shipped](const char *order) {
+        QByteArray bytes = shipped;
+        const QByteArray key = QByteArray("\"wordOrder\": \"") + order + "\", \"groups\"";
+        return bytes.replace("\"groups\"", key);
+    };
+    CModelFileReader reader;
+    for (const auto &[order, words] : {std::pair{"high-first", QList<quint16>{0x0001, 0xC200}},
+                                       std::pair{"low-first", QList<quint16>{0xC200, 0x0001}}}) {
+        SCOPED_TRACE(order);
+        const std::unique_ptr<CDriveModel> model = reader.Parse(withOrder(order));
+        ASSERT_NE(model, nullptr) << reader.GetError().toStdString();
+        const CRegisterMap map(*model);
+        const MappedValue *baud = map.Find(QStringLiteral("P5.02")); // two registers, 1200 to 115200
+        ASSERT_NE(baud, nullptr);
+        EXPECT_EQ(DriveRegisters::EncodeValue(*baud->parameter, 115200), words);
+        EXPECT_EQ(DriveRegisters::DecodeValue(*baud->parameter, words.constData()), 115200);
+    }
+    EXPECT_EQ(reader.Parse(withOrder("middle-first")), nullptr);
+    EXPECT_TRUE(reader.GetError().contains(QStringLiteral("wordOrder"))) << reader.GetError().toStdString();
 }

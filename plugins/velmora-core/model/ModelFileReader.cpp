@@ -60,11 +60,16 @@ std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
     QString model, version;
     LocalText description;
     QList<ParameterGroupInfo> groups;
+    bool lowWordFirst = false;
     if (!readHeader(root, model, version)
         || (root.contains(u"description")
             && !readText(root.value(u"description"), QStringLiteral("description"), description))
-        || !readGroups(root.value(u"groups"), groups))
+        || !readWordOrder(root.value(u"wordOrder"), lowWordFirst) || !readGroups(root.value(u"groups"), groups))
         return nullptr;
+    for (ParameterGroupInfo &group : groups) {
+        for (ParameterInfo &parameter : group.parameters)
+            parameter.lowWordFirst = lowWordFirst;
+    }
     return std::make_unique<CDriveModel>(model, version, description, groups);
 }
 
@@ -84,6 +89,17 @@ bool CModelFileReader::readHeader(const QJsonObject &root, QString &model, QStri
     if (formatVersion != kFormatVersion)
         return fail(QStringLiteral("format version %1 is not supported").arg(formatVersion));
     return readName(root, QStringLiteral("model"), model) && readName(root, QStringLiteral("version"), version);
+}
+
+// Absent means high word first, as Modbus drives mostly send them.
+bool CModelFileReader::readWordOrder(const QJsonValue &value, bool &lowWordFirst)
+{
+    if (value.isUndefined())
+        return true;
+    if (value != QStringLiteral("high-first") && value != QStringLiteral("low-first"))
+        return fail(QStringLiteral("\"wordOrder\" must be \"high-first\" or \"low-first\""));
+    lowWordFirst = value == QStringLiteral("low-first");
+    return true;
 }
 
 bool CModelFileReader::readName(const QJsonObject &object, const QString &key, QString &name)

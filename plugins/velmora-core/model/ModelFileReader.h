@@ -32,6 +32,7 @@ private:
     bool fail(const QString &error);
     bool readHeader(const QJsonObject &root, QString &model, QString &version);
     bool readGroups(const QJsonValue &value, QList<ParameterGroupInfo> &groups);
+    bool readWordOrder(const QJsonValue &value, bool &lowWordFirst);
     bool readGroup(const QJsonValue &value, ParameterGroupInfo &group);
     bool readParameter(const QJsonValue &value, ParameterInfo &parameter);
     bool readLimits(const QJsonObject &object, ParameterInfo &parameter);

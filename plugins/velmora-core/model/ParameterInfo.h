@@ -19,10 +19,13 @@ struct ParameterInfo
     // The first holding register of the value on the drive's link; -1 when
     // the value is not on the link.
     int registerAddress = -1;
+    // A two-register value goes high word first unless its model file says
+    // "wordOrder": "low-first".
+    bool lowWordFirst = false;
 
     bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
     // A value whose range fits 0..65535 takes one register; any other takes
-    // two (a signed 32-bit value, high word first).
+    // two (a signed 32-bit value, in the model's word order).
     int RegisterCount() const { return minimum >= 0 && maximum <= 0xFFFF ? 1 : 2; }
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
