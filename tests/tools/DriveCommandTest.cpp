@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+int newProject(const QString &file)
+{
+    return runCli({QStringLiteral("new"), file, QStringLiteral("--name"), QStringLiteral("Plant"),
+                   QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"),
+                   QStringLiteral("--version"), QStringLiteral("1.6")})
+        .exitCode;
+}
+} // namespace
+
 // torvane-cli drive against the simulator, on a project of one K240 1.6
 // drive "Pump" made by torvane-cli new (its settings are the defaults: the
 // options give the port).
@@ -16,11 +26,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(sim.Serving());
-        ASSERT_EQ(runCli({QStringLiteral("new"), project, QStringLiteral("--name"), QStringLiteral("Plant"),
-                          QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--model"),
-                          QStringLiteral("K240"), QStringLiteral("--version"), QStringLiteral("1.6")})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(newProject(project), 0);
     }
     CliResult drive(const QString &action, const QStringList &more = {})
     {
@@ -84,4 +90,37 @@ TEST_F(DriveCommandTest, DetectTellsTheModelAndVersion)
                                     QString::number(sim.Port()), QStringLiteral("--json")});
     EXPECT_EQ(found.exitCode, 0) << qPrintable(found.errText());
     EXPECT_EQ(found.outText(), QStringLiteral("{\"model\":\"K240\",\"version\":\"1.6\"}\n"));
+}
+
+TEST_F(DriveCommandTest, WriteListsTheChangesAndSendsThemOnlyWhenAskedTo)
+{
+    drift(2500);
+    const CliResult listed = drive(QStringLiteral("write"));
+    EXPECT_EQ(listed.exitCode, 0) << qPrintable(listed.errText());
+    EXPECT_TRUE(listed.outText().contains(QStringLiteral("P0.01 Command frequency: 25.00 -> 0.00")))
+        << qPrintable(listed.outText());
+    EXPECT_EQ(drive(QStringLiteral("compare")).exitCode, 1) << "nothing was sent without --yes";
+    const CliResult sent = drive(QStringLiteral("write"), {QStringLiteral("--yes")});
+    EXPECT_EQ(sent.exitCode, 0) << qPrintable(sent.errText());
+    EXPECT_TRUE(sent.outText().contains(QStringLiteral("confirmed"))) << qPrintable(sent.outText());
+    EXPECT_EQ(drive(QStringLiteral("compare")).exitCode, 0);
+}
+
+TEST(DriveWriteTest, AValueThatIsNotConfirmedExitsOne)
+{
+    QTemporaryDir folder;
+    const QString project = folder.filePath(QStringLiteral("plant.vmproj"));
+    ASSERT_EQ(newProject(project), 0);
+    // Reply 1 identifies the drive, 2 to 8 read its blocks, 9 answers the
+    // write of the one change and 10 its read-back: both are lost.
+    DriveSimulator sim({QStringLiteral("--drop-replies"), QStringLiteral("9,10")});
+    {
+        ModbusClient client = ModbusClient::Tcp(sim.Port(), 1);
+        ASSERT_EQ(client.Write(257, 2500), 0);
+    }
+    const CliResult sent = runCli({QStringLiteral("drive"), QStringLiteral("write"), project, QStringLiteral("--drive"),
+                                   QStringLiteral("Pump"), QStringLiteral("--port"), QString::number(sim.Port()),
+                                   QStringLiteral("--timeout"), QStringLiteral("300"), QStringLiteral("--yes")});
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.errText().contains(QStringLiteral("no answer in time"))) << qPrintable(sent.errText());
 }

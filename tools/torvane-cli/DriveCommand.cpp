@@ -5,6 +5,7 @@
 #include "tools/torvane-cli/CliCommand.h"
 
 #include "compare/Comparison.h"
+#include "host/DriveCommands.h"
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
@@ -38,6 +39,7 @@ struct DriveRequest
     QHash<QString, int> settings; // overrides of the stored connection settings
     QString serialDevice;
     bool json = false;
+    bool send = false; // write: --yes
 };
 
 // "--option value" pairs that become connection settings.
@@ -82,10 +84,13 @@ bool readSetting(const QString &option, const QString &value, DriveRequest &requ
 bool readRequest(QStringList args, DriveRequest &request)
 {
     request.json = args.removeAll(QStringLiteral("--json")) > 0;
+    request.send = args.removeAll(QStringLiteral("--yes")) > 0;
     if (args.isEmpty())
         return false;
     request.action = args.takeFirst();
-    const bool onProject = request.action == u"read" || request.action == u"compare";
+    if (request.send && request.action != u"write")
+        return false;
+    const bool onProject = request.action == u"read" || request.action == u"compare" || request.action == u"write";
     if (!onProject && request.action != u"detect")
         return false;
     if (onProject) {
@@ -144,8 +149,9 @@ public:
     LinkedTwin(const LinkedTwin &) = delete;
     LinkedTwin &operator=(const LinkedTwin &) = delete;
 
+    bool Connect() { return m_pItem && data().Connect(1) == 1; }
     // Connected, its values read from the drive.
-    bool Read() { return m_pItem && data().Connect(1) == 1 && data().ReadAll(0) == 1; }
+    bool Read() { return Connect() && data().ReadAll(0) == 1; }
     IItem *Item() const { return m_pItem.get(); }
     IDriveData &data() const { return *m_pItem->GetDriveData(); }
 
@@ -194,6 +200,43 @@ int detect(Cli::ProjectReader &reader, const DriveRequest &request)
     return Cli::kSuccess;
 }
 
+void printOutcome(const QString &text, bool json, bool good)
+{
+    if (json)
+        Cli::out() << QJsonDocument(QJsonObject{{QStringLiteral("message"), text}, {QStringLiteral("confirmed"), good}})
+                          .toJson(QJsonDocument::Compact)
+                   << '\n';
+    else
+        (good ? Cli::out() : Cli::err()) << text << '\n';
+}
+
+// The program's own write: the changes are listed as its question lists
+// them, sent only with --yes, and read back.
+int write(Cli::ProjectReader &reader, IItem &drive, LinkedTwin &twin, const DriveRequest &request)
+{
+    if (!twin.Connect()) {
+        printMessages(reader);
+        return Cli::kFailure;
+    }
+    drive.GetDriveData()->CopyValuesTo(&twin.data());
+    CScriptedPromptService &prompts = reader.prompts();
+    prompts.clear();
+    prompts.queueAnswer(request.send ? IPromptService::IdYes : IPromptService::IdNo);
+    twin.Item()->OnCommand(DriveCommands::kWrite);
+    const QList<CScriptedPromptService::Shown> shown = prompts.shown();
+    prompts.clear();
+    const bool asked = !shown.isEmpty() && shown.first().icon == IPromptService::Question;
+    if (asked && !request.send) {
+        printOutcome(shown.first().text + QStringLiteral("\nNothing was sent: --yes sends."), request.json, true);
+        return Cli::kSuccess;
+    }
+    if (asked)
+        Cli::out() << shown.first().text << '\n';
+    const bool confirmed = !shown.isEmpty() && shown.last().icon == IPromptService::Information;
+    printOutcome(shown.isEmpty() ? QString() : shown.last().text, request.json, confirmed);
+    return confirmed ? Cli::kSuccess : Cli::kFailure;
+}
+
 int onProject(Cli::ProjectReader &reader, const DriveRequest &request)
 {
     const bool comparing = request.action == u"compare";
@@ -203,6 +246,8 @@ int onProject(Cli::ProjectReader &reader, const DriveRequest &request)
     if (!drive)
         return failure;
     LinkedTwin twin(*reader.factory(), *drive, request);
+    if (request.action == u"write")
+        return write(reader, *drive, twin, request);
     const bool read = twin.Read();
     printMessages(reader);
     if (!read)
@@ -244,9 +289,12 @@ int runDrive(const QStringList &args)
 
 const CliCommand kDriveCommand = {
     "drive",
-    "detect|read FILE --drive NAME|compare FILE --drive NAME [--host IPV4 [--port P] | --serial DEVICE [--baud B "
+    "detect|read FILE --drive NAME|compare FILE --drive NAME|write FILE --drive NAME [--yes] [--host IPV4 [--port P] | "
+    "--serial DEVICE [--baud B "
     "--parity none|even|odd --stop 1|2]] [--unit U] [--timeout MS] [--retries N] [--json]",
     "Works with a connected drive: detect prints its model and version; read takes its values into the project's "
     "drive and saves the file; compare prints \"CODE<TAB>PROJECT<TAB>DRIVE\" for each value that differs and exits "
-    "0 equal, 1 different, 2 error. The drive's stored settings are used unless the options give others.",
+    "0 equal, 1 different, 2 error; write lists the project's values that the drive holds otherwise and with --yes "
+    "sends them, reads them back and exits 1 unless every one was confirmed. The drive's stored settings are used "
+    "unless the options give others.",
     runDrive};

@@ -31,6 +31,8 @@ public:
     IAppFactory *factory() const { return m_plugin.driveFactory(); }
     // What the project and its drives showed since the last call.
     QStringList takeMessages();
+    // The prompts of the project and its drives, scripted.
+    CScriptedPromptService &prompts() { return m_prompts; }
 
 private:
     CScriptedPromptService m_prompts;
