@@ -14,7 +14,8 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 
-#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 const QString kFrequency = QStringLiteral("P0.01"); // Basic, register 257, 0 to 40000
@@ -333,4 +334,31 @@ TEST_F(RtuFaultTest, ACorruptedCrcIsGarbledAndARetryRecovers)
     prompts.clear();
     EXPECT_EQ(dataOf(drive).ReadAll(0), 1) << qPrintable(onlyMessage());
     EXPECT_TRUE(holdsDefaults(drive));
+}
+
+// A model and version longer than their registers: the registers hold the
+// first 8 and 4 characters, the identification objects the whole texts.
+TEST_F(DriveLinkPeersTest, TheIdentityIsReadInFullAndAModelNotInstalledIsToldAsForADump)
+{
+    QTemporaryDir models;
+    ASSERT_TRUE(models.isValid());
+    QFile shipped(modelFile());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QFile renamed(models.filePath(QStringLiteral("K240-HEAVY-DUTY_1.6.10.json")));
+    ASSERT_TRUE(renamed.open(QIODevice::WriteOnly));
+    renamed.write(shipped.readAll()
+                      .replace("\"model\": \"K240\"", "\"model\": \"K240-HEAVY-DUTY\"")
+                      .replace("\"version\": \"1.6\"", "\"version\": \"1.6.10\""));
+    renamed.close();
+    DriveSimulator sim({QStringLiteral("--models"), models.path(), QStringLiteral("--model"),
+                        QStringLiteral("K240-HEAVY-DUTY"), QStringLiteral("--version"), QStringLiteral("1.6.10")});
+    ASSERT_TRUE(sim.Serving());
+    IItem *probe = driveAt(sim.Port());
+    QString model, version;
+    prompts.clear();
+    EXPECT_EQ(dataOf(probe).DetectDrive(model, version), 0);
+    EXPECT_EQ(model, QStringLiteral("K240-HEAVY-DUTY"));
+    EXPECT_EQ(version, QStringLiteral("1.6.10"));
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("its drive model K240-HEAVY-DUTY 1.6.10 is not installed")))
+        << qPrintable(onlyMessage());
 }

@@ -11,6 +11,7 @@
 #include "link/DriveLink.h"
 #include "link/DriveTransfer.h"
 #include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 #include "model/PluginLog.h"
 #include "model/PropertyGroup.h"
 
@@ -154,7 +155,16 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     }
     model = identity->model;
     version = identity->version;
-    return model.isEmpty() ? 0 : 1;
+    if (model.isEmpty())
+        return 0;
+    if (m_context.pCatalog && !m_context.pCatalog->Find(model, version)) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_DETECT_FAILED)
+                                  .arg(endpoint(settings),
+                                       m_context.Text(IDS_VELMORA_DUMP_MODEL_MISSING).arg(model, version)),
+                              IPromptService::Warning);
+        return 0;
+    }
+    return 1;
 }
 
 // Nonzero when there was a connection to close.

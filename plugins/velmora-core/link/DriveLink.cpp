@@ -1,6 +1,7 @@
 #include "link/DriveLink.h"
 
 #include "link/ModbusChannel.h"
+#include "link/ModbusFrames.h"
 
 #include <QEventLoop>
 #include <QModbusPdu>
@@ -175,6 +176,13 @@ std::optional<QList<quint16>> CDriveLink::read(quint8 function, int first, int c
 {
     const auto reply = request(pduOf(function, first, count));
     return reply ? std::optional<QList<quint16>>(wordsOf(*reply)) : std::nullopt;
+}
+
+std::optional<QList<QPair<int, QByteArray>>> CDriveLink::ReadIdentification()
+{
+    static const QByteArray kBasicIdentification = QByteArray::fromHex("2b0e0100");
+    const auto reply = request(kBasicIdentification);
+    return reply ? ModbusFrames::IdentificationObjects(*reply) : std::nullopt;
 }
 
 bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done)

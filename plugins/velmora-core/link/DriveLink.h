@@ -4,6 +4,7 @@
 #include "link/LinkFault.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -34,6 +35,9 @@ public:
 
     std::optional<QList<quint16>> ReadHolding(int first, int count);
     std::optional<QList<quint16>> ReadInput(int first, int count);
+    // The basic identification objects (FC43/14): vendor, product code and
+    // revision by their ids.
+    std::optional<QList<QPair<int, QByteArray>>> ReadIdentification();
     // One register goes with FC06, more with one FC16 request.
     bool WriteHolding(int first, const QList<quint16> &words);
     // Without waiting: done hears the registers, or nothing when the read

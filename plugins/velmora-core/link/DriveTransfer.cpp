@@ -12,6 +12,27 @@ std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
         return std::nullopt;
     DriveIdentity identity;
     DriveRegisters::DecodeIdentity(*words, identity.model, identity.version);
+    const bool cut = identity.model.size() == 2 * DriveRegisters::kModelCount
+                     || identity.version.size() == 2 * DriveRegisters::kVersionCount;
+    return cut ? fullIdentity(link, identity) : identity;
+}
+
+// Texts that fill their registers may go on: the identification objects
+// (FC43/14) hold them in full. A drive without them keeps what the registers say.
+DriveIdentity CDriveTransfer::fullIdentity(CDriveLink &link, const DriveIdentity &registers)
+{
+    constexpr int kProductCode = 1;
+    constexpr int kRevision = 2;
+    const auto objects = link.ReadIdentification();
+    if (!objects)
+        return registers;
+    DriveIdentity identity = registers;
+    for (const auto &[id, text] : *objects) {
+        if (id == kProductCode && text.startsWith(registers.model.toLatin1()))
+            identity.model = QString::fromLatin1(text);
+        else if (id == kRevision && text.startsWith(registers.version.toLatin1()))
+            identity.version = QString::fromLatin1(text);
+    }
     return identity;
 }
 

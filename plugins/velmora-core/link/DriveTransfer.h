@@ -76,6 +76,7 @@ public:
     LinkWriteResult Write(const std::vector<LinkValue> &values, const Progress &progress) const;
 
 private:
+    static DriveIdentity fullIdentity(CDriveLink &link, const DriveIdentity &registers);
     std::optional<LinkRefusal> write(const LinkValue &value) const;
     bool readsBack(const LinkValue &value) const;
 

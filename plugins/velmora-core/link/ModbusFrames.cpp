@@ -9,6 +9,24 @@ constexpr quint16 kModbusProtocol = 0;
 constexpr int kReadReplyHead = 3;  // unit, function, byte count
 constexpr int kWriteReplySize = 8; // unit, function, address, count or value, CRC
 constexpr int kExceptionSize = 5;  // unit, function, code, CRC
+constexpr quint8 kEncapsulated = 0x2B;
+constexpr quint8 kReadDeviceIdentification = 0x0E;
+constexpr int kIdentificationHead = 7; // function, MEI type, code, conformity, more, next, count
+
+// The size of the objects' part of an identification reply that starts at
+// offset, or nothing while it is incomplete.
+std::optional<int> identificationSize(const QByteArray &pdu, int offset)
+{
+    if (pdu.size() < offset + kIdentificationHead)
+        return std::nullopt;
+    int at = offset + kIdentificationHead;
+    for (int object = 0; object < quint8(pdu[offset + kIdentificationHead - 1]); ++object) {
+        if (pdu.size() < at + 2)
+            return std::nullopt;
+        at += 2 + quint8(pdu[at + 1]);
+    }
+    return at - offset;
+}
 
 quint8 functionOf(const QByteArray &pdu)
 {
@@ -74,7 +92,21 @@ std::optional<int> RtuReplySize(const QByteArray &request, const QByteArray &buf
         return kExceptionSize;
     if (function != asked)
         return std::nullopt;
+    if (asked == kEncapsulated) {
+        const std::optional<int> objects = identificationSize(buffer, 1);
+        return objects ? std::optional<int>(1 + *objects + kCrcBytes) : std::nullopt;
+    }
     return isRead(asked) ? kReadReplyHead + quint8(buffer[2]) + kCrcBytes : kWriteReplySize;
+}
+
+std::optional<QList<QPair<int, QByteArray>>> IdentificationObjects(const QByteArray &reply)
+{
+    if (identificationSize(reply, 0) != reply.size())
+        return std::nullopt;
+    QList<QPair<int, QByteArray>> objects;
+    for (int at = kIdentificationHead; at < reply.size(); at += 2 + quint8(reply[at + 1]))
+        objects.append({quint8(reply[at]), reply.mid(at + 2, quint8(reply[at + 1]))});
+    return objects;
 }
 
 Match MatchReply(const QByteArray &request, const QByteArray &reply, int &code, const char *&detail)
@@ -88,6 +120,14 @@ Match MatchReply(const QByteArray &request, const QByteArray &reply, int &code, 
     if (function != asked) {
         detail = "the reply's function is not the request's";
         return Match::Mismatch;
+    }
+    if (asked == kEncapsulated) {
+        if (reply.size() < 2 || quint8(reply[1]) != kReadDeviceIdentification
+            || identificationSize(reply, 0) != reply.size()) {
+            detail = "the identification's objects do not add up";
+            return Match::Mismatch;
+        }
+        return Match::Answer;
     }
     if (isRead(asked)) {
         const int bytes = 2 * wordAt(request, 3);

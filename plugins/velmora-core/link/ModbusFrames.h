@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 
 #include <optional>
 
@@ -21,6 +23,10 @@ bool CrcMatches(const QByteArray &frame);
 // while too few have arrived to tell, or when the function is not the
 // request's (then only the line's silence ends the frame).
 std::optional<int> RtuReplySize(const QByteArray &request, const QByteArray &buffer);
+
+// The objects of a read device identification reply (FC43/14) by their id;
+// nothing when the reply's objects do not add up.
+std::optional<QList<QPair<int, QByteArray>>> IdentificationObjects(const QByteArray &reply);
 
 enum class Match { Answer, Exception, Mismatch };
 // How reply answers request: the data it asked for, the request's exception
