@@ -115,11 +115,14 @@
 #define AFX_IDS_MEMORY_EXCEPTION        0xF138
 #define AFX_IDS_INVALID_ARG_EXCEPTION   0xF139
 #define IDS_UNKNOWN_FILE_NAME           0xF13A
+#define IDS_FOLDER_NOT_SYNCED           0xF13B
+#define IDS_NOT_A_REGULAR_FILE          0xF13C
 
 // Strings: project names, paths and files
 #define IDS_NAME_TOO_LONG               1219
 #define IDS_NAME_EMPTY                  1220
 #define IDS_NAME_INVALID_CHARS          1221
+#define IDS_NAME_CONTROL_CHARS          1222
 #define IDS_DRIVE_NOT_WRITABLE          1364
 #define IDS_FILE_REPLACE_QUESTION       1474
 #define IDS_LABEL_PROJECT_NAME          1555
@@ -328,6 +331,9 @@
 #define IDS_OPTIONS_OPEN_RECENT         3317
 #define IDS_OPTIONS_PICK_FOLDER         3318
 #define IDS_OPTIONS_RECENT_RANGE        3319
+// Each language named in itself, the same in every bundle.
+#define IDS_LANGUAGE_SELF_ENGLISH       3320
+#define IDS_LANGUAGE_SELF_KOREAN        3321
 
 // Reports: the printed, PDF and text forms of a project's values (strings 3100-3119)
 #define IDS_REPORT_TITLE                3100
@@ -381,3 +387,28 @@
 #define IDS_STEP_RENAME_PROJECT         3405
 #define IDS_STEP_RENAME_DRIVE           3406
 #define IDS_STEP_RENAME_ITEM            3407
+
+// Names and states for screen readers (strings 3600-3649)
+#define IDS_A11Y_LEFT_SOURCE            3600
+#define IDS_A11Y_RIGHT_SOURCE           3601
+#define IDS_A11Y_LEFT_TREE              3602
+#define IDS_A11Y_RIGHT_TREE             3603
+#define IDS_A11Y_DIFFERS                3604
+#define IDS_A11Y_EQUAL                  3605
+#define IDS_A11Y_ONLY_LEFT              3606
+#define IDS_A11Y_ONLY_RIGHT             3607
+#define IDS_A11Y_KIND_PROJECT           3608
+#define IDS_A11Y_KIND_DRIVE             3609
+#define IDS_A11Y_KIND_GROUP             3610
+#define IDS_A11Y_KIND_LEVEL             3611
+#define IDS_A11Y_ZOOM_IN                3612
+#define IDS_A11Y_ZOOM_OUT               3613
+#define IDS_A11Y_CLEAR_SEARCH           3614
+#define IDS_A11Y_SEARCH_FIELD           3615
+#define IDS_A11Y_OPTION_PAGES           3616
+#define IDS_A11Y_TOOLBAR_BUTTONS        3617
+#define IDS_A11Y_ITEM_LIST              3618
+#define IDS_A11Y_UNSAVED                3619
+#define IDS_A11Y_NO_UNSAVED             3620
+#define IDS_A11Y_CLOSE_DOCUMENT         3621
+#define IDS_A11Y_DOCUMENTS              3622

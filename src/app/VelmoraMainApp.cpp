@@ -22,6 +22,7 @@
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/PluginFileWriter.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -164,6 +165,7 @@ bool CVelmoraMainApp::loadCorePlugin()
 {
     m_pPlugins = std::make_unique<CApplicationManager>();
     m_pPlugins->GetAppImpl()->SetKoreanInterface(m_bKorean);
+    m_pPlugins->GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     const QString pluginPath = QDir(m_programFolder).filePath(kCorePluginFile);
     m_pPlugins->LoadPlugin(pluginPath);
     if (m_pPlugins->GetDriveFactory())

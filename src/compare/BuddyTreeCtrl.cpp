@@ -1,5 +1,6 @@
 #include "compare/BuddyTreeCtrl.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -16,10 +17,32 @@ CBuddyTreeCtrl::CBuddyTreeCtrl(QWidget *parent) : QTreeWidget(parent)
 
 void CBuddyTreeCtrl::Pair(CBuddyTreeCtrl *first, CBuddyTreeCtrl *second)
 {
-    if (first)
-        first->m_pBuddy = second;
-    if (second)
-        second->m_pBuddy = first;
+    for (CBuddyTreeCtrl *tree : {first, second}) {
+        if (!tree)
+            continue;
+        tree->m_pBuddy = tree == first ? second : first;
+        connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
+                [tree](const QModelIndex &current) { tree->mirrorCurrent(current); });
+    }
+}
+
+void CBuddyTreeCtrl::mirrorCurrent(const QModelIndex &current)
+{
+    if (!m_pBuddy || m_bMirroring)
+        return;
+    QList<int> rows;
+    for (QModelIndex at = current; at.isValid(); at = at.parent())
+        rows.prepend(at.row());
+    QModelIndex there;
+    for (const int row : rows)
+        there = m_pBuddy->model()->index(row, 0, there);
+    // The partner scrolls only as its scroll bar is told to.
+    const bool scrolls = m_pBuddy->hasAutoScroll();
+    m_pBuddy->setAutoScroll(false);
+    m_pBuddy->m_bMirroring = true;
+    m_pBuddy->setCurrentIndex(there);
+    m_pBuddy->m_bMirroring = false;
+    m_pBuddy->setAutoScroll(scrolls);
 }
 
 void CBuddyTreeCtrl::onThumbTracked(int position)

@@ -32,11 +32,14 @@ protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
 
 private:
+    // The partner's row at the same place becomes current too: the rows pair up.
+    void mirrorCurrent(const QModelIndex &current);
     void onThumbTracked(int position);
     void onThumbReleased();
     void onScrollAction(int action);
 
     CBuddyTreeCtrl *m_pBuddy = nullptr; // not owned: a sibling in the same control
     bool m_bFromBuddy = false;          // applying the partner's request: do not pass it back
+    bool m_bMirroring = false;          // taking the partner's current row
     DoubleClickHandler m_onDoubleClick;
 };

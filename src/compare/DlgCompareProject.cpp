@@ -14,16 +14,32 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the state icon shows, in words for a screen reader.
+QString stateText(const CompareNode &node)
+{
+    if (node.nMissing & CompareNode::kNoRight)
+        return Utils::LoadStringW(IDS_A11Y_ONLY_LEFT);
+    if (node.nMissing & CompareNode::kNoLeft)
+        return Utils::LoadStringW(IDS_A11Y_ONLY_RIGHT);
+    return Utils::LoadStringW(node.bDiffer ? IDS_A11Y_DIFFERS : IDS_A11Y_EQUAL);
+}
 
 QTreeWidgetItem *insertRow(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text, const CompareNode &node,
                            const QIcon &state)
 {
     auto *row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     row->setText(0, text);
+    const QString spoken = stateText(node);
+    row->setData(0, Qt::AccessibleDescriptionRole, spoken);
+    // The empty row opposite an item of one side reads as that state.
+    if (text.isEmpty())
+        row->setData(0, Qt::AccessibleTextRole, spoken);
     row->setData(0, CDlgCompareProject::kNodeRole, QVariant::fromValue(quintptr(&node)));
     row->setData(0, CSidexSideCtrl::kStateImageRole, node.bDiffer + 1);
     row->setIcon(0, state);
@@ -141,8 +157,9 @@ void CDlgCompareProject::FillTrees(const CompareNode &node, QTreeWidgetItem *lef
     if (!Comparison::IsShown(node, m_filter))
         return;
     const QIcon state = m_wndSideBySide->StateIcon(node.bDiffer + 1);
-    const QString leftText = node.nMissing & CompareNode::kNoLeft ? QString() : node.pLeft->GetName();
-    const QString rightText = node.nMissing & CompareNode::kNoRight ? QString() : node.pRight->GetName();
+    // Shown as the explorer shows them: a group in the interface's language.
+    const QString leftText = node.nMissing & CompareNode::kNoLeft ? QString() : node.pLeft->GetDisplayName();
+    const QString rightText = node.nMissing & CompareNode::kNoRight ? QString() : node.pRight->GetDisplayName();
     QTreeWidgetItem *left = insertRow(m_wndSideBySide->m_treeLeft, leftParent, leftText, node, state);
     QTreeWidgetItem *right = insertRow(m_wndSideBySide->m_treeRight, rightParent, rightText, node, state);
     for (const auto &[name, child] : node.children)
@@ -184,6 +201,13 @@ void CDlgCompareProject::OnSourceSelected(int kind)
     deleteRows(); // the rows lead to the old project's items
     m_pRightProject = std::move(project);
     FillPathSelector(m_wndSideBySide->m_comboRight, Comparison::MakePathList(m_pRightProject->GetProjectItem()));
+    // The trees show both whole projects, and so do the selectors.
+    {
+        const QSignalBlocker quiet(m_wndSideBySide->m_comboLeft);
+        m_wndSideBySide->m_comboLeft->setCurrentIndex(0);
+    }
+    m_strLeftPath = m_wndSideBySide->m_comboLeft->currentText();
+    m_strRightPath = m_wndSideBySide->m_comboRight->currentText();
     BuildComparison(leftProjectItem(), m_pRightProject->GetProjectItem());
     showComparison();
 }

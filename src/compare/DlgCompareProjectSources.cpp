@@ -31,6 +31,18 @@ IItem *firstDrive(const IItem *projectItem)
     return projectItem && !projectItem->GetChildren().isEmpty() ? projectItem->GetChildren().first() : nullptr;
 }
 
+// The drive is reached where the other one was.
+void copyConnectionSettings(IDriveData &from, IDriveData &to)
+{
+    const QString group = QString::fromUtf16(kConnectionSettingsGroup);
+    const IPropertyGroup *chosen = from.GetPropertyGroup(group);
+    IPropertyGroup *settings = to.GetPropertyGroup(group);
+    if (!chosen || !settings)
+        return;
+    for (const QString &name : chosen->GetNames())
+        settings->SetInt(name, chosen->GetInt(name, 0));
+}
+
 } // namespace
 
 std::unique_ptr<CINV_Project> CDlgCompareProject::CreateRightProject(int kind)
@@ -153,12 +165,13 @@ std::unique_ptr<CINV_Project> CDlgCompareProject::fromNewConnection()
     if (!probe)
         return nullptr;
     temp->SetParent(projectItem);
+    // Where to connect is asked, the option page's address proposed.
+    if (!probe->EditConnection())
+        return nullptr;
     probe->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
         ->SetInt(QString::fromUtf16(kConnectFlagSetting), 1);
     QString model, version;
-    const int detected = probe->DetectDrive(model, version);
-    temp.reset();
-    if (!detected)
+    if (!probe->DetectDrive(model, version))
         return nullptr;
     if (!Comparison::HasModel(projectItem, model)
         && Prompt::messageBox(Utils::LoadStringW(IDS_COMPARE_UNKNOWN_MODEL).arg(model), IPromptService::YesNo)
@@ -167,7 +180,11 @@ std::unique_ptr<CINV_Project> CDlgCompareProject::fromNewConnection()
     std::unique_ptr<CINV_Project> project = createWithDrive(first->GetName(), model, version);
     IItem *drive = project ? firstDrive(project->GetProjectItem()) : nullptr;
     IDriveData *data = drive ? drive->GetDriveData() : nullptr;
-    if (!data || !data->Connect(1) || !data->ReadAll(0))
+    if (!data)
+        return nullptr;
+    copyConnectionSettings(*probe, *data);
+    temp.reset();
+    if (!data->Connect(1) || !data->ReadAll(0))
         return nullptr;
     data->Disconnect();
     return project;

@@ -12,6 +12,7 @@ CDlgSelectItem::CDlgSelectItem(QWidget *parent) : CDialogBase(IDD_SELECT_ITEM, p
 {
     setWindowTitle(Utils::LoadStringW(IDS_SELECT_ITEM_CAPTION));
     m_wndList->setObjectName(QString::number(IDC_SELECT_ITEM_LIST));
+    m_wndList->setAccessibleName(Utils::LoadStringW(IDS_A11Y_ITEM_LIST));
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(Utils::LoadStringW(IDS_SELECT_ITEM_OK), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(Utils::LoadStringW(IDS_SELECT_ITEM_CANCEL), QDialogButtonBox::RejectRole);

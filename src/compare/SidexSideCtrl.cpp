@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 Q_LOGGING_CATEGORY(lcCompare, "torvane.compare")
 
@@ -37,9 +39,17 @@ void CSidexSideCtrl::CreateChildren()
     m_imgState[2] = QIcon(icons + QStringLiteral("compare-different.svg"));
     m_treeLeft = makeTree(IDC_SIDE_TREE_LEFT);
     m_treeRight = makeTree(IDC_SIDE_TREE_RIGHT);
+    m_treeLeft->setAccessibleName(Utils::LoadStringW(IDS_A11Y_LEFT_TREE));
+    m_treeRight->setAccessibleName(Utils::LoadStringW(IDS_A11Y_RIGHT_TREE));
     CBuddyTreeCtrl::Pair(m_treeLeft, m_treeRight);
     m_comboLeft = makeCombo(IDC_SIDE_COMBO_LEFT);
     m_comboRight = makeCombo(IDC_SIDE_COMBO_RIGHT);
+    // Qt names a combo box by its current text on Linux: the side goes into the description there.
+    for (const auto &[combo, side] :
+         {std::pair{m_comboLeft, IDS_A11Y_LEFT_SOURCE}, {m_comboRight, IDS_A11Y_RIGHT_SOURCE}}) {
+        combo->setAccessibleName(Utils::LoadStringW(side));
+        combo->setAccessibleDescription(Utils::LoadStringW(side));
+    }
     connect(m_comboLeft, &QComboBox::currentIndexChanged, this, [this] {
         if (m_pEventSink)
             m_pEventSink->OnLeftPathChanged(m_comboLeft->currentText());

@@ -1,5 +1,6 @@
 #include "explorer/DlgAddObject.h"
 
+#include "framework/FieldLabel.h"
 #include "pack/DialogButtons.h"
 #include "pack/ReportGridCtrl.h"
 #include "pellux/Utils.h"
@@ -41,7 +42,7 @@ void CDlgAddObject::OnInitDialog()
     m_pGrid->setObjectName(QString::number(IDC_ADD_OBJECT_GRID));
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->insertWidget(layout->count() - 1, m_pGrid, 1);
-    m_pListLabel->setBuddy(m_pGrid);
+    FieldLabel::Attach(m_pListLabel, m_pGrid);
     // The row that was double-clicked is the selected one; the key is not needed.
     connect(m_pGrid, &CReportGridCtrl::RowDoubleClicked, this, &CDlgAddObject::OnOK);
     fillGrid();

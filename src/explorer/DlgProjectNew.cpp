@@ -1,6 +1,7 @@
 #include "explorer/DlgProjectNew.h"
 
 #include "framework/AppOptionKeys.h"
+#include "framework/FieldLabel.h"
 #include "framework/PromptService.h"
 #include "host/IModelCatalog.h"
 #include "pellux/AppOptions.h"
@@ -113,8 +114,7 @@ QWidget *CDlgProjectNew::makeFields()
     form->addRow(Utils::LoadStringW(IDS_PROJECT_NEW_MODEL), m_comboModel);
     form->addRow(Utils::LoadStringW(IDS_PROJECT_NEW_VERSION), m_comboVersion);
     // The folder label names the field, not the row that holds the button.
-    if (auto *label = qobject_cast<QLabel *>(form->labelForField(m_pDirectory->parentWidget())))
-        label->setBuddy(m_pDirectory);
+    FieldLabel::Attach(qobject_cast<QLabel *>(form->labelForField(m_pDirectory->parentWidget())), m_pDirectory);
     m_pDirectory->setMinimumWidth(m_pDirectory->fontMetrics().averageCharWidth() * 40);
     return fields;
 }

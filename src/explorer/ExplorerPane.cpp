@@ -21,6 +21,7 @@ CExplorerPane::CExplorerPane(QWidget *parent)
     resize(300, 200);
     m_wndTree->setObjectName(QString::number(IDC_EXPLORER_TREE));
     m_wndTree->setOwner(this);
+    m_wndTree->setAccessibleName(windowTitle());
     setWidget(m_pSearch);
 }
 
@@ -222,10 +223,10 @@ int CExplorerPane::OnDoubleClick()
     return m_pManipulator && m_pManipulator->OpenSelected() == 1 ? 1 : 0;
 }
 
-void CExplorerPane::OnRightClick()
+void CExplorerPane::OnContextMenu(bool byKeyboard)
 {
     if (m_pManipulator)
-        m_pManipulator->ShowContextMenu();
+        m_pManipulator->ShowContextMenu(byKeyboard);
 }
 
 int CExplorerPane::OnBeginLabelEdit(QLineEdit &editor)

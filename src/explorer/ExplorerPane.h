@@ -42,7 +42,7 @@ public:
     static unsigned ClipboardCommandOf(const QKeyEvent *event);
     void OnSelChanged() override;
     int OnDoubleClick() override;
-    void OnRightClick() override;
+    void OnContextMenu(bool byKeyboard) override;
     int OnBeginLabelEdit(QLineEdit &editor) override;
     void OnEndLabelEdit(const QString *text) override;
 

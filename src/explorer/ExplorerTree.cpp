@@ -2,10 +2,15 @@
 
 #include "explorer/IExplorerTreeOwner.h"
 #include "framework/ImageList.h"
+#include "pellux/Utils.h"
+#include "resource.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 // A node keeps its item and image index as members: as item data roles they
@@ -17,6 +22,20 @@ public:
 
     ExplorerNode(void *data, int image) : QTreeWidgetItem(kType), m_data(data), m_image(image) {}
 
+    // A screen reader hears what the icon shows: the node's kind, and its level.
+    QVariant data(int column, int role) const override
+    {
+        if (role != Qt::AccessibleDescriptionRole)
+            return QTreeWidgetItem::data(column, role);
+        int level = 1;
+        for (const QTreeWidgetItem *up = parent(); up; up = up->parent())
+            ++level;
+        const unsigned kind = level == 1   ? IDS_A11Y_KIND_PROJECT
+                              : level == 2 ? IDS_A11Y_KIND_DRIVE
+                                           : IDS_A11Y_KIND_GROUP;
+        return Utils::LoadStringW(IDS_A11Y_KIND_LEVEL).arg(Utils::LoadStringW(kind)).arg(level);
+    }
+
     void *const m_data;
     const int m_image;
 };
@@ -25,6 +44,45 @@ const ExplorerNode *explorerNode(const QTreeWidgetItem *node)
 {
     return node && node->type() == ExplorerNode::kType ? static_cast<const ExplorerNode *>(node) : nullptr;
 }
+
+constexpr int kBadgeRole = Qt::UserRole + 1;
+
+// Draws a node's badge after its label, in the placeholder text colour.
+class BadgeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString badge = index.data(kBadgeRole).toString();
+        if (badge.isEmpty())
+            return;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget *widget = item.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect label = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const int gap = item.fontMetrics.averageCharWidth();
+        const QRect area(label.left() + item.fontMetrics.horizontalAdvance(item.text) + 2 * gap, label.top(),
+                         item.fontMetrics.horizontalAdvance(badge) + gap, label.height());
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, badge);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString badge = index.data(kBadgeRole).toString();
+        if (!badge.isEmpty())
+            size.rwidth() += option.fontMetrics.horizontalAdvance(badge) + 3 * option.fontMetrics.averageCharWidth();
+        return size;
+    }
+};
 } // namespace
 
 ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
@@ -34,8 +92,11 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // A click on the selected node only selects: its name is edited with F2 or
+    // the menu, so the shortcuts that follow act on the item, not on an editor.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     setDragEnabled(false);
+    setItemDelegate(new BadgeDelegate(this));
     // The owner shows the context menu on a right click; the main window's
     // own menu of bars must not appear as well.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -72,6 +133,17 @@ int ExplorerTree::nodeImage(const QTreeWidgetItem *node)
 {
     const ExplorerNode *own = explorerNode(node);
     return own ? own->m_image : 0;
+}
+
+void ExplorerTree::setBadge(QTreeWidgetItem *node, const QString &badge)
+{
+    if (node && ExplorerTree::badge(node) != badge)
+        node->setData(0, kBadgeRole, badge.isEmpty() ? QVariant() : QVariant(badge));
+}
+
+QString ExplorerTree::badge(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kBadgeRole).toString() : QString();
 }
 
 QTreeWidgetItem *ExplorerTree::selectedNode() const
@@ -177,6 +249,13 @@ void ExplorerTree::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_pOwner) {
+        event->accept();
+        m_pOwner->OnContextMenu(true);
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
@@ -195,7 +274,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         event->accept();
         if (m_pOwner)
-            m_pOwner->OnRightClick();
+            m_pOwner->OnContextMenu(false);
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);

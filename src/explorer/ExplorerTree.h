@@ -29,6 +29,10 @@ public:
     // Null and 0 for a node that makeNode did not make.
     static void *nodeData(const QTreeWidgetItem *node);
     static int nodeImage(const QTreeWidgetItem *node);
+    // A short note drawn after a node's label, never part of it (the rename
+    // editor and the label's own text leave it out); empty for none.
+    static void setBadge(QTreeWidgetItem *node, const QString &badge);
+    static QString badge(const QTreeWidgetItem *node);
     QTreeWidgetItem *selectedNode() const;
     void selectNode(QTreeWidgetItem *node);
 

@@ -20,7 +20,8 @@ public:
     virtual void OnSelChanged() = 0;
     // 1: handled, so the tree neither expands nor collapses the node.
     virtual int OnDoubleClick() = 0;
-    virtual void OnRightClick() = 0;
+    // A right click, or the menu key or Shift+F10 for the selected node.
+    virtual void OnContextMenu(bool byKeyboard) = 0;
     // The editor holds the node's label. 0 allows the edit; anything else
     // closes the editor again.
     virtual int OnBeginLabelEdit(QLineEdit &editor) = 0;

@@ -182,8 +182,11 @@ void CINV_TreeManipulator::OnItemStateChanged(IItem *item)
 void CINV_TreeManipulator::OnModified()
 {
     IItem *project = projectItem();
-    if (project && m_pTree && m_pTree->topLevelItemCount() > 0)
-        m_pTree->topLevelItem(0)->setText(0, project->GetLabel());
+    if (!project || !m_pTree || m_pTree->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *node = m_pTree->topLevelItem(0);
+    node->setText(0, project->GetLabel());
+    ExplorerTree::setBadge(node, project->IsModified() ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString());
 }
 
 int CINV_TreeManipulator::ClearTree()
@@ -220,6 +223,7 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
         }
     }
     m_pTree->selectNode(m_pTree->topLevelItem(0));
+    OnModified(); // the project's changed mark
     m_pTree->setUpdatesEnabled(true);
     return 1;
 }
@@ -481,15 +485,19 @@ std::unique_ptr<QMenu> CINV_TreeManipulator::loadContextMenu() const
     return std::unique_ptr<QMenu>(popup);
 }
 
-void CINV_TreeManipulator::ShowContextMenu()
+void CINV_TreeManipulator::ShowContextMenu(bool atSelection)
 {
     if (!m_pTree)
         return;
-    const QPoint cursor = QCursor::pos();
-    QTreeWidgetItem *hit = m_pTree->itemAt(m_pTree->viewport()->mapFromGlobal(cursor));
+    QPoint cursor = QCursor::pos();
+    QTreeWidgetItem *hit = atSelection ? nullptr : m_pTree->itemAt(m_pTree->viewport()->mapFromGlobal(cursor));
     if (hit)
         m_pTree->selectNode(hit);
     m_hCurrent = hit ? hit : m_pTree->selectedNode();
+    if (atSelection) {
+        const QRect node = m_hCurrent ? m_pTree->visualItemRect(m_hCurrent) : QRect();
+        cursor = m_pTree->viewport()->mapToGlobal(node.isValid() ? node.bottomLeft() : QPoint());
+    }
     if (!m_popupHook || !m_pCommands)
         return;
     if (std::unique_ptr<QMenu> popup = loadContextMenu()) {

@@ -75,7 +75,8 @@ public:
     void RunItemCommand();
     QString GetCommandText() const;
     void OnSelChanged();
-    void ShowContextMenu();
+    // At the mouse, for the node under it; by keyboard below the selected node.
+    void ShowContextMenu(bool atSelection = false);
     // 1 when the object handlers offer something to add below the current item.
     int CanAddObject() const;
     void AddObject();

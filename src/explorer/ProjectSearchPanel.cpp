@@ -9,6 +9,7 @@
 #include "pellux/Utils.h"
 #include "resource.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,11 +59,15 @@ void ProjectSearchPanel::setUpField()
 {
     m_pField->setObjectName(QStringLiteral("search"));
     m_pField->setPlaceholderText(Utils::LoadStringW(IDS_SEARCH_PLACEHOLDER));
+    m_pField->setAccessibleName(Utils::LoadStringW(IDS_A11Y_SEARCH_FIELD));
     // The clear button shows only over text, so it is made with the first
     // text: loading its picture is the field's largest cost at start-up.
     connect(m_pField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty())
-            m_pField->setClearButtonEnabled(true);
+        if (text.isEmpty() || m_pField->isClearButtonEnabled())
+            return;
+        m_pField->setClearButtonEnabled(true);
+        if (auto *clear = m_pField->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+            clear->setText(Utils::LoadStringW(IDS_A11Y_CLEAR_SEARCH));
     });
     m_pField->installEventFilter(this);
 }
@@ -105,6 +110,9 @@ void ProjectSearchPanel::layOut()
     layout->setSpacing(2);
     layout->addWidget(m_pField);
     layout->addWidget(m_pSplitter);
+    // Tab follows the panel from the top: the field, the matches, the tree.
+    setTabOrder(m_pField, m_pResults);
+    setTabOrder(m_pResults, m_pTree);
 }
 
 // Any change of the tree's nodes is a change of the project's drives or
@@ -195,6 +203,9 @@ void ProjectSearchPanel::showMatches(std::vector<ProjectSearchIndex::Match> matc
     m_pModel->SetMatches(&m_index, std::move(matches));
     m_pStatus->setText(count == 0 ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
                                   : Utils::LoadStringW(IDS_SEARCH_MATCH_COUNT).arg(count));
+    // A screen reader speaks the field's description as it changes while the user types.
+    m_pField->setAccessibleDescription(searched ? m_pStatus->text() : QString());
+    m_pResults->setAccessibleName(m_pStatus->text());
     m_pResults->setVisible(count > 0);
     // Without a list the status line alone takes no more room than it needs.
     m_pMatches->setMaximumHeight(count > 0 ? QWIDGETSIZE_MAX : m_pStatus->sizeHint().height());

@@ -32,6 +32,7 @@ CDlgCustomizeToolbars::CDlgCustomizeToolbars(CUI_ClassicLayout &layout, CCommand
     setWindowTitle(Utils::LoadStringW(IDS_CUSTOMIZE_CAPTION));
     m_pTree->setObjectName(QString::number(IDC_CUSTOMIZE_BUTTONS));
     m_pTree->setHeaderHidden(true);
+    m_pTree->setAccessibleName(Utils::LoadStringW(IDS_A11Y_TOOLBAR_BUTTONS));
     m_pTree->setRootIsDecorated(true);
 
     auto *buttons = new QDialogButtonBox(this);

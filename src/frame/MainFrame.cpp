@@ -8,6 +8,7 @@
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/ScreenFit.h"
 #include "frame/SplashScreenEx.h"
+#include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/WorkspaceState.h"
 #include "framework/AppOptionKeys.h"
@@ -17,6 +18,7 @@
 #include "host/AppImpl.h"
 #include "host/DriveCommands.h"
 #include "host/ShellMessageEvent.h"
+#include "pack/StatusPane.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 // The bundles name the drive's own commands in resource.h; the plug-in knows
 // them from the contract. The router hands them to the current drive.
@@ -169,7 +172,7 @@ bool CMainFrame::event(QEvent *event)
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (const QKeyEvent *key = keyDown(event); key && isInsideFrame(watched, this)) {
-        // Tab does nothing here; Ctrl+Tab and F6 move between documents and areas.
+        // Tab goes through the areas in their order, Ctrl+Tab between documents, F6 from area to area.
         if (isTabKey(*key) || key->key() == Qt::Key_F6) {
             if (event->type() == QEvent::KeyPress)
                 OnNavigationKey(*key);
@@ -177,12 +180,30 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (const QKeyEvent *key = keyDown(event); key && key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier
+                                               && isInsideFrame(watched, this) && OpenMenuBar(*event))
+        return true;
     // Every dialog of the program, the platform's own too, fits its screen.
     if (event->type() == QEvent::Show) {
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
             ScreenFit::FitIntoScreen(*dialog);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// F10 in the classic layout opens the menu bar's first menu, where the
+// arrow keys go on; the ribbon takes the key itself.
+bool CMainFrame::OpenMenuBar(QEvent &key)
+{
+    auto *classic = m_pLayoutManager ? dynamic_cast<CUI_ClassicLayout *>(m_pLayoutManager->GetCurrentLayout())
+                                     : nullptr;
+    QMenuBar *bar = classic ? classic->menuBar() : nullptr;
+    if (!bar || !bar->isVisible() || bar->actions().isEmpty())
+        return false;
+    key.accept();
+    if (key.type() == QEvent::KeyPress)
+        bar->setActiveAction(bar->actions().first());
+    return true;
 }
 
 void CMainFrame::OnNavigationKey(const QKeyEvent &key)
@@ -195,12 +216,16 @@ void CMainFrame::OnNavigationKey(const QKeyEvent &key)
             m_pDocuments->activatePreviousSubWindow();
         else
             m_pDocuments->activateNextSubWindow();
+    } else {
+        PaneFocus::MoveTab(focusAreas(), backward);
     }
 }
 
 QList<QWidget *> CMainFrame::focusAreas() const
 {
     QList<QWidget *> areas;
+    if (m_pLayoutManager)
+        areas.append(m_pLayoutManager->GetFocusAreas());
     if (m_pExplorer && !m_pExplorer->visibleRegion().isEmpty())
         areas.append(m_pExplorer);
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
@@ -209,6 +234,8 @@ QList<QWidget *> CMainFrame::focusAreas() const
         if (pane != m_pExplorer && !pane->visibleRegion().isEmpty())
             areas.append(pane);
     }
+    if (m_wndStatusBar && m_wndStatusBar->isVisible())
+        areas.append(m_wndStatusBar);
     return areas;
 }
 
@@ -317,4 +344,7 @@ void CMainFrame::ShowChangedMark(bool changed)
     const QString text = changed ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString();
     if (pane >= 0 && m_wndStatusBar->elementText(pane) != text)
         m_wndStatusBar->setElementText(pane, text, true);
+    // The mark alone shows the state only by being there; a screen reader hears it either way.
+    if (StatusPane *mark = m_wndStatusBar->pane(ID_STATUS_CHANGED))
+        mark->setAccessibleName(Utils::LoadStringW(changed ? IDS_A11Y_UNSAVED : IDS_A11Y_NO_UNSAVED));
 }

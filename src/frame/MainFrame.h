@@ -150,6 +150,7 @@ private:
     void AddToRecentList(const QString &path);
 
     void OnNavigationKey(const QKeyEvent &key);
+    bool OpenMenuBar(QEvent &key);
     // The explorer, the active document, then the other panes that show.
     QList<QWidget *> focusAreas() const;
     void UpdateTitle();

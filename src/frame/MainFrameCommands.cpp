@@ -129,7 +129,32 @@ bool CMainFrameCommands::OnUpdateCommand(CCmdUI &ui)
         updateStepCommand(ui);
     else if (entry->rule != Rule::Untouched)
         ui.Enable(isEnabled(entry->rule));
+    updateCheck(ui);
     return true;
+}
+
+// The layout shown and the panes shown are checked: a button says so to a
+// screen reader, not only by its looks.
+void CMainFrameCommands::updateCheck(CCmdUI &ui) const
+{
+    const int style = m_frame.m_pLayoutManager ? m_frame.m_pLayoutManager->GetCurrentStyle() : 0;
+    const auto shown = [](const QDockWidget *pane) { return pane && pane->isVisible() ? 1 : 0; };
+    switch (ui.m_nID) {
+    case ID_VIEW_RIBBON:
+        ui.SetCheck(style == 2 ? 1 : 0);
+        break;
+    case ID_VIEW_CLASSIC:
+        ui.SetCheck(style == 1 ? 1 : 0);
+        break;
+    case ID_VIEW_EXPLORER:
+        ui.SetCheck(shown(m_frame.m_pExplorer));
+        break;
+    case ID_VIEW_UNDO_HISTORY:
+        ui.SetCheck(shown(m_frame.m_pUndoHistoryPane));
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainFrameCommands::updateStepCommand(CCmdUI &ui)
@@ -188,8 +213,13 @@ void CMainFrameCommands::OnImportDump()
     CINV_Project &project = m_frame.m_project;
     const int imported = project.ImportDump();
     showProjectAfter(imported);
-    if (imported == 1)
-        project.SaveAs(); // a cancelled choice leaves the project without a file
+    if (imported != 1)
+        return;
+    // A cancelled choice leaves the project changed and without a file.
+    if (project.SaveAs() == 1) {
+        m_frame.MarkSaved();
+        m_frame.AddToRecentList(project.GetProjectPath());
+    }
 }
 
 void CMainFrameCommands::showProjectAfter(int replaced)
@@ -339,7 +369,7 @@ ProjectReport CMainFrameCommands::activeReport() const
     const QMdiSubWindow *child = m_frame.m_pDocuments->currentSubWindow();
     for (const IUIProvider *provider : m_frame.m_links.uiProviders) {
         if (const IItem *item = child ? provider->GetViewItem(child->widget()) : nullptr)
-            return Report::FromItem(item, false);
+            return Report::FromItem(item, child->widget()->property(ViewProperty::kChangedOnly).toBool());
     }
     return Report::FromProject(m_frame.m_project.GetProjectItem(), {});
 }

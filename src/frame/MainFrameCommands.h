@@ -50,6 +50,7 @@ private:
     bool updateToolCommand(CCmdUI &ui);
     bool isEnabled(Rule rule) const;
     void updateStepCommand(CCmdUI &ui);
+    void updateCheck(CCmdUI &ui) const;
 
     void OnNewProject();
     void OnOpenProject();

@@ -5,6 +5,7 @@
 #include "components/OCXManager.h"
 #include "components/PlugInToolManager.h"
 #include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "frame/AppLookAndFeel.h"
 #include "frame/RibbonStatusBarEx.h"
@@ -14,6 +15,7 @@
 #include "frame/UI_ClassicLayout.h"
 #include "frame/UI_LayoutManager.h"
 #include "frame/UI_RibbionLayout.h"
+#include "frame/UndoHistoryList.h"
 #include "frame/WorkspaceState.h"
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
@@ -37,7 +39,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
-#include <QUndoView>
 
 #include <algorithm>
 
@@ -75,6 +76,8 @@ bool CMainFrame::LoadFrame()
     for (const unsigned id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EXPLORER_FIND})
         addAction(m_commands.action(id));
     UpdateTitle();
+    // The keyboard starts in the explorer, where the project is worked.
+    m_pExplorer->GetTree()->setFocus(Qt::OtherFocusReason);
     // Nothing is open yet: the status colour says so from the start.
     SetLookAndFeel(kStateNoProject);
     return true;
@@ -174,8 +177,8 @@ void CMainFrame::CreateUndoHistoryPane()
 {
     m_pUndoHistoryPane = new QDockWidget(Utils::LoadStringW(IDS_UNDO_HISTORY_CAPTION), this);
     m_pUndoHistoryPane->setObjectName(QStringLiteral("UndoHistoryPane"));
-    auto *steps = new QUndoView(&m_project.undoHistory().stack(), m_pUndoHistoryPane);
-    steps->setEmptyLabel(Utils::LoadStringW(IDS_UNDO_HISTORY_START));
+    auto *steps = new UndoHistoryList(m_project.undoHistory().stack(), Utils::LoadStringW(IDS_UNDO_HISTORY_START),
+                                      m_pUndoHistoryPane);
     m_pUndoHistoryPane->setWidget(steps);
     addDockWidget(Qt::LeftDockWidgetArea, m_pUndoHistoryPane);
     // Below the explorer, out of the way until the user asks for it.

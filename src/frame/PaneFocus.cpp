@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 qsizetype areaWithFocus(const QList<QWidget *> &areas)
 {
@@ -17,6 +19,25 @@ qsizetype areaWithFocus(const QList<QWidget *> &areas)
 bool takesFocus(const QWidget *widget)
 {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// The area's controls in the order of the window's focus chain; a control
+// that hands its focus on is reached through the one that takes it, and a
+// window inside the area (a document's) through its controls.
+void appendTabStops(QWidget *area, QList<QWidget *> &stops)
+{
+    QList<QWidget *> found;
+    QWidget *widget = area;
+    do {
+        widget = widget->nextInFocusChain();
+        if (area->isAncestorOf(widget) && !widget->focusProxy() && takesFocus(widget) && !stops.contains(widget))
+            found.append(widget);
+    } while (widget != area);
+    for (QWidget *stop : std::as_const(found)) {
+        if (std::none_of(found.begin(), found.end(),
+                         [stop](const QWidget *other) { return other != stop && stop->isAncestorOf(other); }))
+            stops.append(stop);
+    }
 }
 } // namespace
 
@@ -46,4 +67,26 @@ bool PaneFocus::MoveFocus(const QList<QWidget *> &areas, bool backward)
         }
     }
     return false;
+}
+
+bool PaneFocus::MoveTab(const QList<QWidget *> &areas, bool backward)
+{
+    QList<QWidget *> stops;
+    for (QWidget *area : areas)
+        appendTabStops(area, stops);
+    if (stops.isEmpty())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    while (focus && focus->focusProxy())
+        focus = focus->focusProxy();
+    qsizetype current = stops.indexOf(focus);
+    // A focused part of a control (a cell's editor) stands for the control.
+    for (qsizetype i = 0; current < 0 && focus && i < stops.size(); ++i) {
+        if (stops[i]->isAncestorOf(focus))
+            current = i;
+    }
+    const qsizetype count = stops.size();
+    const qsizetype next = current < 0 ? (backward ? count - 1 : 0) : (current + (backward ? count - 1 : 1)) % count;
+    stops[next]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
 }

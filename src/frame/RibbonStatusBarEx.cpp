@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QToolButton>
 
 #include <iterator>
 
@@ -50,6 +51,8 @@ int CRibbonStatusBarEx::Create(QMainWindow *frame, CCommandManager &commands)
     }
     if (ZoomSlider *zoom = slider(ID_STATUS_ZOOM_SLIDER)) {
         zoom->setZoomButtons(true);
+        zoom->zoomOutButton()->setAccessibleName(Utils::LoadStringW(IDS_A11Y_ZOOM_OUT));
+        zoom->zoomInButton()->setAccessibleName(Utils::LoadStringW(IDS_A11Y_ZOOM_IN));
         if (pane(ID_STATUS_ZOOM_PANE))
             showText(ID_STATUS_ZOOM_PANE, QStringLiteral("%1%").arg(zoom->position()));
     }

@@ -112,6 +112,16 @@ QToolBar *CUI_ClassicLayout::toolBar(unsigned id) const
     return nullptr;
 }
 
+QList<QWidget *> CUI_ClassicLayout::GetFocusAreas() const
+{
+    QList<QWidget *> shown;
+    for (QToolBar *bar : bars()) {
+        if (bar->isVisible())
+            shown.append(bar);
+    }
+    return shown;
+}
+
 QList<QToolBar *> CUI_ClassicLayout::bars() const
 {
     QList<QToolBar *> out;

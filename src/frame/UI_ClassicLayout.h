@@ -29,6 +29,7 @@ public:
     int GetStyleId() const override;
     QString GetStyleName() const override;
     int Create() override;
+    QList<QWidget *> GetFocusAreas() const override;
 
     QMenuBar *menuBar() const;
     // The toolbar that holds the menu bar.

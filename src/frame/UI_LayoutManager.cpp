@@ -63,6 +63,12 @@ void CUI_LayoutManager::SwitchTo(int style)
     RefreshFrame();
 }
 
+QList<QWidget *> CUI_LayoutManager::GetFocusAreas() const
+{
+    const auto it = m_mapLayouts.find(m_nCurrentStyle);
+    return it == m_mapLayouts.end() ? QList<QWidget *>() : it->second->GetFocusAreas();
+}
+
 CUI_LayoutBase *CUI_LayoutManager::GetLayout(int style) const
 {
     if (const auto it = m_mapLayouts.find(style); it != m_mapLayouts.end())

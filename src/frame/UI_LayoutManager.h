@@ -34,6 +34,8 @@ public:
     CUI_LayoutBase *GetLayout(int style) const;
     CUI_LayoutBase *GetCurrentLayout() const { return GetLayout(m_nCurrentStyle); }
     int GetCurrentStyle() const { return m_nCurrentStyle; }
+    // The current layout's bars that Tab and F6 reach; none before one is shown.
+    QList<QWidget *> GetFocusAreas() const;
     // The layouts that were built; one never built has no bar to dock.
     void PrepareClose();
 

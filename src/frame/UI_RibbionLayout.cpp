@@ -22,6 +22,13 @@ RibbonBar *CUI_RibbionLayout::ribbonBar() const
     return m_pRibbonBar;
 }
 
+QList<QWidget *> CUI_RibbionLayout::GetFocusAreas() const
+{
+    if (m_pRibbonBar && m_pRibbonBar->isVisible())
+        return {m_pRibbonBar.data()};
+    return {};
+}
+
 int CUI_RibbionLayout::GetStyleId() const
 {
     return 2;

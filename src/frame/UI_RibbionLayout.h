@@ -22,6 +22,7 @@ public:
     int GetStyleId() const override;
     QString GetStyleName() const override;
     int Create() override;
+    QList<QWidget *> GetFocusAreas() const override;
 
     RibbonBar *ribbonBar() const;
 

@@ -9,8 +9,9 @@ namespace {
 // The framework leaves the name out of its texts when it does not know the file.
 QString withFileName(int id, const QString &fileName)
 {
-    const QString name = fileName.isEmpty() ? Utils::LoadStringW(IDS_UNKNOWN_FILE_NAME) : fileName;
-    QString text = Utils::LoadStringW(id).arg(name);
+    if (!fileName.isEmpty())
+        return Utils::LoadStringW(id).arg(fileName); // the path as typed, never capitalised
+    QString text = Utils::LoadStringW(id).arg(Utils::LoadStringW(IDS_UNKNOWN_FILE_NAME));
     // "an unnamed file" may open the sentence.
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
@@ -73,6 +74,16 @@ void CFileException::ThrowOsError(int error, const QString &fileName)
 QString CFileException::GetErrorMessage() const
 {
     return withFileName(AFX_IDP_FILE_NONE + m_cause, m_strFileName);
+}
+
+QString CFolderSyncException::GetErrorMessage() const
+{
+    return withFileName(IDS_FOLDER_NOT_SYNCED, m_strFileName);
+}
+
+QString CNotAFileException::GetErrorMessage() const
+{
+    return withFileName(IDS_NOT_A_REGULAR_FILE, m_strFileName);
 }
 
 QString CArchiveException::GetErrorMessage() const

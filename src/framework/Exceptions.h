@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cerrno>
+
 #include <exception>
 
 // Stand-ins for the framework's exception classes. Each carries a cause and
@@ -53,6 +55,24 @@ public:
     Cause m_cause;
     long m_lOsError;
     QString m_strFileName;
+};
+
+// A file was replaced, but its folder could not be synced: the new file is in
+// place, though a power loss may still undo the replace.
+class CFolderSyncException : public CFileException
+{
+public:
+    using CFileException::CFileException;
+    QString GetErrorMessage() const override;
+};
+
+// What was to be read or replaced is no regular file: a folder, a device, a
+// FIFO or a socket, which may block a reader or never end.
+class CNotAFileException : public CFileException
+{
+public:
+    explicit CNotAFileException(const QString &fileName) : CFileException(accessDenied, EISDIR, fileName) {}
+    QString GetErrorMessage() const override;
 };
 
 class CArchiveException : public CException

@@ -1,5 +1,6 @@
 #include "host/AppImpl.h"
 
+#include "framework/Exceptions.h"
 #include "framework/StringTable.h"
 #include "host/IAppNotify.h"
 #include "host/IObserverEvent.h"
@@ -151,4 +152,12 @@ void CAppImpl::DestroyPanes()
 int CAppImpl::GetImageIndex(const QString &typeKey)
 {
     return m_mapImages.try_emplace(typeKey, 0).first->second;
+}
+
+IAppImpl::FileWrite CAppImpl::WriteFile(const QString &path, QByteArrayView bytes, QString &error)
+{
+    if (m_fileWriter)
+        return m_fileWriter(path, bytes, error);
+    error = CFileException(CFileException::genericException, -1, path).GetErrorMessage();
+    return FileWrite::failed;
 }

@@ -42,6 +42,10 @@ public:
     IItem *GetProjectItem() const override;
     // The attached project's history.
     IUndoHistory *GetUndoHistory() const override;
+    // Through the writer that the composition root set; fails without one.
+    FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) override;
+    using FileWriter = FileWrite (*)(const QString &path, QByteArrayView bytes, QString &error);
+    void SetFileWriter(FileWriter writer) { m_fileWriter = writer; }
 
     // 0 when the name is taken; a pane that is an event receiver is
     // registered as one under the same name.
@@ -71,6 +75,7 @@ public:
     const std::map<QString, QDockWidget *> &GetPanes() const { return m_mapPanes; }
 
 private:
+    FileWriter m_fileWriter = nullptr;
     IProjectAccess *m_pProject = nullptr;             // not owned
     IAppNotify *m_pAppNotify = nullptr;               // not owned
     NSShell::IShellUI *m_pShellUI = nullptr;          // not owned

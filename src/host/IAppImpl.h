@@ -3,6 +3,7 @@
 #include "framework/PromptService.h"
 #include "host/Contract.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QString>
 
@@ -59,4 +60,11 @@ public:
     // The open project's undo history; null where none is kept (a step is
     // then applied directly and cannot be taken back).
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
+
+    enum class FileWrite { written, writtenNotSynced, failed };
+    // Writes a file of the plug-in (a drive dump) the way the shell saves a
+    // project: a temporary beside path, synced and renamed over it under the
+    // lock; what is no regular file, read-only or held by another program is
+    // refused and stays as it was. error: the reason when not simply written.
+    virtual FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) = 0;
 };

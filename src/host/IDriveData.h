@@ -35,5 +35,8 @@ public:
     virtual int CopyValuesTo(IDriveData *other) const = 0;
     virtual int Connect(int mode) = 0;
     virtual int DetectDrive(QString &model, QString &version) = 0;
+    // Asks where the drive is reached, its present settings proposed, and
+    // keeps the answer; zero when the user cancelled. Marks nothing changed.
+    virtual int EditConnection() = 0;
     virtual int Disconnect() = 0;
 };

@@ -19,6 +19,12 @@ struct TORVANE_CONTRACT PaneEntry
     QString strName;      // registration name with the host services
 };
 
+namespace ViewProperty {
+// A bool property of a view (the widget of an MDI child) that shows only the
+// values that differ from their defaults.
+inline constexpr char kChangedOnly[] = "changedOnly";
+} // namespace ViewProperty
+
 class TORVANE_CONTRACT IUIProvider
 {
 public:

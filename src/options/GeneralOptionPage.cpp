@@ -40,8 +40,13 @@ void CGeneralOptionPage::FillLanguages(const QString &programFolder)
 {
     QStringList languages;
     Languages::GetLanguageList(programFolder, languages);
-    m_comboLanguage->addItems(languages);
-    OptionComboBox::selectPrefix(m_comboLanguage, CAppOptions::GetInstance().Get(Opt::kLanguage));
+    // Each language is listed by its own name; the setting keeps its key.
+    for (const QString &language : std::as_const(languages))
+        m_comboLanguage->addItem(Utils::LoadStringW(Languages::IsKorean(language) ? IDS_LANGUAGE_SELF_KOREAN
+                                                                                  : IDS_LANGUAGE_SELF_ENGLISH),
+                                 language);
+    const QString stored = CAppOptions::GetInstance().Get(Opt::kLanguage);
+    m_comboLanguage->setCurrentIndex(m_comboLanguage->findData(stored, Qt::UserRole, Qt::MatchFixedString));
 }
 
 bool CGeneralOptionPage::OnApply()
@@ -71,7 +76,7 @@ void CGeneralOptionPage::ApplyTheme()
 
 void CGeneralOptionPage::ApplyLanguage()
 {
-    const QString chosen = m_comboLanguage->currentText();
+    const QString chosen = m_comboLanguage->currentData().toString();
     CAppOptions &options = CAppOptions::GetInstance();
     if (chosen.isEmpty())
         return;

@@ -30,6 +30,7 @@ COptionsPropSheet::COptionsPropSheet(QWidget *parent, int firstPage)
     m_pHeader->setObjectName(QStringLiteral("header"));
     m_pHeader->setFixedHeight(std::max(kMinimumHeaderHeight, 3 * fontMetrics().height()));
     m_pNavigation->setObjectName(QStringLiteral("pages"));
+    m_pNavigation->setAccessibleName(Utils::LoadStringW(IDS_A11Y_OPTION_PAGES));
     m_pNavigation->setFixedWidth(kNavigationWidth);
     auto *right = new QVBoxLayout;
     right->addWidget(m_pHeader);

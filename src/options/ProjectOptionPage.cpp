@@ -1,6 +1,7 @@
 #include "options/ProjectOptionPage.h"
 
 #include "framework/AppOptionKeys.h"
+#include "framework/FieldLabel.h"
 #include "framework/PromptService.h"
 #include "pellux/AppOptions.h"
 #include "pellux/Utils.h"
@@ -55,8 +56,7 @@ CProjectOptionPage::CProjectOptionPage(QWidget *parent)
     form->addRow(Utils::LoadStringW(IDS_OPTIONS_DIRECTORY), makeFolderRow());
     form->addRow(Utils::LoadStringW(IDS_OPTIONS_RECENT_COUNT), m_editRecentCount);
     form->addRow(m_checkOpenRecent);
-    if (auto *label = form->labelForField(m_editDirectory->parentWidget()))
-        static_cast<QLabel *>(label)->setBuddy(m_editDirectory);
+    FieldLabel::Attach(qobject_cast<QLabel *>(form->labelForField(m_editDirectory->parentWidget())), m_editDirectory);
 
     const CAppOptions &options = CAppOptions::GetInstance();
     // The folder that new projects really go to, also when none is stored.

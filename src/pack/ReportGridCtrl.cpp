@@ -100,7 +100,14 @@ QStandardItem *CReportGridCtrl::groupFor(const QString &category)
     bold.setBold(true);
     group->setFont(bold);
     group->setSelectable(false);
-    root->appendRow(group);
+    // The cells beside the spanned header read as its category too.
+    QList<QStandardItem *> cells{group};
+    for (int column = 1; column < ColumnCount; ++column) {
+        cells.append(readOnlyItem(QString()));
+        cells.last()->setData(category, Qt::AccessibleTextRole);
+        cells.last()->setSelectable(false);
+    }
+    root->appendRow(cells);
     setFirstColumnSpanned(root->rowCount() - 1, QModelIndex(), true);
     expand(group->index());
     return group;
@@ -112,6 +119,8 @@ void CReportGridCtrl::AddRow(const QStringList &values, const QString &descripti
     for (int column = 0; column < ColumnCount; ++column)
         cells.append(readOnlyItem(values.value(column)));
     cells.first()->setIcon(icon(QStringLiteral("report-row")));
+    // The marker, where the focus sits, reads as the object it marks.
+    cells.first()->setData(values.value(ObjectColumn), Qt::AccessibleTextRole);
     cells.first()->setData(m_nextKey++, kKeyRole);
     QStandardItem *group = groupFor(values.value(CategoryColumn));
     group->appendRow(cells);

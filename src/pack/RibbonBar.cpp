@@ -23,6 +23,7 @@ namespace {
 QFrame *makePanelSeparator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("RibbonPanelSeparator"));
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
@@ -231,6 +232,14 @@ void RibbonBar::setPanelHook(std::function<void(RibbonPanel &)> hook)
         for (RibbonPanel *panel : category.panels)
             m_panelHook(*panel);
     }
+}
+
+QList<QToolButton *> RibbonBar::activeButtons()
+{
+    QList<QToolButton *> buttons;
+    for (const RibbonPanel *panel : panels(activeCategory()))
+        buttons.append(panel->buttons());
+    return buttons;
 }
 
 int RibbonBar::activeCategory() const

@@ -44,6 +44,8 @@ public:
     void setPanelHook(std::function<void(RibbonPanel &)> hook);
     // The category whose panels show, or -1.
     int activeCategory() const;
+    // The command buttons of the active category's panels, panel by panel.
+    QList<QToolButton *> activeButtons();
     void setActiveCategory(int index);
     // The category's tab in the bar's coordinates; empty while it is hidden.
     QRect categoryTabRect(int index) const;

@@ -2,6 +2,7 @@
 
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "pack/PackAccessible.h"
 #include "pellux/Utils.h"
 
 #include <QGridLayout>
@@ -16,6 +17,8 @@ RibbonPanel::RibbonPanel(const RibbonPanelDef &definition, CCommandManager &comm
     : QFrame(parent), m_caption(Utils::LoadStringW(definition.text)), m_pGrid(new QGridLayout)
 {
     setObjectName(QStringLiteral("RibbonPanel"));
+    PackAccessible::install();
+    setAccessibleName(m_caption);
     setFrameShape(QFrame::NoFrame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 2, 4, 0);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QProgressBar>
+#include <QSlider>
 
 namespace {
 QHBoxLayout *makeRow(QWidget *holder)
@@ -80,8 +81,12 @@ QWidget *RibbonStatusBar::makeElement(const StatusElementDef &definition, CComma
         auto *pane = new StatusPane(this);
         if (definition.text != 0)
             pane->setText(Utils::LoadStringW(definition.text));
-        if (definition.command)
+        if (definition.id != 0)
+            pane->setCaption(commands.action(definition.id)->iconText());
+        if (definition.command) {
+            pane->setClickable(true);
             connect(pane, &StatusPane::clicked, commands.action(definition.id), &QAction::trigger);
+        }
         widget = pane;
     } else if (definition.kind == StatusElementDef::Progress) {
         auto *progress = new QProgressBar(this);
@@ -90,6 +95,7 @@ QWidget *RibbonStatusBar::makeElement(const StatusElementDef &definition, CComma
         widget = progress;
     } else {
         auto *slider = new ZoomSlider(int(definition.minimum), int(definition.maximum), int(definition.position), this);
+        slider->slider()->setAccessibleName(commands.action(definition.id)->iconText());
         if (definition.command)
             connect(slider, &ZoomSlider::positionChanged, commands.action(definition.id), &QAction::trigger);
         widget = slider;

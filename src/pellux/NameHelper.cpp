@@ -2,6 +2,8 @@
 
 #include "pellux/IItem.h"
 
+#include <algorithm>
+
 namespace {
 // The first length characters, without splitting a surrogate pair.
 QStringView cut(QStringView text, qsizetype length)
@@ -11,6 +13,11 @@ QStringView cut(QStringView text, qsizetype length)
     if (length > 0 && text.at(length - 1).isHighSurrogate())
         --length;
     return text.left(length);
+}
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
 }
 } // namespace
 
@@ -26,6 +33,8 @@ Fault Check(QStringView name, QStringView invalidChars)
         if (name.contains(c))
             return Fault::InvalidChar;
     }
+    if (std::any_of(name.begin(), name.end(), isControl))
+        return Fault::ControlChar;
     return Fault::None;
 }
 
@@ -33,7 +42,7 @@ QString Repaired(QStringView name)
 {
     QString repaired = name.trimmed().toString();
     for (QChar &c : repaired) {
-        if (InvalidChars.contains(c))
+        if (InvalidChars.contains(c) || isControl(c))
             c = u'_';
     }
     return cut(repaired, MaxLength).trimmed().toString();

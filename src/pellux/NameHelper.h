@@ -17,12 +17,14 @@ namespace ItemNames {
 inline constexpr QStringView InvalidChars = u"/*?<>|\"\\:";
 inline constexpr int MaxLength = 100;
 
-enum class Fault { None, Empty, TooLong, InvalidChar };
+enum class Fault { None, Empty, TooLong, InvalidChar, ControlChar };
 // Tested in this order: empty or only blanks, longer than MaxLength, one of
-// invalidChars. The name is judged as given; callers trim it first.
+// invalidChars, a control character (U+0000 to U+001F, U+007F to U+009F:
+// no file system or screen shows them). The name is judged as given;
+// callers trim it first.
 PELLUX_EXPORT Fault Check(QStringView name, QStringView invalidChars = InvalidChars);
-// A name that passes Check, made from any text: trimmed, each invalid
-// character replaced by '_', cut to MaxLength; empty when nothing is left.
+// A name that passes Check, made from any text: trimmed, each invalid or
+// control character replaced by '_', cut to MaxLength; empty when nothing is left.
 PELLUX_EXPORT QString Repaired(QStringView name);
 } // namespace ItemNames
 

@@ -14,4 +14,5 @@ struct ValueDifference
     QString unit;
     QString defaultValue;
     int nMissing = 0; // bit 1: the right side lacks the value; bit 2: the left side does
+    QString groupName; // the group as the interface shows it
 };

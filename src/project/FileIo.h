@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CSharedFile;
 class QFile;
 
 // Whole-file reads and writes of the workspace container; every failure is a
@@ -24,13 +25,21 @@ void WriteLocal(const QString &path, QByteArrayView bytes);
 // path and syncs the folder, so a failure or a power loss leaves the old file
 // as it was. An existing target is taken under the exclusive lock first: a
 // file that someone holds fails with sharingViolation, a read-only one with
-// accessDenied. A symbolic link is followed; the file it points to is
-// replaced. Temporaries that an earlier save of the same target left behind
+// accessDenied; what is no regular file (a folder, a device, a FIFO) with
+// accessDenied too. A symbolic link is followed: the file it names is
+// replaced and the link stays; a link that names no file fails with badPath.
+// A failure before the rename leaves the old file byte for byte; when only
+// the folder's sync after the rename fails, CFolderSyncException says that
+// the new file is in place. Temporaries that an earlier save of the same target left behind
 // (killed, power lost) are removed first; one that is still being written is
 // locked and stays.
 void ReplaceAtomically(const QString &path, QByteArrayView bytes);
 // The same with the bytes given as pieces, written one after the other.
-void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+// held, when given, is the caller's open hold on the target (CFileLock): its
+// shared lock is made the exclusive one for the replace instead of a new open
+// taking it, and it is shared again when the replace fails, so no other
+// program can take the file in between.
+void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces, CSharedFile *held = nullptr);
 
 // Throws what ReplaceAtomically would throw before it writes anything: the
 // target is held or read-only, its folder takes no new file, or a missing

@@ -44,6 +44,11 @@ void CFileLock::Unlock()
     m_bLocked = 0;
 }
 
+bool CFileLock::Holds(const QString &path) const
+{
+    return m_file && FileStatus::Of(path).sameFileAs(FileStatus::Of(*m_file));
+}
+
 int CFileLock::IsLockedByOther() const
 {
     if (m_bLocked)

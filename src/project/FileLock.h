@@ -30,6 +30,11 @@ public:
     // lock on it; a read-only file or folder alone does not count.
     static int IsHeldElsewhere(const QString &path);
 
+    // True while this lock holds path's file, under whichever name.
+    bool Holds(const QString &path) const;
+    // The open file while the lock is held, else null.
+    CSharedFile *heldFile() const { return m_file.get(); }
+
     int isLocked() const { return m_bLocked; }
     const QString &path() const { return m_strPath; }
     void setPath(const QString &path) { m_strPath = path; }

@@ -95,10 +95,15 @@ LockResult lockExclusively(int fd)
 }
 
 // The real file behind a symbolic link, so that the link survives the rename.
+// A link that names no file is refused: what it names could be anywhere.
 QString resolvedTarget(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    if (!info.isSymLink())
+        return path;
+    if (!info.exists())
+        throw CFileException(CFileException::badPath, ENOENT, path);
+    return info.canonicalFilePath();
 }
 
 QString temporaryPattern(const QString &target)
@@ -182,7 +187,7 @@ private:
         const int error = sys().fsync(fd) != 0 ? errno : 0;
         sys().close(fd);
         if (error != 0 && error != EINVAL && error != ENOTSUP)
-            CFileException::ThrowOsError(error, m_errorPath);
+            throw CFolderSyncException(CFileException::causeFromErrno(error), error, m_errorPath);
     }
 
     QString m_errorPath;
@@ -236,6 +241,29 @@ mode_t writableMode(const CSharedFile &guard, const QString &path)
     return st.st_mode & 07777;
 }
 
+// The caller's hold on the target, exclusive for as long as this lives; its
+// kind comes back when the file was not replaced, as the hold then still
+// names the target.
+class HeldExclusively
+{
+public:
+    explicit HeldExclusively(CSharedFile *held) : m_held(held)
+    {
+        if (m_held)
+            m_held->LockExclusively();
+    }
+    ~HeldExclusively()
+    {
+        if (m_held)
+            m_held->LockShared();
+    }
+    HeldExclusively(const HeldExclusively &) = delete;
+    HeldExclusively &operator=(const HeldExclusively &) = delete;
+
+private:
+    CSharedFile *m_held;
+};
+
 // Creates the missing target under its own name and removes it again.
 void probeNewName(const QString &target, const QString &path)
 {
@@ -275,12 +303,14 @@ void ReplaceAtomically(const QString &path, QByteArrayView bytes)
     ReplaceAtomically(path, std::vector<QByteArrayView>{bytes});
 }
 
-void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+void ReplaceAtomically(const QString &path, const std::vector<QByteArrayView> &pieces, CSharedFile *held)
 {
     const QString target = resolvedTarget(path);
     // Held until the rename is done, so no other instance's lock is bypassed
     // and no other save of this target runs meanwhile.
-    const std::unique_ptr<CSharedFile> guard = CSharedFile::LockForReplace(target);
+    const std::unique_ptr<CSharedFile> opened = held ? nullptr : CSharedFile::LockForReplace(target);
+    const HeldExclusively upgraded(held);
+    const CSharedFile *guard = held ? held : opened.get();
     const mode_t mode = guard ? writableMode(*guard, path) : 0;
     if (guard)
         removeStaleTemporaries(target);

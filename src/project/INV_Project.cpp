@@ -221,12 +221,13 @@ int CINV_Project::installCreated(std::unique_ptr<IItem> project, const QString &
     }
     m_bNeedSaveAs = 0;
     m_pProject->MarkModified();
-    if (!path.isEmpty())
-        Save();
-    // After the initial write, which would clear them: the project stays
-    // changed until the user saves it, whatever is undone.
-    m_bNew = 1;
-    m_pUndoHistory->forgetSavedState();
+    // A project whose file the initial write made holds nothing unsaved; one
+    // without a file stays changed until the user saves it, whatever is undone.
+    if (!path.isEmpty() && Save() == 1)
+        m_pProject->MarkSaved();
+    else
+        m_pUndoHistory->forgetSavedState();
+    m_bNew = 1; // after the initial write, which clears it
     return 1;
 }
 
@@ -254,10 +255,12 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
     const int held = CFileLock::IsHeldElsewhere(path);
     if (held && !sharedRead && !askToOpenReadOnly(path))
         return 0;
-    if (replaceCurrent == 1 && !Close())
+    // The file is read before the open project is closed, so a file that is
+    // gone or damaged costs nothing.
+    std::unique_ptr<IItem> root = readWithMessages(path, sharedRead || held);
+    if (!root || (replaceCurrent == 1 && !Close()))
         return 0;
-    if (!readWithMessages(path, sharedRead || held))
-        return 0;
+    installRoot(root.release(), path);
     m_pLock->Unlock();
     m_pLock->Lock(path);
     m_bNew = 0;
@@ -273,34 +276,49 @@ int CINV_Project::askToOpenReadOnly(const QString &path)
     return Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Question) == IPromptService::IdYes ? 1 : 0;
 }
 
-int CINV_Project::readWithMessages(const QString &path, int sharedRead)
+std::unique_ptr<IItem> CINV_Project::readWithMessages(const QString &path, int sharedRead)
 {
     QString error;
     try {
-        return ReadContainer(path, sharedRead);
+        return loadRoot(path, sharedRead);
     } catch (const CException &e) {
         error = e.GetErrorMessage();
     } catch (const std::bad_alloc &) {
         error = CMemoryException().GetErrorMessage();
     }
     Prompt::messageBox(error.left(kMaxErrorTextLength), IPromptService::Ok, IPromptService::Warning);
-    return 0;
+    return nullptr;
 }
 
 int CINV_Project::ReadContainer(const QString &path, int sharedRead)
+{
+    std::unique_ptr<IItem> root = loadRoot(path, sharedRead);
+    if (!root)
+        return 0;
+    installRoot(root.release(), path);
+    return 1;
+}
+
+std::unique_ptr<IItem> CINV_Project::loadRoot(const QString &path, int sharedRead)
 {
     // The entries stay in memory: no file is written to read the project.
     CWorkspaceFile container;
     if (!container.OpenInMemory(path, sharedRead)) {
         Prompt::messageBox(container.GetErrorText(), IPromptService::Ok, IPromptService::Warning);
-        return 0;
+        return nullptr;
     }
     IItem *root = nullptr;
     if (!container.HasEntryBytes(kContentsEntry)
         || !CXMLSerializer::Load(container.TakeEntryBytes(kContentsEntry), root) || !root)
-        return 0;
-    CPostSerializeVisitor loaded(1);
-    root->Accept(loaded);
+        return nullptr;
+    std::unique_ptr<IItem> loaded(root);
+    CPostSerializeVisitor tidy(1);
+    loaded->Accept(tidy);
+    return loaded;
+}
+
+void CINV_Project::installRoot(IItem *root, const QString &path)
+{
     m_pUndoHistory->clear();
     delete m_pRoot;
     m_pRoot = root;
@@ -308,7 +326,6 @@ int CINV_Project::ReadContainer(const QString &path, int sharedRead)
     m_pProject = root->GetChildren().isEmpty() ? nullptr : root->GetChildren().first();
     if (m_pProject)
         m_pProject->SetPath(path);
-    return 1;
 }
 
 int CINV_Project::Save()
@@ -317,14 +334,35 @@ int CINV_Project::Save()
     // path) has nowhere to go but through the file dialog.
     if (m_bNeedSaveAs == 1 || GetProjectPath().isEmpty())
         return SaveAs();
-    m_pLock->Unlock();
-    const int result = WriteContainer(GetProjectPath());
-    m_pLock->Lock(GetProjectPath());
-    if (result == 1) {
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-    }
+    // The hold stays while the file is replaced: a failed save keeps it.
+    const int result = writeAndHold(GetProjectPath(), heldFileOf(GetProjectPath()));
+    if (result != 1 && !m_pLock->isLocked())
+        m_pLock->Lock(GetProjectPath());
     return result;
+}
+
+int CINV_Project::writeAndHold(const QString &path, CSharedFile *held)
+{
+    try {
+        if (!WriteContainer(path, held))
+            return 0;
+    } catch (const CFolderSyncException &) {
+        // The new file is in place: it is this project's file now.
+        markWritten(path);
+        throw;
+    }
+    markWritten(path);
+    return 1;
+}
+
+void CINV_Project::markWritten(const QString &path)
+{
+    m_pLock->Lock(path);
+    if (m_pProject)
+        m_pProject->SetPath(path);
+    m_bNeedSaveAs = 0;
+    m_bNew = 0;
+    m_pUndoHistory->markSaved();
 }
 
 int CINV_Project::SaveAs()
@@ -340,22 +378,14 @@ int CINV_Project::SaveAs()
             Prompt::messageBox(check.GetMessage(), IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        const bool ours = m_pLock->isLocked() && path == m_pLock->path();
-        if (!ours && CFileLock::IsHeldElsewhere(path)) {
+        CSharedFile *held = heldFileOf(path);
+        if (!held && CFileLock::IsHeldElsewhere(path)) {
             const QString text = Utils::LoadStringW(IDS_PROJECT_HELD_SAVE).arg(QDir::toNativeSeparators(path));
             Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
             continue;
         }
-        m_pLock->Unlock();
-        if (!WriteContainer(path))
-            return 0;
-        m_pLock->Lock(path);
-        if (m_pProject)
-            m_pProject->SetPath(path);
-        m_bNeedSaveAs = 0;
-        m_bNew = 0;
-        m_pUndoHistory->markSaved();
-        return 1;
+        // The old file stays held until the new one is written.
+        return writeAndHold(path, held);
     }
 }
 
@@ -368,7 +398,12 @@ QString CINV_Project::proposedFileName() const
     return GetProjectName() + projectExtension();
 }
 
-int CINV_Project::WriteContainer(const QString &path)
+CSharedFile *CINV_Project::heldFileOf(const QString &path) const
+{
+    return m_pLock->Holds(path) ? m_pLock->heldFile() : nullptr;
+}
+
+int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
 {
     if (!m_pRoot)
         return 0;
@@ -386,7 +421,7 @@ int CINV_Project::WriteContainer(const QString &path)
     }
     CWorkspaceFile container;
     container.SetEntryBytes(kContentsEntry, xml);
-    return container.Save(path);
+    return container.Save(path, held);
 }
 
 int CINV_Project::ImportDump()
@@ -399,9 +434,11 @@ int CINV_Project::ImportDump()
     std::unique_ptr<IItem> project = projectFromDump(path);
     if (!project || !Close() || !installNewProject(std::move(project)))
         return 0;
+    // The imported drive exists nowhere but here until the project is saved.
     m_bNew = 1;
-    m_pProject->MarkSaved();
     m_bNeedSaveAs = 1;
+    m_pProject->MarkModified();
+    m_pUndoHistory->forgetSavedState();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CFileLock;
+class CSharedFile;
 class CUndoHistory;
 class IAppNotify;
 class IItem;
@@ -79,12 +80,21 @@ public:
     int NeedsSaveAs() const { return m_bNeedSaveAs; }
 
 protected:
-    int WriteContainer(const QString &path);
+    int WriteContainer(const QString &path, CSharedFile *held = nullptr);
+    // This project's hold on path's file, or null when it holds none.
+    CSharedFile *heldFileOf(const QString &path) const;
+    // Writes the project to path and makes it the project's file, held; also
+    // when only the folder's sync failed (the exception goes on).
+    int writeAndHold(const QString &path, CSharedFile *held);
+    void markWritten(const QString &path);
     int ReadContainer(const QString &path, int sharedRead);
     int CreateFromDump(const QString &path);
 
 private:
-    int readWithMessages(const QString &path, int sharedRead);
+    // The loaded root, or null after the message; nothing is replaced yet.
+    std::unique_ptr<IItem> readWithMessages(const QString &path, int sharedRead);
+    std::unique_ptr<IItem> loadRoot(const QString &path, int sharedRead);
+    void installRoot(IItem *root, const QString &path);
     static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();

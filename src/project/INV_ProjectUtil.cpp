@@ -96,6 +96,8 @@ int CINV_ProjectUtil::CheckName(const QString &label, const QString &name, int, 
         return fail(1, tooLong(label, ProjectFile::MaxNameLength));
     case ItemNames::Fault::InvalidChar:
         return fail(2, Utils::LoadStringW(IDS_NAME_INVALID_CHARS).arg(label, invalidChars.toString()));
+    case ItemNames::Fault::ControlChar:
+        return fail(2, Utils::LoadStringW(IDS_NAME_CONTROL_CHARS).arg(label));
     case ItemNames::Fault::None:
         break;
     }

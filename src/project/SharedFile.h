@@ -60,6 +60,13 @@ public:
     // Keep the guard until the rename is done, then drop it.
     static std::unique_ptr<CSharedFile> LockForReplace(const QString &path);
 
+    // Turns this open's shared lock into the exclusive one, never waiting, so
+    // the holder of a file can replace it without letting go of it first. A
+    // conflict throws sharingViolation and leaves the shared lock held.
+    void LockExclusively();
+    // Turns the exclusive lock back into the shared one.
+    void LockShared();
+
 private:
     explicit CSharedFile(const QString &path) : m_path(path) {}
 

@@ -41,8 +41,10 @@ void requireRegularFile(int fd, const QString &path)
     };
     if (::fstat(fd, &st) != 0)
         closeAndThrow(fd, errno, CFileException::causeFromErrno(errno), path);
-    if (!S_ISREG(st.st_mode))
-        closeAndThrow(fd, EISDIR, CFileException::accessDenied, path);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw CNotAFileException(path);
+    }
 }
 
 // 0, or the errno of a failed lock. Programs that lock with flock() (editors,
@@ -59,19 +61,35 @@ int flockDescriptor(int fd, short type)
     return errno;
 }
 
-// Whole file, never waiting. A conflict is the sharing violation.
-void lockDescriptor(int fd, short type, const QString &path)
+// 0, or the errno of a failed OFD lock of the whole file.
+int fcntlDescriptor(int fd, short type)
 {
     struct flock fl
     {
     };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    const int error = ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? flockDescriptor(fd, type) : errno;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+bool isConflict(int error)
+{
+    return error == EAGAIN || error == EACCES || error == EWOULDBLOCK;
+}
+
+CFileException::Cause lockFailure(int error)
+{
+    return isConflict(error) ? CFileException::sharingViolation : CFileException::causeFromErrno(error);
+}
+
+// Whole file, never waiting. A conflict is the sharing violation.
+void lockDescriptor(int fd, short type, const QString &path)
+{
+    int error = fcntlDescriptor(fd, type);
     if (error == 0)
-        return;
-    const bool conflict = error == EAGAIN || error == EACCES || error == EWOULDBLOCK;
-    closeAndThrow(fd, error, conflict ? CFileException::sharingViolation : CFileException::causeFromErrno(error), path);
+        error = flockDescriptor(fd, type);
+    if (error != 0)
+        closeAndThrow(fd, error, lockFailure(error), path);
 }
 
 bool cannotWrite(int error)
@@ -136,6 +154,26 @@ std::unique_ptr<CSharedFile> CSharedFile::LockForReplace(const QString &path)
             return nullptr;
         throw;
     }
+}
+
+void CSharedFile::LockExclusively()
+{
+    // An OFD lock changes its kind in one step and stays as it was on a conflict.
+    int error = fcntlDescriptor(handle(), F_WRLCK);
+    if (error == 0) {
+        // flock() may drop the shared lock before it fails; it is taken again.
+        error = flockDescriptor(handle(), F_WRLCK);
+        if (error != 0)
+            LockShared();
+    }
+    if (error != 0)
+        throw CFileException(lockFailure(error), error, m_path);
+}
+
+void CSharedFile::LockShared()
+{
+    fcntlDescriptor(handle(), F_RDLCK);
+    flockDescriptor(handle(), F_RDLCK);
 }
 
 int CFileLock::IsHeldElsewhere(const QString &path)

@@ -211,7 +211,7 @@ QString CWorkspaceFile::GetErrorText() const
 
 // The file is written from its pieces as they lie: the entries' bytes are
 // neither copied into a body nor into a block.
-int CWorkspaceFile::Save(const QString &path)
+int CWorkspaceFile::Save(const QString &path, CSharedFile *hold)
 {
     m_nError = errorNone;
     std::vector<QByteArray> held;
@@ -251,7 +251,7 @@ int CWorkspaceFile::Save(const QString &path)
     head.WriteDWord(CParameter::kHeadCode);
     head.WriteDWord(static_cast<quint32>(payload));
     pieces.front() = head.buffer();
-    FileIo::ReplaceAtomically(path, pieces);
+    FileIo::ReplaceAtomically(path, pieces, hold);
     return 1;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CSharedFile;
+
 class IWorkspaceEntrySink;
 
 // The project file: a framed file of named entries, each the whole content of
@@ -64,8 +66,9 @@ public:
     // Writes the container; returns 1. Everything is assembled before the
     // target is touched and the target is replaced as a whole, so a failure
     // leaves the old file intact. Throws CFileException or CArchiveException,
-    // and CMemoryException when the body is too large for the block.
-    int Save(const QString &path);
+    // and CMemoryException when the body is too large for the block. hold is
+    // the caller's lock on the target, if it has one (FileIo::ReplaceAtomically).
+    int Save(const QString &path, CSharedFile *hold = nullptr);
     // Reads the container and extracts its entries; returns 1, or 0 with the
     // kind in GetError(). Throws CFileException, and CArchiveException when
     // the file or the body ends early.

@@ -2,6 +2,7 @@
 
 #include "report/ReportFormats.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +13,8 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 
@@ -39,7 +42,19 @@ void paintPageNumber(QPainter &painter, const QRectF &foot, int page, int pages)
     // In the document's units, which the painter scales to the device.
     font.setPixelSize(qRound(font.pointSizeF() * layoutDpi() / 72.0));
     painter.setFont(font);
+    painter.setPen(Qt::black);
     painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(page).arg(pages));
+}
+
+// Paper is dark text on white, whatever the screen's theme.
+QPalette paperPalette()
+{
+    QPalette palette(Qt::black, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Link, Qt::darkBlue);
+    return palette;
 }
 
 } // namespace
@@ -68,7 +83,11 @@ void Paint(const ProjectReport &report, QPagedPaintDevice &device)
         const QRectF shown(QPointF(0, index * body.height()), body);
         painter.save();
         painter.translate(0, -shown.top());
-        document.drawContents(&painter, shown);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = paperPalette();
+        context.clip = shown.adjusted(0, 0, 0, 2);
+        painter.setClipRect(context.clip);
+        document.documentLayout()->draw(&painter, context);
         painter.restore();
         paintPageNumber(painter, QRectF(0, body.height(), page.width(), footHeight), index + 1, pages);
     }

@@ -178,8 +178,9 @@ QString ToHtml(const ProjectReport &report)
             html += QStringLiteral("<p>") + heading(IDS_REPORT_NO_VALUES).toHtmlEscaped() + QStringLiteral("</p>\n");
             continue;
         }
-        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n")
-                + htmlRow(columns, QStringLiteral("th"));
+        // The head row is repeated on every page that the table runs onto.
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n<thead>")
+                + htmlRow(columns, QStringLiteral("th")) + QStringLiteral("</thead>\n");
         for (const ParameterValue &value : drive.values)
             html += htmlRow(cells(value), QStringLiteral("td"));
         html += QStringLiteral("</table>\n");

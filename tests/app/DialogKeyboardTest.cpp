@@ -27,6 +27,7 @@ struct KeyboardReport
     QString dialogClass;
     bool focusInside = false;
     QStringList unreachable;
+    QStringList unnamed;
     bool escapeCancels = false;
 };
 
@@ -40,6 +41,7 @@ void examineNextModal(KeyboardReport &report)
         const QWidget *focus = QApplication::focusWidget();
         report.focusInside = focus && dialog->isAncestorOf(focus);
         report.unreachable = KeyboardReach::UnreachableByTab(*dialog);
+        report.unnamed = KeyboardReach::UnnamedFocusable(*dialog);
         report.escapeCancels = KeyboardReach::EscapeCancels(*dialog);
         if (dialog->isVisible())
             dialog->reject();
@@ -74,6 +76,7 @@ protected:
         EXPECT_EQ(report.dialogClass.toStdString(), expectedClass);
         EXPECT_TRUE(report.focusInside) << expectedClass << ": no widget of the dialog has the focus";
         EXPECT_EQ(report.unreachable.join(QStringLiteral(", ")).toStdString(), "") << expectedClass;
+        EXPECT_EQ(report.unnamed.join(QStringLiteral("\n")).toStdString(), "") << expectedClass;
         EXPECT_TRUE(report.escapeCancels) << expectedClass;
     }
 };
@@ -136,5 +139,6 @@ TEST_F(DialogKeyboardTest, CustomizeToolbarsIsUsableWithTheKeyboardAlone)
     ASSERT_NE(dialog, nullptr);
     QApplication::setActiveWindow(dialog);
     EXPECT_EQ(KeyboardReach::UnreachableByTab(*dialog).join(QStringLiteral(", ")).toStdString(), "");
+    EXPECT_EQ(KeyboardReach::UnnamedFocusable(*dialog).join(QStringLiteral("\n")).toStdString(), "");
     EXPECT_TRUE(KeyboardReach::EscapeCancels(*dialog));
 }

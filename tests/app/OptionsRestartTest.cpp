@@ -82,7 +82,7 @@ TEST_F(OptionsRestartTest, WhatTheOptionsSheetTookIsInEffectAfterARestart)
             return;
         timer.stop();
         sheet->findChild<QComboBox *>(QString::number(IDC_OPTIONS_THEME))->setCurrentText(QStringLiteral("Black"));
-        sheet->findChild<QComboBox *>(QString::number(IDC_OPTIONS_LANGUAGE))->setCurrentText(QStringLiteral("Korean"));
+        sheet->findChild<QComboBox *>(QString::number(IDC_OPTIONS_LANGUAGE))->setCurrentText(QStringLiteral("한국어"));
         sheet->SetActivePage(1);
         sheet->findChild<QLineEdit *>(QString::number(IDC_OPTIONS_DIRECTORY))->setText(folder);
         sheet->findChild<QLineEdit *>(QString::number(IDC_OPTIONS_RECENT_COUNT))->setText(QStringLiteral("6"));

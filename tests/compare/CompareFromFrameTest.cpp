@@ -17,6 +17,7 @@
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "host/IObserverEvent.h"
+#include "model/PluginOptionKeys.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 
@@ -67,6 +69,21 @@ protected:
     {
         const CRibbonStatusBarEx *bar = m_frame->statusBarEx();
         return bar->elementText(bar->indexOf(ID_STATUS_DRIVE));
+    }
+    // Answers the question where a new connection goes: records the port it
+    // proposed, then puts in the port (0: keeps the proposal) and presses OK,
+    // or Cancel.
+    void answerConnection(quint16 port, bool ok, int *proposed = nullptr)
+    {
+        onModal<QDialog>([port, ok, proposed](QDialog *asked) {
+            auto *field = asked->findChild<QSpinBox *>(QStringLiteral("port"));
+            ASSERT_NE(field, nullptr);
+            if (proposed)
+                *proposed = field->value();
+            if (port != 0)
+                field->setValue(port);
+            ok ? asked->accept() : asked->reject();
+        });
     }
 };
 
@@ -151,7 +168,7 @@ TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionWit
 {
     const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump")}, 50);
     ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
-    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), DriveSimulator::ClosedPort());
+    CAppOptions::GetInstance().Set(PluginOpt::kLinkPort, DriveSimulator::ClosedPort());
     CDlgCompareProject dialog(m_frame.get());
     dialog.m_pLeftProject = &m_model->project();
     dialog.show();
@@ -159,6 +176,7 @@ TEST_F(CompareFromFrameTest, OfflineDrivesGiveNoOnlineSourceAndANewConnectionWit
     dialog.OnSourceSelected(2);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_COMPARE_NO_ONLINE_DRIVE)});
     m_prompts.clear();
+    answerConnection(0, true);
     dialog.OnSourceSelected(3);
     // Only the plug-in's own report of the failed detection.
     EXPECT_EQ(m_prompts.messageTexts().size(), 1);
@@ -216,12 +234,30 @@ TEST_F(OnlineCompareTest, AnOnlineDriveIsComparedWithWhatTheDeviceHolds)
     EXPECT_EQ(pump->IsEqual(online), 0);
 }
 
-TEST_F(OnlineCompareTest, ANewConnectionReadsTheDriveThatAnswers)
+TEST_F(OnlineCompareTest, ANewConnectionAsksWhereToConnectAndCancelConnectsNowhere)
 {
-    DriveSimulator sim;
+    DriveSimulator sim({QStringLiteral("--trace")});
     sim.AimDefaults();
     openPlant();
     CDlgCompareProject dialog(m_frame.get());
+    int proposed = 0;
+    answerConnection(0, false, &proposed);
+    EXPECT_EQ(rightDrive(dialog, 3), nullptr);
+    EXPECT_EQ(proposed, sim.Port()) << "the option page's address is proposed";
+    EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+    EXPECT_TRUE(sim.Requests().isEmpty());
+    EXPECT_FALSE(m_model->project().GetProjectItem()->IsModified());
+}
+
+TEST_F(OnlineCompareTest, ANewConnectionReadsTheDriveAtTheAddressGiven)
+{
+    DriveSimulator sim;
+    sim.AimDefaults();
+    // Nothing answers at the proposed address: only the one typed in is read.
+    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), DriveSimulator::ClosedPort());
+    openPlant();
+    CDlgCompareProject dialog(m_frame.get());
+    answerConnection(sim.Port(), true);
     const IItem *fresh = rightDrive(dialog, 3);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
@@ -256,6 +292,7 @@ TEST_F(OnlineCompareTest, TheStatusColourFollowsTheMainProjectsDrivesOnly)
     EXPECT_EQ(colours.states, QList<quint32>{3});
     // The new connection's project connects and disconnects its own drive.
     CDlgCompareProject dialog(m_frame.get());
+    answerConnection(0, true);
     EXPECT_NE(rightDrive(dialog, 3), nullptr);
     EXPECT_EQ(colours.states, QList<quint32>{3});
     EXPECT_EQ(pump->GetDriveData()->Disconnect(), 1);
@@ -281,6 +318,7 @@ TEST_P(UnknownModelTest, AModelTheProjectLacksIsAskedAbout)
     sim.AimDefaults();
     openPlant();
     CDlgCompareProject dialog(m_frame.get());
+    answerConnection(0, true);
     const IItem *fresh = rightDrive(dialog, 3, {GetParam().answer});
     EXPECT_EQ(m_prompts.messageTexts(),
               QStringList{Utils::LoadStringW(IDS_COMPARE_UNKNOWN_MODEL).arg(QStringLiteral("K280"))});

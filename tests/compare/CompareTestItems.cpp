@@ -16,7 +16,8 @@ QList<ValueDifference> ValueItem::GetValueDifferences(const IItem *other) const
     if (!item)
         return differences;
     if (item->value != value)
-        differences.append({QString(), QStringLiteral("V"), QString(), value, item->value, QString(), QString(), 0});
+        differences.append(
+            {QString(), QStringLiteral("V"), QString(), value, item->value, QString(), QString(), 0, QString()});
     for (const IItem *child : GetChildren()) {
         for (const IItem *theirs : item->GetChildren()) {
             if (theirs->GetName() != child->GetName())

@@ -48,6 +48,7 @@ public:
     int CopyValuesTo(IDriveData *other) const override;
     int Connect(int) override { return 0; }
     int DetectDrive(QString &, QString &) override { return 0; }
+    int EditConnection() override { return 0; }
     int Disconnect() override { return 0; }
 
     std::unique_ptr<TestModel> model;
@@ -70,8 +71,10 @@ public:
     // child's under the child's name.
     QList<ValueDifference> GetValueDifferences(const IItem *other) const override;
     IDriveData *GetDriveData() const override { return data.get(); }
+    QString GetDisplayName() const override { return shownName.isEmpty() ? GetName() : shownName; }
 
     QString value;
+    QString shownName;                   // as the interface shows the item; empty: its name
     std::unique_ptr<TestDriveData> data; // set on drives
     mutable int equalCalls = 0;
     const IItem *detailsAskedWith = nullptr;

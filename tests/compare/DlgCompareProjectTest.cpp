@@ -10,6 +10,7 @@
 #include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -31,6 +32,19 @@ QStringList rowsOf(const QTreeWidget *tree)
             ++depth;
         rows.append(QString(depth, u' ') + (*it)->text(0) + u' '
                     + QString::number((*it)->data(0, CSidexSideCtrl::kStateImageRole).toInt()));
+    }
+    return rows;
+}
+
+// What a screen reader hears of each row of a tree: "name|description".
+QStringList spokenRowsOf(QTreeWidget *tree)
+{
+    QStringList rows;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(tree);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface *row = view->child(i);
+        if (row && row->role() == QAccessible::TreeItem)
+            rows.append(row->text(QAccessible::Name) + u'|' + row->text(QAccessible::Description));
     }
     return rows;
 }
@@ -94,6 +108,45 @@ TEST_F(DlgCompareProjectTest, OpensWithTheLeftProjectAloneAndEveryRowDifferent)
     expectPaired();
 }
 
+TEST_F(DlgCompareProjectTest, TheTreesShowTheItemsAsTheInterfaceNamesThem)
+{
+    childOf(childOf(left.GetProjectItem(), 0), 0)->shownName = u"기본"_qs;
+    open();
+    EXPECT_EQ(leftRows(), (QStringList{u"P1 2"_qs, u" DriveA 2"_qs, u"  기본 2"_qs, u" DriveB 2"_qs, u"  G 2"_qs}));
+}
+
+TEST_F(DlgCompareProjectTest, ARowChosenOnEitherSideIsChosenOnBoth)
+{
+    open();
+    dialog.OnSourceSelected(1);
+    QTreeWidget *trees[] = {dialog.m_wndSideBySide->m_treeLeft, dialog.m_wndSideBySide->m_treeRight};
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        QTreeWidget *chosen = trees[side];
+        QTreeWidget *other = trees[1 - side];
+        QTreeWidgetItem *row = chosen->topLevelItem(0)->child(side)->child(0);
+        chosen->setCurrentItem(row);
+        ASSERT_NE(other->currentItem(), nullptr);
+        EXPECT_EQ(CDlgCompareProject::NodeOf(other->currentItem()), CDlgCompareProject::NodeOf(row));
+        EXPECT_TRUE(other->currentItem()->isSelected());
+    }
+}
+
+TEST_F(DlgCompareProjectTest, ANewSourceShowsBothProjectsAndTheSelectorsSaySo)
+{
+    open();
+    leftSelector()->setCurrentIndex(1); // a drive
+    dialog.OnSourceSelected(1);
+    EXPECT_EQ(leftSelector()->currentIndex(), 0);
+    EXPECT_EQ(leftSelector()->currentText(), u"P1"_qs);
+    EXPECT_EQ(rightSelector()->currentText(), u"P1"_qs);
+    EXPECT_TRUE(leftRows().first().startsWith(u"P1 "_qs));
+    // Choosing a drive on each side again compares the two drives.
+    leftSelector()->setCurrentIndex(1);
+    rightSelector()->setCurrentIndex(1);
+    EXPECT_EQ(leftRows().first(), u"DriveA 1"_qs);
+}
+
 TEST_F(DlgCompareProjectTest, DefaultValuesGiveEveryDriveFreshFromTheCreator)
 {
     open();
@@ -106,6 +159,24 @@ TEST_F(DlgCompareProjectTest, DefaultValuesGiveEveryDriveFreshFromTheCreator)
     EXPECT_EQ(rightSelector()->currentText(), u"P1"_qs);
     EXPECT_EQ(dialog.GetCountsText(), Utils::LoadStringW(IDS_COMPARE_COUNTS).arg(1).arg(2));
     expectPaired();
+}
+
+TEST_F(DlgCompareProjectTest, EveryRowSaysItsStateInWordsAndAMissingItemIsNamedByIt)
+{
+    open();
+    childOf(left.GetProjectItem(), 1)->value = u"changed"_qs;
+    dialog.OnSourceSelected(1);
+    const QString differs = Utils::LoadStringW(IDS_A11Y_DIFFERS);
+    const QString equal = Utils::LoadStringW(IDS_A11Y_EQUAL);
+    const QString onlyLeft = Utils::LoadStringW(IDS_A11Y_ONLY_LEFT);
+    EXPECT_EQ(spokenRowsOf(dialog.m_wndSideBySide->m_treeLeft),
+              (QStringList{u"P1|"_qs + differs, u"DriveA|"_qs + equal, u"G|"_qs + onlyLeft, u"DriveB|"_qs + differs,
+                           u"G|"_qs + onlyLeft}));
+    EXPECT_EQ(spokenRowsOf(dialog.m_wndSideBySide->m_treeRight),
+              (QStringList{u"P1|"_qs + differs, u"DriveA|"_qs + equal, onlyLeft + u'|' + onlyLeft,
+                           u"DriveB|"_qs + differs, onlyLeft + u'|' + onlyLeft}));
+    EXPECT_EQ(dialog.m_wndSideBySide->m_treeLeft->accessibleName(), Utils::LoadStringW(IDS_A11Y_LEFT_TREE));
+    EXPECT_EQ(rightSelector()->accessibleName(), Utils::LoadStringW(IDS_A11Y_RIGHT_SOURCE));
 }
 
 TEST_F(DlgCompareProjectTest, PathsOfTheSameDepthCompareTheNamedItems)
@@ -129,7 +200,7 @@ TEST_F(DlgCompareProjectTest, PathsOfTheSameDepthCompareTheNamedItems)
     dialog.OnSourceSelected(1);
     EXPECT_EQ(leftSelector()->currentText(), u"P1"_qs);
     EXPECT_EQ(dialog.m_strLeftPath, u"P1"_qs);
-    EXPECT_EQ(dialog.m_strRightPath, u"P1\\DriveB"_qs);
+    EXPECT_EQ(dialog.m_strRightPath, u"P1"_qs) << "the new project is shown whole";
     EXPECT_EQ(leftRows(), whole);
 }
 

@@ -299,23 +299,19 @@ TEST_F(ExplorerPaneTest, F2OnAnItemThatRefusesANewNameOpensNoEditor)
     EXPECT_EQ(manipulator().BeginRename(), 0) << "the pane refused the editor";
 }
 
-TEST_F(ExplorerPaneTest, ASlowClickOnTheSelectedLabelEditsOnlyWhatMayBeRenamed)
+TEST_F(ExplorerPaneTest, AClickOnTheSelectedLabelOpensNoEditorSoCopyActsOnTheItem)
 {
-    const int wait = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
-    for (int canRename : {2, 1}) {
-        SCOPED_TRACE(canRename);
-        group()->canRename = canRename;
-        select(group());
-        QTest::mouseClick(pane->GetTree()->viewport(), Qt::LeftButton, {},
-                          pane->GetTree()->visualItemRect(nodeOf(group())).center());
-        QTest::qWait(wait);
-        if (canRename == 1) {
-            ASSERT_NE(editor(), nullptr);
-            EXPECT_EQ(editor()->text(), QStringLiteral("D1.G"));
-        } else {
-            EXPECT_EQ(editor(), nullptr);
-        }
-    }
+    group()->canRename = 1;
+    select(group());
+    QTest::mouseClick(pane->GetTree()->viewport(), Qt::LeftButton, {},
+                      pane->GetTree()->visualItemRect(nodeOf(group())).center());
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(pane->OnCommand(ID_EDIT_COPY));
+    CClipboardHelper header;
+    header.ReadTypeKey();
+    EXPECT_EQ(header.GetTypeKey(), kGroupKey);
+    EXPECT_EQ(group()->GetName(), QStringLiteral("D1.G"));
 }
 
 // --- double click ---

@@ -55,6 +55,7 @@ public:
     int CopyValuesTo(IDriveData *) const override { return 0; }
     int Connect(int) override { return 0; }
     int DetectDrive(QString &, QString &) override { return 0; }
+    int EditConnection() override { return 0; }
     int Disconnect() override { return 0; }
 
     mutable TestComm comm;

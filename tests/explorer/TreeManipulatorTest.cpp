@@ -122,6 +122,24 @@ TEST_F(TreeManipulatorTest, ItemChangesRelabelTheirNodes)
     EXPECT_EQ(pane->GetTree()->topLevelItemCount(), 0);
 }
 
+TEST_F(TreeManipulatorTest, TheProjectNodeShowsTheChangedMarkBesideItsNameNotInIt)
+{
+    makeTestProject({QStringLiteral("D1")});
+    IItem *item = project->GetProjectItem();
+    QTreeWidgetItem *node = pane->GetTree()->topLevelItem(0);
+    const QString name = node->text(0);
+    for (const bool modified : {true, false, true}) {
+        SCOPED_TRACE(modified);
+        modified ? item->MarkModified() : item->MarkSaved();
+        manipulator().OnModified();
+        EXPECT_EQ(ExplorerTree::badge(node), modified ? Utils::LoadStringW(IDS_STATUS_CHANGED) : QString());
+        EXPECT_EQ(node->text(0), name);
+    }
+    // A rebuilt tree shows the mark at once.
+    manipulator().RebuildTree(nullptr);
+    EXPECT_EQ(ExplorerTree::badge(pane->GetTree()->topLevelItem(0)), Utils::LoadStringW(IDS_STATUS_CHANGED));
+}
+
 TEST_F(TreeManipulatorTest, AChangeBelowADriveRelabelsTheDriveAndNoOtherNode)
 {
     makeTestProject({QStringLiteral("D1"), QStringLiteral("D2")});

@@ -280,9 +280,13 @@ TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
 {
     const QString file = path(QStringLiteral("Marked"));
     newProject(QStringLiteral("Marked"), file);
-    EXPECT_EQ(shownTitle(), QStringLiteral("Marked* - Torvane"));
-    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+    // New wrote the file: nothing is unsaved yet.
+    EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
+    EXPECT_EQ(changedPaneText(), QString());
 
+    m_frame->appImpl()->SetProjectModified();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Marked* - Torvane"); }));
+    EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
     m_frame->OnCommand(ID_PROJECT_SAVE);
     EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
     EXPECT_EQ(changedPaneText(), QString());
@@ -329,18 +333,22 @@ TEST_F(MainFrameTest, CancelledCloseKeepsEverything)
     EXPECT_EQ(driveText(), driveDisplayName());
 }
 
-TEST_F(MainFrameTest, AnOpenThatFailsAfterTheCloseLeavesNoProjectState)
+TEST_F(MainFrameTest, AnOpenOfAMissingFileKeepsTheOpenProjectAsItWas)
 {
     newProject(QStringLiteral("Before"), path(QStringLiteral("Before")));
-    m_frame->OnCommand(ID_PROJECT_SAVE);
+    m_frame->appImpl()->SetProjectModified();
     ASSERT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
-    ASSERT_FALSE(driveText().isEmpty());
+    const QString drive = driveText();
+    ASSERT_FALSE(drive.isEmpty());
 
+    m_prompts.clear();
     EXPECT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(path(QStringLiteral("missing")))), 0);
-    EXPECT_FALSE(project().HasProject());
-    EXPECT_EQ(treeNodes(), 0);
-    EXPECT_EQ(driveText(), QString());
-    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateNoProject));
+    EXPECT_EQ(m_prompts.shown().size(), 1) << "the reason, and no question to save first";
+    EXPECT_TRUE(project().HasProject());
+    EXPECT_TRUE(project().GetProjectItem()->IsModified());
+    EXPECT_EQ(treeNodes(), 1);
+    EXPECT_EQ(driveText(), drive);
+    EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
 }
 
 TEST_F(MainFrameTest, OpeningTheOpenProjectAgainChangesNothing)
@@ -376,7 +384,7 @@ TEST_F(MainFrameTest, SaveJoinsTheRecentListAndSaveAsDoesNot)
 {
     const QString first = path(QStringLiteral("First"));
     newProject(QStringLiteral("First"), first);
-    EXPECT_TRUE(project().GetProjectItem()->IsModified());
+    project().GetProjectItem()->MarkModified();
     m_frame->OnCommand(ID_PROJECT_SAVE);
     EXPECT_EQ(m_recent[0], first);
     EXPECT_FALSE(project().GetProjectItem()->IsModified());

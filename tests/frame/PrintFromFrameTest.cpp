@@ -17,11 +17,13 @@
 #include "support/ProgramFrameFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -103,6 +105,20 @@ TEST_F(PrintFromFrameTest, ExportToPdfTakesTheActiveParameterViewOrElseTheWholeP
     EXPECT_FALSE(view.contains(QStringLiteral("Fan")));
     EXPECT_FALSE(view.contains(QStringLiteral("Control mode")));
     EXPECT_TRUE(m_prompts.messageTexts().isEmpty());
+}
+
+TEST_F(PrintFromFrameTest, AViewShowingOnlyChangedValuesPrintsOnlyThose)
+{
+    openAccelerationView();
+    auto *changedOnly = m_frame->documentArea()->currentSubWindow()->findChild<QCheckBox *>();
+    ASSERT_NE(changedOnly, nullptr);
+    for (const bool only : {true, false}) {
+        SCOPED_TRACE(only);
+        changedOnly->setChecked(only);
+        const QString view = pdfText(exportPdf(QStringLiteral("view%1.pdf").arg(int(only))));
+        EXPECT_TRUE(view.contains(QStringLiteral("Acceleration time")));
+        EXPECT_EQ(view.contains(QStringLiteral("Deceleration time")), !only);
+    }
 }
 
 TEST_F(PrintFromFrameTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

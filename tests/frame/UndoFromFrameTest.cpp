@@ -7,6 +7,7 @@
 #include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "frame/RibbonStatusBarEx.h"
+#include "frame/UndoHistoryList.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
 #include "host/AppImpl.h"
@@ -32,7 +33,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
-#include <QUndoView>
 
 #include <gtest/gtest.h>
 
@@ -396,17 +396,45 @@ TEST_F(UndoFromFrameTest, TheHistoryPaneListsTheStepsAndTheViewCommandTogglesIt)
     EXPECT_TRUE(pane->isVisible());
     rename(drive(QStringLiteral("Pump 1")), QStringLiteral("Pump A"));
     deleteInExplorer(drive(QStringLiteral("Pump 3")));
-    auto *view = pane->findChild<QUndoView *>();
+    auto *view = pane->findChild<UndoHistoryList *>();
     ASSERT_NE(view, nullptr);
     // The state as opened, then each step.
-    ASSERT_EQ(view->model()->rowCount(), 3);
-    EXPECT_EQ(view->model()->index(1, 0).data().toString(), QStringLiteral("Rename drive Pump 1 to Pump A"));
-    // Choosing the first row goes back to the state as opened.
-    view->setCurrentIndex(view->model()->index(0, 0));
+    ASSERT_EQ(view->count(), 3);
+    EXPECT_EQ(view->item(1)->text(), QStringLiteral("Rename drive Pump 1 to Pump A"));
+    EXPECT_EQ(view->stateRow(), 2);
+    EXPECT_TRUE(view->item(2)->font().bold());
+    // A click on the first row goes back to the state as opened.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(0)).center());
     EXPECT_EQ(driveNames(), kPlantDrives);
     EXPECT_FALSE(changed());
+    EXPECT_TRUE(view->item(0)->font().bold());
+    EXPECT_FALSE(view->item(2)->font().bold());
     command(ID_VIEW_UNDO_HISTORY);
     EXPECT_FALSE(pane->isVisible());
+}
+
+TEST_F(UndoFromFrameTest, KeysMoveThroughTheHistoryAndOnlyEnterOrSpaceTakesAStep)
+{
+    openPlant();
+    command(ID_VIEW_UNDO_HISTORY);
+    rename(drive(QStringLiteral("Pump 1")), QStringLiteral("Pump A"));
+    auto *view = m_frame->undoHistoryPane()->findChild<UndoHistoryList *>();
+    ASSERT_NE(view, nullptr);
+    const QStringList renamed = driveNames();
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->currentRow(), 0);
+    EXPECT_EQ(driveNames(), renamed) << "moving the focus takes no step";
+    EXPECT_EQ(view->stateRow(), 1);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        view->setCurrentRow(key == Qt::Key_Return ? 0 : 1);
+        QTest::keyClick(view, key);
+        EXPECT_EQ(driveNames(), key == Qt::Key_Return ? kPlantDrives : renamed);
+        EXPECT_EQ(view->stateRow(), key == Qt::Key_Return ? 0 : 1);
+    }
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(driveNames(), renamed);
 }
 
 TEST_F(UndoFromFrameTest, TheKeysUndoAndRedoInTheMainWindow)

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a drive dump file. Input that begins with the
 // magic is the whole file; anything else is a body that gets a valid header
 // and checksum, so the body reader is reached past the frame.
-#include "DriveDumpReader.h"
+#include "dump/DriveDumpReader.h"
 
 #include "pellux/NameHelper.h"
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a drive model file. A model that is read keeps
 // every rule of the format; a reader used again gives the same answer.
-#include "DriveModel.h"
-#include "ModelFileReader.h"
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
 
 #include <QByteArray>
 

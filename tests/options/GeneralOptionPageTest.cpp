@@ -61,8 +61,8 @@ TEST_F(GeneralOptionPageTest, TheSelectorsShowTheStoredThemeAndLanguage)
         QString languageShown;
     } cases[] = {
         {nullptr, nullptr, 0, QStringLiteral("English")},
-        {"Black", "Korean", 3, QStringLiteral("Korean")},
-        {"Aqua", "korean", 2, QStringLiteral("Korean")},
+        {"Black", "Korean", 3, QStringLiteral("한국어")},
+        {"Aqua", "korean", 2, QStringLiteral("한국어")},
         {"Pink", "Klingon", -1, QString()},
     };
     for (const auto &c : cases) {
@@ -77,6 +77,9 @@ TEST_F(GeneralOptionPageTest, TheSelectorsShowTheStoredThemeAndLanguage)
         EXPECT_EQ(themes(&page)->currentIndex(), c.themeIndex);
         EXPECT_EQ(languages(&page)->currentText(), c.languageShown);
         EXPECT_EQ(languages(&page)->count(), 2) << "English and Korean, whose bundles the build has";
+        // Each language names itself, whatever the interface's language.
+        EXPECT_EQ(languages(&page)->itemText(0), QStringLiteral("English"));
+        EXPECT_EQ(languages(&page)->itemText(1), QStringLiteral("한국어"));
     }
 }
 
@@ -123,7 +126,7 @@ TEST_F(GeneralOptionPageTest, ANewLanguageWaitsForTheNextStartAndIsAnnouncedOnce
     refusing->accepts = false;
     open();
     sheet().SetActivePage(1);
-    languages(page)->setCurrentText(QStringLiteral("Korean"));
+    languages(page)->setCurrentText(QStringLiteral("한국어"));
     EXPECT_FALSE(pressOk());
     EXPECT_EQ(languageMessages(), 1);
     EXPECT_FALSE(pressOk()) << "the same choice again in the same sheet";
@@ -138,7 +141,7 @@ TEST_F(GeneralOptionPageTest, ANewLanguageWaitsForTheNextStartAndIsAnnouncedOnce
     m_sheet.reset();
     page = makePage();
     EXPECT_EQ(languages(page)->currentText(), QStringLiteral("English"));
-    languages(page)->setCurrentText(QStringLiteral("Korean"));
+    languages(page)->setCurrentText(QStringLiteral("한국어"));
     EXPECT_TRUE(pressOk());
     EXPECT_EQ(languageMessages(), 2);
 

@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTest>
@@ -156,3 +157,23 @@ TEST_F(ReportGridCtrlTest, TheStateIsSavedWhenTheGridGoes)
     QSettings().remove(CReportGridCtrl::StateKey());
 }
 } // namespace
+
+TEST_F(ReportGridCtrlTest, EveryVisibleCellReadsAsTheObjectOrTheCategoryItStandsFor)
+{
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface *table = view->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QStringList spoken;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        // A preview line is one cell wide.
+        for (const int column : {int(CReportGridCtrl::MarkerColumn), int(CReportGridCtrl::ObjectColumn)}) {
+            QAccessibleInterface *cell = table->cellAt(r, column);
+            cells.append(cell ? cell->text(QAccessible::Name) : QString());
+        }
+        spoken.append(cells.join(u'|'));
+    }
+    EXPECT_EQ(spoken, (QStringList{u"K240 drives|K240 drives"_qs, u"K240 1.5|K240 1.5"_qs, u"Compact drive|"_qs,
+                                   u"K240 1.6|K240 1.6"_qs, u"Newer compact drive|"_qs, u"S100 drives|S100 drives"_qs,
+                                   u"S100 1.0|S100 1.0"_qs, u"Servo drive|"_qs}));
+}

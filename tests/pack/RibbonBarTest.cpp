@@ -206,29 +206,98 @@ TEST_F(RibbonKeyTest, EveryShownCategoryHasAFreeLetterAndTheApplicationMenuHasF)
     EXPECT_EQ(ribbon.keyTips().categoryKeys()[3], u'C');
 }
 
-TEST_F(RibbonKeyTest, AltShowsTheKeyTipsAndAltWithALetterActivatesTheCategory)
+TEST_F(RibbonKeyTest, AltWithALetterActivatesTheCategoryAndShowsTheTipsOfItsCommands)
 {
     QTest::keyPress(&ribbon, Qt::Key_Alt, Qt::AltModifier);
-    EXPECT_TRUE(ribbon.keyTips().tipsShown());
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Categories);
     EXPECT_FALSE(ribbon.findChildren<QLabel *>(QStringLiteral("RibbonKeyTip")).isEmpty());
     QTest::keyClick(&ribbon, Qt::Key_V, Qt::AltModifier);
-    EXPECT_FALSE(ribbon.keyTips().tipsShown());
     EXPECT_EQ(ribbon.activeCategory(), 2);
-    // Alt let go after a letter opens nothing.
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Commands);
+    EXPECT_EQ(ribbon.findChildren<QLabel *>(QStringLiteral("RibbonKeyTip")).size(), ribbon.activeButtons().size());
+    // Alt let go after a letter opens nothing and keeps the commands' tips.
     EXPECT_FALSE(opensTheApplicationMenu([this] { QTest::keyRelease(&ribbon, Qt::Key_Alt); }));
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Commands);
+    // Escape goes back to the categories, and once more leaves the tips.
+    QTest::keyClick(&ribbon, Qt::Key_Escape);
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Categories);
+    QTest::keyClick(&ribbon, Qt::Key_Escape);
+    EXPECT_FALSE(ribbon.keyTips().tipsShown());
 }
 
-TEST_F(RibbonKeyTest, F10OrAltAloneOpensTheApplicationMenu)
+TEST_F(RibbonKeyTest, F10OrAltAloneShowsTheTipsForLettersWithoutAlt)
 {
-    EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }));
-    EXPECT_TRUE(opensTheApplicationMenu([this] {
-        QTest::keyPress(&ribbon, Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(&ribbon, Qt::Key_Alt);
-    }));
+    for (const std::function<void()> &enter :
+         {std::function<void()>([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }), std::function<void()>([this] {
+              QTest::keyPress(&ribbon, Qt::Key_Alt, Qt::AltModifier);
+              QTest::keyRelease(&ribbon, Qt::Key_Alt);
+          })}) {
+        QApplication::setActiveWindow(&ribbon); // a closed menu leaves no window active offscreen
+        enter();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the tips come first, not the menu";
+        EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Categories);
+        EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F); }));
+        EXPECT_FALSE(ribbon.keyTips().tipsShown());
+    }
     EXPECT_TRUE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F, Qt::AltModifier); }));
+    // Alt let go over a control that passes the key on to its parents, as a user does it.
+    QApplication::setActiveWindow(&ribbon);
+    QToolButton *control = ribbon.activeButtons().first();
+    control->setFocus();
+    QTest::keyPress(control, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(control, Qt::Key_Alt);
+    EXPECT_EQ(ribbon.keyTips().level(), RibbonKeyTips::Level::Categories);
+    QTest::keyClick(control, Qt::Key_Escape);
+    ribbon.setFocus();
+    // A key that is no tip's leaves the tips and keeps its own meaning.
+    QApplication::setActiveWindow(&ribbon);
+    QTest::keyClick(&ribbon, Qt::Key_F10);
+    ASSERT_TRUE(ribbon.keyTips().tipsShown());
+    QTest::keyClick(&ribbon, Qt::Key_Tab);
+    EXPECT_FALSE(ribbon.keyTips().tipsShown());
     ribbon.hide();
-    EXPECT_FALSE(opensTheApplicationMenu([this] { QTest::keyClick(&ribbon, Qt::Key_F10); }))
-        << "a hidden ribbon (the classic layout) takes no keys";
+    QTest::keyClick(&ribbon, Qt::Key_F10);
+    EXPECT_FALSE(ribbon.keyTips().tipsShown()) << "a hidden ribbon (the classic layout) takes no keys";
+}
+
+TEST_F(RibbonKeyTest, EveryCommandOfACategoryHasItsOwnLetterWhichRunsIt)
+{
+    QTest::keyClick(&ribbon, Qt::Key_H, Qt::AltModifier);
+    ASSERT_EQ(ribbon.activeCategory(), 0);
+    const QList<QToolButton *> buttons = ribbon.activeButtons();
+    const QList<QChar> keys = ribbon.keyTips().commandKeys();
+    ASSERT_EQ(keys.size(), buttons.size());
+    ASSERT_EQ(buttons.size(), 5);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        EXPECT_FALSE(keys[i].isNull()) << buttons[i]->text().toStdString();
+        EXPECT_EQ(keys.count(keys[i]), 1) << QString(keys[i]).toStdString();
+    }
+    QAction *last = buttons.last()->defaultAction();
+    last->setEnabled(true);
+    int runs = 0;
+    QObject::connect(last, &QAction::triggered, &ribbon, [&runs] { ++runs; });
+    QTest::keyClick(&ribbon, Qt::Key(keys.last().unicode()));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(ribbon.keyTips().tipsShown());
+    EXPECT_EQ(QApplication::focusWidget(), buttons.last());
+}
+
+TEST_F(RibbonKeyTest, ArrowKeysMoveBetweenTheCommandsOfTheActiveCategory)
+{
+    const QList<QToolButton *> buttons = ribbon.activeButtons();
+    ASSERT_GE(buttons.size(), 3);
+    for (QToolButton *button : buttons)
+        button->setEnabled(true);
+    buttons[0]->setFocus();
+    QTest::keyClick(buttons[0], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[1]);
+    QTest::keyClick(buttons[1], Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+    buttons[1]->setEnabled(false);
+    QTest::keyClick(buttons[2], Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[0]) << "a disabled command is passed over";
+    QTest::keyClick(buttons[0], Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), buttons.last()) << "round from the first to the last";
 }
 
 TEST_F(RibbonBarTest, ThePanelHookReachesEveryPanelOnceWhetherBuiltBeforeOrAfter)
@@ -268,4 +337,23 @@ TEST_F(RibbonKeyTest, TheKeysOfCommandsInCategoriesNotShownYetWork)
     ASSERT_TRUE(ribbon.loadFromResource(7, commands, &error)) << error.toStdString();
     QTest::keyClick(&ribbon, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(target.carriedOut.count(40065), 1u);
+}
+
+TEST_F(RibbonKeyTest, ACategoryWithMoreCommandsThanLettersAndDigitsInTheirNamesStillHasAKeyForEach)
+{
+    // Fifteen buttons named alike ("Copy"), as Korean names share no ASCII letter at all.
+    QByteArray panel;
+    for (int i = 0; i < 15; ++i)
+        panel += R"(<command id="57634"/>)";
+    bundle.write(QStringLiteral("ribbon"), 7,
+                 R"(<ribbon id="7"><application-button text="1710"/><category text="1712"><panel text="1720">)" + panel
+                     + "</panel></category></ribbon>");
+    QString error;
+    ASSERT_TRUE(ribbon.loadFromResource(7, commands, &error)) << error.toStdString();
+    const QList<QChar> keys = ribbon.keyTips().commandKeys();
+    ASSERT_EQ(keys.size(), 15);
+    for (const QChar key : keys) {
+        EXPECT_FALSE(key.isNull());
+        EXPECT_EQ(keys.count(key), 1) << QString(key).toStdString();
+    }
 }

@@ -121,6 +121,12 @@ TEST(ItemNamesTest, CheckTestsEmptinessThenLengthThenCharacters)
         {"120 characters with a colon", QString(119, u'a') + u':', Fault::TooLong},
         {"blanks around a name", QStringLiteral(" a "), Fault::None},
         {"Korean", QStringLiteral("펌프 1"), Fault::None},
+        {"U+0000", QStringLiteral("a") + QChar(0) + u'b', Fault::ControlChar},
+        {"a line break", QStringLiteral("a\nb"), Fault::ControlChar},
+        {"a tab", QStringLiteral("a\tb"), Fault::ControlChar},
+        {"DEL", QStringLiteral("a\x7f"), Fault::ControlChar},
+        {"U+0085", QStringLiteral("a") + QChar(0x85), Fault::ControlChar},
+        {"a colon before a tab", QStringLiteral("a:\tb"), Fault::InvalidChar},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ItemNames::Check(c.name), c.fault) << c.what;
@@ -146,6 +152,7 @@ TEST(ItemNamesTest, RepairedNamesPassTheCheck)
         {"every invalid character", ItemNames::InvalidChars.toString(), QString(9, u'_')},
         {"a blank at the cut", QString(99, u'a') + QStringLiteral(" b"), QString(99, u'a')},
         {"only blanks", QStringLiteral("   "), QString()},
+        {"control characters", QStringLiteral("Pump\n") + QChar(0) + u'1', QStringLiteral("Pump__1")},
     };
     for (const auto &c : cases) {
         const QString repaired = ItemNames::Repaired(c.name);

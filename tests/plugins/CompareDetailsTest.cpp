@@ -5,6 +5,7 @@
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
+#include "pellux/ValueDifference.h"
 #include "project/INV_Project.h"
 #include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
@@ -74,33 +75,18 @@ DetailsSeen showDetails(IItem *left, const IItem *right)
     return seen;
 }
 
-class CompareDetailsTest : public ShellTest
+class CompareDetailsTest : public MainProjectTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        MainProjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
-        ASSERT_EQ(
-            mainProject->Create(
-                {QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6")}),
-            1);
-        services->attach(static_cast<IProjectAccess *>(mainProject.get()));
         other = makeDrive(QStringLiteral("Pump"));
         other->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 125);
     }
-    void TearDown() override
-    {
-        if (services)
-            services->attach(static_cast<IProjectAccess *>(&shellProject));
-        mainProject.reset();
-        ShellTest::TearDown();
-    }
-    IItem *mine() const { return mainProject->GetProjectItem()->GetChildren().first(); }
 
-    std::unique_ptr<CINV_Project> mainProject;
     IItem *other = nullptr;
 };
 
@@ -143,6 +129,38 @@ TEST_F(CompareDetailsTest, AnOpenViewAndTheTreeAreToldOfTheCopiedValue)
     EXPECT_EQ(client.changed, QStringList{QStringLiteral("Pump/") + kAccel});
 }
 
+TEST_F(CompareDetailsTest, ACopyToLeftIsOneStepThatUndoTakesBackWhole)
+{
+    // The right side of a comparison: a drive of another project.
+    IItem *otherProject = keep(creator->CreateProject({QStringLiteral("Line 4"), {}, {}, {}, {}}));
+    IItem *their = creator->CreateDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6"));
+    otherProject->AddChild(their);
+    their->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 125);
+    IPropertyGroup *theirs = their->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
+    theirs->SetInt(QStringLiteral("P0.01"), 2500);
+    theirs->SetInt(QStringLiteral("P0.02"), 5000);
+    // A value of no model: the copy brings it, its undo takes it away again.
+    theirs->SetInt(QStringLiteral("X0.99"), 7);
+    IPropertyGroup *basic = mine()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
+    const int frequency = basic->GetInt(QStringLiteral("P0.01"), -1);
+    const int steps = history().count();
+
+    showDetails(mine(), their);
+    ASSERT_EQ(history().count(), steps + 1);
+    EXPECT_EQ(history().text(steps), QStringLiteral("Copy 4 values from Pump (Line 4) to Pump"));
+    EXPECT_EQ(valueOf(mine(), QStringLiteral("P2.00")), 125);
+    EXPECT_EQ(basic->GetInt(QStringLiteral("P0.01"), -1), 2500);
+    EXPECT_EQ(mine()->IsEqual(their), 1);
+
+    history().undo();
+    EXPECT_EQ(valueOf(mine(), QStringLiteral("P2.00")), 50);
+    EXPECT_EQ(basic->GetInt(QStringLiteral("P0.01"), -1), frequency);
+    EXPECT_FALSE(basic->GetNames().contains(QStringLiteral("X0.99")));
+    EXPECT_EQ(history().count() - history().index(), 1) << "the copy came back as one step";
+    history().redo();
+    EXPECT_EQ(mine()->IsEqual(their), 1);
+}
+
 TEST_F(CompareDetailsTest, ALeftSideOutsideTheOpenProjectIsNotChanged)
 {
     IItem *loose = makeDrive(QStringLiteral("Pump"));
@@ -165,6 +183,26 @@ TEST_F(CompareDetailsTest, ValuesOnOneSideOnlyAreListedAsNotSet)
     EXPECT_TRUE(seen.rows.contains(kAccel + QStringLiteral("|P2.04|S-curve ratio|40|") + QStringLiteral("(not set)")
                                    + QStringLiteral("|%|40")))
         << qPrintable(seen.rows.join(u'\n'));
+}
+
+TEST_F(CompareDetailsTest, AParameterOnlyTheRightModelHasIsNamedFromIt)
+{
+    IItem *newer = makeDrive(QStringLiteral("Fan"), QStringLiteral("K280"), QStringLiteral("2.0"));
+    const DetailsSeen seen = showDetails(mine(), newer);
+    EXPECT_TRUE(seen.rows.contains(QStringLiteral("Motor|P1.08|Motor cooling type|(not set)|0||0")))
+        << qPrintable(seen.rows.join(u'\n'));
+}
+
+TEST_F(CompareDetailsTest, TheGroupIsNamedInTheInterfacesLanguage)
+{
+    for (const bool korean : {true, false}) {
+        SCOPED_TRACE(korean);
+        services->SetKoreanInterface(korean);
+        const QList<ValueDifference> differences = mine()->GetValueDifferences(other);
+        ASSERT_EQ(differences.size(), 1);
+        EXPECT_EQ(differences.first().group, kAccel) << "the key stays the stored name";
+        EXPECT_EQ(differences.first().groupName, korean ? QStringLiteral("가감속") : kAccel);
+    }
 }
 
 } // namespace

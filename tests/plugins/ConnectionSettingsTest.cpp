@@ -1,5 +1,8 @@
 #include "ShellDoubles.h"
 
+#include "model/PluginOptionKeys.h"
+
+#include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
@@ -16,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kGroup = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+const QString kGroup = QString::fromUtf16(kConnectionSettingsGroup);
 
 class ConnectionSettingsTest : public ShellTest
 {
@@ -41,7 +44,8 @@ void fillLater(const QString &host, int port, bool *stayedOpen)
         dialog->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
         dialog->accept();
         *stayedOpen = dialog->isVisible();
-        dialog->reject();
+        if (*stayedOpen)
+            dialog->reject();
     });
 }
 } // namespace
@@ -83,10 +87,10 @@ TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
         }
     };
     edit(1502, 100, false);
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Link.Port"), 0), 0u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 0u);
     edit(1502, 100, true);
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Link.Port"), 0), 1502u);
-    EXPECT_EQ(options.GetOpt(QStringLiteral("Drive.Monitor.Interval"), 0), 100u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 1502u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kMonitorIntervalMs.name, 0), 100u);
     // A drive without settings of its own takes them up.
     IItem *drive = addDrive(QStringLiteral("Pump"));
     bool stayedOpen = true;
@@ -120,7 +124,6 @@ TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
         ASSERT_EQ(prompts.messageTexts().size(), 1);
         EXPECT_TRUE(prompts.messageTexts().first().contains(QStringLiteral("is not an IPv4 address")))
             << qPrintable(prompts.messageTexts().first());
-        EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(QStringLiteral("Drive.Link.Host"), {}),
-                  QStringLiteral("10.1.2.3"));
+        EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kLinkHost.name, {}), QStringLiteral("10.1.2.3"));
     }
 }

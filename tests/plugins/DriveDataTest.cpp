@@ -1,6 +1,7 @@
 #include "VelmoraCoreFixture.h"
 #include "support/TestEnvironment.h"
 
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
@@ -47,16 +48,16 @@ TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
 TEST_F(VelmoraCoreTest, PropertyGroupIsMadeOnFirstUseAndKeptAfterwards)
 {
     IDriveData *data = makeDrive(QStringLiteral("Pump"))->GetDriveData();
-    IPropertyGroup *settings = data->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"));
+    IPropertyGroup *settings = data->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup));
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->GetNames().isEmpty());
-    EXPECT_EQ(settings->GetInt(QStringLiteral("ConnectFlag"), 7), 7);
-    settings->SetInt(QStringLiteral("ConnectFlag"), 1);
+    EXPECT_EQ(settings->GetInt(QString::fromUtf16(kConnectFlagSetting), 7), 7);
+    settings->SetInt(QString::fromUtf16(kConnectFlagSetting), 1);
     settings->SetInt(QStringLiteral("Port"), 3);
-    settings->SetInt(QStringLiteral("ConnectFlag"), 2);
-    EXPECT_EQ(data->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS")), settings);
-    EXPECT_EQ(settings->GetInt(QStringLiteral("ConnectFlag"), 0), 2);
-    EXPECT_EQ(settings->GetNames(), (QStringList{QStringLiteral("ConnectFlag"), QStringLiteral("Port")}));
+    settings->SetInt(QString::fromUtf16(kConnectFlagSetting), 2);
+    EXPECT_EQ(data->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup)), settings);
+    EXPECT_EQ(settings->GetInt(QString::fromUtf16(kConnectFlagSetting), 0), 2);
+    EXPECT_EQ(settings->GetNames(), (QStringList{QString::fromUtf16(kConnectFlagSetting), QStringLiteral("Port")}));
 }
 
 // Small groups are searched, large ones indexed: on both sides of that

@@ -2,6 +2,7 @@
 #include "dump/DriveDumpReader.h"
 
 #include "framework/StringTable.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
@@ -20,11 +21,13 @@
 #include <cctype>
 #include <functional>
 
+#include <sys/stat.h>
+
 using VelmoraTest::child;
 using VelmoraTest::childNames;
 
 namespace {
-const QString kDump = QStringLiteral("JOB:DUMP");
+const QString kDump = QString::fromUtf16(ObjectRequest::kDump);
 
 // The warnings the plug-in logs while it lives.
 class LogCapture
@@ -117,7 +120,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Motor"))->SetInt(QStringLiteral("P1.03"), 1450);
     drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), -7);
     drive->GetDriveData()
-        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+        ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
         ->SetInt(QStringLiteral("Port"), 3);
     ASSERT_EQ(doProcess(kDump, drive, path(QStringLiteral("pump.dmp"))), 1);
 
@@ -127,7 +130,7 @@ TEST_F(DriveDumpTest, ADumpReadsBackAsAnEqualDrive)
     EXPECT_EQ(back->IsEqual(drive), 1);
     EXPECT_TRUE(back->GetValueDifferences(drive).isEmpty());
     EXPECT_EQ(back->GetDriveData()
-                  ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+                  ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
                   ->GetInt(QStringLiteral("Port"), 0),
               3);
     // Read outside maker mode: the maker group's values are there, its item is not.
@@ -243,6 +246,11 @@ const DamagedCase kDamagedCases[] = {
      "the drive name is longer than 100 characters"},
     {"a drive name of blanks", [](const QByteArray &) { return DumpBuilder::drive("K240", " \t ").file(); },
      "the drive name is blank"},
+    {"a drive name holding U+0000",
+     [](const QByteArray &) { return DumpBuilder::drive("K240", QByteArray("nul\0x", 5)).file(); },
+     "the drive name holds a control character"},
+    {"a drive name with a line break", [](const QByteArray &) { return DumpBuilder::drive("K240", "Line\n2").file(); },
+     "the drive name holds a control character"},
     {"65535 groups in a few bytes",
      [](const QByteArray &) { return DumpBuilder().text("K240").text("1.6").text("P").u16(0xFFFF).file(); },
      "65535 groups cannot fit"},
@@ -251,6 +259,19 @@ const DamagedCase kDamagedCases[] = {
          return DumpBuilder().text("K240").text("1.6").text("P").u16(1).text("Motor").u32(0xFFFFFFFF).file();
      },
      "4294967295 values in group \"Motor\" cannot fit"},
+    {"ten values in twenty bytes",
+     [](const QByteArray &) {
+         return DumpBuilder()
+             .text("K240")
+             .text("1.6")
+             .text("P")
+             .u16(1)
+             .text("Motor")
+             .u32(10)
+             .raw("twenty bytes of data")
+             .file();
+     },
+     "10 values in group \"Motor\" cannot fit"},
     {"a value cut short",
      [](const QByteArray &) {
          return DumpBuilder()
@@ -297,6 +318,29 @@ TEST_F(DriveDumpTest, AMissingFileIsRefusedWithItsReason)
     LogCapture log;
     EXPECT_EQ(creator->CreateDriveFromDump(path(QStringLiteral("none.dmp"))), nullptr);
     EXPECT_TRUE(log.text().contains(QStringLiteral("none.dmp"))) << qPrintable(log.text());
+}
+
+// What is no regular file is refused before it is opened: a FIFO would
+// block the open, a device would never end.
+TEST_F(DriveDumpTest, WhatIsNoRegularFileIsRefusedBeforeReading)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString &at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"a link to the zero device", [](const QString &at) { return QFile::link(QStringLiteral("/dev/zero"), at); }},
+        {"a folder", [](const QString &at) { return QDir().mkdir(at); }},
+    };
+    for (const auto &c : cases) {
+        const QString file = path(QString::fromUtf8(c.what).replace(u' ', u'_'));
+        ASSERT_TRUE(c.make(file)) << c.what;
+        EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr) << c.what;
+        EXPECT_EQ(creator->GetDumpError(),
+                  QStringLiteral("it is not a regular file (a folder, a device, a pipe or a socket)"))
+            << c.what;
+    }
 }
 
 TEST_P(DamagedDumpTest, GivesNoDriveAndLogsTheReason)

@@ -285,6 +285,14 @@ TEST_F(CompareTest, HiddenMakerValuesStillCount)
     EXPECT_EQ(left->GetValueDifferences(right).size(), 1);
 }
 
+// A group that one side stores and the other lacks counts from either side.
+TEST_F(CompareTest, AGroupOnlyOneSideStoresMakesTheDrivesUnequalBothWays)
+{
+    setValue(right, QStringLiteral("Extra"), QStringLiteral("X1"), 7);
+    EXPECT_EQ(left->IsEqual(right), 0);
+    EXPECT_EQ(right->IsEqual(left), 0);
+}
+
 TEST_F(CompareTest, DifferentModelsAreNamedFirstAndOneSidedValuesAreMarked)
 {
     IItem *older = makeDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.5"));
@@ -351,8 +359,8 @@ TEST_F(StoredValuesTest, DriveValuesRoundTrip)
     setValue(original, kAccel, QStringLiteral("P2.01"), 777);
     setValue(original, kMaker, QStringLiteral("P9.05"), 1);
     original->GetDriveData()
-        ->GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
-        ->SetInt(QStringLiteral("ConnectFlag"), 1);
+        ->GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
+        ->SetInt(QString::fromUtf16(kConnectFlagSetting), 1);
     int result = 0;
     IItem *copy = readBack(stored(original), &result);
     ASSERT_EQ(result, 1);

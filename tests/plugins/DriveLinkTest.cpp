@@ -1,7 +1,7 @@
 #include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
-#include "support/TestEnvironment.h"
 
+#include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
@@ -12,17 +12,12 @@
 #include "resource.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <map>
 #include <string>
 
@@ -44,35 +39,6 @@ public:
     int changes = 0;
     int stateChanges = 0;
 };
-
-// Reads that cover the model's registers, counted from its model file: one
-// per run of adjacent registers, a run split every 125 registers.
-int blocksOfModelFile(const QString &file)
-{
-    QFile model(TestEnvironment::binDir() + QStringLiteral("/velmora-models/") + file);
-    EXPECT_TRUE(model.open(QIODevice::ReadOnly));
-    std::vector<std::pair<int, int>> registers;
-    for (const QJsonValue group : QJsonDocument::fromJson(model.readAll()).object().value(u"groups").toArray()) {
-        for (const QJsonValue parameter : group.toObject().value(u"parameters").toArray()) {
-            const QJsonObject p = parameter.toObject();
-            const bool wide = p.value(u"min").toInt() < 0 || p.value(u"max").toInt() > 0xFFFF;
-            registers.emplace_back(p.value(u"register").toInt(), wide ? 2 : 1);
-        }
-    }
-    std::sort(registers.begin(), registers.end());
-    int blocks = 0;
-    int end = -1;
-    int size = 0;
-    for (const auto &[first, count] : registers) {
-        if (first != end || size + count > 125) {
-            ++blocks;
-            size = 0;
-        }
-        size += count;
-        end = first + count;
-    }
-    return blocks;
-}
 
 void pressEscapeLater(QWidget &target, int ms)
 {
@@ -176,10 +142,14 @@ TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(drive->IsEqual(defaults), 1);
     EXPECT_EQ(client.changes, 1);
-    const QStringList reads = sim.Requests().mid(before);
-    EXPECT_EQ(reads.size(), blocksOfModelFile(QStringLiteral("K240_1.6.json")));
-    for (const QString &request : reads)
-        EXPECT_TRUE(request.startsWith(QStringLiteral("request %1 ").arg(kReadHolding))) << qPrintable(request);
+    // K240 1.6: one block a group (group n from register 256 n), the maker group too.
+    const QStringList blocks = {QStringLiteral("256 8"),  QStringLiteral("512 8"),  QStringLiteral("768 8"),
+                                QStringLiteral("1024 9"), QStringLiteral("1280 8"), QStringLiteral("1536 8"),
+                                QStringLiteral("1792 6")};
+    QStringList expected;
+    for (const QString &block : blocks)
+        expected.append(QStringLiteral("request %1 %2").arg(kReadHolding).arg(block));
+    EXPECT_EQ(sim.Requests().mid(before), expected);
 }
 
 TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
@@ -292,7 +262,7 @@ TEST_P(ConnectFailureTest, StaysOfflineWithAMessage)
     sim.Aim(dataOf(drive), 300);
     if (GetParam().closedPort)
         dataOf(drive)
-            .GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"))
+            .GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup))
             ->SetInt(QStringLiteral("Port"), DriveSimulator::ClosedPort());
     prompts.clear();
     EXPECT_EQ(dataOf(drive).Connect(1), 0);
@@ -339,6 +309,34 @@ TEST_P(DroppedReplyTest, ARetryRecoversAndWithoutOneTheProjectKeepsItsValues)
 INSTANTIATE_TEST_SUITE_P(Retries, DroppedReplyTest,
                          ::testing::Values(DropCase{"no_retry", 0, 0}, DropCase{"one_retry", 1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The compare dialog takes an online drive's values this way: a lost read
+// gives no copy, never a copy of the stored values passed off as the drive's.
+TEST_F(DriveLinkTest, ACopyFromAnOnlineDriveWhoseReadIsLostFails)
+{
+    DriveSimulator sim({QStringLiteral("--drop-replies"), QStringLiteral("2")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    IItem *copy = makeDrive(QStringLiteral("Copy"));
+    sim.Aim(dataOf(drive), 300);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).CopyValuesTo(&dataOf(copy)), 0);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("reading the drive failed"))) << qPrintable(onlyMessage());
+}
+
+// Qt's client takes a well-formed reply of fewer registers than asked for.
+TEST_F(DriveLinkTest, AReplyOneRegisterShortIsAFaultAndTheProjectKeepsItsValues)
+{
+    DriveSimulator sim({QStringLiteral("--short-replies"), QStringLiteral("2")});
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    basic(drive).SetInt(kFrequency, 1234);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    prompts.clear();
+    EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
+    EXPECT_EQ(frequency(drive), 1234);
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("did not match the request"))) << qPrintable(onlyMessage());
+}
 
 TEST_F(DriveLinkTest, EscapeCancelsALongReadAndTheProjectKeepsItsValues)
 {
@@ -444,8 +442,9 @@ TEST_F(DriveLinkTest, AProjectsDriveAndItsDumpGiveTheSimulatorTheSameValues)
         // The maker group has no item outside maker mode, but the drive holds its values.
         data.GetPropertyGroup(QStringLiteral("Maker"))->SetInt(QStringLiteral("P9.00"), 1100);
         ASSERT_EQ(project.Save(), 1);
-        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
-                                                                 QStringLiteral("JOB:DUMP"), fan, dump, 0),
+        ASSERT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                                 QString::fromUtf16(ObjectRequest::kDump), fan, dump,
+                                                                 0),
                   1);
         inProject = valuesOf(*fan);
     }

@@ -1,5 +1,6 @@
 #include "DriveSimulator.h"
 #include "ShellDoubles.h"
+#include "model/PluginOptionKeys.h"
 #include "views/MonitorPlot.h"
 
 #include "host/DriveCommands.h"
@@ -13,7 +14,6 @@
 #include <QTest>
 
 namespace {
-const QString kIntervalKey = QStringLiteral("Drive.Monitor.Interval");
 // Generous bounds for the polls to arrive; the test never asserts on time.
 constexpr int kPatienceMs = 20000;
 
@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        CAppOptions::GetInstance().SetOpt(kIntervalKey, 50);
+        CAppOptions::GetInstance().Set(PluginOpt::kMonitorIntervalMs, 50);
     }
     void TearDown() override
     {
-        CAppOptions::GetInstance().SetOpt(kIntervalKey, 250);
+        CAppOptions::GetInstance().Set(PluginOpt::kMonitorIntervalMs, PluginOpt::kMonitorIntervalMs.defaultValue);
         ShellTest::TearDown();
     }
     QString shown(const QString &field) const

@@ -1,5 +1,8 @@
 #include "ShellDoubles.h"
 
+#include "model/PluginOptionKeys.h"
+
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
@@ -18,8 +21,8 @@ using VelmoraTest::child;
 using VelmoraTest::childNames;
 
 namespace {
-const QString kDelete = QStringLiteral("REQ_FOR_DELETE");
-const QString kPaste = QStringLiteral("JOB:PASTE");
+const QString kDelete = QString::fromUtf16(ObjectRequest::kDelete);
+const QString kPaste = QString::fromUtf16(ObjectRequest::kPaste);
 const QString kMotor = QStringLiteral("Motor");
 
 QString modelOf(const IItem *drive)
@@ -44,11 +47,8 @@ public:
 class ScopedPrefix
 {
 public:
-    explicit ScopedPrefix(const QString &prefix) { CAppOptions::GetInstance().SetOptStr(kKey, prefix); }
-    ~ScopedPrefix() { CAppOptions::GetInstance().SetOptStr(kKey, QStringLiteral("Drive")); }
-
-private:
-    const QString kKey = QStringLiteral("Velmora.DrivePrefix");
+    explicit ScopedPrefix(const QString &prefix) { CAppOptions::GetInstance().Set(PluginOpt::kDrivePrefix, prefix); }
+    ~ScopedPrefix() { CAppOptions::GetInstance().Set(PluginOpt::kDrivePrefix, PluginOpt::kDrivePrefix.defaultValue); }
 };
 } // namespace
 
@@ -223,6 +223,7 @@ TEST_F(ShellTest, ObjectListOffersEveryCatalogueEntryBelowTheProjectOnly)
     QStringList names;
     for (const CObjectProperty &object : objects) {
         names.append(object.GetObject());
+        // The text that stored files and other plug-ins name the handler by.
         EXPECT_EQ(object.GetHandlerKey(), QStringLiteral("Drive_Offline"));
         EXPECT_EQ(object.GetCategory(), object.GetObject().section(u' ', 0, 0) + QStringLiteral(" drives"));
         EXPECT_FALSE(object.GetDescription().isEmpty());
@@ -326,7 +327,7 @@ TEST(VelmoraCoreUnload, TheObjectHandlerLeavesWithTheFactory)
     QList<CObjectProperty> objects;
     CObjectHandlerFactory::GetInstance().GetObjectList(&project, objects);
     EXPECT_TRUE(objects.isEmpty());
-    EXPECT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"),
+    EXPECT_EQ(CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
                                                              QStringLiteral("K240 1.6"), &project, {}, 0),
               0);
     EXPECT_TRUE(project.GetChildren().isEmpty());

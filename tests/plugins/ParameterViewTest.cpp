@@ -1,5 +1,6 @@
 #include "ShellDoubles.h"
 
+#include "host/Contract.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/ISearchProvider.h"
@@ -150,7 +151,7 @@ TEST_F(ParameterViewTest, TheViewClosesWhenItsItemIsDeleted)
     openView(child(drive, kAccel));
     openView(child(project, QStringLiteral("Fan")));
     ASSERT_EQ(area()->subWindowList().size(), 2);
-    ASSERT_EQ(doProcess(QStringLiteral("REQ_FOR_DELETE"), project, {}, 0), 1);
+    ASSERT_EQ(doProcess(QString::fromUtf16(ObjectRequest::kDelete), project, {}, 0), 1);
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Fan - Basic")});
 
     // Hiding the maker group closes its view too.

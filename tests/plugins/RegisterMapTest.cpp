@@ -26,48 +26,79 @@ ParameterGroupInfo adjacentGroup(const QString &name, int first, int count)
         group.parameters.append(parameter(name + QString::number(i), first + i, 0, 100));
     return group;
 }
+
+// Two two-register values from first, and one value off the link.
+ParameterGroupInfo wideGroup(const QString &name, int first)
+{
+    ParameterGroupInfo wide;
+    wide.name.en = name;
+    wide.parameters.append(parameter(name + u'0', first, -5, 5));        // two registers
+    wide.parameters.append(parameter(name + u'1', first + 2, 0, 70000)); // two registers
+    wide.parameters.append(parameter(QStringLiteral("Off"), -1, 0, 1));  // not on the link
+    return wide;
+}
+
+std::vector<std::pair<int, int>> blocksOf(const CRegisterMap &map)
+{
+    std::vector<std::pair<int, int>> blocks;
+    for (const RegisterBlock &block : map.GetBlocks())
+        blocks.emplace_back(block.first, block.count);
+    return blocks;
+}
 } // namespace
 
 TEST(RegisterMapTest, AdjacentRegistersAreJoinedIntoBlocksOfAtMost125)
 {
-    ParameterGroupInfo wide;
-    wide.name.en = QStringLiteral("Wide");
-    wide.parameters.append(parameter(QStringLiteral("W0"), 1000, -5, 5));    // two registers
-    wide.parameters.append(parameter(QStringLiteral("W1"), 1002, 0, 70000)); // two registers
-    wide.parameters.append(parameter(QStringLiteral("Off"), -1, 0, 1));      // not on the link
-    const CDriveModel model(QStringLiteral("T1"), QStringLiteral("1.0"), {},
-                            {adjacentGroup(QStringLiteral("A"), 16, 130), wide,
-                             adjacentGroup(QStringLiteral("B"), 146, 3)});
+    struct Case
+    {
+        const char *what;
+        QList<ParameterGroupInfo> groups;
+        std::vector<std::pair<int, int>> blocks;
+    };
+    const Case cases[] = {
+        {"a run of 130 split at 125; the next group follows without a gap; a far group stands apart",
+         {adjacentGroup(QStringLiteral("A"), 16, 130), wideGroup(QStringLiteral("W"), 1000),
+          adjacentGroup(QStringLiteral("B"), 146, 3)},
+         {{16, 125}, {141, 8}, {1000, 4}}},
+        {"a two-register value that would make 126 starts a block of its own",
+         {adjacentGroup(QStringLiteral("A"), 16, 124), wideGroup(QStringLiteral("W"), 140)},
+         {{16, 124}, {140, 4}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CDriveModel model(QStringLiteral("T1"), QStringLiteral("1.0"), {}, c.groups);
+        EXPECT_EQ(blocksOf(CRegisterMap(model)), c.blocks);
+    }
+    const CDriveModel model(QStringLiteral("T1"), QStringLiteral("1.0"), {}, cases[0].groups);
     const CRegisterMap map(model);
-    std::vector<std::pair<int, int>> blocks;
-    for (const RegisterBlock &block : map.GetBlocks())
-        blocks.emplace_back(block.first, block.count);
-    // A's 130 registers split at 125; B follows A without a gap; Wide stands apart.
-    EXPECT_EQ(blocks, (std::vector<std::pair<int, int>>{{16, 125}, {141, 8}, {1000, 4}}));
     EXPECT_EQ(map.GetBlocks()[1].values.size(), 8u);
     EXPECT_EQ(map.Find(QStringLiteral("Off")), nullptr);
     ASSERT_NE(map.Find(QStringLiteral("B2")), nullptr);
     EXPECT_EQ(map.Find(QStringLiteral("B2"))->group, QStringLiteral("B"));
 }
 
-TEST(RegisterMapTest, ValuesAndIdentitiesSurviveTheirRegisters)
+// Values high word first, texts high byte first (docs/file-formats.md).
+TEST(RegisterMapTest, ValuesAndIdentitiesHaveTheirDocumentedRegisters)
 {
     struct Case
     {
         int minimum, maximum, value;
-        int registers;
+        QList<quint16> registers;
     };
-    for (const Case &c : {Case{0, 65535, 65535, 1}, Case{0, 10, 7, 1}, Case{-100, 100, -100, 2},
-                          Case{0, 115200, 115200, 2}, Case{INT_MIN, INT_MAX, INT_MIN, 2}}) {
+    for (const Case &c :
+         {Case{0, 65535, 65535, {0xFFFF}}, Case{0, 10, 7, {0x0007}}, Case{-100, 100, -100, {0xFFFF, 0xFF9C}},
+          Case{0, 115200, 115200, {0x0001, 0xC200}}, Case{INT_MIN, INT_MAX, 0x12345678, {0x1234, 0x5678}},
+          Case{INT_MIN, INT_MAX, INT_MIN, {0x8000, 0x0000}}}) {
         const ParameterInfo info = parameter(QStringLiteral("X"), 16, c.minimum, c.maximum);
         const QList<quint16> words = DriveRegisters::EncodeValue(info, c.value);
-        ASSERT_EQ(int(words.size()), c.registers) << c.value;
-        EXPECT_EQ(info.RegisterCount(), c.registers);
-        EXPECT_EQ(DriveRegisters::DecodeValue(info, words.constData()), c.value);
+        EXPECT_EQ(words, c.registers) << c.value;
+        EXPECT_EQ(info.RegisterCount(), int(c.registers.size()));
+        EXPECT_EQ(DriveRegisters::DecodeValue(info, c.registers.constData()), c.value);
     }
     QString model, version;
     const QList<quint16> identity = DriveRegisters::EncodeIdentity(QStringLiteral("K240"), QStringLiteral("1.6"));
-    ASSERT_EQ(int(identity.size()), DriveRegisters::kIdentityCount);
+    // "K2" "40" then zero padding; "1." "6" and a zero byte.
+    EXPECT_EQ(identity, (QList<quint16>{0x4B32, 0x3430, 0, 0, 0x312E, 0x3600}));
     DriveRegisters::DecodeIdentity(identity, model, version);
     EXPECT_EQ(model, QStringLiteral("K240"));
     EXPECT_EQ(version, QStringLiteral("1.6"));

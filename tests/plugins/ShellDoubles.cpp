@@ -1,5 +1,6 @@
 #include "ShellDoubles.h"
 
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "host/IUIProvider.h"
@@ -85,8 +86,8 @@ IItem *ShellTest::addDrive(const QString &name, const QString &model, const QStr
 
 int ShellTest::doProcess(const QString &request, IItem *target, const QString &text, int number)
 {
-    return CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), request, target, text,
-                                                          number);
+    return CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler), request, target,
+                                                          text, number);
 }
 
 QMainWindow *ShellTest::makeFrame()
@@ -110,4 +111,30 @@ std::unique_ptr<IItem> ShellTest::clipboardCopy(const IItem *item)
     if (!CXMLSerializer::Store(bytes, item) || !CXMLSerializer::Load(bytes, copy))
         return nullptr;
     return std::unique_ptr<IItem>(copy);
+}
+
+void MainProjectTest::SetUp()
+{
+    ShellTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    mainProject = std::make_unique<CINV_Project>(ProjectLinks::FromFactory(factory, {}));
+    ASSERT_EQ(
+        mainProject->Create(
+            {QStringLiteral("Line 3"), {}, QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6")}),
+        1);
+    services->attach(static_cast<IProjectAccess *>(mainProject.get()));
+}
+
+IItem *MainProjectTest::mine() const
+{
+    return mainProject->GetProjectItem()->GetChildren().first();
+}
+
+void MainProjectTest::TearDown()
+{
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(&shellProject));
+    mainProject.reset();
+    ShellTest::TearDown();
 }

@@ -7,6 +7,7 @@
 #include "host/ICommNotifyClient.h"
 #include "host/IProjectOperation.h"
 #include "project/INV_Project.h"
+#include "project/UndoHistory.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -71,4 +72,18 @@ protected:
     CountingNotify notify;
     IItem *project = nullptr;
     std::unique_ptr<QMainWindow> frame;
+};
+
+// As above, with the main window's project: a real one, whose undo history
+// takes the plug-in's steps; its first drive is "Pump", a K240 1.6.
+class MainProjectTest : public ShellTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IItem *mine() const;
+    QUndoStack &history() const { return mainProject->undoHistory().stack(); }
+
+    std::unique_ptr<CINV_Project> mainProject;
 };

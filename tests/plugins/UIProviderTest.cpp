@@ -1,5 +1,8 @@
 #include "ShellDoubles.h"
 
+#include "model/PluginOptionKeys.h"
+
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
@@ -24,7 +27,6 @@
 
 namespace {
 const QString kPaneName = QStringLiteral("Drive Monitor");
-const QString kPrefixKey = QStringLiteral("Velmora.DrivePrefix");
 
 class UIProviderTest : public ShellTest
 {
@@ -66,11 +68,10 @@ private:
     static void reset()
     {
         CAppOptions &options = CAppOptions::GetInstance();
-        options.SetOptStr(kPrefixKey, QStringLiteral("Drive"));
-        options.SetOptStr(QStringLiteral("Velmora.Host"), QStringLiteral("127.0.0.1"));
-        options.SetOpt(QStringLiteral("Velmora.Port"), 502);
-        options.SetOpt(QStringLiteral("Velmora.UnitId"), 1);
-        options.SetOpt(QStringLiteral("Velmora.Timeout"), 1000);
+        options.Set(PluginOpt::kDrivePrefix, PluginOpt::kDrivePrefix.defaultValue);
+        options.Set(PluginOpt::kLinkHost, PluginOpt::kLinkHost.defaultValue);
+        for (const Opt::Number *link : {&PluginOpt::kLinkPort, &PluginOpt::kLinkUnitId, &PluginOpt::kLinkTimeOutMs})
+            options.Set(*link, link->defaultValue);
     }
 };
 } // namespace
@@ -88,7 +89,7 @@ TEST_F(UIProviderTest, TheMonitorPaneIsRegisteredByNameAndFollowsTheCurrentDrive
     drive->GetDriveData()->GetComm()->DriveActivated();
     EXPECT_EQ(monitor(), (QStringList{QStringLiteral("Pump"), QStringLiteral("K280"), QStringLiteral("2.0"),
                                       QStringLiteral("Offline")}));
-    ASSERT_EQ(doProcess(QStringLiteral("REQ_FOR_DELETE"), project, {}, 0), 1);
+    ASSERT_EQ(doProcess(QString::fromUtf16(ObjectRequest::kDelete), project, {}, 0), 1);
     EXPECT_EQ(monitor(), QStringList(4, QStringLiteral("(none)")));
 }
 
@@ -238,16 +239,17 @@ TEST_F(DriveDefaultsPageTest, ThePrefixIsStoredAtApplyAndAnUnusableOneKeepsThePa
 {
     EXPECT_EQ(widget->windowTitle(), QStringLiteral("Drive defaults"));
     field<QLineEdit>("prefix")->setText(QStringLiteral("Fan"));
-    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Drive")) << "only OK applies";
+    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kDrivePrefix.name, {}), QStringLiteral("Drive"))
+        << "only OK applies";
     EXPECT_EQ(apply(), std::make_pair(true, QString()));
-    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Fan"));
+    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kDrivePrefix.name, {}), QStringLiteral("Fan"));
 
     field<QLineEdit>("prefix")->setText(QStringLiteral("Fan|2"));
     EXPECT_TRUE(field<QLabel>("message")->text().startsWith(QStringLiteral("\"Fan|2\" cannot be used")));
     const auto [applied, message] = apply();
     EXPECT_FALSE(applied);
     EXPECT_TRUE(message.startsWith(QStringLiteral("\"Fan|2\" cannot be used"))) << qPrintable(message);
-    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(kPrefixKey, {}), QStringLiteral("Fan"));
+    EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kDrivePrefix.name, {}), QStringLiteral("Fan"));
 
     ASSERT_EQ(doProcess(QStringLiteral("K240 1.6"), project, QString()), 1);
     EXPECT_EQ(project->GetChildren().last()->GetName(), QStringLiteral("Fan"));

@@ -1,8 +1,10 @@
 #include "VelmoraCoreFixture.h"
 
+#include "host/AppImpl.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
+#include "project/PluginFileWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -36,6 +38,7 @@ QStringList childNames(const IItem *parent)
 void VelmoraCoreTest::SetUp()
 {
     Prompt::install(&prompts);
+    manager.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     manager.LoadPlugin(VelmoraTest::pluginPath());
     factory = manager.FindFactory(QStringLiteral("Drive"));
     ASSERT_NE(factory, nullptr);

@@ -1,5 +1,9 @@
 #include "ShellDoubles.h"
 
+#include "model/ModelCatalog.h"
+#include "model/VersionMigration.h"
+
+#include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
@@ -16,6 +20,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -157,12 +165,67 @@ TEST_F(VersionMigrationTest, AVersionTheCatalogueLacksChangesNothing)
 TEST_F(VersionMigrationTest, OtherGroupsMoveUnchangedAndTheGroupItemsStay)
 {
     IItem *drive = addDrive(QStringLiteral("Pump"));
-    const QString settings = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+    const QString settings = QString::fromUtf16(kConnectionSettingsGroup);
     setValue(drive, settings, QStringLiteral("Port"), 1502);
     const QStringList groups = childNames(drive);
     ASSERT_TRUE(versionsOf(drive).ChangeVersion(QStringLiteral("1.5")));
     EXPECT_EQ(value(drive, settings, QStringLiteral("Port")), 1502);
     EXPECT_EQ(childNames(drive), groups);
+}
+
+namespace {
+// A model file of model T whose groups each hold the values NAME0 and NAME1 (0 to 10).
+void writeModelT(const QTemporaryDir &folder, const QString &version, const QStringList &groups)
+{
+    QJsonArray groupArray;
+    for (const QString &group : groups) {
+        QJsonArray parameters;
+        for (const QString &code : QStringList{group + u'0', group + u'1'})
+            parameters.append(QJsonObject{{QStringLiteral("code"), code},
+                                          {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), code}}},
+                                          {QStringLiteral("default"), 0},
+                                          {QStringLiteral("min"), 0},
+                                          {QStringLiteral("max"), 10}});
+        groupArray.append(QJsonObject{{QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), group}}},
+                                      {QStringLiteral("parameters"), parameters}});
+    }
+    const QJsonObject model{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
+                            {QStringLiteral("formatVersion"), 1},
+                            {QStringLiteral("model"), QStringLiteral("T")},
+                            {QStringLiteral("version"), version},
+                            {QStringLiteral("groups"), groupArray}};
+    QFile file(folder.filePath(QStringLiteral("T_%1.json").arg(version)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(model).toJson());
+}
+} // namespace
+
+TEST(VersionMigrationPlanTest, EveryValueOfAGroupTheNewVersionLacksIsListedAsDropped)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeModelT(folder, QStringLiteral("1.0"), {QStringLiteral("A"), QStringLiteral("B")});
+    writeModelT(folder, QStringLiteral("1.1"), {QStringLiteral("A")});
+    CModelCatalog catalog;
+    catalog.LoadFolder(folder.path());
+    const CDriveModel *older = catalog.Find(QStringLiteral("T"), QStringLiteral("1.0"));
+    const CDriveModel *newer = catalog.Find(QStringLiteral("T"), QStringLiteral("1.1"));
+    ASSERT_TRUE(older && newer);
+    const DriveState from{older,
+                          QStringLiteral("T"),
+                          QStringLiteral("1.0"),
+                          {{QStringLiteral("A"), {{QStringLiteral("A0"), 1}, {QStringLiteral("A1"), 2}}},
+                           {QStringLiteral("B"), {{QStringLiteral("B0"), 3}, {QStringLiteral("B1"), 4}}}}};
+    QList<Change> changes;
+    for (const VersionChangeStep &step : VersionMigration::Plan(from, *newer, catalog)) {
+        if (step.kind != VersionChangeStep::Kept)
+            changes.append({step.kind, step.group, step.code, step.before, step.after});
+    }
+    EXPECT_EQ(changes,
+              (QList<Change>{
+                  {VersionChangeStep::Dropped, QStringLiteral("B"), QStringLiteral("B0"), QStringLiteral("3"), {}},
+                  {VersionChangeStep::Dropped, QStringLiteral("B"), QStringLiteral("B1"), QStringLiteral("4"), {}},
+              }));
 }
 
 TEST_F(VersionMigrationTest, TheDriveMonitorShowsTheNewVersion)

@@ -17,6 +17,7 @@
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
+#include "project/SharedFile.h"
 #include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
@@ -36,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +149,7 @@ TEST_F(ProjectLifecycleTest, CreateWithAPathWritesTheFileAndHoldsIt)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plant.vmproj"))));
     EXPECT_EQ(project.IsNew(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 0);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 0) << "the file holds all of it";
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     ASSERT_NE(project.GetCurrentDrive(), nullptr);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
@@ -157,6 +161,7 @@ TEST_F(ProjectLifecycleTest, CreateWithoutAPathWritesNothingAndCloseWithNoDelete
 {
     ASSERT_EQ(project.Create(info(QString())), 1);
     EXPECT_EQ(project.IsNew(), 1);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
     m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_EQ(project.Close(), 1);
@@ -262,6 +267,7 @@ TEST_F(ProjectLifecycleTest, NewFileClosedWithNoIsDeletedButOnceSavedItStays)
 {
     const QString file = path(QStringLiteral("plant.vmproj"));
     project.Create(info(QStringLiteral("plant.vmproj")));
+    project.GetProjectItem()->MarkModified();
     m_prompts.queueAnswer(IPromptService::IdNo);
     project.Close();
     EXPECT_FALSE(QFile::exists(file));
@@ -298,6 +304,27 @@ TEST_F(ProjectLifecycleTest, OpenReadsWhatWasSavedAndLeavesNoLocalFile)
     EXPECT_EQ(reader.GetProjectName(), QStringLiteral("Plant"));
 }
 
+TEST_F(ProjectLifecycleTest, AFileThatIsGoneOrDamagedIsRefusedBeforeTheOpenProjectCloses)
+{
+    const QString damaged = path(QStringLiteral("damaged.vmproj"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    for (const QString &target : {path(QStringLiteral("gone.vmproj")), damaged}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_EQ(project.Create(info(QString())), 1);
+        const qsizetype cleared = tree.count(QStringLiteral("ClearTree"));
+        m_prompts.clear();
+        EXPECT_EQ(project.Open(target, 1), 0);
+        ASSERT_EQ(m_prompts.shown().size(), 1) << "only the reason, no question to save";
+        EXPECT_NE(m_prompts.messageTexts().first(), Utils::LoadStringW(IDS_ASK_SAVE_CHANGES));
+        EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
+        EXPECT_EQ(project.GetProjectItem()->IsModified(), 1);
+        EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), cleared);
+    }
+}
+
 TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
 {
     const QString file = path(QStringLiteral("plant.vmproj"));
@@ -309,6 +336,48 @@ TEST_F(ProjectLifecycleTest, ReadOnlyFileOpensWithoutTheLock)
     CINV_Project reader(links());
     ASSERT_EQ(reader.Open(file, 1), 1);
     EXPECT_EQ(reader.GetLock().isLocked(), 0);
+}
+
+// Every kind of reader lock another program may take makes a save fail; the
+// project keeps its own hold all the while, so once the reader is gone no
+// other program can replace the file behind the project's back.
+TEST_F(ProjectLifecycleTest, AFailedSaveKeepsTheHoldOnTheProjectFile)
+{
+    const struct
+    {
+        const char *what;
+        bool (*lock)(int fd);
+    } readers[] = {
+        {"flock", [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; }},
+        {"OFD lock",
+         [](int fd) {
+             struct flock fl
+             {
+             };
+             fl.l_type = F_RDLCK;
+             fl.l_whence = SEEK_SET;
+             return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+         }},
+    };
+    const QString file = path(QStringLiteral("kept.vmproj"));
+    savedProject(file);
+    ASSERT_EQ(project.Open(file, 1), 1);
+    for (const auto &reader : readers) {
+        const QByteArray before = read(file);
+        project.GetProjectItem()->MarkModified();
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(reader.lock(fd)) << reader.what;
+        EXPECT_THROW(project.Save(), CFileException) << reader.what;
+        ::close(fd);
+        EXPECT_EQ(read(file), before) << reader.what;
+        EXPECT_EQ(project.GetLock().isLocked(), 1) << reader.what;
+        EXPECT_EQ(CFileLock::IsHeldElsewhere(file), 1) << reader.what;
+        EXPECT_THROW(CSharedFile::LockForReplace(file), CFileException) << reader.what << ": another save got in";
+    }
+    EXPECT_EQ(project.Save(), 1);
+    EXPECT_EQ(project.GetLock().isLocked(), 1);
+    EXPECT_EQ(CFileLock::IsHeldElsewhere(file), 1);
 }
 
 TEST_F(ProjectLifecycleTest, AProjectHeldElsewhereOpensReadOnlyOnlyWhenTheUserSaysSo)
@@ -467,16 +536,23 @@ TEST_F(ProjectLifecycleTest, ImportFollowedByACancelledSaveAsKeepsTheImportOpen)
     ASSERT_EQ(project.ImportDump(), 1);
     EXPECT_EQ(project.IsNew(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 1);
-    EXPECT_EQ(project.GetProjectItem()->IsModified(), 0);
     EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
 
     EXPECT_EQ(project.SaveAs(), 0); // dialog cancelled
     EXPECT_EQ(project.HasProject(), 1);
     EXPECT_EQ(project.NeedsSaveAs(), 1);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1) << "the imported drive is saved nowhere";
     m_prompts.clear();
     EXPECT_EQ(project.Save(), 0); // asks for a path again
     ASSERT_EQ(m_prompts.shown().size(), 1);
     EXPECT_EQ(m_prompts.shown().first().kind, CScriptedPromptService::SaveFile);
+
+    // Closing asks, and Cancel keeps the import.
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdCancel);
+    EXPECT_EQ(project.Close(), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{Utils::LoadStringW(IDS_ASK_SAVE_CHANGES)});
+    EXPECT_EQ(project.GetCurrentDrive()->GetName(), QStringLiteral("Conveyor"));
 }
 
 TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)

@@ -48,6 +48,10 @@ TEST(ProjectUtilTest, CheckNameCases)
          QStringLiteral("The project name cannot contain any of these characters: /*?<>|\"\\:")},
         {"empty set accepts anything", kLabel, QStringLiteral("a:b/c\\d"), QString(), 0, QString()},
         {"Korean", kLabel, QStringLiteral("프로젝트 1"), set, 0, QString()},
+        {"U+0000", kLabel, QStringLiteral("nul") + QChar(0), set, 2,
+         QStringLiteral("The project name cannot contain control characters (such as a line break, a tab or U+0000).")},
+        {"a tab inside", kLabel, QStringLiteral("North\tPlant"), set, 2,
+         QStringLiteral("The project name cannot contain control characters (such as a line break, a tab or U+0000).")},
     };
     for (const NameCase &c : cases) {
         CINV_ProjectUtil util;

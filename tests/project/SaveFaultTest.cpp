@@ -7,12 +7,20 @@
 #include "support/FileBytes.h"
 #include "support/LoadedPlugin.h"
 #include "support/PromptFixture.h"
+#include "support/TestEnvironment.h"
+#include "tools/torvane-cli/CliCommand.h"
+#include "tools/torvane-cli/CorePlugin.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -154,5 +162,109 @@ TEST_F(SaveFaultTest, EveryFailurePointKeepsTheOldFileOrWritesTheNewOneWhole)
         EXPECT_EQ(outcome, -failing.injectedError) << "the failure names the error of the failed call";
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(m_file))) << message.toStdString();
         EXPECT_EQ(FileBytes::read(m_file), point <= renameAt ? m_old : saved);
+    }
+}
+
+namespace {
+// A writer of the command-line tool, run in this process so that its file
+// calls go through the failing ones: OUT as it was before, and the command.
+struct CliWriter
+{
+    const char *what;
+    std::optional<QByteArray> old; // none: OUT does not exist before
+    std::function<QStringList(const QString &project, const QString &out)> args;
+};
+
+const CliCommand &commandNamed(const QString &name)
+{
+    for (const CliCommand *command : {&kExportCommand, &kDumpCommand, &kMigrateCommand}) {
+        if (name == QLatin1String(command->name))
+            return *command;
+    }
+    throw std::invalid_argument("no such command");
+}
+} // namespace
+
+// The same for every other file the tool writes: before the rename a failure
+// exits 1 and leaves OUT as it was; after it, OUT holds the whole new file,
+// and a failed sync of its folder exits 3; nothing is left beside OUT.
+TEST_F(SaveFaultTest, EveryWriterOfTheToolKeepsItsOldFileOrWritesTheNewOneWhole)
+{
+    const CliWriter writers[] = {
+        {"export csv", QByteArray("old report\n"),
+         [](const QString &project, const QString &out) {
+             return QStringList{QStringLiteral("export"),   project, QStringLiteral("--format"), QStringLiteral("csv"),
+                                QStringLiteral("--output"), out};
+         }},
+        {"export pdf", QByteArray("old report\n"),
+         [](const QString &project, const QString &out) {
+             return QStringList{QStringLiteral("export"),   project, QStringLiteral("--format"), QStringLiteral("pdf"),
+                                QStringLiteral("--output"), out};
+         }},
+        {"dump", std::nullopt,
+         [](const QString &, const QString &out) {
+             return QStringList{QStringLiteral("dump"), QStringLiteral("K240"), QStringLiteral("1.6"),
+                                QStringLiteral("Pump"), out};
+         }},
+        {"migrate", QByteArray("old project\n"),
+         [](const QString &project, const QString &out) {
+             return QStringList{QStringLiteral("migrate"),
+                                project,
+                                out,
+                                QStringLiteral("--drive"),
+                                QStringLiteral("Pump"),
+                                QStringLiteral("--to"),
+                                QStringLiteral("1.5")};
+         }},
+    };
+    Cli::CorePlugin::SetPath(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
+    const QString out = path(QStringLiteral("out.file"));
+    const auto reset = [&](const CliWriter &writer) {
+        QFile::remove(out);
+        if (writer.old)
+            FileBytes::write(out, *writer.old);
+    };
+    const auto runThrough = [&](const CliWriter &writer, FailingCalls &calls) {
+        QStringList args = writer.args(m_file, out);
+        const CliCommand &command = commandNamed(args.takeFirst());
+        FileIo::InstallSystemCalls(&calls);
+        const int code = command.run(args);
+        FileIo::InstallSystemCalls(nullptr);
+        return code;
+    };
+    for (const CliWriter &writer : writers) {
+        SCOPED_TRACE(writer.what);
+        reset(writer);
+        FailingCalls clean;
+        ASSERT_EQ(runThrough(writer, clean), Cli::kSuccess);
+        const QByteArray written = FileBytes::read(out);
+        const qsizetype renameAt = clean.calls.indexOf(QStringLiteral("rename")) + 1;
+        ASSERT_GT(renameAt, 0) << clean.calls.join(u' ').toStdString();
+        for (int point = 1; point <= clean.calls.size(); ++point) {
+            SCOPED_TRACE(QStringLiteral("failing call %1 (%2) of %3")
+                             .arg(point)
+                             .arg(clean.calls.at(point - 1), clean.calls.join(u' '))
+                             .toStdString());
+            reset(writer);
+            FailingCalls failing(point);
+            const int code = runThrough(writer, failing);
+            QStringList left = folderContents();
+            left.removeAll(QStringLiteral("out.file"));
+            EXPECT_EQ(left, QStringList{QStringLiteral("plant.vmproj")}) << "a temporary was left";
+            if (point < renameAt || (point == renameAt && code != Cli::kSuccess)) {
+                EXPECT_EQ(code, Cli::kFailure);
+                EXPECT_EQ(QFile::exists(out), writer.old.has_value());
+                if (writer.old) {
+                    EXPECT_EQ(FileBytes::read(out), *writer.old);
+                }
+                continue;
+            }
+            EXPECT_NE(code, Cli::kFailure) << "the new file is in place";
+            EXPECT_EQ(code == Cli::kWrittenNotSynced, clean.calls.at(point - 1) == u"fsync");
+            // A PDF carries the time it was made.
+            if (writer.what != std::string_view("export pdf")) {
+                EXPECT_EQ(FileBytes::read(out), written);
+            }
+        }
     }
 }

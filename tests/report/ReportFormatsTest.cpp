@@ -1,12 +1,20 @@
 #include "report/ReportDocument.h"
 #include "report/ReportFormats.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPalette>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +101,100 @@ TEST(ReportFormatsTest, JsonHoldsEveryFieldOfEveryValue)
     EXPECT_EQ(first[QStringLiteral("maximum")].toString(), QStringLiteral("600.0"));
     EXPECT_TRUE(first[QStringLiteral("changed")].toBool());
     EXPECT_TRUE(drives[1].toObject()[QStringLiteral("values")].toArray().isEmpty());
+}
+
+// A report whose many rows all wrap, so that pages cut through rows.
+ProjectReport longReport()
+{
+    ProjectReport report = awkwardReport();
+    for (int i = 0; i < 150; ++i)
+        report.drives[0].values.append(value(QStringLiteral("Ramp"), QStringLiteral("P9.%1").arg(i, 2, 10, QChar(u'0')),
+                                             QStringLiteral("A spare value whose name wraps onto a second line"),
+                                             QStringLiteral("1.0")));
+    return report;
+}
+
+// One page of the PDF in grey at 72 dpi, as poppler renders it.
+QImage renderedPage(const QByteArray &pdf, int page)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("report.pdf")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-png"), file.fileName(), stem});
+    EXPECT_TRUE(poppler.waitForFinished(-1));
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QString pageText(const QByteArray &pdf, int page)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("report.pdf")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), file.fileName(), QStringLiteral("-")});
+    EXPECT_TRUE(poppler.waitForFinished(-1));
+    return QString::fromUtf8(poppler.readAllStandardOutput());
+}
+
+int darkPixels(const QImage &page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        dark += int(std::count_if(line, line + page.width(), [](uchar grey) { return grey < 64; }));
+    }
+    return dark;
+}
+
+TEST(ReportFormatsTest, PaperIsDarkTextOnWhiteUnderADarkScreenTheme)
+{
+    const QPalette screen = QGuiApplication::palette();
+    QPalette dark(QColor(0xe0, 0xe0, 0xe0), QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    QGuiApplication::setPalette(dark);
+    const QImage page = renderedPage(Report::ToPdf(awkwardReport(), Report::DefaultPageLayout()), 1);
+    QGuiApplication::setPalette(screen);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_GT(darkPixels(page), 500) << "the text is drawn dark";
+}
+
+TEST(ReportFormatsTest, EveryPageOfATableShowsItsHeadRowAndEndsWithABorder)
+{
+    const QByteArray pdf = Report::ToPdf(longReport(), Report::DefaultPageLayout());
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(pageText(pdf, page).contains(QStringLiteral("Default"))) << "the head row";
+        if (page == 3)
+            continue; // the table ends on it
+        // The lowest table line of a page is a border across the table, not
+        // the ends of its columns' lines.
+        const QImage image = renderedPage(pdf, page);
+        ASSERT_FALSE(image.isNull());
+        const int left = image.width() / 10;
+        const int right = image.width() * 8 / 10; // clear of the page number
+        int lowestMark = -1;
+        int lowestBorder = -1;
+        for (int y = image.height() * 3 / 4; y < image.height(); ++y) {
+            const uchar *line = image.constScanLine(y);
+            const auto marked = std::count_if(line + left, line + right, [](uchar grey) { return grey < 200; });
+            if (marked > 0)
+                lowestMark = y;
+            if (marked > (right - left) * 9 / 10)
+                lowestBorder = y;
+        }
+        ASSERT_GE(lowestBorder, 0);
+        EXPECT_LE(lowestMark - lowestBorder, 1);
+    }
 }
 
 TEST(ReportFormatsTest, ThePrintedLayoutTakesMorePagesOnSmallerPaper)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -49,6 +50,22 @@ QSet<const QWidget *> tabChain(QWidget &window)
     return reached;
 }
 
+void collectUnnamed(QAccessibleInterface *node, const QString &path, QStringList &unnamed)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    const QString name = node->text(QAccessible::Name).trimmed();
+    const QString where = path + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("?") : name);
+    if (node->state().focusable && name.isEmpty())
+        unnamed.append(QStringLiteral("%1 role %2 in %3")
+                           .arg(node->object() ? QString::fromLatin1(node->object()->metaObject()->className())
+                                               : QStringLiteral("item"))
+                           .arg(int(node->role()))
+                           .arg(path));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectUnnamed(node->child(i), where, unnamed);
+}
+
 bool reachedThroughProxy(const QWidget &widget, const QSet<const QWidget *> &reached)
 {
     for (const QWidget *proxy = widget.focusProxy(); proxy; proxy = proxy->focusProxy()) {
@@ -73,6 +90,13 @@ QStringList UnreachableByTab(QWidget &window)
                                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName()));
     }
     return unreachable;
+}
+
+QStringList UnnamedFocusable(QWidget &window)
+{
+    QStringList unnamed;
+    collectUnnamed(QAccessible::queryAccessibleInterface(&window), QString(), unnamed);
+    return unnamed;
 }
 
 bool EscapeCancels(QDialog &dialog)

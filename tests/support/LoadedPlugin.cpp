@@ -1,6 +1,8 @@
 #include "support/LoadedPlugin.h"
 
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "project/PluginFileWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@ class PluginEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        LoadedPlugin::manager().GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
         LoadedPlugin::manager().LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
     }
     void TearDown() override { LoadedPlugin::manager().UnloadAll(); }

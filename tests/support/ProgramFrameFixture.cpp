@@ -1,12 +1,14 @@
 #include "support/ProgramFrameFixture.h"
 
 #include "explorer/ProjectDialogs.h"
+#include "host/AppImpl.h"
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
+#include "project/PluginFileWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <QSettings>
@@ -17,6 +19,7 @@ void ProgramFrameFixture::SetUp()
     QSettings().clear();
     CAppOptions::GetInstance().Clear();
     Prompt::install(&m_prompts);
+    m_plugins.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     m_plugins.LoadPlugin(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
     ASSERT_NE(m_plugins.GetDriveFactory(), nullptr) << "the core plug-in did not load";
 }

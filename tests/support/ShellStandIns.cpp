@@ -41,7 +41,6 @@ int TreeStandIn::PasteFromClipboard(IItem **item)
 
 qsizetype TreeStandIn::count(const QString &name) const
 {
-    return std::count_if(calls.cbegin(), calls.cend(), [&name](const QString &call) {
-        return call == name || call.startsWith(name + u' ');
-    });
+    return std::count_if(calls.cbegin(), calls.cend(),
+                         [&name](const QString &call) { return call == name || call.startsWith(name + u' '); });
 }

@@ -90,6 +90,7 @@ TEST_P(ManualPdfTest, NamesEveryCommandOfTheMenus)
                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf(), QStringLiteral("-")});
     // Lines break anywhere; a control character would mean a blank read wrongly.
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b\\x0e-\\x1f]"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("**"))) << "every strong run is bold, none shows its marks";
     text = text.simplified();
     ASSERT_FALSE(text.isEmpty());
     const QMap<unsigned, QString> strings = Utils::ReadStringTable(resources() + QStringLiteral("/strings"));

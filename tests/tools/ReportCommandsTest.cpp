@@ -120,15 +120,21 @@ TEST_F(ReportCommandsTest, TextconvListsEveryValueSortedAndStaysTheSameAfterSave
 
 TEST_F(ReportCommandsTest, TextconvKeepsOneValuePerLineWhateverTheNamesHold)
 {
-    const QString path = m_folder.filePath(QStringLiteral("tabbed.vmproj"));
-    run({QStringLiteral("new"), path, QStringLiteral("--name"), QStringLiteral("North\tPlant"),
-         QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--model"), QStringLiteral("K240"),
-         QStringLiteral("--version"), QStringLiteral("1.6")});
+    // No check lets such a name in any more, but a file may still hold one.
+    const QString path = write(QStringLiteral("tabbed.vmproj"), 30);
+    {
+        CINV_Project project(LoadedPlugin::projectLinks());
+        ASSERT_EQ(project.Open(path, 0), 1);
+        project.GetProjectItem()->SetName(QStringLiteral("North\tPlant"));
+        project.GetProjectItem()->MarkModified();
+        ASSERT_EQ(project.Save(), 1);
+        project.Close();
+    }
     const QStringList lines = run({QStringLiteral("textconv"), path}).outText().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     for (const QString &line : lines) {
         EXPECT_EQ(line.count(u'\t'), 6) << qPrintable(line);
-        EXPECT_TRUE(line.startsWith(QStringLiteral("North Plant\tPump\t"))) << qPrintable(line);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("North Plant\t"))) << qPrintable(line);
     }
 }
 

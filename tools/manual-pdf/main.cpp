@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,6 +73,20 @@ std::vector<ImageFit> fitImages(const QTextDocument &document, const QFileInfo &
     return fits;
 }
 
+// Markdown's flanking rule leaves "**" as text where strong emphasis that
+// ends in punctuation meets a letter, as a Korean particle does after a
+// command's "...": such runs are made bold here.
+void emboldenLeftOverStrongRuns(QTextDocument &document)
+{
+    static const QRegularExpression kStrong(QStringLiteral("\\*\\*([^*\\n]+)\\*\\*"));
+    for (QTextCursor found = document.find(kStrong); !found.isNull(); found = document.find(kStrong, found)) {
+        const QString inner = kStrong.match(found.selectedText()).captured(1);
+        QTextCharFormat bold = found.charFormat();
+        bold.setFontWeight(QFont::Bold);
+        found.insertText(inner, bold);
+    }
+}
+
 bool render(const QString &sourcePath, const QString &outputPath, const QStringList &families, const QString &title)
 {
     QFile source(sourcePath);
@@ -98,6 +113,7 @@ bool render(const QString &sourcePath, const QString &outputPath, const QStringL
     font.setPointSizeF(kBodyPointSize);
     document.setDefaultFont(font);
     document.setMarkdown(QString::fromUtf8(source.readAll()));
+    emboldenLeftOverStrongRuns(document);
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
     // Laid out in points, as the writer's paint engine expects from print().
     const QRectF page = writer.pageLayout().paintRect(QPageLayout::Point);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QTextStream>
 
+class CException;
+
 // One sub-command of torvane-cli. Exit codes: 0 success, 1 failure (message on
-// standard error), 2 usage error.
+// standard error; a file that was to be written is as it was), 2 usage error,
+// 3 the file was written but its folder could not be synced (a power loss
+// may still undo it).
 struct CliCommand
 {
     const char *name;
@@ -17,11 +22,24 @@ namespace Cli {
 inline constexpr int kSuccess = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kUsage = 2;
+inline constexpr int kWrittenNotSynced = 3;
 
 QTextStream &out();
 QTextStream &err();
+// Reads "--key VALUE" pairs into the values of the options; false for an
+// unknown key, a key without a value, and a key given twice (with a message).
+bool readOptions(const QStringList &args, const QList<std::pair<QString, QString *>> &options);
 // Prints the command's usage to standard error and returns kUsage.
 int usageError(const CliCommand &command);
+// Prints the exception's text and returns its exit code: kWrittenNotSynced
+// when only the folder's sync failed, else kFailure.
+int failure(const CException &e);
+
+// Writes OUT the way the program saves a project: a temporary beside it,
+// synced and renamed over it, under the lock; refused when OUT is no regular
+// file, is read-only, is held by another program or is the file input
+// (under any name). The exit code, after a message on failure.
+int writeOutput(const QString &out, QByteArrayView bytes, const QString &input = {});
 } // namespace Cli
 
 // The commands, each defined in its own file.

@@ -14,6 +14,26 @@
 
 namespace {
 
+// A name with its control characters as \n, \t, \\ or \xHH, so that each
+// entry stays on its own line.
+QString escaped(const QString &name)
+{
+    QString text;
+    for (const QChar c : name) {
+        if (c == u'\\')
+            text += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            text += QStringLiteral("\\n");
+        else if (c == u'\t')
+            text += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
 // Runs a command's work; the framework's file, archive and memory exceptions
 // end it with their own text.
 int guarded(const std::function<int()> &work)
@@ -21,8 +41,7 @@ int guarded(const std::function<int()> &work)
     try {
         return work();
     } catch (const CException &e) {
-        Cli::err() << e.GetErrorMessage() << Qt::endl;
-        return Cli::kFailure;
+        return Cli::failure(e);
     }
 }
 
@@ -51,7 +70,7 @@ int listOrVerify(const QStringList &args, const CliCommand &command, bool list)
             return Cli::kSuccess;
         }
         for (const auto &[name, size] : sizes)
-            Cli::out() << name << ' ' << size << '\n';
+            Cli::out() << escaped(name) << ' ' << size << '\n';
         return Cli::kSuccess;
     });
 }

@@ -1,16 +1,32 @@
 #include "tools/torvane-cli/CorePlugin.h"
 
+#include "host/AppImpl.h"
+#include "project/PluginFileWriter.h"
 #include "tools/torvane-cli/CliCommand.h"
+
+namespace {
+QString &pluginPath()
+{
+    static QString path = CApplicationManager::CorePluginPath();
+    return path;
+}
+} // namespace
 
 namespace Cli {
 
+void CorePlugin::SetPath(const QString &path)
+{
+    pluginPath() = path;
+}
+
 CorePlugin::CorePlugin()
 {
-    m_manager.LoadCorePlugin();
+    m_manager.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
+    m_manager.LoadPlugin(pluginPath());
     m_pDriveFactory = m_manager.GetDriveFactory();
     if (!m_pDriveFactory)
-        err() << "torvane-cli: the core plug-in " << CApplicationManager::CorePluginPath()
-              << " could not be loaded or offers no drive factory." << Qt::endl;
+        err() << "torvane-cli: the core plug-in " << pluginPath() << " could not be loaded or offers no drive factory."
+              << Qt::endl;
 }
 
 CorePlugin::~CorePlugin()

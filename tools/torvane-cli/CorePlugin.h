@@ -21,6 +21,10 @@ public:
     IAppFactory *driveFactory() const { return m_pDriveFactory; }
     const CApplicationManager &manager() const { return m_manager; }
 
+    // The plug-in file: the program folder's unless a test that runs the
+    // commands in its own process names another.
+    static void SetPath(const QString &path);
+
 private:
     CApplicationManager m_manager;
     IAppFactory *m_pDriveFactory;

@@ -1,6 +1,7 @@
 #include "tools/torvane-cli/CliCommand.h"
 
 #include "project/Crc32.h"
+#include "project/FileStatus.h"
 
 #include <QFile>
 
@@ -20,6 +21,13 @@ int runCrc(const QStringList &args)
     if (args.size() != 1)
         return Cli::usageError(kCrcCommand);
     QFile file(args.first());
+    // A FIFO would block the open and a device may never end.
+    if (const FileStatus status = FileStatus::Of(file.fileName());
+        status.exists() && status.kind != FileStatus::regular) {
+        Cli::err() << "torvane-cli: cannot read " << file.fileName()
+                   << ": it is not a regular file (a folder, a device, a pipe or a socket)." << Qt::endl;
+        return Cli::kFailure;
+    }
     if (!file.open(QIODevice::ReadOnly))
         return readFailure(file);
     std::vector<char> chunk(kChunkSize);

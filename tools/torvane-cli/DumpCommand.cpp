@@ -6,6 +6,7 @@
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
+#include "project/FileStatus.h"
 
 #include <QFileInfo>
 
@@ -22,13 +23,18 @@ int writeDump(IItemCreator &creator, const QStringList &args, const QString &out
                    << args[1] << ": the model is not installed or the name is not valid." << Qt::endl;
         return Cli::kFailure;
     }
-    if (!CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
-                                                        QString::fromUtf16(ObjectRequest::kDump), drive.get(), out,
-                                                        0)) {
-        Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
-        return Cli::kFailure;
+    if (CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                       QString::fromUtf16(ObjectRequest::kDump), drive.get(), out, 0))
+        return Cli::kSuccess;
+    // OUT did not exist: if it does now, only its folder's sync failed.
+    if (FileStatus::OfLink(out).exists()) {
+        Cli::err() << "torvane-cli: " << out
+                   << " was written, but its folder could not be synced: a power loss may still undo the change."
+                   << Qt::endl;
+        return Cli::kWrittenNotSynced;
     }
-    return Cli::kSuccess;
+    Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
+    return Cli::kFailure;
 }
 
 int runDump(const QStringList &args)
@@ -36,7 +42,7 @@ int runDump(const QStringList &args)
     if (args.size() != 4 || args.contains(QString()))
         return Cli::usageError(kDumpCommand);
     const QString out = QFileInfo(args[3]).absoluteFilePath();
-    if (QFileInfo::exists(out)) {
+    if (FileStatus::OfLink(out).exists()) {
         Cli::err() << "torvane-cli: " << out << " exists already; nothing was written." << Qt::endl;
         return Cli::kFailure;
     }

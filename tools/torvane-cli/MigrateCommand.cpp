@@ -4,6 +4,7 @@
 #include "framework/ScriptedPromptService.h"
 #include "host/IVersionChange.h"
 #include "pellux/IItem.h"
+#include "project/FileStatus.h"
 #include "project/INV_Project.h"
 #include "tools/torvane-cli/ProjectReader.h"
 
@@ -38,14 +39,13 @@ bool readRequest(const QStringList &args, MigrateRequest &request)
     return !request.file.isEmpty() && !request.out.isEmpty() && !request.drive.isEmpty() && !request.version.isEmpty();
 }
 
-// The same file under another name (a link, "./", another spelling) counts as FILE.
+// The same file under another name (a link, a hard link, "./", another
+// spelling) counts as FILE.
 bool sameFile(const QString &a, const QString &b)
 {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.absoluteFilePath() == second.absoluteFilePath())
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
         return true;
-    return second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+    return FileStatus::Of(a).sameFileAs(FileStatus::Of(b));
 }
 
 const char *kindWord(VersionChangeStep::Kind kind)
@@ -72,25 +72,25 @@ void printSteps(const QList<VersionChangeStep> &steps)
 }
 
 // Saves the project as OUT through the program's own Save As, the file
-// dialog answered with OUT: a new file renamed over any old one.
-bool write(CINV_Project &project, const QString &out)
+// dialog answered with OUT: a new file renamed over any old one. The exit code.
+int write(CINV_Project &project, const QString &out)
 {
     IPromptService &reader = Prompt::service();
     CScriptedPromptService prompts;
     prompts.queuePath(out);
     Prompt::install(&prompts);
-    int saved = 0;
+    int code = Cli::kFailure;
     try {
-        saved = project.SaveAs();
+        code = project.SaveAs() == 1 ? Cli::kSuccess : Cli::kFailure;
     } catch (const CException &e) {
-        Cli::err() << e.GetErrorMessage() << '\n';
+        code = Cli::failure(e);
     }
     Prompt::install(&reader);
     for (const QString &text : prompts.messageTexts())
         Cli::err() << text << '\n';
-    if (saved != 1)
+    if (code == Cli::kFailure)
         Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
-    return saved == 1;
+    return code;
 }
 
 class MigrateSession
@@ -116,10 +116,10 @@ public:
             return Cli::kFailure;
         }
         drive->ChangeVersion(request.version);
-        if (!write(*m_pProject, QFileInfo(request.out).absoluteFilePath()))
-            return Cli::kFailure;
-        printSteps(steps);
-        return Cli::kSuccess;
+        const int code = write(*m_pProject, QFileInfo(request.out).absoluteFilePath());
+        if (code != Cli::kFailure)
+            printSteps(steps);
+        return code;
     }
 
 private:

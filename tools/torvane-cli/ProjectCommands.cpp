@@ -9,6 +9,7 @@
 #include "project/FileStatus.h"
 #include "project/INV_Project.h"
 #include "tools/torvane-cli/CorePlugin.h"
+#include "tools/torvane-cli/ProjectReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,7 @@ public:
         if (!m_pProject)
             return Cli::kFailure;
         int result = 0;
+        int failure = Cli::kFailure;
         QStringList shown;
         try {
             result = work(*m_pProject);
@@ -55,11 +57,15 @@ public:
         } catch (const CException &e) {
             // The main window's command layer would show the exception's own text.
             shown = m_prompts.messageTexts() << e.GetErrorMessage();
+            if (dynamic_cast<const CFolderSyncException *>(&e))
+                failure = Cli::kWrittenNotSynced;
         }
         for (const QString &text : shown)
             Cli::err() << text << '\n';
         if (result == 1)
             return Cli::kSuccess;
+        if (failure != Cli::kFailure)
+            return failure;
         if (shown.isEmpty())
             Cli::err() << fallback << '\n';
         return Cli::kFailure;
@@ -70,19 +76,6 @@ private:
     Cli::CorePlugin m_plugin; // outlives the project, whose items are the plug-in's
     std::unique_ptr<CINV_Project> m_pProject;
 };
-
-// The values of "--key VALUE" pairs; false on an unknown key or a key without value.
-bool readOptions(const QStringList &args, const QStringList &keys, QStringList &values)
-{
-    values = QStringList(keys.size(), QString());
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        const qsizetype at = keys.indexOf(args[i]);
-        if (at < 0)
-            return false;
-        values[at] = args[i + 1];
-    }
-    return args.size() % 2 == 0;
-}
 
 // OUT, made empty and exclusively before the project is created, so that of
 // two runs for one OUT only one goes on; the project's save replaces it.
@@ -116,13 +109,14 @@ private:
 
 int runNew(const QStringList &args)
 {
-    QStringList values;
+    ProjectCreateInfo info;
     if (args.isEmpty() || args.first().isEmpty()
-        || !readOptions(args.mid(1),
-                        {QStringLiteral("--name"), QStringLiteral("--drive"), QStringLiteral("--model"),
-                         QStringLiteral("--version")},
-                        values)
-        || values.contains(QString()))
+        || !Cli::readOptions(args.mid(1), {{QStringLiteral("--name"), &info.strName},
+                                           {QStringLiteral("--drive"), &info.strDriveName},
+                                           {QStringLiteral("--model"), &info.strModel},
+                                           {QStringLiteral("--version"), &info.strVersion}})
+        || info.strName.isEmpty() || info.strDriveName.isEmpty() || info.strModel.isEmpty()
+        || info.strVersion.isEmpty())
         return Cli::usageError(kNewCommand);
     const QString out = QFileInfo(args.first()).absoluteFilePath();
     ReservedOutput reserved(out);
@@ -134,7 +128,7 @@ int runNew(const QStringList &args)
             Cli::err() << "torvane-cli: cannot create " << out << ": " << reserved.errorString() << Qt::endl;
         return Cli::kFailure;
     }
-    const ProjectCreateInfo info{values[0], out, values[1], values[2], values[3]};
+    info.strPath = out;
     ProjectSession session;
     const int code = session.run([&](CINV_Project &project) { return project.Create(info); },
                                  QStringLiteral("torvane-cli: the project could not be created."));
@@ -175,21 +169,18 @@ int runTree(const QStringList &arguments)
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
     if (args.size() != 1 || args.first().isEmpty())
         return Cli::usageError(kTreeCommand);
-    const QString path = QFileInfo(args.first()).absoluteFilePath();
-    ProjectSession session;
-    return session.run(
-        [&](CINV_Project &project) {
-            if (!project.Open(path, 0) || !project.GetRoot())
-                return 0;
-            if (json) {
-                Cli::out() << QString::fromUtf8(QJsonDocument(treeObject(*project.GetRoot())).toJson());
-                return 1;
-            }
-            TreePrinter printer;
-            project.GetRoot()->Accept(printer);
-            return 1;
-        },
-        QStringLiteral("torvane-cli: %1 holds no project.").arg(path));
+    // Read as every other read-only command reads, also while another program holds it.
+    Cli::ProjectReader reader;
+    const std::unique_ptr<CINV_Project> project = reader.open(args.first());
+    if (!project || !project->GetRoot())
+        return Cli::kFailure;
+    if (json) {
+        Cli::out() << QString::fromUtf8(QJsonDocument(treeObject(*project->GetRoot())).toJson());
+        return Cli::kSuccess;
+    }
+    TreePrinter printer;
+    project->GetRoot()->Accept(printer);
+    return Cli::kSuccess;
 }
 } // namespace
 

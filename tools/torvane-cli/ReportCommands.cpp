@@ -5,8 +5,6 @@
 #include "report/ReportFormats.h"
 #include "tools/torvane-cli/ProjectReader.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <optional>
 
@@ -48,13 +46,8 @@ bool readRequest(QStringList args, ExportRequest &request)
     const QList<std::pair<QString, QString *>> options = {{QStringLiteral("--format"), &formatName},
                                                           {QStringLiteral("--drive"), &request.filter.drive},
                                                           {QStringLiteral("--output"), &request.output}};
-    for (qsizetype i = 0; i < args.size(); i += 2) {
-        const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const auto &entry) { return entry.first == args[i]; });
-        if (option == options.end() || i + 1 >= args.size() || args[i + 1].isEmpty())
-            return false;
-        *option->second = args[i + 1];
-    }
+    if (!Cli::readOptions(args, options))
+        return false;
     const std::optional<Format> format = formatNamed(formatName);
     if (!format || (json && *format != Format::Json))
         return false;
@@ -79,16 +72,6 @@ QByteArray textOf(const ProjectReport &report, Format format)
     return Report::ToCsv(report).toUtf8();
 }
 
-// Replaces OUT only once the whole text is written.
-int writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return Cli::kSuccess;
-    Cli::err() << "torvane-cli: cannot write " << path << ": " << file.errorString() << Qt::endl;
-    return Cli::kFailure;
-}
-
 int runExport(const QStringList &args)
 {
     ExportRequest request;
@@ -101,7 +84,7 @@ int runExport(const QStringList &args)
     const ProjectReport report = Report::FromProject(project->GetProjectItem(), request.filter);
     const QByteArray bytes = request.format == Format::Pdf ? Report::ToPdf(report) : textOf(report, request.format);
     if (!request.output.isEmpty())
-        return writeFile(request.output, bytes);
+        return Cli::writeOutput(request.output, bytes, request.file);
     Cli::out() << QString::fromUtf8(bytes);
     return Cli::kSuccess;
 }

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QGuiApplication>
 #include <QResource>
+#include <QStringDecoder>
 
 #include <array>
 #include <cerrno>
@@ -25,6 +26,26 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// The plug-in's and the project layer's warnings give the reasons behind a
+// command's own message; debug lines and Qt's own remarks are for developers.
+void filterMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool ours = context.category && std::strncmp(context.category, "torvane.", 8) == 0;
+    if (type == QtFatalMsg || (ours && (type == QtWarningMsg || type == QtCriticalMsg)))
+        Cli::err() << context.category << ": " << message << Qt::endl;
+}
+
+// A path that is not UTF-8 cannot be told apart from another once decoded.
+int firstNonUtf8Argument(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        if (QString(utf8(QByteArrayView(argv[i]))); utf8.hasError())
+            return i;
+    }
+    return 0;
+}
+
 const std::array kCommands = {&kModelsCommand, &kCrcCommand,    &kListCommand,     &kVerifyCommand, &kExtractCommand,
                               &kPackCommand,   &kNewCommand,    &kTreeCommand,     &kDumpCommand,   &kMigrateCommand,
                               &kDiffCommand,   &kExportCommand, &kTextconvCommand, &kDriveCommand};
@@ -37,7 +58,8 @@ void printHelp(QTextStream &stream)
     for (const CliCommand *command : kCommands) {
         stream << "  " << command->name << ' ' << command->usage << '\n' << "      " << command->summary << '\n';
     }
-    stream << "\nExit codes: 0 success, 1 failure, 2 usage error.\n";
+    stream << "\nExit codes: 0 success, 1 failure (a file that was to be written is as it was), 2 usage error,\n"
+           << "3 the file was written but its folder could not be synced (a power loss may still undo it).\n";
 }
 
 // The system's text for the failed write to standard output.
@@ -64,29 +86,15 @@ int finish(int code)
 }
 } // namespace
 
-namespace Cli {
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-int usageError(const CliCommand &command)
-{
-    err() << "Usage: torvane-cli " << command.name << ' ' << command.usage << Qt::endl;
-    return kUsage;
-}
-} // namespace Cli
-
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(filterMessage);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    if (const int at = firstNonUtf8Argument(argc, argv)) {
+        Cli::err() << "torvane-cli: argument " << at
+                   << " is not valid UTF-8; give names and paths in UTF-8. Nothing was read or written." << Qt::endl;
+        return Cli::kUsage;
+    }
     Profile::setCompanyKey();
     // Error texts come from the English bundle beside the program.
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/MainRes.rcc"));

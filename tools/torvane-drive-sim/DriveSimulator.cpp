@@ -1,5 +1,8 @@
 #include "DriveSimulator.h"
 
+#include "model/PluginOptionKeys.h"
+
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "pellux/AppOptions.h"
 
@@ -13,7 +16,7 @@ DriveSimulator::DriveSimulator(const QStringList &arguments)
 
 void DriveSimulator::Aim(IDriveData &data, int timeoutMs, int retries) const
 {
-    IPropertyGroup *settings = data.GetPropertyGroup(QStringLiteral("DRIVE:CONNECTION_SETTINGS"));
+    IPropertyGroup *settings = data.GetPropertyGroup(QString::fromUtf16(kConnectionSettingsGroup));
     settings->SetInt(QStringLiteral("Port"), Port());
     settings->SetInt(QStringLiteral("TimeOut"), timeoutMs);
     settings->SetInt(QStringLiteral("Retries"), retries);
@@ -21,7 +24,7 @@ void DriveSimulator::Aim(IDriveData &data, int timeoutMs, int retries) const
 
 void DriveSimulator::AimDefaults() const
 {
-    CAppOptions::GetInstance().SetOpt(QStringLiteral("Drive.Link.Port"), Port());
+    CAppOptions::GetInstance().Set(PluginOpt::kLinkPort, Port());
 }
 
 quint16 DriveSimulator::ClosedPort()

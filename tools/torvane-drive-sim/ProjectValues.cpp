@@ -3,12 +3,15 @@
 #include "framework/Exceptions.h"
 #include "framework/ScriptedPromptService.h"
 #include "framework/StringTable.h"
+#include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
+#include "project/PluginFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,8 +36,8 @@ std::optional<DriveDumpContent> contentOf(IItem &drive, QString &error)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("drive.dump"));
     if (!folder.isValid()
-        || !CObjectHandlerFactory::GetInstance().DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("JOB:DUMP"),
-                                                           &drive, path, 0)) {
+        || !CObjectHandlerFactory::GetInstance().DoProcess(QString::fromUtf16(kDriveObjectHandler),
+                                                           QString::fromUtf16(ObjectRequest::kDump), &drive, path, 0)) {
         error = QStringLiteral("the drive %1 could not be written as a dump").arg(drive.GetName());
         return std::nullopt;
     }
@@ -79,6 +82,7 @@ CDriveDumpReader::TextSource DumpTexts()
 std::optional<DriveDumpContent> ReadProjectDrive(const QString &path, const QString &name, QString &error)
 {
     CApplicationManager plugins;
+    plugins.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);
     plugins.LoadCorePlugin();
     if (!plugins.GetDriveFactory()) {
         error = QStringLiteral("the core plug-in %1 could not be loaded").arg(CApplicationManager::CorePluginPath());

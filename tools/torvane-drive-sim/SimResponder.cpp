@@ -10,7 +10,22 @@
 
 namespace {
 constexpr int kBroadcastUnit = 0;
+
+// A read reply that answers one register fewer than asked for, its byte
+// count to match: well formed, so only the count tells it.
+void dropLastRegister(QModbusResponse &response)
+{
+    const auto function = response.functionCode();
+    QByteArray data = response.data();
+    if (response.isException()
+        || (function != QModbusPdu::ReadHoldingRegisters && function != QModbusPdu::ReadInputRegisters)
+        || data.size() < 3)
+        return;
+    data.chop(2);
+    data[0] = char(quint8(data[0]) - 2);
+    response.setData(data);
 }
+} // namespace
 
 CSimResponder::CSimResponder(CSimDrive &drive, int unit, bool broadcasts, const Faults &faults)
     : m_drive(drive), m_nUnit(unit), m_bBroadcasts(broadcasts), m_faults(faults)
@@ -24,9 +39,12 @@ void CSimResponder::Handle(int unit, const QModbusRequest &request, QObject *con
         return; // a drive on a bus keeps quiet about others' requests
     if (m_faults.trace)
         traceRequest(request);
-    const QModbusResponse answer = m_drive.Answer(request);
-    if (broadcast || m_faults.droppedReplies.contains(++m_nReplies))
+    QModbusResponse answer = m_drive.Answer(request);
+    const int number = ++m_nReplies;
+    if (broadcast || m_faults.droppedReplies.contains(number))
         return;
+    if (m_faults.shortReplies.contains(number))
+        dropLastRegister(answer);
     if (m_faults.delayMs <= 0) {
         send(answer);
         return;

@@ -18,6 +18,7 @@ public:
     {
         int delayMs = 0;
         QSet<int> droppedReplies; // counted from 1 over the simulator's life
+        QSet<int> shortReplies;   // read replies one register short, counted as above
         bool trace = false;       // one line a request on standard output
     };
     using Send = std::function<void(const QModbusResponse &)>;

@@ -85,6 +85,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
     const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
     const QCommandLineOption drop = option("drop-replies", "Replies never sent, counted from 1.", "list");
+    const QCommandLineOption cut = option("short-replies", "Read replies one register short, counted as above.",
+                                          "list");
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
     const QCommandLineOption unit = option("unit", "The unit that answers; requests to others go unanswered.", "id",
                                            "1");
@@ -95,7 +97,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataBits = option("data-bits", "Data bits of --rtu: 7 or 8.", "bits", "8");
     const QCommandLineOption parity = option("parity", "Parity of --rtu: none, even or odd.", "parity", "even");
     const QCommandLineOption stopBits = option("stop-bits", "Stop bits of --rtu: 1 or 2.", "bits", "1");
-    parser.addOptions({model, version, host, port, dump, project, drive, models, reference, load, delay, drop, trace});
+    parser.addOptions(
+        {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
     parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits});
     parser.process(app);
 
@@ -130,9 +133,12 @@ int main(int argc, char *argv[])
     if (!ok || faults.delayMs < 0)
         return failWith(QStringLiteral("--delay needs a number of milliseconds"));
     faults.droppedReplies = replyNumbers(parser.value(drop), ok);
-    faults.trace = parser.isSet(trace);
     if (!ok)
         return failWith(QStringLiteral("--drop-replies needs reply numbers such as 3,7"));
+    faults.shortReplies = replyNumbers(parser.value(cut), ok);
+    if (!ok)
+        return failWith(QStringLiteral("--short-replies needs reply numbers such as 3,7"));
+    faults.trace = parser.isSet(trace);
     const bool serial = parser.isSet(rtu);
     // On a serial line 0 is the broadcast and 248 up are reserved.
     const std::optional<int> unitId = numberOf(parser, unit, serial ? 1 : 0, serial ? 247 : 255);

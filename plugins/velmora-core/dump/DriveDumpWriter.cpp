@@ -2,7 +2,6 @@
 
 #include "model/DriveState.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -91,17 +90,4 @@ QByteArray CDriveDumpWriter::Encode(const DriveDumpContent &content, QString &er
     const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
     append(bytes, quint32(crc));
     return bytes;
-}
-
-bool CDriveDumpWriter::Write(const DriveDumpContent &content, const QString &path, QString &error)
-{
-    const QByteArray bytes = Encode(content, error);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }

@@ -17,7 +17,4 @@ public:
     static DriveDumpContent ContentOf(const QString &name, const DriveState &drive);
     // Empty, with the reason, when a text or a count does not fit the format.
     static QByteArray Encode(const DriveDumpContent &content, QString &error);
-    // Through a temporary file beside the target, so a failed write leaves
-    // an existing file as it was.
-    static bool Write(const DriveDumpContent &content, const QString &path, QString &error);
 };

@@ -1,10 +1,10 @@
 #include "items/CommObject.h"
 
 #include "items/DriveContext.h"
+#include "items/DriveListeners.h"
 #include "items/LinkBusy.h"
 #include "link/DriveLink.h"
 
-#include "host/ICommNotifyClient.h"
 #include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
@@ -27,7 +27,10 @@ bool anyDriveOnline(const IItem &project)
 }
 } // namespace
 
-CCommObject::CCommObject(IItem *drive, DriveContext &context) : m_pDrive(drive), m_context(context) {}
+CCommObject::CCommObject(IItem *drive, DriveContext &context, CDriveListeners &listeners)
+    : m_pDrive(drive), m_context(context), m_listeners(listeners)
+{
+}
 
 CCommObject::~CCommObject()
 {
@@ -55,8 +58,7 @@ void CCommObject::DriveActivated()
 
 void CCommObject::AddNotifyClient(ICommNotifyClient *client)
 {
-    if (client && !m_clients.contains(client))
-        m_clients.append(client);
+    m_listeners.Add(client);
 }
 
 bool CCommObject::Open(const ConnectionSettings &settings)
@@ -84,16 +86,9 @@ void CCommObject::Close()
         stateChanged();
 }
 
-void CCommObject::ValuesChanged() const
-{
-    for (ICommNotifyClient *client : m_clients)
-        client->OnItemChanged(m_pDrive);
-}
-
 void CCommObject::stateChanged() const
 {
-    for (ICommNotifyClient *client : m_clients)
-        client->OnItemStateChanged(m_pDrive);
+    m_listeners.StateChanged(m_pDrive);
     if (!m_context.pAppImpl)
         return;
     // Only the main window's project colours the window; a project made for

@@ -2,21 +2,21 @@
 
 #include "host/ICommObject.h"
 
-#include <QList>
-
 #include <memory>
 
 class CDriveLink;
+class CDriveListeners;
 class IItem;
 struct ConnectionSettings;
 struct DriveContext;
 
-// A drive's link to the hardware: offline until Open succeeds. Clients hear
-// of every change of the state, and the status colour follows it.
+// A drive's link to the hardware: offline until Open succeeds. The drive's
+// listeners hear of every change of the state, and the status colour
+// follows it; of its values they hear from the drive item.
 class CCommObject : public ICommObject
 {
 public:
-    CCommObject(IItem *drive, DriveContext &context);
+    CCommObject(IItem *drive, DriveContext &context, CDriveListeners &listeners);
     ~CCommObject() override;
 
     CCommObject(const CCommObject &) = delete;
@@ -32,18 +32,14 @@ public:
     void Close();
     // Null while offline.
     CDriveLink *GetLink() const { return m_pLink.get(); }
-    // The drive's values changed from the link.
-    void ValuesChanged() const;
-
     bool IsProjectClosing() const { return m_bProjectClosing; }
-    const QList<ICommNotifyClient *> &GetNotifyClients() const { return m_clients; }
 
 private:
     void stateChanged() const;
 
-    IItem *m_pDrive;         // not owned: the drive owns this object
-    DriveContext &m_context; // not owned: the factory's
+    IItem *m_pDrive;              // not owned: the drive owns this object
+    DriveContext &m_context;      // not owned: the factory's
+    CDriveListeners &m_listeners; // not owned: the drive's
     std::unique_ptr<CDriveLink> m_pLink;
-    QList<ICommNotifyClient *> m_clients; // not owned
     bool m_bProjectClosing = false;
 };

@@ -41,6 +41,7 @@ public:
     int CopyValuesTo(IDriveData *other) const override;
     int Connect(int mode) override;
     int DetectDrive(QString &model, QString &version) override;
+    int EditConnection() override;
     int Disconnect() override;
 
     CCommObject &GetCommObject() const { return m_comm; }
@@ -69,7 +70,6 @@ private:
     // An online drive speaks for the device: the values read from it.
     int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
-    void valuesChanged() const;
     QString faultText(const CDriveLink &link) const;
     QString faultText(CDriveLink::Fault fault, int exception, const QString &error) const;
     QString exceptionName(int exception) const;

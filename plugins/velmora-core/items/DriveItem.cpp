@@ -3,6 +3,7 @@
 #include "items/CommObject.h"
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
+#include "items/DriveSteps.h"
 #include "items/IDriveViews.h"
 #include "items/ItemTypes.h"
 #include "items/ParameterGroupItem.h"
@@ -18,7 +19,7 @@
 CDriveItem::CDriveItem(DriveContext &context)
     : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()),
       m_context(context),
-      m_pComm(std::make_unique<CCommObject>(this, context)),
+      m_pComm(std::make_unique<CCommObject>(this, context, m_listeners)),
       m_pData(std::make_unique<CDriveData>(this, context, *m_pComm))
 {
 }
@@ -84,7 +85,9 @@ bool CDriveItem::OnCommand(unsigned id)
         m_pData->ReadAll(0);
         break;
     case DriveCommands::kSettings:
-        m_context.pViews->EditConnection(*m_pData);
+        // The settings are stored with the project.
+        if (m_context.pViews->EditConnection(*m_pData) && m_context.pAppImpl)
+            m_context.pAppImpl->SetProjectModified();
         break;
     default:
         m_pData->WriteChanges();
@@ -161,6 +164,33 @@ int CDriveItem::LoadValues(IItemValueReader &reader)
     m_pData->SetModel(known);
     m_pData->ApplyDefaults(false);
     return 1;
+}
+
+void CDriveItem::ChangeValues(std::vector<ValueChange> changes, const QString &text, const IItem *shownBy)
+{
+    if (!changes.empty())
+        DriveSteps::Apply(m_context, *this, new CValueChangeStep(*this, std::move(changes), text, shownBy));
+}
+
+void CDriveItem::ShowValuesChanged(const QStringList &groups, const IItem *shownBy)
+{
+    bool told = false;
+    for (IItem *child : GetChildren()) {
+        auto *group = dynamic_cast<CParameterGroupItem *>(child);
+        if (!group || !groups.contains(group->GetName()))
+            continue;
+        if (group != shownBy)
+            m_context.pViews->ValuesChanged(group);
+        // The explorer relabels the group and its drive.
+        m_listeners.ItemChanged(group);
+        told = true;
+    }
+    if (!told)
+        m_listeners.ItemChanged(this);
+    // A drive of another project (one opened for a comparison) leaves the edited one as it is.
+    const IItem *edited = m_context.pAppImpl ? m_context.pAppImpl->GetProjectItem() : nullptr;
+    if (m_context.pAppImpl && (!edited || edited == GetParent()))
+        m_context.pAppImpl->SetProjectModified();
 }
 
 void CDriveItem::SyncGroupItems()

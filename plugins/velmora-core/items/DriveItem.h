@@ -1,9 +1,13 @@
 #pragma once
 
+#include "items/DriveListeners.h"
+#include "model/DriveValues.h"
+
 #include "host/IVersionChange.h"
 #include "pellux/Item.h"
 
 #include <memory>
+#include <vector>
 
 class CCommObject;
 class CDriveData;
@@ -66,6 +70,15 @@ public:
     // model and tells the tree and the open views.
     void SetDriveState(const DriveState &state);
 
+    // Every change of the drive's values comes here: one step of the
+    // project's history under the text (see DriveSteps::Apply). shownBy is
+    // the view's item that shows the change already. Nothing without changes.
+    void ChangeValues(std::vector<ValueChange> changes, const QString &text, const IItem *shownBy = nullptr);
+    // The one way a change of values reaches the user: the open views of
+    // the groups show them again (but shownBy's), the explorer relabels the
+    // groups and the drive, and the edited project is marked changed.
+    void ShowValuesChanged(const QStringList &groups, const IItem *shownBy = nullptr);
+
 private:
     // The group item of that name; the search starts at expected, which then
     // points past the item found.
@@ -76,6 +89,7 @@ private:
     void removeStaleGroupItems();
 
     DriveContext &m_context; // not owned: the factory's
+    CDriveListeners m_listeners;
     // The link beside the values; the data speaks through it and goes first.
     std::unique_ptr<CCommObject> m_pComm;
     std::unique_ptr<CDriveData> m_pData;

@@ -1,19 +1,16 @@
 #include "items/DriveNames.h"
 
+#include "model/PluginOptionKeys.h"
+
 #include "pellux/AppOptions.h"
 #include "pellux/NameHelper.h"
 
 namespace DriveNames {
 
-QString DefaultPrefix()
-{
-    return QStringLiteral("Drive");
-}
-
 QString Prefix()
 {
-    const QString stored = CAppOptions::GetInstance().GetOptStr(QString::fromUtf16(kPrefixKey), DefaultPrefix());
-    return IsValid(stored) ? stored : DefaultPrefix();
+    const QString stored = CAppOptions::GetInstance().Get(PluginOpt::kDrivePrefix);
+    return IsValid(stored) ? stored : PluginOpt::kDrivePrefix.defaultValue;
 }
 
 bool IsValid(const QString &name)

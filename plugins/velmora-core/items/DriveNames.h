@@ -4,10 +4,8 @@
 
 // The rules for the names the plug-in gives drives.
 namespace DriveNames {
-// The option that holds the name of drives added without one.
-inline constexpr char16_t kPrefixKey[] = u"Velmora.DrivePrefix";
-QString DefaultPrefix();
-// The stored prefix, or the default when none (or an unusable one) is stored.
+// The stored prefix (PluginOpt::kDrivePrefix), or its default when none (or
+// an unusable one) is stored.
 QString Prefix();
 // Whether the name passes the rule for every name brought in
 // (ItemNames::Check in pellux/NameHelper.h).

@@ -11,13 +11,15 @@
 #include "model/ModelCatalog.h"
 #include "model/PluginLog.h"
 
+#include "host/Contract.h"
+#include "host/IAppImpl.h"
 #include "host/IProjectOperation.h"
 #include "pellux/NameHelper.h"
 
 #include <memory>
 
 namespace {
-const QString kHandlerKey = QStringLiteral("Drive_Offline");
+const QString kHandlerKey = QString::fromUtf16(kDriveObjectHandler);
 
 QString uniqueName(const IItem &parent, const QString &name)
 {
@@ -54,11 +56,11 @@ int CDriveObjectHandler::DoProcess(const QString &request, IItem *target, const 
 {
     if (!target)
         return 0;
-    if (request == u"REQ_FOR_DELETE")
+    if (request == ObjectRequest::kDelete)
         return deleteDrive(*target, text, number);
-    if (request == u"JOB:PASTE")
+    if (request == ObjectRequest::kPaste)
         return paste(*target, text, number);
-    if (request == u"JOB:DUMP")
+    if (request == ObjectRequest::kDump)
         return saveDump(*target, text);
     return addDrive(request, *target, text);
 }
@@ -102,9 +104,13 @@ int CDriveObjectHandler::saveDump(IItem &target, const QString &path)
 {
     const auto *drive = dynamic_cast<const CDriveItem *>(&target);
     QString error = QStringLiteral("the item is not a drive");
-    if (drive && !path.isEmpty()
-        && CDriveDumpWriter::Write(CDriveDumpWriter::ContentOf(drive->GetName(), drive->GetData().GetState()), path,
-                                   error))
+    const QByteArray bytes = drive ? CDriveDumpWriter::Encode(CDriveDumpWriter::ContentOf(drive->GetName(),
+                                                                                          drive->GetData().GetState()),
+                                                              error)
+                                   : QByteArray();
+    // Written as the shell saves a project, through its file writing.
+    if (!bytes.isEmpty() && !path.isEmpty() && m_context.pAppImpl
+        && m_context.pAppImpl->WriteFile(path, bytes, error) == IAppImpl::FileWrite::written)
         return 1;
     qCWarning(lcVelmora).noquote() << "cannot write the drive dump file" << path << ":" << error;
     return 0;

@@ -6,7 +6,7 @@
 
 struct DriveContext;
 
-// The object handler "Drive_Offline": the explorer's delete, paste and
+// The object handler kDriveObjectHandler (host/Contract.h): the explorer's delete, paste and
 // add-object requests, and drive backups. It registers itself with Pellux's
 // object handler factory and takes itself out again when destroyed. Every
 // change of the tree is reported through the host's IProjectOperation,
@@ -14,20 +14,20 @@ struct DriveContext;
 //
 // Requests (DoProcess(request, target, text, number)); each gives 1 when
 // carried out and 0 when refused, with nothing changed:
-// - "REQ_FOR_DELETE": target is the project item, and text and number name
+// - ObjectRequest::kDelete: target is the project item, and text and number name
 //   the drive to delete below it (ItemPath, pellux/ObjectHandlerFactory.h:
 //   a pointer does not fit the number). Only drives are deleted here.
-// - "JOB:PASTE": the object comes from IProjectOperation::PasteFromClipboard
+// - ObjectRequest::kPaste: the object comes from IProjectOperation::PasteFromClipboard
 //   and goes onto the item that text and number name in the same way, when
 //   that item accepts its type. The copy keeps its name when that is a valid
 //   one (pellux/NameHelper.h, ItemNames) and is otherwise given a repaired
 //   one; then the first of "name", "name (2)", ... that no sibling has.
-// - "JOB:DUMP": writes the drive target to the dump file at the path text.
+// - ObjectRequest::kDump: writes the drive target to the dump file at the path text.
 // - anything else is an add request from the add-object list: request is
 //   the chosen object "MODEL VERSION", target the project item and text the
 //   new drive's name, trimmed. A name that breaks the rule or that a sibling
 //   has is refused with a message; an empty one gives the option
-//   "Velmora.DrivePrefix", made unique among the siblings.
+//   PluginOpt::kDrivePrefix, made unique among the siblings.
 class CDriveObjectHandler : public IObjectHandler
 {
 public:

@@ -5,6 +5,7 @@
 
 #include "items/CommObject.h"
 #include "items/DriveContext.h"
+#include "items/DriveItem.h"
 #include "items/IDriveViews.h"
 #include "items/LinkBusy.h"
 #include "link/ConnectionSettings.h"
@@ -167,6 +168,11 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     return 1;
 }
 
+int CDriveData::EditConnection()
+{
+    return m_context.pViews->EditConnection(*this) ? 1 : 0;
+}
+
 // Nonzero when there was a connection to close.
 int CDriveData::Disconnect()
 {
@@ -220,29 +226,21 @@ int CDriveData::ReadAll(int)
         readFailed(*link);
         return 0;
     }
+    std::vector<ValueChange> changes;
     QStringList outOfRange;
     for (const LinkValue &value : *values) {
-        Group(value.group)->SetInt(value.parameter->code, value.value);
+        if (std::optional<ValueChange> change = ChangeOf(value.group, value.parameter->code, value.value))
+            changes.push_back(*change);
         if (IsOutOfRange(value))
             outOfRange.append(valueLine(value));
     }
-    valuesChanged();
+    if (auto *drive = dynamic_cast<CDriveItem *>(m_pOwner))
+        drive->ChangeValues(std::move(changes), m_context.Text(IDS_VELMORA_STEP_READ).arg(driveName()));
     if (!outOfRange.isEmpty())
         m_context.ShowMessage(
             m_context.Text(IDS_VELMORA_LINK_READ_OUT_OF_RANGE).arg(driveName(), listed(m_context, outOfRange)),
             IPromptService::Warning);
     return 1;
-}
-
-void CDriveData::valuesChanged() const
-{
-    if (!m_pOwner)
-        return;
-    for (IItem *child : m_pOwner->GetChildren())
-        m_context.pViews->ValuesChanged(child);
-    m_comm.ValuesChanged();
-    if (m_context.pAppImpl && m_context.pAppImpl->GetProjectItem() == m_pOwner->GetParent())
-        m_context.pAppImpl->SetProjectModified();
 }
 
 int CDriveData::copyDriveValuesTo(IDriveData &other) const

@@ -1,8 +1,8 @@
 #include "items/DriveSteps.h"
 
 #include "items/DriveContext.h"
-#include "items/IDriveViews.h"
-#include "items/ParameterGroupItem.h"
+#include "items/DriveData.h"
+#include "items/DriveItem.h"
 #include "model/PluginLog.h"
 
 #include "host/IProjectOperation.h"
@@ -109,24 +109,26 @@ IItem *CItemPlace::Find() const
     return ItemPath::Find(m_pTop, m_path.text, m_path.number);
 }
 
-CValueEditStep::CValueEditStep(DriveContext &context, CParameterGroupItem &group, const QString &code, int from, int to,
-                               const QString &text)
-    : QUndoCommand(text), m_context(context), m_group(group), m_strCode(code), m_nFrom(from), m_nTo(to)
+CValueChangeStep::CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text,
+                                   const IItem *shownBy)
+    : QUndoCommand(text), m_drive(drive), m_changes(std::move(changes)), m_pShownBy(shownBy)
 {
+    for (const ValueChange &change : m_changes) {
+        if (!m_groups.contains(change.group))
+            m_groups.append(change.group);
+    }
 }
 
-void CValueEditStep::setValue(int value)
+void CValueChangeStep::apply(bool after)
 {
-    auto *group = dynamic_cast<CParameterGroupItem *>(m_group.Find());
-    if (!group || !group->SetValue(m_strCode, value)) {
+    auto *drive = dynamic_cast<CDriveItem *>(m_drive.Find());
+    if (!drive) {
         setObsolete(true);
         return;
     }
-    if (!m_bShownByView)
-        m_context.pViews->ValuesChanged(group);
-    m_bShownByView = false;
-    markChanged(m_context);
-    group->NotifyChanged();
+    drive->GetData().Apply(m_changes, after);
+    drive->ShowValuesChanged(m_groups, m_pShownBy);
+    m_pShownBy = nullptr;
 }
 
 CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model/DriveValues.h"
+
 #include "pellux/ObjectHandlerFactory.h"
 
 #include <QByteArray>
 #include <QUndoCommand>
 
-class CParameterGroupItem;
+#include <vector>
+
+class CDriveItem;
 class IItem;
 struct DriveContext;
 
@@ -31,25 +35,25 @@ private:
     ItemPath::Argument m_path;
 };
 
-// One edit of a parameter's value in its group's view.
-class CValueEditStep : public QUndoCommand
+// Values of one drive changed at once: an edit in a view, a read from the
+// drive, a copy in the compare details. It keeps only the values that
+// change, so taking it back touches nothing else of the drive.
+class CValueChangeStep : public QUndoCommand
 {
 public:
-    CValueEditStep(DriveContext &context, CParameterGroupItem &group, const QString &code, int from, int to,
-                   const QString &text);
+    // shownBy: the item whose view made the change and shows it already.
+    CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text, const IItem *shownBy);
 
-    void redo() override { setValue(m_nTo); }
-    void undo() override { setValue(m_nFrom); }
+    void redo() override { apply(true); }
+    void undo() override { apply(false); }
 
 private:
-    void setValue(int value);
+    void apply(bool after);
 
-    DriveContext &m_context; // not owned: the factory's
-    CItemPlace m_group;
-    QString m_strCode;
-    int m_nFrom;
-    int m_nTo;
-    bool m_bShownByView = true; // the view that made the edit shows it already
+    CItemPlace m_drive;
+    std::vector<ValueChange> m_changes;
+    QStringList m_groups;    // those of the changes
+    const IItem *m_pShownBy; // compared only, never followed; only until the first redo
 };
 
 // A drive put below its parent or taken away again. The drive is kept as its

@@ -77,16 +77,14 @@ void CDriveItem::SetDriveState(const DriveState &state)
     const QList<IItem *> kept = GetChildren();
     SyncGroupItems();
     IProjectOperation *tree = m_context.pAppImpl ? m_context.pAppImpl->GetProjectOperation() : nullptr;
+    QStringList shown;
     for (IItem *child : GetChildren()) {
-        auto *group = dynamic_cast<CParameterGroupItem *>(child);
         if (!kept.contains(child) && tree)
             tree->AddItem(this, child);
-        else if (group) {
-            // Another model may list other parameters in the group.
-            m_context.pViews->ValuesChanged(group);
-            group->NotifyChanged();
-        }
+        else
+            shown.append(child->GetName()); // another model may list other parameters in the group
     }
+    ShowValuesChanged(shown);
     if (m_context.pAppImpl) {
         quint32 changed = kDriveDescribed;
         CUnsignedEvent event(QString::fromUtf16(Events::kConnectInfo), &changed);

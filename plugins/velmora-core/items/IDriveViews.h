@@ -17,5 +17,6 @@ public:
     // The values of both items side by side, each copied to the other.
     virtual void ShowCompareDetails(IItem &left, const IItem &right) = 0;
     // The drive's connection settings, edited by the user.
-    virtual void EditConnection(CDriveData &drive) = 0;
+    // True when the user chose OK and the settings were stored.
+    virtual bool EditConnection(CDriveData &drive) = 0;
 };

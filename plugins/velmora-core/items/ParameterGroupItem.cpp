@@ -1,14 +1,12 @@
 #include "items/ParameterGroupItem.h"
 
-#include "items/CommObject.h"
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
+#include "items/DriveItem.h"
 #include "items/IDriveViews.h"
 #include "items/ItemTypes.h"
 #include "model/DriveModel.h"
 #include "model/ValueComparison.h"
-
-#include "host/ICommNotifyClient.h"
 
 CParameterGroupItem::CParameterGroupItem(DriveContext &context, const QString &name)
     : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name), m_context(context)
@@ -42,7 +40,7 @@ QList<ValueDifference> CParameterGroupItem::GetValueDifferences(const IItem *oth
 {
     const auto *group = dynamic_cast<const CParameterGroupItem *>(other);
     return ValueComparison::CompareGroups(m_context, GetName(), GetValues(), group ? group->GetValues() : nullptr,
-                                          GetInfo());
+                                          GetInfo(), group ? group->GetInfo() : nullptr);
 }
 
 QList<ParameterValue> CParameterGroupItem::GetParameterValues() const
@@ -57,6 +55,11 @@ const CDriveData *CParameterGroupItem::GetDrive() const
     return parent ? dynamic_cast<const CDriveData *>(parent->GetDriveData()) : nullptr;
 }
 
+CDriveItem *CParameterGroupItem::GetDriveItem() const
+{
+    return dynamic_cast<CDriveItem *>(GetParent());
+}
+
 const CPropertyGroup *CParameterGroupItem::GetValues() const
 {
     const CDriveData *drive = GetDrive();
@@ -67,24 +70,4 @@ const ParameterGroupInfo *CParameterGroupItem::GetInfo() const
 {
     const CDriveData *drive = GetDrive();
     return drive && drive->GetModel() ? drive->GetModel()->FindGroup(GetName()) : nullptr;
-}
-
-bool CParameterGroupItem::SetValue(const QString &code, int value)
-{
-    IDriveData *drive = GetParent() ? GetParent()->GetDriveData() : nullptr;
-    if (!drive)
-        return false;
-    drive->GetPropertyGroup(GetName())->SetInt(code, value);
-    return true;
-}
-
-void CParameterGroupItem::NotifyChanged()
-{
-    const CDriveData *drive = GetDrive();
-    if (!drive)
-        return;
-    // A copy: a client may register another while it is told.
-    const QList<ICommNotifyClient *> clients = drive->GetCommObject().GetNotifyClients();
-    for (ICommNotifyClient *client : clients)
-        client->OnItemChanged(this);
 }

@@ -3,6 +3,7 @@
 #include "pellux/Item.h"
 
 class CDriveData;
+class CDriveItem;
 class CPropertyGroup;
 struct DriveContext;
 struct ParameterGroupInfo;
@@ -29,13 +30,9 @@ public:
 
     // Null while the item is not below a drive.
     const CDriveData *GetDrive() const;
+    CDriveItem *GetDriveItem() const;
     const CPropertyGroup *GetValues() const;
     const ParameterGroupInfo *GetInfo() const;
-    // False while the item is not below a drive.
-    bool SetValue(const QString &code, int value);
-    // Tells the clients of the drive's communication object that this item
-    // changed, so the explorer relabels its node.
-    void NotifyChanged();
 
 private:
     DriveContext &m_context; // not owned: the factory's

@@ -7,9 +7,8 @@
 #include "model/PluginLog.h"
 #include "model/VersionMigration.h"
 
-CVersionChangeCommand::CVersionChangeCommand(DriveContext &context, CDriveItem &drive, const CDriveModel &to)
-    : m_context(context),
-      m_drive(drive),
+CVersionChangeCommand::CVersionChangeCommand(const DriveContext &context, CDriveItem &drive, const CDriveModel &to)
+    : m_drive(drive),
       m_before(drive.GetData().GetState()),
       m_after(VersionMigration::Apply(m_before, to, *context.pCatalog))
 {
@@ -34,6 +33,4 @@ void CVersionChangeCommand::show(const DriveState &state)
         return;
     }
     drive->SetDriveState(state);
-    if (m_context.pAppImpl)
-        m_context.pAppImpl->SetProjectModified();
 }

@@ -13,7 +13,7 @@ struct DriveContext;
 class CVersionChangeCommand : public QUndoCommand
 {
 public:
-    CVersionChangeCommand(DriveContext &context, CDriveItem &drive, const CDriveModel &to);
+    CVersionChangeCommand(const DriveContext &context, CDriveItem &drive, const CDriveModel &to);
 
     void redo() override;
     void undo() override;
@@ -21,8 +21,7 @@ public:
 private:
     void show(const DriveState &state);
 
-    DriveContext &m_context; // not owned: the factory's
-    CItemPlace m_drive;      // a later step may have made the drive anew
+    CItemPlace m_drive; // a later step may have made the drive anew
     DriveState m_before;
     DriveState m_after;
 };

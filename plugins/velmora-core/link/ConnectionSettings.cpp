@@ -1,38 +1,36 @@
 #include "link/ConnectionSettings.h"
 
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "pellux/AppOptions.h"
 
 #include <QHostAddress>
 
 namespace {
+// A setting: its entry in a drive's group and the option of its default.
 struct Field
 {
     const char16_t *name;
     int ConnectionSettings::*member;
+    const Opt::Number *option;
 };
 
 constexpr char16_t kSerialPort[] = u"SerialPort";
 constexpr Field kFields[] = {
-    {u"Transport", &ConnectionSettings::transport}, {u"Port", &ConnectionSettings::port},
-    {u"UnitId", &ConnectionSettings::unitId},       {kSerialPort, &ConnectionSettings::serialPort},
-    {u"BaudRate", &ConnectionSettings::baudRate},   {u"Parity", &ConnectionSettings::parity},
-    {u"StopBits", &ConnectionSettings::stopBits},   {u"TimeOut", &ConnectionSettings::timeoutMs},
-    {u"Retries", &ConnectionSettings::retries},
+    {u"Transport", &ConnectionSettings::transport, &PluginOpt::kLinkTransport},
+    {u"Port", &ConnectionSettings::port, &PluginOpt::kLinkPort},
+    {u"UnitId", &ConnectionSettings::unitId, &PluginOpt::kLinkUnitId},
+    {kSerialPort, &ConnectionSettings::serialPort, &PluginOpt::kLinkSerialPort},
+    {u"BaudRate", &ConnectionSettings::baudRate, &PluginOpt::kLinkBaudRate},
+    {u"Parity", &ConnectionSettings::parity, &PluginOpt::kLinkParity},
+    {u"StopBits", &ConnectionSettings::stopBits, &PluginOpt::kLinkStopBits},
+    {u"TimeOut", &ConnectionSettings::timeoutMs, &PluginOpt::kLinkTimeOutMs},
+    {u"Retries", &ConnectionSettings::retries, &PluginOpt::kLinkRetries},
 };
 constexpr char16_t kHost[] = u"Host";
-// Option keys of the defaults; the host as text.
-constexpr char16_t kOptionPrefix[] = u"Drive.Link.";
-constexpr char16_t kHostOption[] = u"Drive.Link.Host";
-constexpr char16_t kSerialDeviceOption[] = u"Drive.Link.SerialDevice";
-
-QString optionKey(const Field &field)
-{
-    return QString::fromUtf16(kOptionPrefix) + QString::fromUtf16(field.name);
-}
 } // namespace
 
-const QString ConnectionSettings::kGroupName = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+const QString ConnectionSettings::kGroupName = QString::fromUtf16(kConnectionSettingsGroup);
 
 ConnectionSettings ConnectionSettings::FromGroup(const IPropertyGroup *group, const ConnectionSettings &defaults)
 {
@@ -59,20 +57,20 @@ ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
 {
     ConnectionSettings settings;
     for (const Field &field : kFields)
-        settings.*field.member = int(options.GetOpt(optionKey(field), quint32(settings.*field.member)));
-    const QHostAddress host(options.GetOptStr(QString::fromUtf16(kHostOption), settings.HostText()));
+        settings.*field.member = int(options.Get(*field.option));
+    const QHostAddress host(options.Get(PluginOpt::kLinkHost));
     if (host.protocol() == QAbstractSocket::IPv4Protocol)
         settings.host = host.toIPv4Address();
-    settings.serialDevice = options.GetOptStr(QString::fromUtf16(kSerialDeviceOption), QString());
+    settings.serialDevice = options.Get(PluginOpt::kLinkSerialDevice);
     return settings;
 }
 
 void ConnectionSettings::StoreDefaults(CAppOptions &options, const ConnectionSettings &settings)
 {
     for (const Field &field : kFields)
-        options.SetOpt(optionKey(field), quint32(settings.*field.member));
-    options.SetOptStr(QString::fromUtf16(kHostOption), settings.HostText());
-    options.SetOptStr(QString::fromUtf16(kSerialDeviceOption), settings.serialDevice);
+        options.Set(*field.option, quint32(settings.*field.member));
+    options.Set(PluginOpt::kLinkHost, settings.HostText());
+    options.Set(PluginOpt::kLinkSerialDevice, settings.serialDevice);
 }
 
 QString ConnectionSettings::HostText() const

@@ -1,32 +1,34 @@
 #pragma once
 
+#include "model/PluginOptionKeys.h"
+
 #include <QString>
 
 class CAppOptions;
 class IPropertyGroup;
 
 // How a drive is reached, kept as integers in the drive's property group
-// "DRIVE:CONNECTION_SETTINGS" (the host holds an IPv4 address, the serial
-// port the number n of /dev/ttyUSBn).
+// kConnectionSettingsGroup (the host holds an IPv4 address, the serial port
+// the number n of /dev/ttyUSBn). Unset, each holds its option's default.
 struct ConnectionSettings
 {
     enum Transport { Tcp = 0, Rtu = 1 };
     enum Parity { NoParity = 0, EvenParity = 1, OddParity = 2 };
 
-    int transport = Tcp;
-    quint32 host = 0x7F000001; // 127.0.0.1
-    int port = 502;
-    int unitId = 1;
-    int serialPort = 0;
+    int transport = int(PluginOpt::kLinkTransport.defaultValue);
+    quint32 host = 0x7F000001; // PluginOpt::kLinkHost's 127.0.0.1
+    int port = int(PluginOpt::kLinkPort.defaultValue);
+    int unitId = int(PluginOpt::kLinkUnitId.defaultValue);
+    int serialPort = int(PluginOpt::kLinkSerialPort.defaultValue);
     // Any serial device by its path (/dev/ttyACM0, /dev/serial/by-id/...);
     // empty for /dev/ttyUSB<serialPort>. Only the defaults hold one: a
     // drive's group keeps integers.
     QString serialDevice;
-    int baudRate = 19200;
-    int parity = EvenParity;
-    int stopBits = 1;
-    int timeoutMs = 1000;
-    int retries = 1;
+    int baudRate = int(PluginOpt::kLinkBaudRate.defaultValue);
+    int parity = int(PluginOpt::kLinkParity.defaultValue);
+    int stopBits = int(PluginOpt::kLinkStopBits.defaultValue);
+    int timeoutMs = int(PluginOpt::kLinkTimeOutMs.defaultValue);
+    int retries = int(PluginOpt::kLinkRetries.defaultValue);
 
     static const QString kGroupName;
 

@@ -56,6 +56,27 @@ DriveState CDriveValues::GetState() const
     return state;
 }
 
+std::optional<ValueChange> CDriveValues::ChangeOf(const QString &group, const QString &code, int value) const
+{
+    const CPropertyGroup *values = FindGroup(group);
+    const std::optional<int> before = values ? values->Find(code, 0) : std::nullopt;
+    if (before == value)
+        return std::nullopt;
+    return ValueChange{group, code, before, value};
+}
+
+void CDriveValues::Apply(const std::vector<ValueChange> &changes, bool after)
+{
+    for (const ValueChange &change : changes) {
+        CPropertyGroup *values = Group(change.group);
+        const std::optional<int> value = after ? std::optional<int>(change.after) : change.before;
+        if (value)
+            values->SetInt(change.code, *value);
+        else
+            values->Remove(change.code);
+    }
+}
+
 void CDriveValues::SetState(const DriveState &state)
 {
     m_pModel = state.pModel;

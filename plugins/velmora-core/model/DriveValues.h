@@ -10,6 +10,16 @@
 class CDriveModel;
 class CPropertyGroup;
 
+// One value of a drive before and after a change; none before when the
+// change brings the value.
+struct ValueChange
+{
+    QString group;
+    QString code;
+    std::optional<int> before;
+    int after;
+};
+
 // A drive's model and version and its values: one property group per
 // parameter group of its model (named after the group), plus any group the
 // shell asks for.
@@ -42,6 +52,10 @@ public:
     DriveState GetState() const;
     // Replaces model, version and every value; the groups it lacks go.
     void SetState(const DriveState &state);
+    // What setting the value would change; none when the drive holds it already.
+    std::optional<ValueChange> ChangeOf(const QString &group, const QString &code, int value) const;
+    // Gives the values their state after the changes, or back before them.
+    void Apply(const std::vector<ValueChange> &changes, bool after);
 
 protected:
     void SetNames(const QString &model, const QString &version);

@@ -49,6 +49,19 @@ void CPropertyGroup::SetInt(const QString &name, int value)
         m_index.insert(m_entries[i].name, i);
 }
 
+void CPropertyGroup::Remove(const QString &name)
+{
+    const size_t at = position(name);
+    if (at == m_entries.size())
+        return;
+    m_entries.erase(m_entries.begin() + qsizetype(at));
+    m_index.clear();
+    if (m_entries.size() < kIndexFrom)
+        return;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_index.insert(m_entries[i].name, i);
+}
+
 bool CPropertyGroup::operator==(const CPropertyGroup &other) const
 {
     return m_entries.size() == other.m_entries.size()

@@ -22,6 +22,8 @@ public:
     QStringList GetNames() const override;
     int GetInt(const QString &name, int defaultValue) const override;
     void SetInt(const QString &name, int value) override;
+    // The value goes; the others keep their order.
+    void Remove(const QString &name);
 
     bool Contains(const QString &name) const { return position(name) < m_entries.size(); }
     // The same, looking first at the position where the name usually is (a

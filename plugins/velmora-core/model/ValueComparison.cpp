@@ -136,21 +136,29 @@ int CountChanged(const CDriveValues &data, bool withMakerGroups)
 }
 
 QList<ValueDifference> CompareGroups(const IPluginText &texts, const QString &group, const CPropertyGroup *mine,
-                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info)
+                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info,
+                                     const ParameterGroupInfo *theirInfo)
 {
-    QStringList codes;
-    if (info) {
-        for (const ParameterInfo &parameter : info->parameters)
+    const auto codesOf = [](const ParameterGroupInfo *side) {
+        QStringList codes;
+        for (const ParameterInfo &parameter : side ? side->parameters : QList<ParameterInfo>())
             codes.append(parameter.code);
-    }
-    codes = unionOf(unionOf(codes, namesOf(mine)), namesOf(theirs));
+        return codes;
+    };
+    const QStringList codes = unionOf(unionOf(unionOf(codesOf(info), codesOf(theirInfo)), namesOf(mine)),
+                                      namesOf(theirs));
+    const ParameterGroupInfo *named = info ? info : theirInfo;
     QList<ValueDifference> differences;
     for (const QString &code : codes) {
         if (sameValue(mine, theirs, code))
             continue;
+        // Each side's own model tells the parameter that only it has.
         const ParameterInfo *parameter = info ? info->FindParameter(code) : nullptr;
+        if (!parameter && theirInfo)
+            parameter = theirInfo->FindParameter(code);
         ValueDifference difference;
         difference.group = group;
+        difference.groupName = named ? texts.Text(named->name) : group;
         difference.code = code;
         difference.left = valueText(mine, code, parameter);
         difference.right = valueText(theirs, code, parameter);
@@ -180,7 +188,8 @@ QList<ValueDifference> CompareDrives(const IPluginText &texts, const CDriveValue
         const CPropertyGroup *theirGroup = theirs.FindGroup(name);
         // Most groups of a drive that differs are equal: skip listing them.
         if (!SameGroups(mineGroup, theirGroup))
-            differences += CompareGroups(texts, name, mineGroup, theirGroup, groupInfo(mine, name));
+            differences += CompareGroups(texts, name, mineGroup, theirGroup, groupInfo(mine, name),
+                                         groupInfo(theirs, name));
     }
     return differences;
 }

@@ -18,7 +18,8 @@ namespace ValueComparison {
 // Each difference names the group.
 // Names come in the interface language.
 QList<ValueDifference> CompareGroups(const IPluginText &texts, const QString &group, const CPropertyGroup *mine,
-                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info);
+                                     const CPropertyGroup *theirs, const ParameterGroupInfo *info,
+                                     const ParameterGroupInfo *theirInfo);
 // Model and version first (no group, no code), then every group.
 QList<ValueDifference> CompareDrives(const IPluginText &texts, const CDriveValues &mine, const CDriveValues &theirs);
 // True when the lists above would be empty; without making them.

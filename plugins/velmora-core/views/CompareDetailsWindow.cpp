@@ -2,8 +2,7 @@
 
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
-#include "items/IDriveViews.h"
-#include "items/ParameterGroupItem.h"
+#include "items/DriveItem.h"
 #include "model/PropertyGroup.h"
 
 #include "pellux/IItem.h"
@@ -62,6 +61,7 @@ CCompareDetailsWindow::CCompareDetailsWindow(IItem &left, const IItem &right, Dr
       m_pCopy(new QPushButton(m_context.Text(IDS_VELMORA_DETAILS_COPY), this))
 {
     setWindowTitle(m_context.Text(IDS_VELMORA_DETAILS_TITLE).arg(left.GetDisplayName(), right.GetDisplayName()));
+    m_pTable->setAccessibleName(windowTitle());
     m_pTable->setColumnCount(kColumnCount);
     m_pTable->setHorizontalHeaderLabels(
         {m_context.Text(IDS_VELMORA_DETAILS_GROUP), m_context.Text(IDS_VELMORA_COLUMN_CODE),
@@ -96,7 +96,7 @@ void CCompareDetailsWindow::fill()
     m_pTable->setRowCount(int(m_differences.size()));
     for (int row = 0; row < m_differences.size(); ++row) {
         const ValueDifference &difference = m_differences[row];
-        const QString texts[kColumnCount] = {difference.group,
+        const QString texts[kColumnCount] = {difference.groupName,
                                              difference.code,
                                              difference.name,
                                              shownValue(m_context, difference.left, 2, difference.nMissing),
@@ -105,6 +105,9 @@ void CCompareDetailsWindow::fill()
                                              difference.defaultValue};
         for (int column = 0; column < kColumnCount; ++column)
             m_pTable->setItem(row, column, fixedCell(texts[column]));
+        // An empty cell says nothing to a screen reader.
+        if (difference.unit.isEmpty())
+            m_pTable->item(row, kUnit)->setData(Qt::AccessibleTextRole, m_context.Text(IDS_VELMORA_NO_UNIT));
     }
     m_pTable->resizeColumnsToContents();
     m_pNote->setText(m_context.Text(m_differences.isEmpty() ? IDS_VELMORA_DETAILS_EQUAL
@@ -120,46 +123,42 @@ void CCompareDetailsWindow::updateCopyButton()
 
 int CCompareDetailsWindow::CopySelectedToLeft()
 {
-    if (!m_bEditable)
+    auto *drive = m_bEditable ? dynamic_cast<CDriveItem *>(driveOf(m_left)->GetOwnerItem()) : nullptr;
+    if (!drive)
         return 0;
-    int copied = 0;
-    QStringList groups;
+    std::vector<ValueChange> changes;
     for (const QModelIndex &index : m_pTable->selectionModel()->selectedRows()) {
-        const ValueDifference &difference = m_differences[index.row()];
-        if (!copyValue(difference))
-            continue;
-        ++copied;
-        if (!groups.contains(difference.group))
-            groups.append(difference.group);
+        if (std::optional<ValueChange> change = copyOf(m_differences[index.row()]))
+            changes.push_back(*change);
     }
+    const int copied = int(changes.size());
     if (copied == 0)
         return 0;
-    tellGroupsChanged(groups);
-    m_context.pAppImpl->SetProjectModified();
+    const QString text = copyText(*drive, changes);
+    drive->ChangeValues(std::move(changes), text);
     fill();
     return copied;
 }
 
-bool CCompareDetailsWindow::copyValue(const ValueDifference &difference)
+std::optional<ValueChange> CCompareDetailsWindow::copyOf(const ValueDifference &difference) const
 {
     const CDriveData *source = driveOf(m_right);
     const CPropertyGroup *values = source ? source->FindGroup(difference.group) : nullptr;
     if (difference.group.isEmpty() || !values || !values->Contains(difference.code))
-        return false;
-    driveOf(m_left)->GetPropertyGroup(difference.group)->SetInt(difference.code, values->GetInt(difference.code, 0));
-    return true;
+        return std::nullopt;
+    return driveOf(m_left)->ChangeOf(difference.group, difference.code, values->GetInt(difference.code, 0));
 }
 
-void CCompareDetailsWindow::tellGroupsChanged(const QStringList &groups)
+// "Copy 3 values from Pump 1 (plant) to Pump 1": the right drive with its project.
+QString CCompareDetailsWindow::copyText(const IItem &drive, const std::vector<ValueChange> &changes) const
 {
-    const IItem *drive = driveOf(m_left)->GetOwnerItem();
-    for (IItem *child : drive->GetChildren()) {
-        auto *group = dynamic_cast<CParameterGroupItem *>(child);
-        if (group && groups.contains(group->GetName())) {
-            m_context.pViews->ValuesChanged(group);
-            group->NotifyChanged();
-        }
-    }
+    const IItem *source = driveOf(m_right)->GetOwnerItem();
+    const QString from = source ? source->GetName() : QString();
+    const QString project = source && source->GetParent() ? source->GetParent()->GetName() : QString();
+    if (changes.size() == 1)
+        return m_context.Text(IDS_VELMORA_STEP_COPY_VALUE).arg(changes.front().code, from, project, drive.GetName());
+    return m_context.Text(IDS_VELMORA_STEP_COPY_VALUES)
+        .arg(QString::number(changes.size()), from, project, drive.GetName());
 }
 
 void CCompareDetailsWindow::Show(IItem &left, const IItem &right, DriveContext &context)

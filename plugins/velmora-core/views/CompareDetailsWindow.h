@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/DriveValues.h"
+
 #include "pellux/ValueDifference.h"
 
 #include <QDialog>
 #include <QList>
+
+#include <optional>
+#include <vector>
 
 class IItem;
 class QLabel;
@@ -31,15 +36,16 @@ public:
     bool IsLeftEditable() const { return m_bEditable; }
     const QList<ValueDifference> &GetDifferences() const { return m_differences; }
     QTableWidget *GetTable() const { return m_pTable; }
-    // Copies the right values of the selected rows into the left drive and
-    // marks the project changed; the number of values copied.
+    // Copies the right values of the selected rows into the left drive, as
+    // one step of the project's history; the number of values copied.
     int CopySelectedToLeft();
 
 private:
     void fill();
     void updateCopyButton();
-    bool copyValue(const ValueDifference &difference);
-    void tellGroupsChanged(const QStringList &groups);
+    // None when the right side lacks the value or the left holds it already.
+    std::optional<ValueChange> copyOf(const ValueDifference &difference) const;
+    QString copyText(const IItem &drive, const std::vector<ValueChange> &changes) const;
 
     IItem &m_left;           // not owned: the compare dialog's left tree
     const IItem &m_right;    // not owned

@@ -30,7 +30,5 @@ void CConnectionDialog::accept()
     if (!m_pForm->IsValid())
         return;
     m_pForm->Settings().Store(*m_data.GetPropertyGroup(ConnectionSettings::kGroupName));
-    if (m_context.pAppImpl)
-        m_context.pAppImpl->SetProjectModified();
     QDialog::accept();
 }

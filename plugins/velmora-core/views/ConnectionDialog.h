@@ -7,7 +7,7 @@ class CDriveData;
 struct DriveContext;
 
 // The connection settings of one drive, kept in its property group
-// "DRIVE:CONNECTION_SETTINGS"; OK stores them and marks the project changed.
+// kConnectionSettingsGroup; OK stores them and marks the project changed.
 class CConnectionDialog : public QDialog
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "items/DriveContext.h"
 #include "items/DriveNames.h"
+#include "model/PluginOptionKeys.h"
 
 #include "pellux/AppOptions.h"
 
@@ -49,6 +50,6 @@ bool CDriveDefaultsPage::OnApply()
         m_pPrefix->setFocus();
         return false;
     }
-    CAppOptions::GetInstance().SetOptStr(QString::fromUtf16(DriveNames::kPrefixKey), prefix);
+    CAppOptions::GetInstance().Set(PluginOpt::kDrivePrefix, prefix);
     return true;
 }

@@ -9,7 +9,7 @@ class QLineEdit;
 struct DriveContext;
 
 // The option page "Drive defaults": the name that a drive added without a
-// name gets (option "Velmora.DrivePrefix"). The option changes only when the
+// name gets (PluginOpt::kDrivePrefix). The option changes only when the
 // sheet is closed with OK; an unusable name keeps the sheet open on this page.
 // What a new drive link starts with is on the page "Drive link".
 class CDriveDefaultsPage : public QWidget, public IOptionPage

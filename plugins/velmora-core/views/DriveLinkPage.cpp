@@ -4,6 +4,8 @@
 #include "views/ConnectionForm.h"
 #include "views/DriveMonitorPane.h"
 
+#include "model/PluginOptionKeys.h"
+
 #include "pellux/AppOptions.h"
 
 #include <QFormLayout>
@@ -19,7 +21,7 @@ CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
     m_pForm->Load(ConnectionSettings::Defaults(options));
     m_pInterval->setObjectName(QStringLiteral("interval"));
     m_pInterval->setRange(CDriveMonitorPane::kMinIntervalMs, CDriveMonitorPane::kMaxIntervalMs);
-    m_pInterval->setValue(int(options.GetOpt(CDriveMonitorPane::IntervalKey(), CDriveMonitorPane::kDefaultIntervalMs)));
+    m_pInterval->setValue(int(options.Get(PluginOpt::kMonitorIntervalMs)));
     auto *monitor = new QFormLayout;
     monitor->addRow(context.Text(IDS_VELMORA_LINK_POLL), m_pInterval);
     auto *layout = new QVBoxLayout(this);
@@ -37,6 +39,6 @@ bool CDriveLinkPage::OnApply()
     }
     CAppOptions &options = CAppOptions::GetInstance();
     ConnectionSettings::StoreDefaults(options, m_pForm->Settings());
-    options.SetOpt(CDriveMonitorPane::IntervalKey(), quint32(m_pInterval->value()));
+    options.Set(PluginOpt::kMonitorIntervalMs, quint32(m_pInterval->value()));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
 #include "link/DriveLink.h"
+#include "model/PluginOptionKeys.h"
 #include "model/RegisterMap.h"
 #include "views/MonitorPlot.h"
 
@@ -50,6 +51,7 @@ CDriveMonitorPane::CDriveMonitorPane(DriveContext &context, QWidget *parent)
     m_pBusVoltage = addRow(layout, IDS_VELMORA_MONITOR_BUS_VOLTAGE, QStringLiteral("busVoltage"));
     m_pPlot = new CMonitorPlot(body);
     m_pPlot->setObjectName(QStringLiteral("plot"));
+    m_pPlot->setAccessibleName(m_context.Text(IDS_VELMORA_MONITOR_PLOT));
     m_pPlot->SetFloors(kPlotFloors);
     layout->addRow(m_pPlot);
     m_pPoll = new QTimer(this);
@@ -62,11 +64,6 @@ CDriveMonitorPane::CDriveMonitorPane(DriveContext &context, QWidget *parent)
 CDriveMonitorPane::~CDriveMonitorPane()
 {
     m_context.currentDrive.RemoveListener(this);
-}
-
-QString CDriveMonitorPane::IntervalKey()
-{
-    return QStringLiteral("Drive.Monitor.Interval");
 }
 
 QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName)
@@ -93,7 +90,7 @@ void CDriveMonitorPane::refresh()
         m_pPoll->stop();
         clearValues();
     } else if (!m_pPoll->isActive()) {
-        const int interval = int(CAppOptions::GetInstance().GetOpt(IntervalKey(), kDefaultIntervalMs));
+        const int interval = int(CAppOptions::GetInstance().Get(PluginOpt::kMonitorIntervalMs));
         m_pPoll->start(std::clamp(interval, kMinIntervalMs, kMaxIntervalMs));
     }
     if (!data) {
@@ -143,6 +140,18 @@ void CDriveMonitorPane::show(const QList<quint16> &values)
     m_pCurrent->setText(formatted(values[DriveRegisters::Current], 1, "A"));
     m_pBusVoltage->setText(formatted(values[DriveRegisters::BusVoltage], 1, "V"));
     m_pPlot->AddSample({double(values[DriveRegisters::Speed]), double(values[DriveRegisters::Current])});
+    describePlot();
+}
+
+// A screen reader cannot see the curves: the plot's description says the last values.
+void CDriveMonitorPane::describePlot()
+{
+    const QString last = m_pPlot->SampleCount() == 0
+                             ? m_context.Text(IDS_VELMORA_MONITOR_NONE)
+                             : m_context.Text(IDS_VELMORA_MONITOR_SPEED) + u' ' + m_pSpeed->text()
+                                   + QStringLiteral(", ") + m_context.Text(IDS_VELMORA_MONITOR_CURRENT) + u' '
+                                   + m_pCurrent->text();
+    m_pPlot->setAccessibleDescription(last);
 }
 
 void CDriveMonitorPane::clearValues()
@@ -151,4 +160,5 @@ void CDriveMonitorPane::clearValues()
     for (QLabel *label : {m_pSpeed, m_pCurrent, m_pBusVoltage})
         label->setText(m_context.Text(IDS_VELMORA_MONITOR_NONE));
     m_pPlot->Clear();
+    describePlot();
 }

@@ -25,9 +25,7 @@ class CDriveMonitorPane : public QDockWidget, public ISubjectEvent
 public:
     // The name the pane is registered under with the host services.
     static QString RegistrationName();
-    // The option of the polling interval in milliseconds, and its bounds.
-    static QString IntervalKey();
-    static constexpr int kDefaultIntervalMs = 250;
+    // The bounds of the polling interval (PluginOpt::kMonitorIntervalMs).
     static constexpr int kMinIntervalMs = 50;
     static constexpr int kMaxIntervalMs = 5000;
 
@@ -44,6 +42,7 @@ private:
     void poll();
     void show(const QList<quint16> &values);
     void clearValues();
+    void describePlot();
 
     DriveContext &m_context; // not owned: the factory's
     QLabel *m_pDrive;

@@ -2,12 +2,13 @@
 
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
-#include "items/DriveSteps.h"
+#include "items/DriveItem.h"
 #include "items/ParameterGroupItem.h"
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
 #include "model/ValueComparison.h"
 
+#include "host/IUIProvider.h"
 #include "host/ShellMessageEvent.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     setWindowTitle(m_context.Text(IDS_VELMORA_VIEW_TITLE)
                        .arg(drive ? drive->GetOwnerItem()->GetName() : QString(), group.GetLabel()));
     m_pTable->setObjectName(QStringLiteral("parameters"));
+    m_pTable->setAccessibleName(windowTitle());
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
     m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
@@ -176,7 +178,11 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
-    m_pTable->setItem(row, kUnit, fixedCell(parameter.unit));
+    QTableWidgetItem *unit = fixedCell(parameter.unit);
+    // An empty cell says nothing to a screen reader.
+    if (parameter.unit.isEmpty())
+        unit->setData(Qt::AccessibleTextRole, m_context.Text(IDS_VELMORA_NO_UNIT));
+    m_pTable->setItem(row, kUnit, unit);
     m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
     m_pTable->setItem(row, kRange,
                       fixedCell(m_context.Text(IDS_VELMORA_RANGE)
@@ -243,6 +249,7 @@ void CParameterView::applyFilter()
         anyShown = anyShown || shown;
     }
     m_pNoneChanged->setVisible(changedOnly && !anyShown);
+    setProperty(ViewProperty::kChangedOnly, changedOnly); // what a print of the view takes
 }
 
 void CParameterView::onCellChanged(QTableWidgetItem *cell)
@@ -274,11 +281,13 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
 
 void CParameterView::applyEdit(const ParameterInfo &parameter, int value)
 {
-    const CDriveData *drive = m_pGroup->GetDrive();
-    const QString text = m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE)
-                             .arg(parameter.code, drive->GetOwnerItem()->GetName(), parameter.Format(value));
-    DriveSteps::Apply(m_context, *m_pGroup,
-                      new CValueEditStep(m_context, *m_pGroup, parameter.code, currentValue(parameter), value, text));
+    CDriveItem *drive = m_pGroup->GetDriveItem();
+    const std::optional<ValueChange> change = drive->GetData().ChangeOf(m_pGroup->GetName(), parameter.code, value);
+    if (!change)
+        return;
+    const QString text =
+        m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE).arg(parameter.code, drive->GetName(), parameter.Format(value));
+    drive->ChangeValues({*change}, text, m_pGroup);
 }
 
 QString CParameterView::notANumberText(const ParameterInfo &parameter, const QString &typed,

@@ -98,7 +98,7 @@ void CViewRegistry::ShowCompareDetails(IItem &left, const IItem &right)
     CCompareDetailsWindow::Show(left, right, m_context);
 }
 
-void CViewRegistry::EditConnection(CDriveData &drive)
+bool CViewRegistry::EditConnection(CDriveData &drive)
 {
-    CConnectionDialog(m_context, drive, QApplication::activeWindow()).exec();
+    return CConnectionDialog(m_context, drive, QApplication::activeWindow()).exec() == QDialog::Accepted;
 }

@@ -40,7 +40,7 @@ public:
     void ItemGone(const IItem *item) override;
     void ValuesChanged(const IItem *item) override;
     void ShowCompareDetails(IItem &left, const IItem &right) override;
-    void EditConnection(CDriveData &drive) override;
+    bool EditConnection(CDriveData &drive) override;
     // The item whose view the widget is; null for another widget.
     const IItem *FindItem(const QWidget *view) const;
 
