@@ -38,7 +38,6 @@ public:
     void Open();
     void Close();
     bool IsOpen() const;
-    QString EndpointError() const { return m_strOpenError; }
 
     // Queues the request; done hears its outcome unless the channel closes first.
     void Send(const QByteArray &pdu, Done done);
@@ -83,5 +82,4 @@ private:
     QTimer m_answerTimer;
     QTimer m_silenceTimer; // RTU: the end of a frame of no known size, or of a drain
     QTimer m_backOff;
-    QString m_strOpenError;
 };
