@@ -40,7 +40,8 @@ int firstNonUtf8Argument(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        if (QString(utf8(QByteArrayView(argv[i]))); utf8.hasError())
+        const QString decoded = utf8(QByteArrayView(argv[i]));
+        if (utf8.hasError())
             return i;
     }
     return 0;
