@@ -89,8 +89,8 @@ const Pass kPasses[] = {
     {"CrcSlicing16",
      [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateSlicing16(0, p, n); }, always},
     {"ZlibCrc32", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return crc32_z(0, p, n); }, always},
-    {"AdditiveSum", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return AdditiveChecksum::compute(p, n); },
-     always},
+    {"AdditiveSum",
+     [](const unsigned char *p, std::size_t n) -> std::uint64_t { return AdditiveChecksum::compute(p, n); }, always},
 };
 
 void run(benchmark::State &state, const Pass &pass, std::size_t size)
@@ -114,9 +114,9 @@ void registerPasses()
 {
     for (const Size &size : kSizes) {
         for (const Pass &pass : kPasses) {
-            benchmark::RegisterBenchmark(nameOf(pass.name, size).c_str(),
-                                         [&pass, &size](benchmark::State &state) { run(state, pass, size.bytes); })
-                ->UseRealTime();
+            benchmark::RegisterBenchmark(nameOf(pass.name, size).c_str(), [&pass, &size](benchmark::State &state) {
+                run(state, pass, size.bytes);
+            })->UseRealTime();
         }
     }
 }

@@ -6,11 +6,11 @@
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
-#include "DriveSimulator.h"
 #include "TimeRatioReporter.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/RegisterMap.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/ApplicationManager.h"
 #include "host/IAppFactory.h"

@@ -6,11 +6,6 @@ target_compile_definitions(torvane_common INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
 
-# The whole source tree, for the shell's own targets, tests, tools and
-# benchmarks. The plug-in and the libraries it links see only the contract.
-add_library(torvane_source_tree INTERFACE)
-target_include_directories(torvane_source_tree INTERFACE
-    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/resources)
 if(TORVANE_SANITIZE)
     target_compile_options(torvane_common INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -22,20 +17,74 @@ endif()
 
 set(CMAKE_AUTOMOC ON)
 
+# The numeric IDs of the bundles (resources/resource.h), for every layer.
+add_library(torvane_resource_ids INTERFACE)
+target_include_directories(torvane_resource_ids INTERFACE ${PROJECT_SOURCE_DIR}/resources)
+
 function(_torvane_check_args prefix)
     if(${prefix}_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "Unknown arguments: ${${prefix}_UNPARSED_ARGUMENTS}")
     endif()
 endfunction()
 
-# torvane_add_library(NAME STATIC|SHARED|MODULE [HEADERS mode] SOURCES ... [PUBLIC ...] [PRIVATE ...])
-# HEADERS says which include paths the library uses and passes on:
-#   TREE (default)  the source tree, passed on
-#   CONTRACT        the source tree; passes on only the plug-in contract
-#   OWN             the source tree; passes on nothing
-#   CONTRACT_ONLY   only the plug-in contract (the plug-in itself)
+# Stages HEADER (a path under ROOT) as a symbolic link at the same path under FOLDER.
+function(_torvane_stage_header root header folder)
+    get_filename_component(parent ${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${root}/${header} ${folder}/${header} COPY_ON_ERROR SYMBOLIC)
+endfunction()
+
+# torvane_publish_headers(TARGET [ROOT dir] HEADERS ...): TARGET's headers
+# (paths relative to the current source folder), staged into a folder of
+# TARGET's own and included as written from ROOT (default src/), so
+# "project/INV_Project.h" is found only by the targets that link
+# torvane_project, directly or through the targets they link.
+function(torvane_publish_headers target)
+    cmake_parse_arguments(arg "" "ROOT" "HEADERS" ${ARGN})
+    _torvane_check_args(arg)
+    if(NOT arg_ROOT)
+        set(arg_ROOT ${PROJECT_SOURCE_DIR}/src)
+    endif()
+    file(RELATIVE_PATH prefix ${arg_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(prefix MATCHES "^\\.\\.")
+        message(FATAL_ERROR "${target}: ${CMAKE_CURRENT_SOURCE_DIR} is not below ${arg_ROOT}")
+    endif()
+    set(staged ${CMAKE_BINARY_DIR}/published/${target})
+    file(REMOVE_RECURSE ${staged})
+    file(MAKE_DIRECTORY ${staged})
+    foreach(header IN LISTS arg_HEADERS)
+        if(prefix)
+            set(header ${prefix}/${header})
+        endif()
+        _torvane_stage_header(${arg_ROOT} ${header} ${staged})
+    endforeach()
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${staged})
+    else()
+        target_include_directories(${target} PUBLIC ${staged})
+    endif()
+endfunction()
+
+# A target that links LIBRARY for the linker only: the plug-in's side links
+# the shell's libraries without seeing more of their headers than the contract.
+function(_torvane_link_only library out)
+    set(wrapper torvane_link_only_${library})
+    if(NOT TARGET ${wrapper})
+        add_library(${wrapper} INTERFACE)
+        target_link_libraries(${wrapper} INTERFACE $<LINK_ONLY:${library}>)
+    endif()
+    set(${out} ${wrapper} PARENT_SCOPE)
+endfunction()
+
+# torvane_add_library(NAME STATIC|SHARED|MODULE [HEADERS CONTRACT_ONLY] [ROOT dir]
+#                     SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# The library publishes the headers among its SOURCES (torvane_publish_headers,
+# from ROOT) and sees those of the targets it links. HEADERS CONTRACT_ONLY marks
+# the plug-in's side: of the shell's libraries it sees only the contract, and it
+# publishes its headers only when ROOT is given.
 function(torvane_add_library name)
-    cmake_parse_arguments(arg "STATIC;SHARED;MODULE" "HEADERS" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(arg "STATIC;SHARED;MODULE" "HEADERS;ROOT" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     _torvane_check_args(arg)
     if(arg_SHARED)
         set(kind SHARED)
@@ -44,18 +93,36 @@ function(torvane_add_library name)
     else()
         set(kind STATIC)
     endif()
-    add_library(${name} ${kind} ${arg_SOURCES})
-    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE torvane_common ${arg_PRIVATE})
-    if(NOT arg_HEADERS OR arg_HEADERS STREQUAL "TREE")
-        target_link_libraries(${name} PUBLIC torvane_source_tree)
-    elseif(arg_HEADERS STREQUAL "CONTRACT")
-        target_link_libraries(${name} PUBLIC torvane_contract PRIVATE torvane_source_tree)
-    elseif(arg_HEADERS STREQUAL "OWN")
-        target_link_libraries(${name} PRIVATE torvane_source_tree)
-    elseif(arg_HEADERS STREQUAL "CONTRACT_ONLY")
-        target_link_libraries(${name} PRIVATE torvane_contract)
+    if(arg_HEADERS STREQUAL "CONTRACT_ONLY")
+        foreach(scope PUBLIC PRIVATE)
+            set(links)
+            foreach(library IN LISTS arg_${scope})
+                if(TARGET ${library})
+                    get_target_property(side ${library} TORVANE_SIDE)
+                    if(side STREQUAL "shell")
+                        _torvane_link_only(${library} library)
+                    endif()
+                endif()
+                list(APPEND links ${library})
+            endforeach()
+            set(arg_${scope} ${links})
+        endforeach()
+        list(APPEND arg_PUBLIC torvane_contract)
+        set(side plugin)
+    elseif(NOT arg_HEADERS)
+        set(side shell)
     else()
         message(FATAL_ERROR "Unknown HEADERS mode ${arg_HEADERS}")
+    endif()
+    add_library(${name} ${kind} ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES TORVANE_SIDE ${side})
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE torvane_common ${arg_PRIVATE})
+    set(headers ${arg_SOURCES})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    if(arg_ROOT)
+        torvane_publish_headers(${name} ROOT ${arg_ROOT} HEADERS ${headers})
+    elseif(side STREQUAL "shell")
+        torvane_publish_headers(${name} HEADERS ${headers})
     endif()
     if(kind STREQUAL "STATIC")
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -68,7 +135,7 @@ function(torvane_add_test name)
     cmake_parse_arguments(arg "XVFB" "" "SOURCES;LINKS;LABELS" ${ARGN})
     _torvane_check_args(arg)
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE torvane_common torvane_source_tree torvane_test_main ${arg_LINKS})
+    target_link_libraries(${name} PRIVATE torvane_common torvane_test_main ${arg_LINKS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests that need a real X server share one display; the rest run offscreen.
     if(arg_XVFB)
@@ -96,9 +163,7 @@ function(torvane_stage_contract)
     set(staged ${CMAKE_BINARY_DIR}/contract)
     file(REMOVE_RECURSE ${staged})
     foreach(header IN LISTS arg_HEADERS)
-        get_filename_component(folder ${staged}/${header} DIRECTORY)
-        file(MAKE_DIRECTORY ${folder})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${header} ${staged}/${header} COPY_ON_ERROR SYMBOLIC)
+        _torvane_stage_header(${PROJECT_SOURCE_DIR}/src ${header} ${staged})
     endforeach()
     add_library(torvane_contract INTERFACE)
     target_include_directories(torvane_contract INTERFACE ${staged})

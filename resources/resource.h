@@ -410,5 +410,3 @@
 #define IDS_A11Y_ITEM_LIST              3618
 #define IDS_A11Y_UNSAVED                3619
 #define IDS_A11Y_NO_UNSAVED             3620
-#define IDS_A11Y_CLOSE_DOCUMENT         3621
-#define IDS_A11Y_DOCUMENTS              3622

@@ -8,7 +8,7 @@
 
 int CCommandHandler::OnCommand40181()
 {
-    const IItem *drive = m_context.currentDrive.Get();
+    const IItem *drive = m_context.CurrentDrive();
     const IDriveData *data = drive ? drive->GetDriveData() : nullptr;
     if (!data) {
         show(m_context.Text(IDS_VELMORA_NO_CURRENT_DRIVE));
@@ -21,7 +21,7 @@ int CCommandHandler::OnCommand40181()
 
 int CCommandHandler::OnCommand40180()
 {
-    const IItem *drive = m_context.currentDrive.Get();
+    const IItem *drive = m_context.CurrentDrive();
     const auto *data = drive ? dynamic_cast<const CDriveData *>(drive->GetDriveData()) : nullptr;
     if (!data) {
         show(m_context.Text(IDS_VELMORA_NO_CURRENT_DRIVE));

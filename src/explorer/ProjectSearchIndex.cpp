@@ -1,8 +1,8 @@
 #include "explorer/ProjectSearchIndex.h"
 
-#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 
 namespace {
 // Texts tested together are joined by a character that no name, code or
@@ -24,7 +24,7 @@ QString joinedFolded(std::initializer_list<const QString *> texts)
 }
 
 // One flag per record: does its folded text hold the query.
-template <typename Record, typename Text>
+template<typename Record, typename Text>
 std::vector<char> matching(const std::vector<Record> &records, Text text, const QString &folded)
 {
     std::vector<char> found(records.size());
@@ -79,8 +79,8 @@ int ProjectSearchIndex::internGroup(const SearchEntry &entry, int previous)
         if (same(m_groups[i]))
             return int(i);
     }
-    m_groups.push_back({entry.group, entry.groupEnglish, entry.groupKorean,
-                        joinedFolded({&entry.groupEnglish, &entry.groupKorean})});
+    m_groups.push_back(
+        {entry.group, entry.groupEnglish, entry.groupKorean, joinedFolded({&entry.groupEnglish, &entry.groupKorean})});
     return int(m_groups.size() - 1);
 }
 
@@ -88,7 +88,7 @@ bool ProjectSearchIndex::isParameter(int id, int group, const SearchEntry &entry
 {
     const Parameter &known = m_parameters[size_t(id)];
     return known.group == group && known.code == entry.code && known.english == entry.nameEnglish
-        && known.korean == entry.nameKorean;
+           && known.korean == entry.nameKorean;
 }
 
 int ProjectSearchIndex::internParameter(int group, const SearchEntry &entry)
@@ -108,8 +108,12 @@ int ProjectSearchIndex::findParameter(int group, const SearchEntry &entry)
         if (isParameter(id, group, entry))
             return id;
     }
-    m_parameters.push_back({group, entry.code, entry.nameEnglish, entry.nameKorean,
-                            joinedFolded({&entry.code, &entry.nameEnglish, &entry.nameKorean}), {}});
+    m_parameters.push_back({group,
+                            entry.code,
+                            entry.nameEnglish,
+                            entry.nameKorean,
+                            joinedFolded({&entry.code, &entry.nameEnglish, &entry.nameKorean}),
+                            {}});
     candidates.push_back(int(m_parameters.size() - 1));
     return candidates.back();
 }
@@ -167,7 +171,7 @@ void ProjectSearchIndex::appendDriveMatches(int drive, const QString &folded, co
         matches.push_back({Kind::Drive, drive, -1});
     int group = -1;
     for (int i = 0; i < record.entryCount; ++i) {
-        const Value &value = m_entries[size_t(record.firstEntry + i)];
+        const Value &value = m_entries[size_t(record.firstEntry) + size_t(i)];
         const int parameterGroup = m_parameters[size_t(value.parameter)].group;
         if (parameterGroup != group) {
             group = parameterGroup;
@@ -181,10 +185,14 @@ void ProjectSearchIndex::appendDriveMatches(int drive, const QString &folded, co
 
 SearchEntry ProjectSearchIndex::Entry(int drive, int entry) const
 {
-    const Value &value = m_entries.at(size_t(m_drives.at(size_t(drive)).firstEntry + entry));
+    const Value &value = m_entries.at(size_t(m_drives.at(size_t(drive)).firstEntry) + size_t(entry));
     const Parameter &parameter = m_parameters[size_t(value.parameter)];
     const Group &group = m_groups[size_t(parameter.group)];
-    return {group.item,         group.english,     group.korean,
-            parameter.code,     parameter.english, parameter.korean,
+    return {group.item,
+            group.english,
+            group.korean,
+            parameter.code,
+            parameter.english,
+            parameter.korean,
             m_values[size_t(value.text)]};
 }

@@ -226,9 +226,8 @@ void CMainFrame::AddToolButtons(CUI_RibbionLayout &ribbon)
         return;
     QList<QAction *> entries = m_pPlugInTools->ToolActions();
     std::reverse(entries.begin(), entries.end());
-    bar->setPanelHook([entries](RibbonPanel &panel) {
-        panel.expandPlaceholder(CPlugInToolManager::kPlaceholder, entries);
-    });
+    bar->setPanelHook(
+        [entries](RibbonPanel &panel) { panel.expandPlaceholder(CPlugInToolManager::kPlaceholder, entries); });
 }
 
 // The frame's own parts join the services: the status bar and the status

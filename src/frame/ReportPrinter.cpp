@@ -1,15 +1,16 @@
 #include "frame/ReportPrinter.h"
 
 #include "frame/DlgPageSetup.h"
+#include "framework/Exceptions.h"
 #include "framework/PromptService.h"
 #include "pellux/Utils.h"
+#include "project/FileIo.h"
 #include "report/ReportDocument.h"
 #include "resource.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QSaveFile>
 
 CReportPrinter::CReportPrinter()
 {
@@ -48,19 +49,20 @@ void CReportPrinter::ExportPdf(const ProjectReport &report)
     const QString path = Prompt::service().saveFileName(Utils::LoadStringW(IDS_PRINT_PDF_CAPTION), report.project,
                                                         Utils::LoadStringW(IDS_PRINT_PDF_FILTER),
                                                         QStringLiteral("pdf"));
-    QString error;
-    if (!path.isEmpty() && !WritePdf(report, path, error))
-        Prompt::messageBox(Utils::LoadStringW(IDS_PRINT_PDF_FAILED).arg(path, error), IPromptService::Ok,
+    if (path.isEmpty())
+        return;
+    try {
+        WritePdf(report, path);
+    } catch (const CFolderSyncException &e) {
+        // The file is there; only its folder's sync failed.
+        Prompt::messageBox(e.GetErrorMessage(), IPromptService::Ok, IPromptService::Warning);
+    } catch (const CException &e) {
+        Prompt::messageBox(Utils::LoadStringW(IDS_PRINT_PDF_FAILED).arg(path, e.GetErrorMessage()), IPromptService::Ok,
                            IPromptService::Critical);
+    }
 }
 
-bool CReportPrinter::WritePdf(const ProjectReport &report, const QString &path, QString &error) const
+void CReportPrinter::WritePdf(const ProjectReport &report, const QString &path) const
 {
-    // The old file stays until the new one is complete.
-    QSaveFile file(path);
-    const QByteArray pdf = Report::ToPdf(report, m_printer.pageLayout());
-    if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    FileIo::ReplaceAtomically(path, Report::ToPdf(report, m_printer.pageLayout()));
 }

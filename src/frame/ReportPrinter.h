@@ -19,9 +19,9 @@ public:
     void Preview(const ProjectReport &report, QWidget *parent);
     // Asks for the file through the prompt service; a failure is shown there.
     void ExportPdf(const ProjectReport &report);
-    // Writes the report to the file on the printer's page; false with the
-    // system's reason.
-    bool WritePdf(const ProjectReport &report, const QString &path, QString &error) const;
+    // Writes the report to the file on the printer's page as a project is
+    // saved (FileIo::ReplaceAtomically, whose exceptions it throws).
+    void WritePdf(const ProjectReport &report, const QString &path) const;
 
     QPrinter &printer() { return m_printer; }
 

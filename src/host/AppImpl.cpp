@@ -49,6 +49,11 @@ IUndoHistory *CAppImpl::GetUndoHistory() const
     return m_pProject ? m_pProject->GetUndoHistory() : nullptr;
 }
 
+IItem *CAppImpl::GetCurrentDrive() const
+{
+    return m_pProject ? m_pProject->GetCurrentDrive() : nullptr;
+}
+
 void CAppImpl::AddImage(const QString &typeKey, const QImage *bitmap, QColor mask)
 {
     m_mapImages[typeKey] = m_imageList.Add(bitmap, mask);

@@ -40,8 +40,9 @@ public:
     // Each folder's table is read once, on its first lookup.
     QString LoadPluginString(const QString &folder, unsigned id) override;
     IItem *GetProjectItem() const override;
-    // The attached project's history.
+    // The attached project's history and current drive.
     IUndoHistory *GetUndoHistory() const override;
+    IItem *GetCurrentDrive() const override;
     // Through the writer that the composition root set; fails without one.
     FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) override;
     using FileWriter = FileWrite (*)(const QString &path, QByteArrayView bytes, QString &error);

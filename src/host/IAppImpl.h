@@ -57,6 +57,9 @@ public:
     // The main window's project item; null when none is loaded. An item
     // outside it belongs to a project the user does not edit.
     virtual IItem *GetProjectItem() const { return nullptr; }
+    // The main window's current drive: the shell keeps the one record of it,
+    // which the plug-in asks for. Null when there is none.
+    virtual IItem *GetCurrentDrive() const { return nullptr; }
     // The open project's undo history; null where none is kept (a step is
     // then applied directly and cannot be taken back).
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }

@@ -11,6 +11,8 @@ public:
     virtual ~IProjectAccess() = default;
     // Null while no project is open.
     virtual IItem *GetProjectItem() const = 0;
+    // The drive the user works on; null while there is none.
+    virtual IItem *GetCurrentDrive() { return nullptr; }
     // The open project's history of steps; null where none is kept.
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
     // The project changed in a way that is no step of its history.

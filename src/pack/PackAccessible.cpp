@@ -47,6 +47,10 @@ QAccessibleInterface *packInterface(const QString &className, QObject *object)
         return nullptr;
     if (className == QLatin1String("StatusPane"))
         return new StatusPaneAccessible(static_cast<StatusPane *>(widget));
+    // Qt's own interface of the area lists its windows only, not the strip
+    // of their tabs above them.
+    if (className == QLatin1String("QMdiArea"))
+        return new QAccessibleWidget(widget, QAccessible::LayeredPane);
     if (className != QLatin1String("QFrame"))
         return nullptr;
     // The ribbon's frames have no class of their own for Qt: their names tell them apart.

@@ -4,7 +4,8 @@
 // unnamed frames and labels: a ribbon panel is a group named by its caption,
 // the line between panels a separator, and a status pane reads as its
 // caption and text ("Connection: Offline"), a button when a click on it
-// issues a command. Installed once, by the first widget that needs it.
+// issues a command; a document area shows the strip of its documents' tabs
+// too. Installed once, by the first widget that needs it.
 namespace PackAccessible {
 void install();
 } // namespace PackAccessible

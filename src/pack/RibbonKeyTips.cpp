@@ -203,10 +203,9 @@ bool RibbonKeyTips::runCommand(QChar letter)
         return true;
     QToolButton *button = m_ribbon.activeButtons().at(index);
     hideTips();
-    if (button->isEnabled()) {
-        button->setFocus(Qt::ShortcutFocusReason);
+    // The focus stays where the user works, as with the command's own key.
+    if (button->isEnabled())
         button->click();
-    }
     return true;
 }
 

@@ -25,6 +25,9 @@ void SpinButton::setToolTips(const QString &up, const QString &down)
 {
     m_pUp->setToolTip(up);
     m_pDown->setToolTip(down);
+    // Arrows alone say nothing to a screen reader.
+    m_pUp->setAccessibleName(up);
+    m_pDown->setAccessibleName(down);
 }
 
 void SpinButton::setBuddy(QWidget *field)
@@ -32,8 +35,6 @@ void SpinButton::setBuddy(QWidget *field)
     if (m_pBuddy)
         m_pBuddy->removeEventFilter(this);
     m_pBuddy = field;
-    m_pUp->setFocusProxy(field);
-    m_pDown->setFocusProxy(field);
     if (field)
         field->installEventFilter(this);
 }
@@ -59,6 +60,12 @@ QToolButton *SpinButton::makeButton(Qt::ArrowType arrow, int step)
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button->setFixedWidth(18);
+    // A click hands the focus to the field, without a focus proxy, which
+    // would have screen readers report the buttons as focused with the field.
+    connect(button, &QToolButton::pressed, this, [this] {
+        if (m_pBuddy)
+            m_pBuddy->setFocus(Qt::MouseFocusReason);
+    });
     connect(button, &QToolButton::clicked, this, [this, step] { Q_EMIT stepped(step); });
     return button;
 }

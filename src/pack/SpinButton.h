@@ -19,9 +19,10 @@ public:
 
     QToolButton *upButton() const { return m_pUp; }
     QToolButton *downButton() const { return m_pDown; }
+    // The buttons' tool tips, which are their accessible names too.
     void setToolTips(const QString &up, const QString &down);
     // The field whose value the buttons step: its Up and Down keys step as
-    // the buttons do, and the buttons hand the focus to it.
+    // the buttons do, and a click on a button hands the focus to it.
     void setBuddy(QWidget *field);
 
 Q_SIGNALS:

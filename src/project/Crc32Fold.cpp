@@ -10,7 +10,7 @@
 
 #include <immintrin.h>
 
-#define TORVANE_CLMUL __attribute__((target("pclmul,sse4.1")))
+#define TORVANE_CLMUL      __attribute__((target("pclmul,sse4.1")))
 #define TORVANE_WIDE_CLMUL __attribute__((target("pclmul,sse4.1,avx2,vpclmulqdq")))
 
 namespace {
@@ -129,8 +129,9 @@ TORVANE_WIDE_CLMUL inline __m256i widePair(FoldPair k)
 // fold() on both 128-bit halves at once.
 TORVANE_WIDE_CLMUL inline __m256i foldWide(__m256i x, __m256i k, __m256i data)
 {
-    return _mm256_xor_si256(
-        _mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00), _mm256_clmulepi64_epi128(x, k, 0x11)), data);
+    return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00),
+                                             _mm256_clmulepi64_epi128(x, k, 0x11)),
+                            data);
 }
 
 // foldBlocks() with 256-bit lanes, 256 bytes a round; blocks >= kWideBlocks.
@@ -159,8 +160,7 @@ TORVANE_WIDE_CLMUL quint32 foldWideBlocks(quint32 reg, const unsigned char *p, s
             x[i] = foldWide(x[i], k, x[i + half]);
         half /= 2;
     }
-    const __m128i acc =
-        fold(_mm256_castsi256_si128(x[0]), pair(foldBy(128)), _mm256_extracti128_si256(x[0], 1));
+    const __m128i acc = fold(_mm256_castsi256_si128(x[0]), pair(foldBy(128)), _mm256_extracti128_si256(x[0], 1));
     return finish(acc, p, blocks);
 }
 } // namespace

@@ -43,7 +43,7 @@ public:
     QString GetProjectName() const;
     QString GetProjectPath() const;
     // The drive the user works on; the first drive until one is chosen.
-    IItem *GetCurrentDrive();
+    IItem *GetCurrentDrive() override;
     void SetCurrentDrive(IItem *drive);
     void Rename(const QString &name);
     IModelCatalog *GetModelCatalog() const { return m_links.catalog; }

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,4 +228,19 @@ TEST_F(MainWindowAccessTest, TheLayoutChoiceAndThePaneTogglesAreCheckedWhileThey
     EXPECT_TRUE(checked(ID_VIEW_UNDO_HISTORY));
     EXPECT_TRUE(checked(ID_VIEW_CLASSIC));
     EXPECT_FALSE(checked(ID_VIEW_RIBBON));
+}
+
+TEST_F(MainWindowAccessTest, TheStripOfTheDocumentsTabsIsShownToScreenReaders)
+{
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(m_frame->findChild<QMdiArea *>());
+    QStringList tabs;
+    for (int i = 0; i < area->childCount(); ++i) {
+        if (QAccessibleInterface *child = area->child(i); child->role() == QAccessible::PageTabList) {
+            for (int tab = 0; tab < child->childCount(); ++tab) {
+                if (child->child(tab)->role() == QAccessible::PageTab)
+                    tabs.append(child->child(tab)->text(QAccessible::Name));
+            }
+        }
+    }
+    EXPECT_EQ(tabs, QStringList{QStringLiteral("Pump - ") + kAccel});
 }

@@ -1,11 +1,10 @@
-#include "DriveSimulator.h"
 #include "app/ProgramModel.h"
+#include "app/ProjectDialogs.h"
 #include "compare/DlgCompareProject.h"
 #include "compare/DlgSelectItem.h"
 #include "compare/SidexSideCtrl.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
-#include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "frame/RibbonStatusBarEx.h"
 #include "framework/RecentFileList.h"
@@ -27,6 +26,7 @@
 #include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,13 +1,12 @@
 #include "CompareTestItems.h"
 
+#include "app/ProjectDialogs.h"
 #include "compare/DlgCompareProject.h"
 #include "explorer/INV_TreeManipulator.h"
-#include "explorer/ProjectDialogs.h"
 #include "host/AppImpl.h"
 #include "project/INV_Project.h"
 #include "project/IProjectUI.h"
 #include "support/ModalDialog.h"
-
 
 #include <gtest/gtest.h>
 

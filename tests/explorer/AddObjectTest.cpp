@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
     // Works the modal add-object dialog once it shows, as a user would.
-    void whenShown(std::function<void(QDialog &)> work)
+    void whenShown(const std::function<void(QDialog &)> &work)
     {
         auto *timer = new QTimer(&m_timerOwner);
         timer->setInterval(10);

@@ -1,7 +1,7 @@
+#include "app/ProjectDialogs.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
-#include "explorer/ProjectDialogs.h"
 #include "explorer/ProjectSearchModel.h"
 #include "explorer/ProjectSearchPanel.h"
 #include "host/IDriveData.h"

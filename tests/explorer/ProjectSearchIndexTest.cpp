@@ -1,8 +1,8 @@
 #include "explorer/ProjectSearchIndex.h"
 #include "explorer/ProjectSearchModel.h"
 #include "host/ISearchProvider.h"
-#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 #include "pellux/Item.h"
 
 #include <QHash>
@@ -75,9 +75,8 @@ TEST_F(ProjectSearchIndexTest, TheSameCodeWithOtherNamesKeepsEachDrivesNames)
                                          QStringLiteral("최대 주파수"), QStringLiteral("60.00"))});
     addDrive(QStringLiteral("B"), {entry(QStringLiteral("P0.02"), QStringLiteral("Top speed"),
                                          QStringLiteral("최고 속도"), QStringLiteral("60.00"))});
-    EXPECT_EQ(find(QStringLiteral("P0.02")),
-              (QStringList{QStringLiteral("A|P0.02|Maximum frequency|60.00"),
-                           QStringLiteral("B|P0.02|Top speed|60.00")}));
+    EXPECT_EQ(find(QStringLiteral("P0.02")), (QStringList{QStringLiteral("A|P0.02|Maximum frequency|60.00"),
+                                                          QStringLiteral("B|P0.02|Top speed|60.00")}));
     EXPECT_EQ(find(QStringLiteral("speed")), QStringList{QStringLiteral("B|P0.02|Top speed|60.00")});
     EXPECT_EQ(find(QStringLiteral("최고"), true), QStringList{QStringLiteral("B|P0.02|최고 속도|60.00")});
 }
@@ -98,8 +97,8 @@ TEST_F(ProjectSearchIndexTest, EveryValueOfAParameterWithManyDistinctValuesIsFou
 
 TEST_F(ProjectSearchIndexTest, AMatchNeverSpansTwoTextsOfAnEntry)
 {
-    addDrive(QStringLiteral("A"), {entry(QStringLiteral("P1"), QStringLiteral("Gain"), QStringLiteral("이득"),
-                                         QStringLiteral("5"))});
+    addDrive(QStringLiteral("A"),
+             {entry(QStringLiteral("P1"), QStringLiteral("Gain"), QStringLiteral("이득"), QStringLiteral("5"))});
     EXPECT_TRUE(find(QStringLiteral("P1Gain")).isEmpty());
     EXPECT_TRUE(find(QStringLiteral("P1\nGain")).isEmpty());
     EXPECT_EQ(find(QStringLiteral("gain")), QStringList{QStringLiteral("A|P1|Gain|5")});

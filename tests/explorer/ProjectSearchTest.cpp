@@ -61,7 +61,10 @@ protected:
         }
         return lines;
     }
-    bool listShown() const { return !search().results()->isHidden() && !search().results()->parentWidget()->isHidden(); }
+    bool listShown() const
+    {
+        return !search().results()->isHidden() && !search().results()->parentWidget()->isHidden();
+    }
 };
 
 struct QueryCase
@@ -83,7 +86,8 @@ TEST_F(ProjectSearchTest, FindsParametersByCodeNameInEitherLanguageAndValueIgnor
         {QStringLiteral("최대 주파수"), bothMaximum},
         {QStringLiteral("  MAXIMUM frequency "), bothMaximum},
         {QStringLiteral("123.45"), {pump + command + QStringLiteral("123.45")}},
-        {QStringLiteral("지령 주파수"), {pump + command + QStringLiteral("123.45"), fan + command + QStringLiteral("0.00")}},
+        {QStringLiteral("지령 주파수"),
+         {pump + command + QStringLiteral("123.45"), fan + command + QStringLiteral("0.00")}},
     };
     for (const QueryCase &c : cases) {
         type(c.query);

@@ -63,6 +63,7 @@ protected:
         }
         std::sort(placed.begin(), placed.end());
         std::vector<unsigned> ids;
+        ids.reserve(placed.size());
         for (const auto &[x, id] : placed)
             ids.push_back(id);
         return ids;

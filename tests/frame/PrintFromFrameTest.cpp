@@ -1,5 +1,5 @@
 #include "app/ProgramModel.h"
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "frame/DlgPageSetup.h"
 #include "frame/MainFrame.h"
 #include "framework/RecentFileList.h"
@@ -13,6 +13,7 @@
 #include "pellux/INV_Item_Factory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/FileBytes.h"
 #include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/TestEnvironment.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +39,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,3 +180,37 @@ TEST_F(PrintFromFrameTest, PageSetupOfThePdfPrinterShapesThePreview)
 }
 
 } // namespace
+
+// The PDF is written as a project is saved: what it must not replace stays.
+TEST_F(PrintFromFrameTest, ExportToPdfRefusesWhatItMustNotReplace)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString &at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"a read-only file",
+         [](const QString &at) {
+             FileBytes::write(at, "old");
+             return QFile::setPermissions(at, QFile::ReadOwner);
+         }},
+        {"a dangling link", [](const QString &at) { return QFile::link(at + QStringLiteral(".none"), at); }},
+    };
+    for (const auto &c : cases) {
+        const QString file = m_folder.filePath(QString::fromUtf8(c.what).replace(u' ', u'_'));
+        ASSERT_TRUE(c.make(file)) << c.what;
+        const QFileInfo before(file);
+        m_prompts.clear();
+        exportPdf(QFileInfo(file).fileName());
+        ASSERT_EQ(m_prompts.messageTexts().size(), 1) << c.what;
+        EXPECT_TRUE(m_prompts.messageTexts().first().startsWith(file)) << c.what;
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.what;
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.what;
+        if (before.isFile()) {
+            EXPECT_EQ(FileBytes::read(file), QByteArray("old")) << c.what;
+        }
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".none"))) << c.what;
+    }
+}

@@ -111,6 +111,7 @@ protected:
     std::vector<QString> allTexts() const
     {
         std::vector<QString> texts;
+        texts.reserve(size_t(bar->GetPaneCount()));
         for (int i = 0; i < bar->GetPaneCount(); ++i)
             texts.push_back(bar->GetPaneText(i));
         return texts;

@@ -1,10 +1,10 @@
 // Undo and redo of the project's steps, through the main frame on the real core plug-in.
 #include "app/ProgramModel.h"
+#include "app/ProjectDialogs.h"
 #include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
-#include "explorer/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "frame/RibbonStatusBarEx.h"
 #include "frame/UndoHistoryList.h"

@@ -4,6 +4,7 @@
 #include "pack/SpinButton.h"
 #include "resource.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -103,6 +104,22 @@ TEST_F(ZoomDialogTest, ShowsItsTextsAndTheSpinRange)
     EXPECT_EQ(spin()->lowest(), 10);
     EXPECT_EQ(spin()->highest(), 200);
     EXPECT_EQ(okButton()->text(), QStringLiteral("OK"));
+}
+
+TEST_F(ZoomDialogTest, TheArrowsAreNamedAndAClickHandsTheFocusToTheFieldWithoutSharingIt)
+{
+    open(100);
+    okButton()->setFocus();
+    for (QToolButton *arrow : {spin()->upButton(), spin()->downButton()}) {
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(arrow);
+        EXPECT_EQ(spoken->text(QAccessible::Name), arrow->toolTip());
+        EXPECT_FALSE(arrow->toolTip().isEmpty());
+        EXPECT_FALSE(spoken->state().focused);
+    }
+    QTest::mouseClick(spin()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(spin()->upButton())->state().focused)
+        << "the field alone has the focus";
 }
 
 // The field takes digits and one percent sign after them; other keys do

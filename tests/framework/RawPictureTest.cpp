@@ -59,7 +59,8 @@ TEST(RawPicture, RefusesWhatIsNotAWholePicture)
         {"a byte too many", good + '\0'},
         {"no width", header(0, 2)},
         {"no height", header(3, 0)},
-        {"a side beyond the limit", header(RawPicture::kMaxSide + 1, 1) + QByteArray((RawPicture::kMaxSide + 1) * 4, '\0')},
+        {"a side beyond the limit",
+         header(RawPicture::kMaxSide + 1, 1) + QByteArray((RawPicture::kMaxSide + 1) * 4, '\0')},
         {"sides whose pixels overflow 32 bits", header(0xffffffffu, 0xffffffffu)},
     };
     for (const Case &c : cases)

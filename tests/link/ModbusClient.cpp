@@ -1,4 +1,4 @@
-#include "ModbusClient.h"
+#include "link/ModbusClient.h"
 
 #include <cerrno>
 

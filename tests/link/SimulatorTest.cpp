@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
-#include "ModbusClient.h"
-#include "PtyPair.h"
+#include "link/ModbusClient.h"
+#include "link/PtyPair.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include <QSerialPort>
 #include <QTcpSocket>

@@ -279,7 +279,7 @@ TEST_F(RibbonKeyTest, EveryCommandOfACategoryHasItsOwnLetterWhichRunsIt)
     QTest::keyClick(&ribbon, Qt::Key(keys.last().unicode()));
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(ribbon.keyTips().tipsShown());
-    EXPECT_EQ(QApplication::focusWidget(), buttons.last());
+    EXPECT_EQ(QApplication::focusWidget(), &ribbon) << "the focus stays where it was";
 }
 
 TEST_F(RibbonKeyTest, ArrowKeysMoveBetweenTheCommandsOfTheActiveCategory)

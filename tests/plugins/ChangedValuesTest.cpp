@@ -80,7 +80,7 @@ protected:
     }
 
     IItem *drive = nullptr;
-    RecordingNotifyClient client;
+    NotifyStandIn client;
 };
 
 TEST_F(ChangedValuesTest, AChangedValueIsBoldAndItsTooltipGivesTheDefaultUntilItIsSetBack)

@@ -115,7 +115,7 @@ TEST_F(CompareDetailsTest, ListsTheDifferenceAndCopiesItIntoTheOpenProject)
 TEST_F(CompareDetailsTest, AnOpenViewAndTheTreeAreToldOfTheCopiedValue)
 {
     makeFrame();
-    RecordingNotifyClient client;
+    NotifyStandIn client;
     mine()->GetDriveData()->GetComm()->AddNotifyClient(&client);
     IItem *group = child(mine(), kAccel);
     IItem_UI_Handler *handler = CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey());

@@ -1,25 +1,17 @@
 #include "VelmoraCoreFixture.h"
+#include "support/ShellStandIns.h"
 #include "support/TestEnvironment.h"
 
+#include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/IAppFactory.h"
-#include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/ICommandHandler.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "pellux/IItem.h"
 #include "pellux/INV_Item_Factory.h"
-
-namespace {
-class NullClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *) override {}
-    void OnItemStateChanged(IItem *) override {}
-};
-} // namespace
+#include "project/INV_Project.h"
 
 TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
 {
@@ -30,7 +22,7 @@ TEST_F(VelmoraCoreTest, DriveDataBelongsToItsDriveAndHasNoConnection)
     ICommObject *comm = data->GetComm();
     ASSERT_NE(comm, nullptr);
     EXPECT_EQ(comm->GetState(), 0);
-    NullClient client;
+    NotifyStandIn client;
     comm->AddNotifyClient(&client);
     comm->DriveActivated();
     EXPECT_EQ(comm->GetState(), 0);
@@ -92,9 +84,21 @@ TEST_F(VelmoraCoreTest, CopyValuesToMakesTheOtherDriveEqual)
     EXPECT_EQ(source->GetDriveData()->CopyValuesTo(nullptr), 0);
 }
 
+// The commands act on the shell's current drive, which the plug-in asks for.
 class CommandTest : public VelmoraCoreTest
 {
 protected:
+    void SetUp() override
+    {
+        VelmoraCoreTest::SetUp();
+        if (!HasFatalFailure())
+            manager.GetAppImpl()->attach(static_cast<IProjectAccess *>(&shell));
+    }
+    void TearDown() override
+    {
+        manager.GetAppImpl()->attach(static_cast<IProjectAccess *>(nullptr));
+        VelmoraCoreTest::TearDown();
+    }
     QString run40180()
     {
         return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40180(); }).text;
@@ -103,6 +107,8 @@ protected:
     {
         return messageShownBy([this] { factory->GetCommandHandler()->OnCommand40181(); }).text;
     }
+
+    CINV_Project shell{ProjectLinks{}};
 };
 
 TEST_F(CommandTest, TheCommandsSpeakThroughTheHostsPromptService)
@@ -122,21 +128,22 @@ TEST_F(CommandTest, CommandsNameTheCurrentDrive)
     EXPECT_EQ(run40181(), none);
 
     IItem *drive = makeDrive(QStringLiteral("Pump 1"), QStringLiteral("K280"), QStringLiteral("2.0"));
-    drive->GetDriveData()->GetComm()->DriveActivated();
+    shell.SetCurrentDrive(drive);
     EXPECT_EQ(run40180(), QStringLiteral("Current drive: Pump 1\nModel: K280, version 2.0"));
     EXPECT_EQ(run40181(), QStringLiteral("Pump 1 is offline: no connection to the drive has been made."));
 
-    drive->GetDriveData()->GetComm()->ProjectClosing();
+    shell.SetCurrentDrive(nullptr);
     EXPECT_EQ(run40180(), none);
 }
 
-TEST_F(CommandTest, ADeletedCurrentDriveIsForgotten)
+TEST_F(CommandTest, TheCommandsKeepNoCopyOfTheCurrentDrive)
 {
-    IItem *drive = creator->CreateDrive(QStringLiteral("Pump 1"), QStringLiteral("K240"), QStringLiteral("1.6"));
-    ASSERT_NE(drive, nullptr);
-    drive->GetDriveData()->GetComm()->DriveActivated();
-    delete drive;
-    EXPECT_EQ(run40180(), QStringLiteral("No drive is selected. Select a drive in the project explorer first."));
+    IItem *first = makeDrive(QStringLiteral("Pump 1"));
+    IItem *second = makeDrive(QStringLiteral("Pump 2"));
+    shell.SetCurrentDrive(first);
+    EXPECT_TRUE(run40180().startsWith(QStringLiteral("Current drive: Pump 1\n")));
+    shell.SetCurrentDrive(second);
+    EXPECT_TRUE(run40180().startsWith(QStringLiteral("Current drive: Pump 2\n")));
 }
 
 TEST(VelmoraCoreUnload, UnloadTakesBackTheRegistrationsAndReleasesTheLibrary)

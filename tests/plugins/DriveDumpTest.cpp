@@ -311,6 +311,10 @@ TEST_F(DriveDumpTest, TheReasonIsGivenInTheInterfaceLanguage)
     write(file, DumpBuilder::drive("K999").file());
     EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr);
     EXPECT_EQ(creator->GetDumpError(), QStringLiteral("드라이브 모델 K999 1.6이(가) 설치되어 있지 않습니다"));
+
+    write(file, DumpBuilder::drive("K240", QByteArray("nul\0", 4)).file());
+    EXPECT_EQ(creator->CreateDriveFromDump(file), nullptr);
+    EXPECT_EQ(creator->GetDumpError(), QStringLiteral("드라이브 이름에 제어 문자(줄 바꿈, U+0000 등)가 있습니다"));
 }
 
 TEST_F(DriveDumpTest, AMissingFileIsRefusedWithItsReason)

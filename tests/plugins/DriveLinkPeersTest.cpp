@@ -1,12 +1,12 @@
 // The drive link against drives and faults that are not our simulator's:
 // pymodbus and libmodbus servers, a proxy that spoils replies, and Modbus
 // RTU on pseudo-terminal pairs.
-#include "DriveSimulator.h"
-#include "ModbusClient.h"
-#include "PtyPair.h"
-#include "ServingProcess.h"
 #include "VelmoraCoreFixture.h"
+#include "link/ModbusClient.h"
+#include "link/PtyPair.h"
 #include "support/TestEnvironment.h"
+#include "torvane-drive-sim/DriveSimulator.h"
+#include "torvane-drive-sim/ServingProcess.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"

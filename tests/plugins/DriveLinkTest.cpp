@@ -1,9 +1,9 @@
-#include "DriveSimulator.h"
 #include "VelmoraCoreFixture.h"
+#include "support/ShellStandIns.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
-#include "host/ICommNotifyClient.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
@@ -29,16 +29,6 @@ namespace {
 const QString kFrequency = QStringLiteral("P0.01"); // Basic group, 0 to 40000, default 0
 const QString kBasic = QStringLiteral("Basic");
 constexpr int kReadHolding = 3;
-
-class StateClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *) override { ++changes; }
-    void OnItemStateChanged(IItem *) override { ++stateChanges; }
-    int changes = 0;
-    int stateChanges = 0;
-};
 
 void pressEscapeLater(QWidget &target, int ms)
 {
@@ -104,7 +94,7 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     DriveSimulator sim;
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive));
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     EXPECT_FALSE(drive->HandlesCommand(DriveCommands::kRead));
 
@@ -134,14 +124,14 @@ TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
     IItem *defaults = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive));
     basic(drive).SetInt(kFrequency, 1234);
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     const qsizetype before = sim.Requests().size();
 
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(drive->IsEqual(defaults), 1);
-    EXPECT_EQ(client.changes, 1);
+    EXPECT_EQ(client.changed.size(), 1);
     // K240 1.6: one block a group (group n from register 256 n), the maker group too.
     const QStringList blocks = {QStringLiteral("256 8"),  QStringLiteral("512 8"),  QStringLiteral("768 8"),
                                 QStringLiteral("1024 9"), QStringLiteral("1280 8"), QStringLiteral("1536 8"),
@@ -360,7 +350,7 @@ TEST_F(DriveLinkTest, ALostConnectionTakesTheDriveOffline)
     auto sim = std::make_unique<DriveSimulator>();
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim->Aim(dataOf(drive));
-    StateClient client;
+    NotifyStandIn client;
     dataOf(drive).GetComm()->AddNotifyClient(&client);
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
     sim.reset();

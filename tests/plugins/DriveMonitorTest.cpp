@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
 #include "ShellDoubles.h"
 #include "model/PluginOptionKeys.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 #include "views/MonitorPlot.h"
 
 #include "host/DriveCommands.h"
@@ -54,7 +54,7 @@ TEST_F(DriveMonitorTest, TheSpeedShownFollowsAChangedReference)
     IItem *drive = addDrive(QStringLiteral("Pump"));
     IDriveData &data = *drive->GetDriveData();
     sim.Aim(data);
-    data.GetComm()->DriveActivated();
+    shellProject->SetCurrentDrive(drive);
     ASSERT_EQ(data.Connect(1), 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return speed() == 0.0; }, kPatienceMs))
         << qPrintable(shown(QStringLiteral("speed")));

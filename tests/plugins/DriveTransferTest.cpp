@@ -1,8 +1,8 @@
-#include "DriveSimulator.h"
 #include "link/DriveTransfer.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/RegisterMap.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"

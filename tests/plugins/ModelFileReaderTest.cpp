@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 QByteArray shippedModel(const QString &name)
@@ -48,6 +51,37 @@ TEST(ModelFileReader, FuzzSeedsReadAsTheirNamesSay)
         CModelFileReader reader;
         EXPECT_EQ(reader.Parse(file.readAll()) != nullptr, name.startsWith(QStringLiteral("ok-")))
             << name.toStdString() << ": " << reader.GetError().toStdString();
+    }
+}
+
+// A model file that is no regular file is refused before it is opened, and a
+// file is read only up to the limit.
+TEST(ModelFileReader, WhatIsNoRegularFileOrTooLargeIsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("fifo.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder.filePath(QStringLiteral("zero.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = folder.filePath(QStringLiteral("large.json"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(shippedModel(QStringLiteral("K240_1.6.json")) + QByteArray(CModelFileReader::kMaxFileBytes, ' '));
+    file.close();
+    const struct
+    {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {zero, "not a regular file"},
+        {large, "larger than 4194304 bytes"},
+    };
+    for (const auto &c : cases) {
+        CModelFileReader reader;
+        EXPECT_EQ(reader.Read(c.path), nullptr) << qPrintable(c.path);
+        EXPECT_TRUE(reader.GetError().contains(QString::fromUtf8(c.reason))) << qPrintable(reader.GetError());
     }
 }
 

@@ -64,7 +64,7 @@ protected:
     }
 
     IItem *drive = nullptr;
-    RecordingNotifyClient client;
+    NotifyStandIn client;
 };
 } // namespace
 
@@ -216,8 +216,8 @@ TEST_F(ParameterViewTest, OpeningAParameterSelectsItsRowWithTheValueAsTheCurrent
 {
     makeFrame();
     IItem *group = child(drive, kAccel);
-    auto *provider =
-        dynamic_cast<ISearchProvider *>(CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
+    auto *provider = dynamic_cast<ISearchProvider *>(
+        CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
     ASSERT_NE(provider, nullptr);
     ASSERT_EQ(provider->OpenParameter(group, QStringLiteral("P2.01")), 1);
     ASSERT_EQ(titles().size(), 1);
@@ -242,8 +242,8 @@ TEST_F(ParameterViewTest, OpeningAParameterThatTheFilterHidesShowsAllValues)
     changedOnly->setChecked(true);
     ASSERT_TRUE(table()->isRowHidden(1));
 
-    auto *provider =
-        dynamic_cast<ISearchProvider *>(CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
+    auto *provider = dynamic_cast<ISearchProvider *>(
+        CINV_Item_Factory::GetInstance().GetUIHandler(group->GetTypeKey()));
     ASSERT_EQ(provider->OpenParameter(group, QStringLiteral("P2.01")), 1);
     EXPECT_FALSE(changedOnly->isChecked());
     EXPECT_FALSE(table()->isRowHidden(table()->currentRow()));

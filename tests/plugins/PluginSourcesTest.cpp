@@ -48,7 +48,8 @@ QString SourceRules::includeFault(const QString &path, bool quoted) const
 QString SourceRules::fault(const QString &line) const
 {
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
-    static const QRegularExpression forbidden(QStringLiteral(R"(QMessageBox|\bLoadStringW\b|\bPrompt::|"App\.)"));
+    static const QRegularExpression forbidden(
+        QStringLiteral(R"(QMessageBox|\bLoadStringW\b|\bPrompt::|"App\.|\bOpt::k)"));
     const QRegularExpressionMatch match = include.match(line);
     if (match.hasMatch())
         return includeFault(match.captured(2), match.captured(1) == u"\"");
@@ -107,6 +108,8 @@ TEST(PluginSourcesTest, TheRulesTellContractIncludesFromShellOnes)
         {R"(options.GetOptStr(QStringLiteral("App.Language"), {}))", true},
         {"m_context.ShowMessage(text, IPromptService::Warning);", false},
         {R"(options.GetOptStr(QStringLiteral("Velmora.DrivePrefix"), {}))", false},
+        {"options.Get(Opt::kLanguage)", true},
+        {"options.Get(PluginOpt::kDrivePrefix)", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(!rules.fault(QString::fromUtf8(c.line)).isEmpty(), c.faulty) << c.line;

@@ -5,8 +5,8 @@
 #include "host/IObserverEvent.h"
 #include "host/ISearchProvider.h"
 #include "pellux/IItem.h"
-#include "pellux/INV_Item_Factory.h"
 #include "pellux/IItem_UI_Handler.h"
+#include "pellux/INV_Item_Factory.h"
 
 #include <QStringList>
 
@@ -24,8 +24,9 @@ QStringList entryTexts(const IItem *drive)
 {
     QStringList texts;
     for (const SearchEntry &e : searchProviderOf(drive)->ListSearchEntries(drive))
-        texts.append(QStringList{e.group, e.groupEnglish, e.groupKorean, e.code, e.nameEnglish, e.nameKorean, e.value}
-                         .join(u'|'));
+        texts.append(
+            QStringList{e.group, e.groupEnglish, e.groupKorean, e.code, e.nameEnglish, e.nameKorean, e.value}.join(
+                u'|'));
     return texts;
 }
 

@@ -13,54 +13,16 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
-int RecordingTree::ClearTree()
-{
-    calls.append(QStringLiteral("ClearTree"));
-    return 1;
-}
-
-int RecordingTree::RebuildTree(IItem *)
-{
-    calls.append(QStringLiteral("RebuildTree"));
-    return 1;
-}
-
-int RecordingTree::RemoveItem(IItem *item)
-{
-    const IItem *parent = item->GetParent();
-    const bool inTree = parent && parent->GetChildren().contains(item);
-    calls.append(
-        QStringLiteral("RemoveItem %1%2").arg(item->GetName(), inTree ? QString() : QStringLiteral(" (gone)")));
-    return 1;
-}
-
-int RecordingTree::AddItem(IItem *parent, IItem *item)
-{
-    const bool child = item->GetParent() == parent && parent->GetChildren().contains(item);
-    calls.append(QStringLiteral("AddItem %1/%2%3")
-                     .arg(parent->GetName(), item->GetName(), child ? QString() : QStringLiteral(" (not a child)")));
-    return 1;
-}
-
-int RecordingTree::PasteFromClipboard(IItem **item)
-{
-    calls.append(QStringLiteral("PasteFromClipboard"));
-    *item = clipboard.release();
-    return *item ? 1 : 0;
-}
-
-void RecordingNotifyClient::OnItemChanged(IItem *item)
-{
-    changed.append(item->GetParent()->GetName() + u'/' + item->GetName());
-}
-
 void ShellTest::SetUp()
 {
     VelmoraCoreTest::SetUp();
     if (HasFatalFailure())
         return;
     services = manager.GetAppImpl();
-    services->attach(static_cast<IProjectAccess *>(&shellProject));
+    ProjectLinks links;
+    links.events = services;
+    shellProject = std::make_unique<CINV_Project>(links);
+    services->attach(static_cast<IProjectAccess *>(shellProject.get()));
     services->SetAppNotify(&notify);
     services->attach(static_cast<IProjectOperation *>(&tree));
     project = keep(creator->CreateProject({QStringLiteral("Line 3"), {}, {}, {}, {}}));
@@ -73,6 +35,9 @@ void ShellTest::TearDown()
         services->DestroyPanes();
     frame.reset();
     tree.clipboard.reset();
+    if (services)
+        services->attach(static_cast<IProjectAccess *>(nullptr));
+    shellProject.reset();
     VelmoraCoreTest::TearDown();
 }
 
@@ -134,7 +99,7 @@ IItem *MainProjectTest::mine() const
 void MainProjectTest::TearDown()
 {
     if (services)
-        services->attach(static_cast<IProjectAccess *>(&shellProject));
+        services->attach(static_cast<IProjectAccess *>(shellProject.get()));
     mainProject.reset();
     ShellTest::TearDown();
 }

@@ -4,48 +4,20 @@
 
 #include "host/AppImpl.h"
 #include "host/IAppNotify.h"
-#include "host/ICommNotifyClient.h"
-#include "host/IProjectOperation.h"
 #include "project/INV_Project.h"
 #include "project/UndoHistory.h"
+#include "support/ShellStandIns.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <memory>
 
-// The explorer's side of IProjectOperation: records what the plug-in
-// reports, and hands out one clipboard object.
-class RecordingTree : public IProjectOperation
-{
-public:
-    int ClearTree() override;
-    int RebuildTree(IItem *item) override;
-    // Notes whether the item was still in the tree when it was reported.
-    int RemoveItem(IItem *item) override;
-    int AddItem(IItem *parent, IItem *item) override;
-    void CompareItems(IItem *, IItem *) override {}
-    int PasteFromClipboard(IItem **item) override;
-
-    QStringList calls;
-    std::unique_ptr<IItem> clipboard;
-};
-
 class CountingNotify : public IAppNotify
 {
 public:
     void OnModified() override { ++count; }
     int count = 0;
-};
-
-// What the explorer's tree is told about changed items.
-class RecordingNotifyClient : public ICommNotifyClient
-{
-public:
-    void OnCommEvent(int, int) override {}
-    void OnItemChanged(IItem *item) override;
-    void OnItemStateChanged(IItem *) override {}
-    QStringList changed;
 };
 
 // The host services completed as the main frame completes them: a project
@@ -67,8 +39,10 @@ protected:
     std::unique_ptr<IItem> clipboardCopy(const IItem *item);
 
     CAppImpl *services = nullptr;
-    CINV_Project shellProject{ProjectLinks{}};
-    RecordingTree tree;
+    // The shell's project: empty, but its record of the current drive is the
+    // one the plug-in asks for, and a change of it is broadcast.
+    std::unique_ptr<CINV_Project> shellProject;
+    TreeStandIn tree;
     CountingNotify notify;
     IItem *project = nullptr;
     std::unique_ptr<QMainWindow> frame;

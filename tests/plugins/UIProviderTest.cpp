@@ -86,10 +86,12 @@ TEST_F(UIProviderTest, TheMonitorPaneIsRegisteredByNameAndFollowsTheCurrentDrive
     EXPECT_EQ(monitor(), QStringList(4, QStringLiteral("(none)")));
 
     IItem *drive = addDrive(QStringLiteral("Pump"), QStringLiteral("K280"), QStringLiteral("2.0"));
-    drive->GetDriveData()->GetComm()->DriveActivated();
+    shellProject->SetCurrentDrive(drive);
     EXPECT_EQ(monitor(), (QStringList{QStringLiteral("Pump"), QStringLiteral("K280"), QStringLiteral("2.0"),
                                       QStringLiteral("Offline")}));
     ASSERT_EQ(doProcess(QString::fromUtf16(ObjectRequest::kDelete), project, {}, 0), 1);
+    // As the explorer does once the current drive is gone.
+    shellProject->SetCurrentDrive(nullptr);
     EXPECT_EQ(monitor(), QStringList(4, QStringLiteral("(none)")));
 }
 
@@ -97,7 +99,7 @@ TEST_F(UIProviderTest, TheMonitorPaneUpdatesOnTheStatusAndConnectionEvents)
 {
     makeFrame();
     IItem *drive = addDrive(QStringLiteral("Pump"));
-    drive->GetDriveData()->GetComm()->DriveActivated();
+    shellProject->SetCurrentDrive(drive);
     const auto renameTo = [&](const char *name) {
         drive->SetName(QString::fromUtf8(name));
         return QString::fromUtf8(name);

@@ -1,5 +1,5 @@
-#include "DriveSimulator.h"
 #include "ShellDoubles.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include "host/DriveCommands.h"
 #include "host/IDriveData.h"

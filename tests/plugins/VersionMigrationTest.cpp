@@ -232,7 +232,7 @@ TEST_F(VersionMigrationTest, TheDriveMonitorShowsTheNewVersion)
 {
     makeFrame();
     IItem *drive = addDrive(QStringLiteral("Pump"));
-    drive->GetDriveData()->GetComm()->DriveActivated();
+    shellProject->SetCurrentDrive(drive);
     const QDockWidget *pane = services->FindPane(QStringLiteral("Drive Monitor"));
     ASSERT_NE(pane, nullptr);
     const QLabel *version = pane->findChild<QLabel *>(QStringLiteral("version"));
@@ -275,7 +275,7 @@ protected:
         if (HasFatalFailure())
             return;
         history.SetAppNotify(&notify);
-        history.attach(static_cast<IProjectAccess *>(&shellProject));
+        history.attach(static_cast<IProjectAccess *>(shellProject.get()));
         history.attach(static_cast<IProjectOperation *>(&tree));
         history.edited = project;
         factory->SetAppImpl(&history);

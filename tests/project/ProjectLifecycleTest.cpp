@@ -746,7 +746,10 @@ TEST_F(ProjectLifecycleTest, ReplacingOrClosingTheTreeEmptiesTheHistory)
     const QString file = path(QStringLiteral("plant.vmproj"));
     savedProject(file);
     const QUndoStack &steps = project.undoHistory().stack();
-    const auto pushStep = [this] { project.undoHistory().Push(new CUndoStep(QStringLiteral("step"), [] {}, [] {})); };
+    const auto pushStep = [this] {
+        project.undoHistory().Push(new CUndoStep(
+            QStringLiteral("step"), [] {}, [] {}));
+    };
 
     ASSERT_EQ(project.Create(info(QString())), 1);
     pushStep();

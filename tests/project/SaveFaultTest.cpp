@@ -177,7 +177,7 @@ struct CliWriter
 
 const CliCommand &commandNamed(const QString &name)
 {
-    for (const CliCommand *command : {&kExportCommand, &kDumpCommand, &kMigrateCommand}) {
+    for (const CliCommand *command : {&kExportCommand, &kDumpCommand, &kMigrateCommand, &kPackCommand, &kNewCommand}) {
         if (name == QLatin1String(command->name))
             return *command;
     }
@@ -215,6 +215,18 @@ TEST_F(SaveFaultTest, EveryWriterOfTheToolKeepsItsOldFileOrWritesTheNewOneWhole)
                                 QStringLiteral("Pump"),
                                 QStringLiteral("--to"),
                                 QStringLiteral("1.5")};
+         }},
+        {"pack", QByteArray("old container\n"),
+         [](const QString &project, const QString &out) {
+             return QStringList{QStringLiteral("pack"), out, QStringLiteral("a=") + project};
+         }},
+        {"new", std::nullopt,
+         [](const QString &, const QString &out) {
+             return QStringList{QStringLiteral("new"),       out,
+                                QStringLiteral("--name"),    QStringLiteral("Plant"),
+                                QStringLiteral("--drive"),   QStringLiteral("Pump"),
+                                QStringLiteral("--model"),   QStringLiteral("K240"),
+                                QStringLiteral("--version"), QStringLiteral("1.6")};
          }},
     };
     Cli::CorePlugin::SetPath(TestEnvironment::binDir() + QStringLiteral("/libVelmoraCore.so"));
@@ -261,8 +273,8 @@ TEST_F(SaveFaultTest, EveryWriterOfTheToolKeepsItsOldFileOrWritesTheNewOneWhole)
             }
             EXPECT_NE(code, Cli::kFailure) << "the new file is in place";
             EXPECT_EQ(code == Cli::kWrittenNotSynced, clean.calls.at(point - 1) == u"fsync");
-            // A PDF carries the time it was made.
-            if (writer.what != std::string_view("export pdf")) {
+            // A PDF carries the time it was made, a new project its own identity.
+            if (writer.what != std::string_view("export pdf") && writer.what != std::string_view("new")) {
                 EXPECT_EQ(FileBytes::read(out), written);
             }
         }

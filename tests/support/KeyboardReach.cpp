@@ -1,5 +1,7 @@
 #include "support/KeyboardReach.h"
 
+#include "pack/SpinButton.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -26,11 +28,12 @@ bool takesInput(const QWidget &widget)
 }
 
 // Parts of a composite input widget (a spin box's line edit, a combo box's
-// list) are reached through the widget itself.
+// list, an up-down control's arrows, which its field's Up and Down keys
+// work) are reached through the widget itself.
 bool insideAnotherInput(const QWidget &widget, const QWidget &window)
 {
     for (const QWidget *parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget()) {
-        if (takesInput(*parent))
+        if (takesInput(*parent) || qobject_cast<const SpinButton *>(parent))
             return true;
     }
     return false;

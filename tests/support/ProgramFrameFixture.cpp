@@ -1,6 +1,6 @@
 #include "support/ProgramFrameFixture.h"
 
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "host/AppImpl.h"
 #include "host/IAppFactory.h"
 #include "host/IDriveData.h"

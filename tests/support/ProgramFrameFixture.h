@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ProgramModel.h"
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "frame/MainFrame.h"
 #include "framework/RecentFileList.h"
 #include "framework/ScriptedPromptService.h"

@@ -44,3 +44,9 @@ qsizetype TreeStandIn::count(const QString &name) const
     return std::count_if(calls.cbegin(), calls.cend(),
                          [&name](const QString &call) { return call == name || call.startsWith(name + u' '); });
 }
+
+void NotifyStandIn::OnItemChanged(IItem *item)
+{
+    const IItem *parent = item->GetParent();
+    changed.append(parent ? parent->GetName() + u'/' + item->GetName() : item->GetName());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/ICommNotifyClient.h"
 #include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
 
@@ -28,4 +29,18 @@ public:
     QStringList calls;
     QList<IItem *> rebuilt; // the items given to RebuildTree
     std::unique_ptr<IItem> clipboard;
+};
+
+// The explorer's tree as a drive's communication object tells it of
+// changes: each changed item as "parent/name" (a drive outside a tree by its
+// name alone), and the state changes counted.
+class NotifyStandIn : public ICommNotifyClient
+{
+public:
+    void OnCommEvent(int, int) override {}
+    void OnItemChanged(IItem *item) override;
+    void OnItemStateChanged(IItem *) override { ++stateChanges; }
+
+    QStringList changed;
+    int stateChanges = 0;
 };

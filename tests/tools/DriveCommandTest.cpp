@@ -1,6 +1,6 @@
-#include "DriveSimulator.h"
-#include "ModbusClient.h"
+#include "link/ModbusClient.h"
 #include "support/CliRunner.h"
+#include "torvane-drive-sim/DriveSimulator.h"
 
 #include <QTemporaryDir>
 

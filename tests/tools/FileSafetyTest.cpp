@@ -334,7 +334,22 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult exportTwice = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
                                           QStringLiteral("csv"), QStringLiteral("--format"), QStringLiteral("md")});
     EXPECT_EQ(exportTwice.exitCode, 2);
+    EXPECT_TRUE(exportTwice.errText().contains(QStringLiteral("--format is given more than once")));
+    const CliResult migrateTwice = runCli({QStringLiteral("migrate"), m_project, path(QStringLiteral("m.vmproj")),
+                                           QStringLiteral("--drive"), QStringLiteral("Pump"), QStringLiteral("--drive"),
+                                           QStringLiteral("Fan")});
+    EXPECT_EQ(migrateTwice.exitCode, 2);
+    EXPECT_TRUE(migrateTwice.errText().contains(QStringLiteral("--drive is given more than once")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("n.vmproj"))));
+
+    // Closed, standard output would be the first file the tool opens.
+    QProcess closed;
+    closed.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec \"$0\" list \"$1\" >&-"), cliProgram(), m_project});
+    ASSERT_TRUE(closed.waitForFinished(30000));
+    EXPECT_EQ(closed.exitCode(), 1);
+    EXPECT_TRUE(closed.readAllStandardError().contains("standard output is closed"));
+    EXPECT_EQ(FileBytes::read(m_project), m_projectBytes);
 
     const CliResult missing = runCli({QStringLiteral("verify"), QStringLiteral("nofolder/x.vmproj")});
     EXPECT_TRUE(missing.errText().startsWith(QStringLiteral("nofolder/x.vmproj was not found.")))
@@ -358,10 +373,16 @@ TEST_F(FileSafetyTest, TheToolSaysWhatItMeansAndNothingElse)
     const CliResult verify = runCli({QStringLiteral("verify"), bad});
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_FALSE(verify.errText().contains(QStringLiteral("BCC"))) << verify.errText().toStdString();
-    const CliResult report = runCli({QStringLiteral("export"), m_project, QStringLiteral("--format"),
-                                     QStringLiteral("pdf"), QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
-    EXPECT_EQ(report.exitCode, 0);
-    EXPECT_TRUE(report.errText().isEmpty()) << report.errText().toStdString();
+    // Without a runtime folder Qt would remark on it.
+    QProcess report;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    report.setProcessEnvironment(environment);
+    report.start(cliProgram(), {QStringLiteral("export"), m_project, QStringLiteral("--format"), QStringLiteral("pdf"),
+                                QStringLiteral("--output"), path(QStringLiteral("r.pdf"))});
+    ASSERT_TRUE(report.waitForFinished(30000));
+    EXPECT_EQ(report.exitCode(), 0);
+    EXPECT_EQ(report.readAllStandardError(), QByteArray());
 }
 
 // Killed at any moment, an export leaves OUT either as it was or as the whole
@@ -388,4 +409,29 @@ TEST_F(FileSafetyTest, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
         EXPECT_TRUE(now == old || now == complete) << "run " << run << ": " << now.size() << " bytes";
     }
     RecordProperty("killed_before_the_end", killedBeforeTheEnd);
+}
+
+// Every read-only command opens a project that another program holds the same
+// way, and migrate knows FILE under another name.
+TEST_F(FileSafetyTest, ReadOnlyCommandsReadAHeldProjectAlike)
+{
+    const ReaderLock holder(m_project, true);
+    ASSERT_TRUE(holder.locked());
+    const QStringList readers[] = {
+        {QStringLiteral("tree"), m_project},
+        {QStringLiteral("textconv"), m_project},
+        {QStringLiteral("diff"), m_project, m_project},
+        {QStringLiteral("export"), m_project, QStringLiteral("--format"), QStringLiteral("md")},
+    };
+    for (const QStringList &args : readers) {
+        const CliResult result = runCli(args);
+        EXPECT_EQ(result.exitCode, 0) << qPrintable(args.first()) << ": " << result.errText().toStdString();
+    }
+    const QString hard = path(QStringLiteral("hard.vmproj"));
+    ASSERT_EQ(::link(QFile::encodeName(m_project).constData(), QFile::encodeName(hard).constData()), 0);
+    const CliResult migrate = runCli({QStringLiteral("migrate"), m_project, hard, QStringLiteral("--drive"),
+                                      QStringLiteral("Pump"), QStringLiteral("--to"), QStringLiteral("1.5")});
+    EXPECT_EQ(migrate.exitCode, 2);
+    EXPECT_TRUE(migrate.errText().contains(QStringLiteral("OUT must not be FILE"))) << migrate.errText().toStdString();
+    EXPECT_EQ(FileBytes::read(m_project), m_projectBytes);
 }

@@ -188,7 +188,7 @@ TEST_F(ReportCommandsTest, CsvParsesBackWithOneRowPerValueAndTheChangedMark)
         run({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("csv")}).outText());
     const int lineCount = int(run({QStringLiteral("textconv"), path}).outText().count(u'\n'));
     ASSERT_EQ(all.size(), lineCount + 1);
-    const QStringList header = all.first();
+    const QStringList &header = all.first();
     EXPECT_EQ(header.join(u','), QStringLiteral("project,drive,model,version,group,code,name,value,unit,default,"
                                                 "minimum,maximum,changed"));
     for (const QStringList &record : all)

@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
         err() << "Usage: torvane-manual-pdf SOURCE.md OUTPUT.pdf FAMILY[,FAMILY...] TITLE" << Qt::endl;
         return 2;
     }
-    const QString output = arguments[2];
+    const QString &output = arguments[2];
     if (!render(arguments[1], output, arguments[3].split(u','), arguments[4])) {
         QFile::remove(output);
         return 1;

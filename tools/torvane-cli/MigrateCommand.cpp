@@ -24,18 +24,13 @@ struct MigrateRequest
 
 bool readRequest(const QStringList &args, MigrateRequest &request)
 {
-    if (args.size() != 6)
+    if (args.size() < 2)
         return false;
     request.file = args[0];
     request.out = args[1];
-    for (qsizetype i = 2; i < args.size(); i += 2) {
-        if (args[i] == QStringLiteral("--drive"))
-            request.drive = args[i + 1];
-        else if (args[i] == QStringLiteral("--to"))
-            request.version = args[i + 1];
-        else
-            return false;
-    }
+    if (!Cli::readOptions(args.mid(2),
+                          {{QStringLiteral("--drive"), &request.drive}, {QStringLiteral("--to"), &request.version}}))
+        return false;
     return !request.file.isEmpty() && !request.out.isEmpty() && !request.drive.isEmpty() && !request.version.isEmpty();
 }
 

@@ -2,7 +2,9 @@
 
 #include "framework/Profile.h"
 #include "pellux/Utils.h"
+#include "project/FileStatus.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QGuiApplication>
 #include <QResource>
@@ -35,11 +37,20 @@ void filterMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         Cli::err() << context.category << ": " << message << Qt::endl;
 }
 
+// Started with standard output closed (">&-"), the first file the command
+// opened would take its place and receive what it prints.
+bool standardOutputIsClosed()
+{
+    QFile out;
+    return !out.open(1, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) || FileStatus::Of(out).error == EBADF;
+}
+
 // A path that is not UTF-8 cannot be told apart from another once decoded.
 int firstNonUtf8Argument(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder decodes only when its result becomes a string.
         const QString decoded = utf8(QByteArrayView(argv[i]));
         if (utf8.hasError())
             return i;
@@ -89,6 +100,10 @@ int finish(int code)
 
 int main(int argc, char *argv[])
 {
+    if (standardOutputIsClosed()) {
+        std::fputs("torvane-cli: standard output is closed; nothing was read or written.\n", stderr);
+        return Cli::kFailure;
+    }
     qInstallMessageHandler(filterMessage);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     if (const int at = firstNonUtf8Argument(argc, argv)) {

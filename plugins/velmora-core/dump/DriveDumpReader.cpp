@@ -1,13 +1,11 @@
 #include "dump/DriveDumpReader.h"
 
+#include "model/BoundedFile.h"
 #include "pellux/NameHelper.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <algorithm>
 #include <utility>
 
 #include <zlib.h>
@@ -17,20 +15,6 @@ namespace {
 constexpr qsizetype kMinValueBytes = 2 + 1 + 4;
 // The smallest group: a one-byte name and its value count.
 constexpr qsizetype kMinGroupBytes = 2 + 1 + 4;
-
-// What the file holds up to limit bytes, whatever size it reports.
-QByteArray readAtMost(QFile &file, qint64 limit)
-{
-    constexpr qint64 kPiece = qint64(64) << 10;
-    QByteArray bytes;
-    while (bytes.size() < limit) {
-        const QByteArray piece = file.read(std::min(kPiece, limit - bytes.size()));
-        if (piece.isEmpty())
-            break;
-        bytes.append(piece);
-    }
-    return bytes;
-}
 
 quint32 checksumOf(const char *data, qsizetype size)
 {
@@ -42,23 +26,22 @@ CDriveDumpReader::CDriveDumpReader(TextSource texts) : m_texts(std::move(texts))
 
 std::optional<DriveDumpContent> CDriveDumpReader::Read(const QString &path)
 {
-    // Opening a FIFO would wait for a writer, and a device may never end.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+    QByteArray bytes;
+    QString error;
+    switch (BoundedFile::Read(path, DriveDumpFormat::kMaxFileBytes, bytes, error)) {
+    case BoundedFile::Outcome::read:
+        return Parse(bytes);
+    case BoundedFile::Outcome::notAFile:
         fail(text(IDS_VELMORA_DUMP_NOT_A_FILE));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(file.errorString());
-        return std::nullopt;
-    }
-    // One byte past the limit tells a file that claims a smaller size than it has.
-    const QByteArray bytes = readAtMost(file, DriveDumpFormat::kMaxFileBytes + 1);
-    if (bytes.size() > DriveDumpFormat::kMaxFileBytes) {
+        break;
+    case BoundedFile::Outcome::notOpened:
+        fail(error);
+        break;
+    case BoundedFile::Outcome::tooLarge:
         fail(text(IDS_VELMORA_DUMP_TOO_LARGE).arg(DriveDumpFormat::kMaxFileBytes));
-        return std::nullopt;
+        break;
     }
-    return Parse(bytes);
+    return std::nullopt;
 }
 
 std::optional<DriveDumpContent> CDriveDumpReader::Parse(const QByteArray &bytes)

@@ -32,10 +32,7 @@ CCommObject::CCommObject(IItem *drive, DriveContext &context, CDriveListeners &l
 {
 }
 
-CCommObject::~CCommObject()
-{
-    m_context.currentDrive.Forget(m_pDrive);
-}
+CCommObject::~CCommObject() = default;
 
 int CCommObject::GetState() const
 {
@@ -47,13 +44,12 @@ void CCommObject::ProjectClosing()
     m_bProjectClosing = true;
     // The tree and the panes are being taken down: close without telling them.
     m_pLink.reset();
-    m_context.currentDrive.Forget(m_pDrive);
 }
 
+// The shell keeps which drive is current, and tells the panes itself.
 void CCommObject::DriveActivated()
 {
     m_bProjectClosing = false;
-    m_context.currentDrive.Set(m_pDrive);
 }
 
 void CCommObject::AddNotifyClient(ICommNotifyClient *client)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "items/CurrentDrive.h"
 #include "model/PluginText.h"
 
 #include "host/IAppImpl.h"
@@ -15,12 +14,13 @@ struct DriveContext final : IPluginText
     const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
     IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
     QString stringFolder;                    // the plug-in's string tables, beside the library
-    CCurrentDrive currentDrive;
-    int lastZoom = 100;            // percent; a new parameter view starts at it
-    bool changedOnly = false;      // a new parameter view starts with this filter
-    IDriveViews *pViews = nullptr; // not owned: the factory's, set before any item is made
+    int lastZoom = 100;                      // percent; a new parameter view starts at it
+    bool changedOnly = false;                // a new parameter view starts with this filter
+    IDriveViews *pViews = nullptr;           // not owned: the factory's, set before any item is made
 
     bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
+    // The shell's current drive; null when there is none.
+    IItem *CurrentDrive() const { return pAppImpl ? pAppImpl->GetCurrentDrive() : nullptr; }
     // The plug-in's own text in the interface language; empty before the
     // host services are known.
     QString Text(PluginStringId id) const override;

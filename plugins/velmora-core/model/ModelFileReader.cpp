@@ -1,8 +1,8 @@
 #include "model/ModelFileReader.h"
 
+#include "model/BoundedFile.h"
 #include "model/DriveModel.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,16 +29,22 @@ bool isPlainName(const QString &name)
 
 std::unique_ptr<CDriveModel> CModelFileReader::Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(file.errorString());
-        return nullptr;
-    }
-    if (file.size() > kMaxFileBytes) {
+    QByteArray bytes;
+    QString error;
+    switch (BoundedFile::Read(path, kMaxFileBytes, bytes, error)) {
+    case BoundedFile::Outcome::read:
+        return Parse(bytes);
+    case BoundedFile::Outcome::notAFile:
+        fail(QStringLiteral("it is not a regular file (a folder, a device, a pipe or a socket)"));
+        break;
+    case BoundedFile::Outcome::notOpened:
+        fail(error);
+        break;
+    case BoundedFile::Outcome::tooLarge:
         fail(QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes));
-        return nullptr;
+        break;
     }
-    return Parse(file.readAll());
+    return nullptr;
 }
 
 std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)

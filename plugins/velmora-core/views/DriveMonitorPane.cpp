@@ -57,13 +57,7 @@ CDriveMonitorPane::CDriveMonitorPane(DriveContext &context, QWidget *parent)
     m_pPoll = new QTimer(this);
     connect(m_pPoll, &QTimer::timeout, this, &CDriveMonitorPane::poll);
     setWidget(body);
-    m_context.currentDrive.AddListener(this, [this] { refresh(); });
     refresh();
-}
-
-CDriveMonitorPane::~CDriveMonitorPane()
-{
-    m_context.currentDrive.RemoveListener(this);
 }
 
 QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, PluginStringId labelId, const QString &objectName)
@@ -84,7 +78,7 @@ void CDriveMonitorPane::OnEvent(IObserverEvent *event)
 
 void CDriveMonitorPane::refresh()
 {
-    const IItem *drive = m_context.currentDrive.Get();
+    const IItem *drive = m_context.CurrentDrive();
     const auto *data = drive ? dynamic_cast<const CDriveData *>(drive->GetDriveData()) : nullptr;
     if (!onlineLink()) {
         m_pPoll->stop();
@@ -108,7 +102,7 @@ void CDriveMonitorPane::refresh()
 
 CDriveLink *CDriveMonitorPane::onlineLink() const
 {
-    const IItem *drive = m_context.currentDrive.Get();
+    const IItem *drive = m_context.CurrentDrive();
     const auto *data = drive ? dynamic_cast<const CDriveData *>(drive->GetDriveData()) : nullptr;
     return data && data->GetComm()->GetState() == 1 ? data->GetCommObject().GetLink() : nullptr;
 }

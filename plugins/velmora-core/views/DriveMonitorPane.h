@@ -14,8 +14,9 @@ class QTimer;
 struct DriveContext;
 
 // The docking pane "Drive Monitor": the current drive's name, model, version
-// and connection state. It follows the current drive and updates on the
-// status-bar and connection events, which a rename or a connection raises.
+// and connection state. It shows the shell's current drive and updates on
+// the status-bar and connection events, which a change of the current drive,
+// a rename or a connection raises.
 // While the drive is online it polls speed, current and DC bus voltage at
 // the interval of the option page and plots speed and current.
 class CDriveMonitorPane : public QDockWidget, public ISubjectEvent
@@ -30,7 +31,6 @@ public:
     static constexpr int kMaxIntervalMs = 5000;
 
     CDriveMonitorPane(DriveContext &context, QWidget *parent);
-    ~CDriveMonitorPane() override;
 
     void OnEvent(IObserverEvent *event) override;
 

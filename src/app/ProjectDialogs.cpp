@@ -1,4 +1,4 @@
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 
 #include "compare/DlgCompareProject.h"
 #include "explorer/DlgProjectNew.h"

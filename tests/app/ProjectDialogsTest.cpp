@@ -1,4 +1,4 @@
-#include "explorer/ProjectDialogs.h"
+#include "app/ProjectDialogs.h"
 
 #include "explorer/DlgProjectNew.h"
 #include "framework/ScriptedPromptService.h"
@@ -28,7 +28,7 @@ class ProjectDialogsTest : public PromptFixture
 {
 protected:
     // Works the modal dialog once it shows, as a user would.
-    void whenShown(std::function<void(CDlgProjectNew &)> work)
+    void whenShown(const std::function<void(CDlgProjectNew &)> &work)
     {
         auto *timer = new QTimer(&m_timerOwner);
         timer->setInterval(10);
