@@ -63,3 +63,5 @@ extern const CliCommand kDiffCommand;
 // Reports of a project's values.
 extern const CliCommand kExportCommand;
 extern const CliCommand kTextconvCommand;
+// A connected drive.
+extern const CliCommand kDriveCommand;
