@@ -3,6 +3,10 @@
 #include "project/ProjectHistory.h"
 #include "project/ProjectJournal.h"
 
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -218,4 +222,37 @@ TEST(ProjectJournalTest, ChangesNameEveryValueDriveAndVersion)
     EXPECT_TRUE(JournalChanges(after, after).empty());
     EXPECT_EQ(JournalChanges(QByteArray(), tree(drive(u"A"_qs, u"1.6"_qs, {}))).size(), 1u) << "a first save adds";
     EXPECT_TRUE(JournalChanges(QByteArray("<not xml"), QByteArray("\xff\xfe")).empty());
+}
+
+// The fuzzer's seeds are written by a second implementation of the layout
+// (tests/fixtures/fuzz/make_seeds.py); their names say what reading them gives.
+TEST(HistoryEntryTest, SeedEntriesReadAsTheirNamesSay)
+{
+    const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/history_entry"));
+    const QStringList names = seeds.entryList({QStringLiteral("ok-entry"), QStringLiteral("bad-*")}, QDir::Files);
+    ASSERT_GE(names.size(), 7);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        CProjectHistory history;
+        const HistoryEntry::ReadResult result = HistoryEntry::Read(bytes, history);
+        if (name == u"bad-version")
+            EXPECT_EQ(result, HistoryEntry::ReadResult::newerVersion);
+        else
+            EXPECT_EQ(result == HistoryEntry::ReadResult::ok, name.startsWith(u"ok-"));
+        if (result != HistoryEntry::ReadResult::ok)
+            continue;
+        ASSERT_EQ(history.snapshots.size(), 1u);
+        EXPECT_EQ(history.snapshots[0].name, QStringLiteral("as commissioned"));
+        EXPECT_TRUE(history.snapshots[0].tree.contains("P0.01"));
+        ASSERT_EQ(history.journal.size(), 2u);
+        EXPECT_TRUE(history.journal[0].IsFolded());
+        EXPECT_EQ(history.journal[0].foldedBefore, history.journal[1].time);
+        EXPECT_EQ(history.journal[0].foldedSaves, 3u);
+        ASSERT_EQ(history.journal[1].changes.size(), 2u);
+        EXPECT_EQ(history.journal[1].changes[1].kind, JournalChange::versionMoved);
+        EXPECT_EQ(HistoryEntry::Write(history), bytes) << "written back byte for byte";
+    }
 }
