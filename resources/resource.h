@@ -412,3 +412,4 @@
 #define IDS_A11Y_NO_UNSAVED             3620
 #define IDS_HISTORY_UNREADABLE          3800
 #define IDS_HISTORY_NEWER               3801
+#define IDS_HISTORY_RESTORE_STEP        3802

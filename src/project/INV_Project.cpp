@@ -424,13 +424,8 @@ int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
         return 0;
     CNotifyVisitor beforeSave(ItemNotify::kBeforeSave);
     m_pRoot->Accept(beforeSave);
-    CPreSerializeVisitor prepare(0);
-    m_pRoot->Accept(prepare);
     QByteArray xml;
-    const int stored = CXMLSerializer::Store(xml, m_pRoot);
-    CPostSerializeVisitor tidy(0);
-    m_pRoot->Accept(tidy);
-    if (!stored) {
+    if (!StoreTree(xml)) {
         // A tree that could not be written must not reach the project file.
         throw CFileException(CFileException::genericException, -1, path);
     }
@@ -446,6 +441,18 @@ int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
     }
     m_pStoredHistory->Saved(std::move(pending), xml);
     return 1;
+}
+
+int CINV_Project::StoreTree(QByteArray &xml)
+{
+    if (!m_pRoot)
+        return 0;
+    CPreSerializeVisitor prepare(0);
+    m_pRoot->Accept(prepare);
+    const int stored = CXMLSerializer::Store(xml, m_pRoot);
+    CPostSerializeVisitor tidy(0);
+    m_pRoot->Accept(tidy);
+    return stored;
 }
 
 void CINV_Project::addHistory(CWorkspaceFile &container, const QByteArray &tree, CProjectHistory &pending) const

@@ -4,6 +4,7 @@
 #include "host/IProjectAccess.h"
 #include "project/ProjectLinks.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,8 @@ public:
     CUndoHistory &undoHistory() const { return *m_pUndoHistory; }
     // The snapshots and the journal of saves, kept in the project file.
     CStoredHistory &storedHistory() const { return *m_pStoredHistory; }
+    // The tree as the entry "contents" holds it; 0 when it cannot be stored.
+    int StoreTree(QByteArray &xml);
     int HasProject() const { return m_pProject ? 1 : 0; }
     QString GetProjectName() const;
     QString GetProjectPath() const;

@@ -1,6 +1,7 @@
 #include "framework/AppOptionKeys.h"
 #include "framework/ScriptedPromptService.h"
 #include "host/IDriveData.h"
+#include "host/IModelCatalog.h"
 #include "host/IVersionChange.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
@@ -9,11 +10,15 @@
 #include "project/HistoryEntry.h"
 #include "project/INV_Project.h"
 #include "project/ProjectHistory.h"
+#include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
+#include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
 #include "support/LoadedPlugin.h"
 #include "support/PromptFixture.h"
+
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -217,4 +222,75 @@ TEST_F(ProjectHistoryFileTest, TheSizeBoundOfTheOptionsFoldsTheOldestSaves)
     // The creation wrote the first save.
     EXPECT_EQ(history.journal.front().foldedSaves + history.journal.size() - 1, 13u);
     EXPECT_EQ(history.journal.back().changes.back().after, QStringLiteral("1200"));
+}
+
+TEST_F(ProjectHistoryFileTest, ASnapshotIsRestoredAsOneStepThatUndoTakesBack)
+{
+    IPropertyGroup *basic = pump()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
+    setValue(QStringLiteral("P0.01"), 1500);
+    using ProjectSnapshots::TakeResult;
+    ASSERT_EQ(ProjectSnapshots::Take(project, QStringLiteral(" as commissioned "), QStringLiteral("line 4"), pump()),
+              TakeResult::taken);
+    EXPECT_EQ(ProjectSnapshots::Take(project, QStringLiteral("as commissioned"), {}, pump()), TakeResult::nameTaken);
+    EXPECT_EQ(ProjectSnapshots::Take(project, QStringLiteral("  "), {}, nullptr), TakeResult::noName);
+    EXPECT_EQ(project.GetProjectItem()->IsModified(), 1) << "the snapshot is saved with the project";
+    const Snapshot *snapshot = project.storedHistory().history().FindSnapshot(QStringLiteral("as commissioned"),
+                                                                              QStringLiteral("Pump"));
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->note, QStringLiteral("line 4"));
+    EXPECT_EQ(snapshot->user, HistoryUserName());
+
+    setValue(QStringLiteral("P0.01"), 2500);
+    ASSERT_TRUE(dynamic_cast<IVersionChange *>(pump())->ChangeVersion(QStringLiteral("1.5")));
+    const std::vector<JournalChange> report = ProjectSnapshots::RestoreReport(project, *snapshot);
+    // The version move back, the edit taken back, and the values that only one of the versions has.
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0], (JournalChange{JournalChange::versionMoved,
+                                        QStringLiteral("Pump"),
+                                        {},
+                                        QStringLiteral("1.5"),
+                                        QStringLiteral("1.6")}));
+    const JournalChange edit{JournalChange::value, QStringLiteral("Pump"), QStringLiteral("Basic/P0.01"),
+                             QStringLiteral("2500"), QStringLiteral("1500")};
+    EXPECT_NE(std::find(report.begin(), report.end(), edit), report.end());
+    EXPECT_TRUE(std::all_of(report.begin(), report.end(), [](const JournalChange &c) { return c.drive == u"Pump"; }));
+
+    QUndoStack &steps = project.undoHistory().stack();
+    const int before = steps.count();
+    ASSERT_TRUE(ProjectSnapshots::Restore(project, *snapshot));
+    EXPECT_EQ(steps.count(), before + 1);
+    EXPECT_EQ(steps.text(steps.index() - 1), Utils::LoadStringW(IDS_HISTORY_RESTORE_STEP).arg(snapshot->name));
+    basic = pump()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
+    EXPECT_EQ(basic->GetInt(QStringLiteral("P0.01"), -1), 1500);
+    EXPECT_EQ(pump()->GetDriveData()->GetModelInfo()->GetVersion(), QStringLiteral("1.6"));
+    EXPECT_TRUE(ProjectSnapshots::RestoreReport(project, *snapshot).empty()) << "nothing left to restore";
+
+    steps.undo();
+    basic = pump()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
+    EXPECT_EQ(basic->GetInt(QStringLiteral("P0.01"), -1), 2500);
+    EXPECT_EQ(pump()->GetDriveData()->GetModelInfo()->GetVersion(), QStringLiteral("1.5"));
+    steps.redo();
+    EXPECT_EQ(pump()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"))->GetInt(QStringLiteral("P0.01"), -1),
+              1500);
+
+    // Saved and read again, the snapshot is in the file.
+    const Snapshot taken = *snapshot;
+    ASSERT_EQ(project.Save(), 1);
+    closeSaved(project);
+    CINV_Project reader(LoadedPlugin::projectLinks());
+    ASSERT_EQ(reader.Open(file, 0), 1);
+    ASSERT_EQ(reader.storedHistory().history().snapshots.size(), 1u);
+    EXPECT_EQ(reader.storedHistory().history().snapshots[0], taken);
+}
+
+TEST_F(ProjectHistoryFileTest, ASnapshotOfADriveThatIsGoneRestoresNothing)
+{
+    ASSERT_EQ(ProjectSnapshots::Take(project, QStringLiteral("factory"), {}, pump()),
+              ProjectSnapshots::TakeResult::taken);
+    Snapshot snapshot = project.storedHistory().history().snapshots.front();
+    pump()->SetName(QStringLiteral("Belt"));
+    const int steps = project.undoHistory().stack().count();
+    EXPECT_FALSE(ProjectSnapshots::Restore(project, snapshot));
+    EXPECT_TRUE(ProjectSnapshots::RestoreReport(project, snapshot).empty());
+    EXPECT_EQ(project.undoHistory().stack().count(), steps);
 }
