@@ -13,6 +13,6 @@ struct ValueDifference
     QString right;
     QString unit;
     QString defaultValue;
-    int nMissing = 0; // bit 1: the right side lacks the value; bit 2: the left side does
+    int nMissing = 0;  // bit 1: the right side lacks the value; bit 2: the left side does
     QString groupName; // the group as the interface shows it
 };

@@ -44,6 +44,7 @@ int writeOutput(const QString &out, QByteArrayView bytes, const QString &input =
 
 // The commands, each defined in its own file.
 extern const CliCommand kModelsCommand;
+extern const CliCommand kModelCommand;
 extern const CliCommand kCrcCommand;
 // Project file (container) commands.
 extern const CliCommand kListCommand;

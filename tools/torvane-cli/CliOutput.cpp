@@ -44,7 +44,7 @@ int writeOutput(const QString &out, QByteArrayView bytes, const QString &input)
     if (!input.isEmpty() && target.sameFileAs(FileStatus::Of(input)))
         return refuse(out, "is the input file itself");
     if (target.exists() && target.kind != FileStatus::regular)
-        return refuse(out, "is no regular file (a folder, a device, a pipe or a socket)");
+        return failure(CNotAFileException(out));
     if (!target.exists() && FileStatus::OfLink(out).exists())
         return refuse(out, "is a symbolic link that names no file");
     try {

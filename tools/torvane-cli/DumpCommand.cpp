@@ -1,6 +1,7 @@
 #include "tools/torvane-cli/CliCommand.h"
 #include "tools/torvane-cli/CorePlugin.h"
 
+#include "framework/Exceptions.h"
 #include "host/Contract.h"
 #include "host/IAppFactory.h"
 #include "host/IItemCreator.h"
@@ -28,10 +29,7 @@ int writeDump(IItemCreator &creator, const QStringList &args, const QString &out
         return Cli::kSuccess;
     // OUT did not exist: if it does now, only its folder's sync failed.
     if (FileStatus::OfLink(out).exists()) {
-        Cli::err() << "torvane-cli: " << out
-                   << " was written, but its folder could not be synced: a power loss may still undo the change."
-                   << Qt::endl;
-        return Cli::kWrittenNotSynced;
+        return Cli::failure(CFolderSyncException(CFileException::hardIO, EIO, out));
     }
     Cli::err() << "torvane-cli: " << out << " could not be written." << Qt::endl;
     return Cli::kFailure;

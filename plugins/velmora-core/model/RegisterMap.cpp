@@ -50,8 +50,9 @@ QList<quint16> EncodeValue(const ParameterInfo &parameter, int value)
 qint64 DecodeValue(const ParameterInfo &parameter, const quint16 *words)
 {
     if (parameter.RegisterCount() == 1)
-        return words[0];
-    return qint32((quint32(words[0]) << 16) | words[1]);
+        return parameter.IsSigned() ? qint64(qint16(words[0])) : qint64(words[0]);
+    const quint32 bits = (quint32(words[0]) << 16) | words[1];
+    return parameter.IsSigned() ? qint64(qint32(bits)) : qint64(bits);
 }
 } // namespace DriveRegisters
 
@@ -60,7 +61,8 @@ CRegisterMap::CRegisterMap(const CDriveModel &model)
     std::vector<MappedValue> values;
     for (const ParameterGroupInfo &group : model.GetGroups()) {
         for (const ParameterInfo &parameter : group.parameters) {
-            if (parameter.registerAddress >= 0)
+            // The link reads holding registers only.
+            if (parameter.registerAddress >= 0 && !parameter.inputRegister)
                 values.push_back({group.name.en, &parameter});
         }
     }
