@@ -66,3 +66,5 @@ extern const CliCommand kSnapshotCommand;
 // Reports of a project's values.
 extern const CliCommand kExportCommand;
 extern const CliCommand kTextconvCommand;
+// A connected drive.
+extern const CliCommand kDriveCommand;
