@@ -18,7 +18,9 @@ constexpr int kDrainMs = 100;
 DriveSimulator::DriveSimulator(const QStringList &arguments)
 {
     m_process.setProgram(QStringLiteral(TORVANE_BIN_DIR "/torvane-drive-sim"));
-    m_process.setArguments(arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
+    // The simulator shares the test's error stream: it must not outlive a test that crashed.
+    m_process.setArguments(
+        arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--end-with-input")});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(kStartMs))

@@ -1,5 +1,6 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP, for
 // trying the program and for the tests of the drive link.
+#include "InputLifeline.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimServer.h"
@@ -67,8 +68,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption cut = option("short-replies", "Read replies one register short, counted as above.",
                                           "list");
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
+    const QCommandLineOption lifeline = option("end-with-input", "End when standard input closes.");
     parser.addOptions(
-        {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
+        {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace, lifeline});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -123,5 +125,7 @@ int main(int argc, char *argv[])
     std::printf("listening on %s port %u as %s %s\n", qPrintable(address.toString()), unsigned(server.Port()),
                 qPrintable(driveModel->GetModel()), qPrintable(driveModel->GetVersion()));
     std::fflush(stdout);
+    if (parser.isSet(lifeline))
+        new CInputLifeline(&app);
     return app.exec();
 }
