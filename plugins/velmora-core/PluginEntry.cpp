@@ -4,5 +4,6 @@
 
 extern "C" __attribute__((visibility("default"))) IAppFactory *gFnGetAppFactory()
 {
-    return new CVelmoraAppFactory(PluginFolder::ModelFolder(), PluginFolder::StringFolder());
+    return new CVelmoraAppFactory(CModelCatalog::StandardFolders(PluginFolder::LibraryFolder()),
+                                  PluginFolder::StringFolder());
 }

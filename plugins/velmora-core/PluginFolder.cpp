@@ -29,11 +29,6 @@ QString besideLibrary(const QString &name)
 }
 } // namespace
 
-QString ModelFolder()
-{
-    return besideLibrary(QStringLiteral("velmora-models"));
-}
-
 QString StringFolder()
 {
     return besideLibrary(QStringLiteral("velmora-strings"));

@@ -1,6 +1,6 @@
 #include "VelmoraAppFactory.h"
 
-CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder, const QString &stringFolder)
+CVelmoraAppFactory::CVelmoraAppFactory(std::vector<ModelFolder> modelFolders, const QString &stringFolder)
     : m_views(m_context),
       m_creator(m_context),
       m_commands(m_context),
@@ -9,7 +9,7 @@ CVelmoraAppFactory::CVelmoraAppFactory(const QString &modelFolder, const QString
       m_ui(m_context, m_views)
 {
     m_context.pViews = &m_views;
-    m_catalog.LoadFolder(modelFolder);
+    m_catalog.LoadFolders(std::move(modelFolders));
     m_context.pCatalog = &m_catalog;
     m_context.stringFolder = stringFolder;
 }

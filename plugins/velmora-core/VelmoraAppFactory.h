@@ -16,9 +16,9 @@
 class CVelmoraAppFactory final : public CDriveAppFactory
 {
 public:
-    // Reads the model files from their folder; the texts come from the
-    // string tables in the other, through the host services.
-    CVelmoraAppFactory(const QString &modelFolder, const QString &stringFolder);
+    // Reads the model files from their folders; the texts come from the
+    // string tables in the string folder, through the host services.
+    CVelmoraAppFactory(std::vector<ModelFolder> modelFolders, const QString &stringFolder);
     // Takes back everything it registered with Pellux (members, in reverse order).
     ~CVelmoraAppFactory() override;
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,10 @@ bool keepsRules(const ParameterInfo &parameter)
 {
     return !parameter.code.isEmpty() && !parameter.name.en.trimmed().isEmpty() && parameter.decimals >= 0
            && parameter.decimals <= CModelFileReader::kMaxDecimals && parameter.minimum <= parameter.maximum
-           && parameter.InRange(parameter.defaultValue);
+           && parameter.InRange(parameter.defaultValue)
+           && std::all_of(parameter.choices.begin(), parameter.choices.end(),
+                          [&parameter](const ParameterChoice &choice) { return parameter.InRange(choice.value); })
+           && (!parameter.inputRegister || parameter.readOnly);
 }
 
 bool keepsRules(const CDriveModel &model)
@@ -41,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if ((model != nullptr) == !reader.GetError().isEmpty())
         __builtin_trap();
     if (model && !keepsRules(*model))
+        __builtin_trap();
+    // A fault inside the text has a place in it.
+    if (!model && reader.GetPosition().line < 1)
         __builtin_trap();
     const std::unique_ptr<CDriveModel> again = reader.Parse(bytes);
     if ((again != nullptr) != (model != nullptr) || reader.GetError().isEmpty() == !model)

@@ -99,6 +99,10 @@ TEST_F(InstallTest, InstalledProgramsRunFromOutsideTheBuildFolderWithTheirOwnLib
           QStringLiteral("velmora-strings/ko"), QStringLiteral("Help/Torvane_Manual_Eng.pdf"),
           QStringLiteral("Help/Torvane_Manual_kor.pdf")})
         EXPECT_TRUE(QFile::exists(folder + u'/' + data)) << qPrintable(data);
+    // The system's model folder is there for an administrator to fill.
+    const QDir systemModels(prefix() + QStringLiteral("/share/torvane/models"));
+    EXPECT_TRUE(systemModels.exists());
+    EXPECT_TRUE(systemModels.isEmpty());
 }
 
 TEST_F(InstallTest, DesktopEntryIsValidAndOpensProjectFiles)

@@ -1,5 +1,6 @@
 #include "VelmoraCoreFixture.h"
 
+#include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 
 #include "host/IAppFactory.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -153,6 +155,80 @@ TEST_F(ModelFolderTest, ACatalogueAskedBeforeItsFolderReadsTheFolderItIsGiven)
     EXPECT_EQ(catalogue.GetCount(), 0) << "a new folder replaces the models of the last";
 }
 
+// Three folders, as the plug-in's, the system's and the user's: the user's
+// model replaces the others' of one model and version, and each model names
+// its file.
+TEST_F(ModelFolderTest, AUserModelReplacesTheSameModelAndVersionOfTheOtherFolders)
+{
+    QTemporaryDir system, user;
+    const auto writeInto = [](const QTemporaryDir &dir, const QString &name, QJsonObject root, const QString &text) {
+        root[u"description"] = QJsonObject{{QStringLiteral("en"), text}};
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(root).toJson());
+    };
+    const QJsonObject k240 = QJsonDocument::fromJson(goodBytes).object();
+    QJsonObject other = k240;
+    other[u"version"] = QStringLiteral("7.0");
+    writeModel(QStringLiteral("k240.json"), goodBytes);
+    writeInto(system, QStringLiteral("k240.json"), k240, QStringLiteral("system"));
+    writeInto(system, QStringLiteral("other.json"), other, QStringLiteral("system"));
+    writeInto(user, QStringLiteral("mine.json"), k240, QStringLiteral("user"));
+
+    CModelCatalog catalogue;
+    // Given in any order, the folders count by their origin.
+    catalogue.LoadFolders({{user.path(), ModelOrigin::user},
+                           {folder.filePath(QStringLiteral("velmora-models")), ModelOrigin::plugin},
+                           {system.path(), ModelOrigin::system}});
+    ASSERT_EQ(catalogueLines(catalogue), (QStringList{QStringLiteral("K240 1.6"), QStringLiteral("K240 7.0")}));
+    const CDriveModel *mine = catalogue.Find(QStringLiteral("K240"), QStringLiteral("1.6"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->GetDescription().en, QStringLiteral("user"));
+    const ModelSource *source = catalogue.GetSourceAt(0);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->origin, ModelOrigin::user);
+    EXPECT_EQ(source->path, user.filePath(QStringLiteral("mine.json")));
+    EXPECT_EQ(source->replaced, (QStringList{folder.filePath(QStringLiteral("velmora-models/k240.json")),
+                                             system.filePath(QStringLiteral("k240.json"))}));
+    EXPECT_EQ(catalogue.GetSourceAt(1)->origin, ModelOrigin::system);
+    EXPECT_TRUE(catalogue.GetSourceAt(1)->replaced.isEmpty());
+    EXPECT_EQ(catalogue.GetSourceAt(2), nullptr);
+    EXPECT_EQ(catalogue.FolderOf(ModelOrigin::user), user.path());
+
+    // Read again, with the user's file gone, the others' model is back; the
+    // one read before stays valid for the drives that hold it.
+    QFile::remove(user.filePath(QStringLiteral("mine.json")));
+    catalogue.LoadFolders(std::vector<ModelFolder>(catalogue.GetFolders()));
+    EXPECT_EQ(catalogue.Find(QStringLiteral("K240"), QStringLiteral("1.6"))->GetDescription().en,
+              QStringLiteral("system"));
+    EXPECT_EQ(mine->GetDescription().en, QStringLiteral("user"));
+}
+
+// The plug-in's folders: its own beside it, the system's in the installed
+// tree, the user's in the application data folder (the tests' private one).
+TEST_F(ModelFolderTest, ThePluginReadsTheUsersModelFolder)
+{
+    const std::vector<ModelFolder> folders = CModelCatalog::StandardFolders(folder.path());
+    ASSERT_EQ(folders.size(), 3U);
+    EXPECT_EQ(folders[0].path, folder.filePath(QStringLiteral("velmora-models")));
+    EXPECT_EQ(folders[1].path, QDir::cleanPath(folder.filePath(QStringLiteral("../../share/torvane/models"))));
+    const QString userFolder = folders[2].path;
+    EXPECT_EQ(userFolder,
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/models"));
+    ASSERT_TRUE(userFolder.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + u'/'));
+
+    ASSERT_TRUE(QDir().mkpath(userFolder));
+    QJsonObject root = QJsonDocument::fromJson(goodBytes).object();
+    root[u"model"] = QStringLiteral("MINE");
+    QFile file(userFolder + QStringLiteral("/mine.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    writeModel(QStringLiteral("k240.json"), goodBytes);
+    EXPECT_EQ(loadCatalogue(), (QStringList{QStringLiteral("K240 1.6"), QStringLiteral("MINE 1.6")}));
+    QDir(userFolder).removeRecursively();
+}
+
 namespace {
 using Change = std::function<void(QJsonObject &)>;
 
@@ -198,7 +274,7 @@ const DamagedCase kDamagedCases[] = {
     {"array_document", nullptr, "[]"},
     {"binary_bytes", nullptr, QByteArray("\x00\xff\xfe\x01", 4)},
     {"wrong_format_name", setting(QStringLiteral("format"), QStringLiteral("Other model")), {}},
-    {"newer_format_version", setting(QStringLiteral("formatVersion"), 2), {}},
+    {"newer_format_version", setting(QStringLiteral("formatVersion"), 3), {}},
     {"model_with_blank", setting(QStringLiteral("model"), QStringLiteral("K 240")), {}},
     {"version_missing", [](QJsonObject &root) { root.remove(u"version"); }, {}},
     {"no_groups", setting(QStringLiteral("groups"), QJsonArray()), {}},

@@ -79,6 +79,7 @@ int main(int argc, char **argv)
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setenv("XDG_CONFIG_HOME", QByteArray(root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", QByteArray(root + "/data").constData(), 1);
     setenv("XDG_RUNTIME_DIR", QByteArray(root + "/runtime").constData(), 1);
     if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -44,6 +44,7 @@ int writeOutput(const QString &out, QByteArrayView bytes, const QString &input =
 
 // The commands, each defined in its own file.
 extern const CliCommand kModelsCommand;
+extern const CliCommand kModelCommand;
 extern const CliCommand kCrcCommand;
 // Project file (container) commands.
 extern const CliCommand kListCommand;
@@ -62,3 +63,5 @@ extern const CliCommand kDiffCommand;
 // Reports of a project's values.
 extern const CliCommand kExportCommand;
 extern const CliCommand kTextconvCommand;
+// A connected drive.
+extern const CliCommand kDriveCommand;

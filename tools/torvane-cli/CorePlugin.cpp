@@ -19,6 +19,11 @@ void CorePlugin::SetPath(const QString &path)
     pluginPath() = path;
 }
 
+QString CorePlugin::Path()
+{
+    return pluginPath();
+}
+
 CorePlugin::CorePlugin()
 {
     m_manager.GetAppImpl()->SetFileWriter(&PluginFileWriter::Write);

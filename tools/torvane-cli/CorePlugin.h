@@ -24,6 +24,7 @@ public:
     // The plug-in file: the program folder's unless a test that runs the
     // commands in its own process names another.
     static void SetPath(const QString &path);
+    static QString Path();
 
 private:
     CApplicationManager m_manager;

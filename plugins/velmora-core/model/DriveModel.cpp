@@ -14,3 +14,9 @@ const ParameterGroupInfo *CDriveModel::FindGroup(const QString &name) const
     }
     return nullptr;
 }
+
+void CDriveModel::SetLinkSettings(const ModelIdentity &identity, const ModelLinkLimits &limits)
+{
+    m_identity = identity;
+    m_limits = limits;
+}

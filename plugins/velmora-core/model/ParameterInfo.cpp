@@ -11,6 +11,32 @@ QString ParameterInfo::Format(qint64 value) const
     return value < 0 ? u'-' + digits : digits;
 }
 
+ValueWidth ParameterInfo::Width() const
+{
+    if (width != ValueWidth::byRange)
+        return width;
+    return minimum >= 0 && maximum <= 0xFFFF ? ValueWidth::u16 : ValueWidth::s32;
+}
+
+int ParameterInfo::RegisterCount() const
+{
+    const ValueWidth actual = Width();
+    return actual == ValueWidth::u32 || actual == ValueWidth::s32 ? 2 : 1;
+}
+
+bool ParameterInfo::IsSigned() const
+{
+    const ValueWidth actual = Width();
+    return actual == ValueWidth::s16 || actual == ValueWidth::s32;
+}
+
+const LocalText *ParameterInfo::ChoiceText(qint64 value) const
+{
+    const auto found = std::find_if(choices.begin(), choices.end(),
+                                    [value](const ParameterChoice &choice) { return choice.value == value; });
+    return found == choices.end() ? nullptr : &found->text;
+}
+
 const ParameterInfo *ParameterGroupInfo::FindParameter(const QString &code) const
 {
     for (const ParameterInfo &parameter : parameters) {

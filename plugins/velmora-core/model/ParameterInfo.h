@@ -5,6 +5,17 @@
 #include <QList>
 #include <QString>
 
+// How a value lies in its registers. byRange is the rule of format 1 model
+// files: unsigned 16-bit when the range fits 0..65535, else signed 32-bit.
+enum class ValueWidth { byRange, u16, s16, u32, s32 };
+
+// One entry of a value's choice list: the value and its text.
+struct ParameterChoice
+{
+    qint64 value = 0;
+    LocalText text;
+};
+
 // One drive parameter as the model file describes it. Values are integers;
 // decimals says where the decimal point stands when a value is shown.
 struct ParameterInfo
@@ -19,11 +30,21 @@ struct ParameterInfo
     // The first holding register of the value on the drive's link; -1 when
     // the value is not on the link.
     int registerAddress = -1;
+    ValueWidth width = ValueWidth::byRange;
+    // A two-register value goes high word first unless its model file (for
+    // all its values) or the value itself says "wordOrder": "low-first".
+    bool lowWordFirst = false;
+    bool inputRegister = false; // an input register, so read-only too
+    bool readOnly = false;
+    QList<ParameterChoice> choices; // empty: the value is shown as a number
 
     bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
-    // A value whose range fits 0..65535 takes one register; any other takes
-    // two (a signed 32-bit value, high word first).
-    int RegisterCount() const { return minimum >= 0 && maximum <= 0xFFFF ? 1 : 2; }
+    // Its width, with the format 1 rule applied.
+    ValueWidth Width() const;
+    int RegisterCount() const;
+    bool IsSigned() const;
+    // The choice's text for the value; null when it has none.
+    const LocalText *ChoiceText(qint64 value) const;
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give

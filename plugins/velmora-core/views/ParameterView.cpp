@@ -7,6 +7,7 @@
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
 #include "model/ValueComparison.h"
+#include "views/ProblemColour.h"
 
 #include "host/IUIProvider.h"
 #include "host/ShellMessageEvent.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,7 +56,6 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     m_pTable->setAccessibleName(windowTitle());
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
-    m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
     m_pNoneChanged->setObjectName(QStringLiteral("noneChanged"));
     m_pNoneChanged->hide();
     auto *layout = new QVBoxLayout(this);
@@ -156,9 +157,8 @@ void CParameterView::fill()
     const ParameterGroupInfo *info = m_pGroup->GetInfo();
     if (!info) {
         const CDriveData *drive = m_pGroup->GetDrive();
-        m_pMessage->setText(
-            m_context.Text(IDS_VELMORA_MODEL_MISSING)
-                .arg(drive ? drive->GetModelName() : QString(), drive ? drive->GetVersionName() : QString()));
+        showProblem(m_context.Text(IDS_VELMORA_MODEL_MISSING)
+                        .arg(drive ? drive->GetModelName() : QString(), drive ? drive->GetVersionName() : QString()));
         return;
     }
     const QSignalBlocker blocker(m_pTable);
@@ -174,7 +174,9 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     m_pTable->setItem(row, kCode, fixedCell(parameter.code));
     m_pTable->setItem(row, kName, fixedCell(m_context.Text(parameter.name)));
     auto *value = new QTableWidgetItem;
-    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As a plain number: a QFlags value would register its type with Qt from
+    // this library's code, which Qt keeps pointing at once the plug-in is unloaded.
+    value->setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
     QTableWidgetItem *unit = fixedCell(parameter.unit);
@@ -224,7 +226,27 @@ void CParameterView::markChange(QTableWidgetItem *cell, const ParameterInfo &par
     bold.setBold(true);
     cell->setData(Qt::FontRole, changed ? QVariant(bold) : QVariant());
     const QString defaultText = QString(parameter.Format(parameter.defaultValue) + u' ' + parameter.unit).trimmed();
-    cell->setToolTip(changed ? m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText) : QString());
+    QStringList tips;
+    if (changed)
+        tips.append(m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText));
+    // A value read from a drive may lie outside the model's range: it is
+    // kept, and marked so that it is seen before anyone writes it back.
+    const bool outOfRange = !parameter.InRange(currentValue(parameter));
+    if (outOfRange)
+        tips.append(m_context.Text(IDS_VELMORA_OUT_OF_RANGE_TIP)
+                        .arg(parameter.Format(parameter.minimum), parameter.Format(parameter.maximum)));
+    cell->setData(Qt::DecorationRole,
+                  outOfRange ? QVariant(style()->standardIcon(QStyle::SP_MessageBoxWarning)) : QVariant());
+    cell->setToolTip(tips.join(u'\n'));
+}
+
+void CParameterView::showProblem(const QString &text)
+{
+    // Taken from the theme in use when the problem shows.
+    QPalette colours = m_pMessage->palette();
+    colours.setColor(QPalette::WindowText, ProblemColour(palette()));
+    m_pMessage->setPalette(colours);
+    m_pMessage->setText(text);
 }
 
 void CParameterView::applyFilter()
@@ -250,11 +272,11 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
     const QString current = parameter.Format(currentValue(parameter));
     qint64 value = 0;
     if (!parameter.Parse(typed, value)) {
-        m_pMessage->setText(notANumberText(parameter, typed, current));
+        showProblem(notANumberText(parameter, typed, current));
     } else if (!parameter.InRange(value)) {
-        m_pMessage->setText(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
-                                .arg(parameter.code, typed, parameter.Format(parameter.minimum),
-                                     parameter.Format(parameter.maximum), current));
+        showProblem(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
+                        .arg(parameter.code, typed, parameter.Format(parameter.minimum),
+                             parameter.Format(parameter.maximum), current));
     } else if (value != currentValue(parameter) && m_pGroup->GetDrive()) {
         m_pMessage->clear();
         applyEdit(parameter, int(value));

@@ -1,0 +1,276 @@
+#include "model/ParameterList.h"
+
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+enum Column { group, groupKo, maker, code, name, nameKo, unit, decimals, defaultValue, minimum, maximum, address,
+              type, wordOrder, registerType, readOnly, choices, columnCount };
+
+// The model file's key of each column that is one of a parameter's fields.
+const std::map<int, QString> kParameterKeys = {
+    {code, QStringLiteral("code")},       {unit, QStringLiteral("unit")},
+    {decimals, QStringLiteral("decimals")}, {defaultValue, QStringLiteral("default")},
+    {minimum, QStringLiteral("min")},     {maximum, QStringLiteral("max")},
+    {address, QStringLiteral("register")}, {type, QStringLiteral("type")},
+    {wordOrder, QStringLiteral("wordOrder")}, {registerType, QStringLiteral("registerType")},
+    {readOnly, QStringLiteral("readOnly")}, {choices, QStringLiteral("choices")}};
+const QList<int> kNumberColumns = {decimals, defaultValue, minimum, maximum, address};
+const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
+
+char delimiterOf(const QByteArray &list)
+{
+    const QByteArray header = list.left(list.indexOf('\n'));
+    if (header.contains('\t'))
+        return '\t';
+    return header.contains(';') && !header.contains(',') ? ';' : ',';
+}
+} // namespace
+
+const QStringList &CParameterList::Columns()
+{
+    static const QStringList columns = {
+        QStringLiteral("group"),   QStringLiteral("group_ko"), QStringLiteral("maker"),    QStringLiteral("code"),
+        QStringLiteral("name"),    QStringLiteral("name_ko"),  QStringLiteral("unit"),     QStringLiteral("decimals"),
+        QStringLiteral("default"), QStringLiteral("min"),      QStringLiteral("max"),      QStringLiteral("register"),
+        QStringLiteral("type"),    QStringLiteral("wordOrder"), QStringLiteral("registerType"),
+        QStringLiteral("readOnly"), QStringLiteral("choices")};
+    return columns;
+}
+
+QByteArray CParameterList::Template()
+{
+    return Columns().join(u',').toUtf8() + "\n"
+           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
+           + "Basic,기본,false,P0.01,Position offset,위치 옵셋,mm,2,0,-100000,100000,17,s32,low-first,holding,false,\n";
+}
+
+QString CParameterList::Describe(const QString &file) const
+{
+    if (m_position.line == 0)
+        return QStringLiteral("%1: %2").arg(file, m_strError);
+    return QStringLiteral("%1:%2:%3: %4").arg(file).arg(m_position.line).arg(m_position.column).arg(m_strError);
+}
+
+bool CParameterList::fail(const JsonPosition::LineColumn &at, const QString &error)
+{
+    m_position = at;
+    m_strError = error;
+    return false;
+}
+
+QByteArray CParameterList::refuse(const JsonPosition::LineColumn &at, const QString &error)
+{
+    fail(at, error);
+    return {};
+}
+
+// RFC 4180: a cell in double quotes may hold the delimiter, line breaks and
+// doubled quotes.
+bool CParameterList::split(const QByteArray &bytes, QList<Row> &rows)
+{
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    const QChar delimiter = QChar::fromLatin1(delimiterOf(bytes));
+    Row row;
+    Cell cell{{}, {1, 1}};
+    JsonPosition::LineColumn at{1, 1};
+    bool quoted = false, wasQuoted = false;
+    const auto endCell = [&] {
+        row.append(cell);
+        cell = {{}, at};
+        wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        ++at.column;
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell.text += u'"';
+                ++i;
+                ++at.column;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell.text += c;
+                if (c == u'\n')
+                    at = {at.line + 1, 1};
+            }
+        } else if (c == u'"' && cell.text.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (c == delimiter) {
+            endCell();
+        } else if (c == u'\n') {
+            at = {at.line + 1, 1};
+            endCell();
+            rows.append(row);
+            row.clear();
+        } else if (c != u'\r') {
+            if (wasQuoted)
+                return fail(at, QStringLiteral("text after a quoted cell"));
+            cell.text += c;
+        }
+    }
+    if (quoted)
+        return fail(cell.at, QStringLiteral("a quote that is never closed"));
+    if (!cell.text.isEmpty() || !row.isEmpty()) {
+        endCell();
+        rows.append(row);
+    }
+    return true;
+}
+
+bool CParameterList::readHeader(const Row &header, QList<int> &columnOf)
+{
+    columnOf = QList<int>(columnCount, -1);
+    for (int i = 0; i < header.size(); ++i) {
+        const int column = int(Columns().indexOf(header[i].text.trimmed()));
+        if (column < 0)
+            return fail(header[i].at, QStringLiteral("\"%1\" is no column of a parameter list").arg(header[i].text));
+        if (columnOf[column] >= 0)
+            return fail(header[i].at, QStringLiteral("column \"%1\" appears twice").arg(header[i].text));
+        columnOf[column] = i;
+    }
+    for (const int column : kRequired) {
+        if (columnOf[column] < 0)
+            return fail(header.value(0).at, QStringLiteral("the header lacks the column \"%1\"").arg(Columns()[column]));
+    }
+    return true;
+}
+
+namespace {
+QJsonObject textPair(const QString &en, const QString &ko)
+{
+    QJsonObject pair{{QStringLiteral("en"), en}};
+    if (!ko.isEmpty())
+        pair.insert(QStringLiteral("ko"), ko);
+    return pair;
+}
+
+std::optional<bool> truth(const QString &text)
+{
+    const QString lower = text.toLower();
+    if (lower == u"true" || lower == u"yes" || lower == u"1")
+        return true;
+    if (lower == u"false" || lower == u"no" || lower == u"0")
+        return false;
+    return std::nullopt;
+}
+} // namespace
+
+QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version)
+{
+    m_strError.clear();
+    m_position = {0, 0};
+    QList<Row> rows;
+    QList<int> columnOf;
+    if (!split(list, rows))
+        return {};
+    if (rows.isEmpty())
+        return refuse({0, 0}, QStringLiteral("the list is empty"));
+    if (!readHeader(rows.first(), columnOf))
+        return {};
+
+    QJsonArray groups;
+    QStringList groupNames;
+    QList<const Row *> groupRows;          // the first row of each group
+    QList<QList<const Row *>> parameterRows; // per group, the row of each parameter
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const Row &row = rows[r];
+        const auto cellOf = [&](int column) {
+            const int index = columnOf[column];
+            return index >= 0 && index < row.size() ? row[index] : Cell{{}, row.value(0).at};
+        };
+        if (std::all_of(row.begin(), row.end(), [](const Cell &cell) { return cell.text.trimmed().isEmpty(); }))
+            continue;
+        if (row.size() > rows.first().size())
+            return refuse(row[rows.first().size()].at, QStringLiteral("the row has more cells than the header"));
+        QJsonObject parameter{{QStringLiteral("name"), textPair(cellOf(name).text, cellOf(nameKo).text)}};
+        for (const auto &[column, key] : kParameterKeys) {
+            const Cell cell = cellOf(column);
+            const QString text = cell.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            bool ok = true;
+            if (kNumberColumns.contains(column)) {
+                parameter.insert(key, text.toInt(&ok));
+                if (!ok)
+                    return refuse(cell.at, QStringLiteral("\"%1\" is not a 32-bit whole number").arg(text));
+            } else if (column == readOnly) {
+                const std::optional<bool> value = truth(text);
+                if (!value)
+                    return refuse(cell.at, QStringLiteral("\"%1\" is neither true nor false").arg(text));
+                parameter.insert(key, *value);
+            } else if (column == choices) {
+                QJsonArray entries;
+                for (const QString &entry : text.split(u';', Qt::SkipEmptyParts)) {
+                    const qsizetype equals = entry.indexOf(u'=');
+                    const int value = entry.left(equals).trimmed().toInt(&ok);
+                    if (equals < 0 || !ok)
+                        return refuse(cell.at, QStringLiteral("choices are written \"VALUE=TEXT;VALUE=TEXT\""));
+                    entries.append(QJsonObject{{QStringLiteral("value"), value},
+                                               {QStringLiteral("text"), textPair(entry.mid(equals + 1).trimmed(), {})}});
+                }
+                parameter.insert(key, entries);
+            } else {
+                parameter.insert(key, text);
+            }
+        }
+        const QString groupName = cellOf(group).text.trimmed();
+        qsizetype at = groupNames.indexOf(groupName);
+        if (at < 0) {
+            const std::optional<bool> isMaker = truth(cellOf(maker).text.trimmed().isEmpty() ? QStringLiteral("false")
+                                                                                             : cellOf(maker).text.trimmed());
+            if (!isMaker)
+                return refuse(cellOf(maker).at, QStringLiteral("\"maker\" is neither true nor false"));
+            at = groupNames.size();
+            groupNames.append(groupName);
+            groupRows.append(&row);
+            parameterRows.append(QList<const Row *>());
+            groups.append(QJsonObject{{QStringLiteral("name"), textPair(groupName, cellOf(groupKo).text.trimmed())},
+                                      {QStringLiteral("maker"), *isMaker},
+                                      {QStringLiteral("parameters"), QJsonArray()}});
+        }
+        QJsonObject groupObject = groups[at].toObject();
+        QJsonArray parameters = groupObject.value(u"parameters").toArray();
+        parameters.append(parameter);
+        groupObject.insert(QStringLiteral("parameters"), parameters);
+        groups[at] = groupObject;
+        parameterRows[at].append(&row);
+    }
+    const QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
+                           {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
+                           {QStringLiteral("model"), model},
+                           {QStringLiteral("version"), version},
+                           {QStringLiteral("groups"), groups}};
+    const QByteArray file = QJsonDocument(root).toJson();
+    CModelFileReader reader;
+    if (reader.Parse(file))
+        return file;
+    // The reader's fault, named by the row and cell it comes from.
+    const QList<QVariant> path = reader.GetFaultPath();
+    const int g = path.size() >= 2 ? path[1].toInt() : -1;
+    const int p = path.size() >= 4 && path[2] == QStringLiteral("parameters") ? path[3].toInt() : -1;
+    JsonPosition::LineColumn at{0, 0};
+    if (g >= 0 && g < groupRows.size() && p >= 0 && p < parameterRows[g].size()) {
+        const Row &row = *parameterRows[g][p];
+        const QString key = path.size() >= 5 ? path[4].toString() : QString();
+        int column = name;
+        for (const auto &[candidate, candidateKey] : kParameterKeys) {
+            if (candidateKey == key)
+                column = candidate;
+        }
+        const int index = columnOf[column];
+        at = index >= 0 && index < row.size() ? row[index].at : row.value(0).at;
+    } else if (g >= 0 && g < groupRows.size()) {
+        at = groupRows[g]->value(columnOf[group]).at;
+    }
+    return refuse(at, reader.GetError());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/JsonPosition.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A parameter list as a spreadsheet keeps it: CSV or TSV, one parameter a
+// row, with the columns of the model file (docs/file-formats.md, "Parameter
+// lists"). It becomes a model file of format 2, which the model file reader
+// then checks; every fault, the reader's too, names the list's line and
+// column.
+class CParameterList
+{
+public:
+    // The columns a list may have, in the template's order.
+    static const QStringList &Columns();
+    // A header and two example rows.
+    static QByteArray Template();
+
+    // The model file of the list, for the model and version; empty with a
+    // fault when the list or the model it makes breaks a rule.
+    QByteArray ToModelFile(const QByteArray &list, const QString &model, const QString &version);
+    QString GetError() const { return m_strError; }
+    JsonPosition::LineColumn GetPosition() const { return m_position; }
+    // "FILE:LINE:COLUMN: fault", or "FILE: fault".
+    QString Describe(const QString &file) const;
+
+private:
+    struct Cell
+    {
+        QString text;
+        JsonPosition::LineColumn at;
+    };
+    using Row = QList<Cell>;
+
+    bool fail(const JsonPosition::LineColumn &at, const QString &error);
+    QByteArray refuse(const JsonPosition::LineColumn &at, const QString &error);
+    bool split(const QByteArray &list, QList<Row> &rows);
+    bool readHeader(const Row &header, QList<int> &columnOf);
+
+    QString m_strError;
+    JsonPosition::LineColumn m_position{0, 0};
+};

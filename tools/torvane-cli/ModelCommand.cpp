@@ -1,0 +1,171 @@
+#include "tools/torvane-cli/CliCommand.h"
+
+#include "model/BoundedFile.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
+#include "model/ModelFileReader.h"
+#include "model/ParameterList.h"
+#include "tools/torvane-cli/CorePlugin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+// The catalogue as the plug-in that the tool loads reads it.
+void loadCatalogue(CModelCatalog &catalog)
+{
+    catalog.LoadFolders(CModelCatalog::StandardFolders(QFileInfo(Cli::CorePlugin::Path()).absolutePath()));
+}
+
+const char *originName(ModelOrigin origin)
+{
+    switch (origin) {
+    case ModelOrigin::plugin:
+        return "plug-in";
+    case ModelOrigin::system:
+        return "system";
+    case ModelOrigin::user:
+        break;
+    }
+    return "user";
+}
+
+int fail(const QString &message)
+{
+    Cli::err() << "torvane-cli: " << message << Qt::endl;
+    return Cli::kFailure;
+}
+
+int list(const QStringList &args)
+{
+    if (!args.isEmpty())
+        return Cli::usageError(kModelCommand);
+    CModelCatalog catalog;
+    loadCatalogue(catalog);
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        const ModelSource *source = catalog.GetSourceAt(i);
+        Cli::out() << catalog.GetAt(i)->GetModel() << ' ' << catalog.GetAt(i)->GetVersion() << '\t'
+                   << originName(source->origin) << '\t' << source->path;
+        for (const QString &replaced : source->replaced)
+            Cli::out() << "\treplaces " << replaced;
+        Cli::out() << '\n';
+    }
+    return Cli::kSuccess;
+}
+
+int check(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::usageError(kModelCommand);
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(args[0]);
+    if (!model) {
+        Cli::err() << reader.Describe(args[0]) << Qt::endl;
+        return Cli::kFailure;
+    }
+    int parameters = 0;
+    for (const ParameterGroupInfo &group : model->GetGroups())
+        parameters += int(group.parameters.size());
+    Cli::out() << model->GetModel() << ' ' << model->GetVersion() << "\tgroups " << model->GetGroups().size()
+               << "\tparameters " << parameters << '\n';
+    return Cli::kSuccess;
+}
+
+// Only letters, digits, dot, minus and underscore reach the file name, so that
+// no model name can lead out of the folder.
+QString fileNameOf(const QString &model, const QString &version)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString name = model + u'_' + version;
+    return name.replace(unsafe, QStringLiteral("_")) + QStringLiteral(".json");
+}
+
+int import(const QStringList &args)
+{
+    QString model, version;
+    if (args.isEmpty()
+        || !Cli::readOptions(args.mid(1), {{QStringLiteral("--to-model"), &model}, {QStringLiteral("--to-version"), &version}})
+        || model.isEmpty() || version.isEmpty())
+        return Cli::usageError(kModelCommand);
+    const QString &input = args[0];
+    QByteArray bytes;
+    QString error;
+    if (BoundedFile::Read(input, CModelFileReader::kMaxFileBytes, bytes, error) != BoundedFile::Outcome::read)
+        return fail(QStringLiteral("%1 cannot be read as a parameter list: %2")
+                        .arg(input, error.isEmpty() ? QStringLiteral("no regular file, or too large") : error));
+    CParameterList list;
+    const QByteArray file = list.ToModelFile(bytes, model, version);
+    if (file.isEmpty()) {
+        Cli::err() << list.Describe(input) << Qt::endl << "torvane-cli: nothing was written." << Qt::endl;
+        return Cli::kFailure;
+    }
+    CModelCatalog catalog;
+    loadCatalogue(catalog);
+    const QString folder = catalog.FolderOf(ModelOrigin::user);
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        const ModelSource *source = catalog.GetSourceAt(i);
+        if (source->origin == ModelOrigin::user && catalog.GetAt(i)->GetModel() == model
+            && catalog.GetAt(i)->GetVersion() == version)
+            return fail(QStringLiteral("%1 %2 is in %3 already; remove it first. Nothing was written.")
+                            .arg(model, version, source->path));
+    }
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return fail(QStringLiteral("the user's model folder %1 cannot be made; nothing was written.").arg(folder));
+    const QString out = QDir(folder).filePath(fileNameOf(model, version));
+    const int code = Cli::writeOutput(out, file, input);
+    if (code == Cli::kSuccess)
+        Cli::out() << model << ' ' << version << '\t' << out << '\n';
+    return code;
+}
+
+int writeTemplate(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::usageError(kModelCommand);
+    return Cli::writeOutput(args[0], CParameterList::Template());
+}
+
+int remove(const QStringList &args)
+{
+    if (args.size() != 2)
+        return Cli::usageError(kModelCommand);
+    CModelCatalog catalog;
+    loadCatalogue(catalog);
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        if (catalog.GetAt(i)->GetModel() != args[0] || catalog.GetAt(i)->GetVersion() != args[1])
+            continue;
+        const ModelSource *source = catalog.GetSourceAt(i);
+        if (source->origin != ModelOrigin::user)
+            return fail(QStringLiteral("%1 %2 is a %3 model (%4); only the user's models can be removed.")
+                            .arg(args[0], args[1], QString::fromLatin1(originName(source->origin)), source->path));
+        QFile file(source->path);
+        if (!file.remove())
+            return fail(QStringLiteral("%1 cannot be removed: %2").arg(source->path, file.errorString()));
+        Cli::out() << "removed " << source->path << '\n';
+        return Cli::kSuccess;
+    }
+    return fail(QStringLiteral("there is no model %1 %2.").arg(args[0], args[1]));
+}
+
+int runModel(const QStringList &args)
+{
+    const std::pair<const char *, int (*)(const QStringList &)> actions[] = {
+        {"list", list}, {"check", check}, {"import", import}, {"template", writeTemplate}, {"remove", remove}};
+    for (const auto &[name, action] : actions) {
+        if (!args.isEmpty() && args[0] == QLatin1StringView(name))
+            return action(args.mid(1));
+    }
+    return Cli::usageError(kModelCommand);
+}
+} // namespace
+
+const CliCommand kModelCommand = {
+    "model", "list | check FILE | import FILE --to-model NAME --to-version V | template OUT | remove NAME VERSION",
+    "The drive models: list prints \"MODEL VERSION<TAB>ORIGIN<TAB>FILE\" (plug-in, system or user, and the files a "
+    "model replaces); check reads a model file, prints \"MODEL VERSION<TAB>groups N<TAB>parameters N\" and names a "
+    "fault by FILE:LINE:COLUMN; import turns a CSV or TSV "
+    "parameter list into a model file in the user's model folder; template writes an empty list with two example "
+    "rows; remove deletes one of the user's models.",
+    runModel};
