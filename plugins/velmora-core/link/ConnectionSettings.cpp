@@ -26,6 +26,7 @@ constexpr Field kFields[] = {
     {u"StopBits", &ConnectionSettings::stopBits, &PluginOpt::kLinkStopBits},
     {u"TimeOut", &ConnectionSettings::timeoutMs, &PluginOpt::kLinkTimeOutMs},
     {u"Retries", &ConnectionSettings::retries, &PluginOpt::kLinkRetries},
+    {u"Pause", &ConnectionSettings::pauseMs, &PluginOpt::kLinkPauseMs},
 };
 constexpr char16_t kHost[] = u"Host";
 } // namespace
@@ -90,5 +91,5 @@ bool ConnectionSettings::IsUsable() const
     const bool portUsable = transport == Rtu || (port > 0 && port <= 0xFFFF);
     return (transport == Tcp || transport == Rtu) && portUsable && unitUsable && serialPort >= 0 && baudRate > 0
            && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2) && timeoutMs > 0
-           && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
+           && timeoutMs <= 60000 && retries >= 0 && retries <= 10 && pauseMs >= 0 && pauseMs <= kMaxPauseMs;
 }

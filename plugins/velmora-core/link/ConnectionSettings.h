@@ -29,6 +29,8 @@ struct ConnectionSettings
     int stopBits = int(PluginOpt::kLinkStopBits.defaultValue);
     int timeoutMs = int(PluginOpt::kLinkTimeOutMs.defaultValue);
     int retries = int(PluginOpt::kLinkRetries.defaultValue);
+    int pauseMs = int(PluginOpt::kLinkPauseMs.defaultValue); // kMaxPauseMs at most
+    static constexpr int kMaxPauseMs = 10000;
 
     static const QString kGroupName;
 

@@ -206,4 +206,6 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_TRAFFIC_LIST = 9621,
     IDS_VELMORA_TRAFFIC_FILE_FILTER = 9622,
     IDS_VELMORA_TRAFFIC_SAVE_FAILED = 9623,
+    // The connection settings' pause between requests
+    IDS_VELMORA_LINK_PAUSE = 9630,
 };

@@ -32,6 +32,7 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
       m_pStopBits(spin(QStringLiteral("stopBits"), 1, 2)),
       m_pTimeout(spin(QStringLiteral("timeout"), 50, 60000)),
       m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
+      m_pPause(spin(QStringLiteral("pause"), 0, ConnectionSettings::kMaxPauseMs)),
       m_pMessage(new QLabel(this))
 {
     m_pTransport->setObjectName(QStringLiteral("transport"));
@@ -57,6 +58,7 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
         {IDS_VELMORA_LINK_STOP_BITS, m_pStopBits},
         {IDS_VELMORA_LINK_TIMEOUT, m_pTimeout},
         {IDS_VELMORA_LINK_RETRIES, m_pRetries},
+        {IDS_VELMORA_LINK_PAUSE, m_pPause},
     };
     for (const auto &[label, field] : rows)
         form->addRow(context.Text(label), field);
@@ -86,6 +88,7 @@ void CConnectionForm::Load(const ConnectionSettings &settings)
     m_pStopBits->setValue(settings.stopBits);
     m_pTimeout->setValue(settings.timeoutMs);
     m_pRetries->setValue(settings.retries);
+    m_pPause->setValue(settings.pauseMs);
     check();
 }
 
@@ -108,6 +111,7 @@ ConnectionSettings CConnectionForm::Settings() const
     settings.stopBits = m_pStopBits->value();
     settings.timeoutMs = m_pTimeout->value();
     settings.retries = m_pRetries->value();
+    settings.pauseMs = m_pPause->value();
     return settings;
 }
 
