@@ -152,6 +152,7 @@
 #define IDS_ZOOM_CANCEL                 2806
 #define IDS_ZOOM_STEP_UP                2807
 #define IDS_ZOOM_STEP_DOWN              2808
+#define IDS_ZOOM_RANGE_HINT             2809
 #define IDS_SPLASH_START                2810
 #define IDS_SPLASH_STYLES               2811
 #define IDS_SPLASH_LANGUAGES            2812
@@ -194,6 +195,7 @@
 // Project explorer: pane, tree manipulator, clipboard (strings 2890-2899)
 #define IDR_EXPLORER_CONTEXT_MENU       1151
 #define IDS_DELETE_QUESTION             1413
+#define IDS_DELETE_DRIVE_QUESTION       1414
 #define IDS_NAME_EXISTS                 1506
 #define IDS_EXPLORER_CAPTION            1538
 #define IDC_EXPLORER_TREE               4387
@@ -215,6 +217,7 @@
 #define IDS_SEARCH_COLUMN_VALUE         3455
 #define IDS_SEARCH_NO_MATCHES           3456
 #define IDS_SEARCH_MATCH_COUNT          3457
+#define IDS_SEARCH_MATCH_ONE            3458
 #define ID_EXPLORER_FIND                40200
 
 // Main frame: toolbar customisation; application: About box and help (strings 2940-2959)
@@ -234,6 +237,7 @@
 #define IDS_THEME_BLACK                 2973
 
 // Help: About box, maker access dialog, plug-in tool windows (strings 3000-3019)
+#define IDS_MANUAL_NO_VIEWER            3015
 #define IDD_ABOUTBOX                    1066
 #define IDD_MAKER_CODE                  1069
 #define IDS_ABOUT_BUILD                 1137
@@ -373,6 +377,7 @@
 #define IDS_PROJECT_HELD_OPEN           3143
 #define IDS_PROJECT_HELD_SAVE           3144
 #define IDS_LABEL_ITEM_NAME             3145
+#define IDS_PROJECT_NOT_CREATED_BECAUSE 3147
 
 // Undo and redo: the commands, the history pane and the texts of the steps
 // (strings 3400-3449, commands 40230-40239)

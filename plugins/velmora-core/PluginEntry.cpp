@@ -4,5 +4,6 @@
 
 extern "C" __attribute__((visibility("default"))) IAppFactory *gFnGetAppFactory()
 {
-    return new CVelmoraAppFactory(CModelCatalog::StandardFolders(PluginFolder::LibraryFolder()), PluginFolder::StringFolder());
+    return new CVelmoraAppFactory(CModelCatalog::StandardFolders(PluginFolder::LibraryFolder()),
+                                  PluginFolder::StringFolder());
 }

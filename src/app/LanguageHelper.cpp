@@ -28,9 +28,10 @@ bool CLanguageHelper::IsKorean(const QString &language)
     return Languages::IsKorean(language);
 }
 
-QString CLanguageHelper::WorkspaceSection(const QString &language)
+QString CLanguageHelper::WorkspaceSection()
 {
-    return QStringLiteral("DriveWorkspace#") + language;
+    // The window's layout is the user's, whatever language it shows.
+    return QStringLiteral("DriveWorkspace");
 }
 
 QString CLanguageHelper::BundleFileName(const QString &language)

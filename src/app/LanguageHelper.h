@@ -12,8 +12,8 @@ public:
 
     // The Korean interface is chosen when the upper-case language is "KOREAN".
     static bool IsKorean(const QString &language);
-    // The workspace section of a language, keeping its stored letter case.
-    static QString WorkspaceSection(const QString &language);
+    // The profile section of the window's layout, one for every language.
+    static QString WorkspaceSection();
     // The bundle file and ribbon definition of a language.
     static QString BundleFileName(const QString &language);
     static quint32 RibbonResource(const QString &language);

@@ -5,7 +5,12 @@
 #include "framework/PromptService.h"
 #include "pellux/AppOptions.h"
 
+#include "pellux/Utils.h"
+#include "resource.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 const QString kHelpFolder = QStringLiteral("Help");
@@ -65,5 +70,11 @@ QString ManualPath(const QString &programFolder, const QString &language)
 void OpenManual()
 {
     const QString language = CAppOptions::GetInstance().Get(Opt::kLanguage);
-    ShellOpenDocument(ManualPath(GetModuleFolderIfEmpty(QString()), language));
+    const QString manual = ManualPath(GetModuleFolderIfEmpty(QString()), language);
+    if (ShellOpenDocument(manual))
+        return;
+    // Nothing here shows PDF files: the user learns where the manual is.
+    const QString text = Utils::LoadStringW(IDS_MANUAL_NO_VIEWER).arg(QDir::toNativeSeparators(manual));
+    if (Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Information) == IPromptService::IdYes)
+        ShellOpenDocument(QFileInfo(manual).absolutePath());
 }

@@ -118,7 +118,7 @@ void CVelmoraMainApp::chooseLanguage()
 {
     CAppOptions &options = CAppOptions::GetInstance();
     const QString language = options.Get(Opt::kLanguage);
-    m_strWorkspaceSection = CLanguageHelper::WorkspaceSection(language);
+    m_strWorkspaceSection = CLanguageHelper::WorkspaceSection();
     m_bKorean = CLanguageHelper::IsKorean(language);
     m_bundlePath = QDir(m_programFolder).filePath(CLanguageHelper::BundleFileName(language));
     // Rewritten at every start, so a value set by hand does not survive.

@@ -129,6 +129,7 @@ QTreeWidgetItem *CINV_TreeManipulator::makeSubtree(IItem *item)
 {
     const int image = m_services.GetImageIndex(item->GetTypeKey());
     QTreeWidgetItem *node = m_pTree->makeNode(item->GetLabel(), image, item);
+    ExplorerTree::setBadge(node, item->GetBadge());
     item->SetTreeHandle(node);
     m_nodes.insert(node);
     for (IItem *child : item->GetChildren())
@@ -162,8 +163,10 @@ void CINV_TreeManipulator::registerNotifyClient(IItem *drive)
 
 void CINV_TreeManipulator::setLabel(IItem *item)
 {
-    if (QTreeWidgetItem *node = nodeOf(item))
+    if (QTreeWidgetItem *node = nodeOf(item)) {
         node->setText(0, item->GetLabel());
+        ExplorerTree::setBadge(node, item->GetBadge());
+    }
 }
 
 void CINV_TreeManipulator::OnItemChanged(IItem *item)
@@ -551,8 +554,10 @@ void CINV_TreeManipulator::DeleteSelected()
     IItem *item = GetSelectedItem();
     if (!item || item->CanDelete() == 0)
         return;
-    if (Prompt::messageBox(Utils::LoadStringW(IDS_DELETE_QUESTION), IPromptService::YesNo, IPromptService::Question)
-        != IPromptService::IdYes)
+    // The question names what goes.
+    const QString question =
+        Utils::LoadStringW(isDrive(item) ? IDS_DELETE_DRIVE_QUESTION : IDS_DELETE_QUESTION).arg(item->GetDisplayName());
+    if (Prompt::messageBox(question, IPromptService::YesNo, IPromptService::Question) != IPromptService::IdYes)
         return;
     const bool currentDriveGoes = holds(item, m_project.GetCurrentDrive());
     projectOperation()->RemoveItem(item);

@@ -55,6 +55,17 @@ ProjectSearchPanel::~ProjectSearchPanel()
     disconnect(m_pTree->model(), nullptr, this, nullptr);
 }
 
+void ProjectSearchPanel::showValueBesideCode()
+{
+    // In a pane of the default width the value is in sight: the long group
+    // names come last, where the pane's edge may cut them.
+    QHeaderView *header = m_pResults->horizontalHeader();
+    const int order[] = {ProjectSearchModel::kDrive, ProjectSearchModel::kCode, ProjectSearchModel::kValue,
+                         ProjectSearchModel::kName, ProjectSearchModel::kGroup};
+    for (int visual = 0; visual < int(std::size(order)); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+}
+
 void ProjectSearchPanel::setUpField()
 {
     m_pField->setObjectName(QStringLiteral("search"));
@@ -198,11 +209,14 @@ void ProjectSearchPanel::showMatches(std::vector<ProjectSearchIndex::Match> matc
 {
     const bool searched = !m_pField->text().trimmed().isEmpty();
     const int count = int(matches.size());
-    if (m_pResults->model() != m_pModel)
+    if (m_pResults->model() != m_pModel) {
         m_pResults->setModel(m_pModel);
+        showValueBesideCode();
+    }
     m_pModel->SetMatches(&m_index, std::move(matches));
-    m_pStatus->setText(count == 0 ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
-                                  : Utils::LoadStringW(IDS_SEARCH_MATCH_COUNT).arg(count));
+    m_pStatus->setText(count == 0
+                           ? Utils::LoadStringW(IDS_SEARCH_NO_MATCHES)
+                           : Utils::LoadStringW(count == 1 ? IDS_SEARCH_MATCH_ONE : IDS_SEARCH_MATCH_COUNT).arg(count));
     // A screen reader speaks the field's description as it changes while the user types.
     m_pField->setAccessibleDescription(searched ? m_pStatus->text() : QString());
     m_pResults->setAccessibleName(m_pStatus->text());

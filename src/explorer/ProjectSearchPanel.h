@@ -57,6 +57,7 @@ protected:
 private:
     void setUpField();
     void setUpResults();
+    void showValueBesideCode();
     void layOut();
     void watchTree();
     void markStale();

@@ -23,16 +23,21 @@
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/INV_ProjectUtil.h"
 #include "resource.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 
 // The bundles name the drive's own commands in resource.h; the plug-in knows
 // them from the contract. The router hands them to the current drive.
@@ -84,6 +89,7 @@ CMainFrame::CMainFrame(const AppLinks &links)
     m_router.addTarget([this]() -> CCmdTarget * { return m_project.GetCurrentDrive(); });
     m_router.addTarget([this]() -> CCmdTarget * { return m_pExplorer; });
     m_commands.setRecentFileList(m_links.recentFiles);
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -265,6 +271,33 @@ int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> p
     return result;
 }
 
+namespace {
+// The one local project file that the drag carries, or the empty text.
+QString droppedProject(const QMimeData *data)
+{
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    return path.endsWith(ProjectFile::Extension, Qt::CaseInsensitive) ? path : QString();
+}
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedProject(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OnOpenProjectRequest(0, std::make_unique<QString>(path));
+}
+
 bool CMainFrame::OnCloseRequest()
 {
     try {
@@ -319,15 +352,17 @@ void CMainFrame::ShowReady()
 
 void CMainFrame::UpdateTitle()
 {
-    // The document name stands in front of the program's title; "[*]" shows
-    // as "*" while the project has unsaved changes.
+    // The project's name, then the active document's, stand in front of the
+    // program's title; "[*]" shows as "*" while the project has unsaved changes.
     const QString program = Utils::LoadStringW(IDS_APP_TITLE);
+    const QString projectName = m_project.GetProjectName();
     QString document;
     if (QMdiSubWindow *child = m_pDocuments->currentSubWindow())
         document = child->windowTitle();
-    if (document.isEmpty())
-        document = m_project.GetProjectName();
-    const QString title = document.isEmpty() ? program : document + QStringLiteral("[*] - ") + program;
+    QString title = program;
+    if (!projectName.isEmpty())
+        title = projectName + QStringLiteral("[*] - ")
+                + (document.isEmpty() ? QString() : document + QStringLiteral(" - ")) + program;
     if (windowTitle() != title)
         setWindowTitle(title);
     const IItem *project = m_project.GetProjectItem();

@@ -58,7 +58,7 @@ public:
         ICommandHandler *driveCommands = nullptr; // the "Drive" factory's two commands
         CCmdTarget *appCommands = nullptr;        // the application's command table
         CRecentFileList *recentFiles = nullptr;   // null when there is no list
-        QString workspaceSection;                 // "DriveWorkspace#" and the language
+        QString workspaceSection;                 // "DriveWorkspace"
         COCXManager *controls = nullptr;          // registers the views' controls first
     };
 
@@ -116,6 +116,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A project file dropped anywhere on the window is opened.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     // The Tab key does nothing anywhere in the main window; Ctrl+Tab and
     // Ctrl+Shift+Tab switch documents, F6 and Shift+F6 move the focus
     // between the explorer, the active document and the other panes.

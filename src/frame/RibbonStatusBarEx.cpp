@@ -123,6 +123,12 @@ void CRibbonStatusBarEx::showText(unsigned paneId, const QString &text)
 void CRibbonStatusBarEx::startProgress(qintptr maximum)
 {
     QProgressBar *progress = progressBar(ID_STATUS_PROGRESS);
+    // A range with nothing to do ends the work: the bar goes.
+    if (progress && maximum <= 0) {
+        removeDynamicElement(ID_STATUS_PROGRESS);
+        recalcLayout();
+        return;
+    }
     if (!progress || freeSpace() < kMinFreeSpace)
         return;
     // A range of 0 to 0 would make Qt's bar run endlessly.

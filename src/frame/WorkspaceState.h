@@ -5,8 +5,8 @@
 
 class QMainWindow;
 
-// The main window's state in the profile's workspace section of the current
-// language ("DriveWorkspace#" and the language): window geometry, bar and
+// The main window's state in the profile's workspace section
+// ("DriveWorkspace", the same for every language): window geometry, bar and
 // pane placement per layout, and the toolbar buttons the user hid.
 class CWorkspaceState
 {

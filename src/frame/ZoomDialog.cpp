@@ -132,9 +132,14 @@ QWidget *CZoomDialog::makeValueRow()
     m_pValue->setObjectName(controlName(IDC_ZOOM_VALUE));
     m_pSpin->setObjectName(controlName(IDC_ZOOM_SPIN));
     m_pSpin->setToolTips(Utils::LoadStringW(IDS_ZOOM_STEP_UP), Utils::LoadStringW(IDS_ZOOM_STEP_DOWN));
+    // The range is in sight before anything is typed.
+    auto *range = new QLabel(Utils::LoadStringW(IDS_ZOOM_RANGE_HINT).arg(kLowestZoom).arg(kHighestZoom), row);
+    range->setObjectName(QStringLiteral("zoomRange"));
     layout->addWidget(label);
     layout->addWidget(m_pValue, 1);
     layout->addWidget(m_pSpin);
+    layout->addSpacing(8);
+    layout->addWidget(range);
     layout->setSpacing(4);
     return row;
 }

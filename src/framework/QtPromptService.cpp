@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
+constexpr int kMimeQueryMs = 3000;
+
 QMessageBox::StandardButtons standardButtons(IPromptService::Buttons buttons)
 {
     switch (buttons) {
@@ -110,7 +114,29 @@ bool CQtPromptService::openDocument(const QString &pathOrAddress)
     // An absolute path is a file even when it would parse as an address.
     const QUrl url = QDir::isAbsolutePath(pathOrAddress) ? QUrl::fromLocalFile(pathOrAddress)
                                                          : QUrl(pathOrAddress, QUrl::StrictMode);
+    if (url.isLocalFile() && !hasProgramFor(url.toLocalFile()))
+        return false;
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool CQtPromptService::hasProgramFor(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener starts and then fails on its own when no program
+    // takes the file's type; its database is asked first. Without the tool
+    // nothing can be said, and the opener is left to try.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (type.inherits(QStringLiteral("inode/directory")))
+        return true;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!query.waitForFinished(kMimeQueryMs) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
 }
 
 QWidget *CQtPromptService::parent() const

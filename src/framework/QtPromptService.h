@@ -19,6 +19,8 @@ public:
     bool openDocument(const QString &pathOrAddress) override;
 
 private:
+    // False when the desktop knows no program for the file's type.
+    static bool hasProgramFor(const QString &path);
     QWidget *parent() const;
 
     QWidget *m_fallbackParent;

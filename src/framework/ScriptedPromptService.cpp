@@ -49,7 +49,7 @@ QString CScriptedPromptService::folderName(const QString &caption, const QString
 bool CScriptedPromptService::openDocument(const QString &pathOrAddress)
 {
     m_shown.append({Document, pathOrAddress, QString()});
-    return true;
+    return !m_bRefuseDocuments;
 }
 
 QStringList CScriptedPromptService::textsOf(Kind kind) const

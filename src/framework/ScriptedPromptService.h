@@ -28,8 +28,10 @@ public:
     QString saveFileName(const QString &caption, const QString &initialPath, const QString &filter,
                          const QString &defaultSuffix) override;
     QString folderName(const QString &caption, const QString &initialFolder) override;
-    // Records the document and opens nothing.
+    // Records the document and opens nothing; says it was opened unless
+    // told to refuse, as a desktop without a program for it does.
     bool openDocument(const QString &pathOrAddress) override;
+    void refuseDocuments(bool refuse) { m_bRefuseDocuments = refuse; }
 
     void queueAnswer(int answer) { m_answers.enqueue(answer); }
     void queuePath(const QString &path) { m_paths.enqueue(path); }
@@ -46,4 +48,5 @@ private:
     QQueue<int> m_answers;
     QQueue<QString> m_paths;
     QList<Shown> m_shown;
+    bool m_bRefuseDocuments = false;
 };

@@ -178,6 +178,12 @@ void RibbonStatusBar::addDynamicElement(unsigned id)
         progress->show();
 }
 
+void RibbonStatusBar::removeDynamicElement(unsigned id)
+{
+    if (QProgressBar *progress = progressBar(id))
+        progress->hide();
+}
+
 bool RibbonStatusBar::isDynamicElementShown(unsigned id) const
 {
     const QProgressBar *progress = progressBar(id);

@@ -43,6 +43,7 @@ public:
     ZoomSlider *slider(unsigned id) const;
 
     void addDynamicElement(unsigned id);
+    void removeDynamicElement(unsigned id);
     bool isDynamicElementShown(unsigned id) const;
     // Width that the shown elements leave unused, in pixels.
     int freeSpace() const;

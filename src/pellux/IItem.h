@@ -30,6 +30,9 @@ public:
     virtual QString GetCommandText() const = 0;
     virtual void SetName(const QString &name) = 0;
     virtual QString GetLabel() const = 0;
+    // A short note shown beside the label, never in it (such as how many
+    // values changed); empty for none.
+    virtual QString GetBadge() const = 0;
     virtual QString GetTypeKey() const = 0;
     // Mode 0: storing; 1: loading.
     virtual void BeforeSerialize(int mode) = 0;

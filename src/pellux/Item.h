@@ -18,6 +18,7 @@ public:
     QString GetCommandText() const override { return {}; }
     void SetName(const QString &name) override { m_strName = name; }
     QString GetLabel() const override { return m_strName; }
+    QString GetBadge() const override { return {}; }
     QString GetTypeKey() const override { return m_strTypeKey; }
     void BeforeSerialize(int) override {}
     void AfterSerialize(int) override {}

@@ -69,9 +69,9 @@ CVisualThemeManager::CVisualThemeManager()
           makeTheme(QStringLiteral("Silver"), IDS_THEME_SILVER, false,
                     {0xFFE9EAEC, 0xFFFFFFFF, 0xFF202020, 0xFFF3F3F4, 0xFF5B6B7F}),
           makeTheme(QStringLiteral("Aqua"), IDS_THEME_AQUA, false,
-                    {0xFFDDF0F2, 0xFFFFFFFF, 0xFF102A30, 0xFFEAF6F7, 0xFF138D9E}),
+                    {0xFFDDF0F2, 0xFFFFFFFF, 0xFF102A30, 0xFFEAF6F7, 0xFF0E7C8A}),
           makeTheme(QStringLiteral("Black"), IDS_THEME_BLACK, true,
-                    {0xFF2D2D30, 0xFF1E1E1E, 0xFFF0F0F0, 0xFF3C3C40, 0xFF3D7FD6}),
+                    {0xFF2D2D30, 0xFF1E1E1E, 0xFFF0F0F0, 0xFF3C3C40, 0xFF2F6BC0}),
       },
       m_current(kDefaultTheme)
 {

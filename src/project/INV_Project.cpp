@@ -43,14 +43,13 @@ QString fileFilter(unsigned id, const QString &extension)
     return Utils::LoadStringW(id).arg(extension, extension);
 }
 
-// The fixed text, and below it the reason when one is known.
+// The fixed text, as it stands in every language, and below it the reason when one is known.
 void showFailedToCreate(const QString &reason = QString())
 {
-    // Shown as it stands in every language, as the shell always has.
     QString text = QStringLiteral("Failed to create project!!");
     if (!reason.isEmpty())
-        text += QStringLiteral("\n\n") + reason;
-    Prompt::messageBox(text, IPromptService::Ok, IPromptService::Critical);
+        text += QStringLiteral("\n\n") + Utils::LoadStringW(IDS_PROJECT_NOT_CREATED_BECAUSE).arg(reason);
+    Prompt::messageBox(text, IPromptService::Ok, IPromptService::Warning);
 }
 
 ICommObject *commOf(IItem *drive)

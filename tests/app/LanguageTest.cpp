@@ -62,8 +62,8 @@ TEST(LanguageHelperTest, KoreanIsChosenWithoutRegardToCaseAndTheSectionKeepsTheC
         EXPECT_EQ(CLanguageHelper::IsKorean(c.language), c.korean) << c.language.toStdString();
         EXPECT_EQ(CLanguageHelper::BundleFileName(c.language), c.bundle);
         EXPECT_EQ(CLanguageHelper::RibbonResource(c.language), c.ribbon);
-        EXPECT_EQ(CLanguageHelper::WorkspaceSection(c.language), QStringLiteral("DriveWorkspace#") + c.language);
     }
+    EXPECT_EQ(CLanguageHelper::WorkspaceSection(), QStringLiteral("DriveWorkspace")) << "the same in every language";
 }
 
 // Start-up against a program folder of the test's own, with the real bundles.
@@ -101,7 +101,7 @@ TEST_F(StartupTest, LowerCaseKoreanLoadsTheKoreanBundleAndKeepsTheStoredCase)
     EXPECT_TRUE(app.isKorean());
     ASSERT_NE(app.plugins(), nullptr);
     EXPECT_TRUE(app.plugins()->GetAppImpl()->IsKoreanInterface()) << "the plug-in is told the same language";
-    EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#korean"));
+    EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace"));
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.RibbionRes"), 0), 1137u);
     EXPECT_EQ(Utils::LoadStringW(1134),
               QStringLiteral("시스템 개체 서비스를 시작할 수 없습니다. Torvane을 실행할 수 없습니다."));
@@ -115,7 +115,7 @@ TEST_F(StartupTest, DefaultLanguageIsEnglish)
     EXPECT_FALSE(app.isKorean());
     ASSERT_NE(app.plugins(), nullptr);
     EXPECT_FALSE(app.plugins()->GetAppImpl()->IsKoreanInterface());
-    EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace#English"));
+    EXPECT_EQ(app.workspaceSection(), QStringLiteral("DriveWorkspace"));
     EXPECT_EQ(CAppOptions::GetInstance().GetOpt(QStringLiteral("App.RibbionRes"), 0), 1136u);
     app.ExitInstance();
 }

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -243,4 +244,19 @@ TEST_F(MainWindowAccessTest, TheStripOfTheDocumentsTabsIsShownToScreenReaders)
         }
     }
     EXPECT_EQ(tabs, QStringList{QStringLiteral("Pump - ") + kAccel});
+}
+
+TEST_F(MainWindowAccessTest, TheSearchFieldsDescriptionSaysHowManyMatchesThereAre)
+{
+    ProjectSearchPanel &search = *explorer().GetSearch();
+    for (const char *query : {"Acceleration time", "no such parameter"}) {
+        search.field()->setText(QString::fromLatin1(query));
+        search.searchNow();
+        EXPECT_FALSE(search.status()->text().isEmpty());
+        EXPECT_EQ(search.field()->accessibleDescription(), search.status()->text()) << query;
+    }
+    EXPECT_EQ(search.field()->accessibleDescription(), Utils::LoadStringW(IDS_SEARCH_NO_MATCHES));
+    search.field()->clear();
+    search.searchNow();
+    EXPECT_EQ(search.field()->accessibleDescription(), QString());
 }

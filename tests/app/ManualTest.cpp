@@ -71,3 +71,24 @@ TEST_F(ManualTest, BothManualCommandsOpenTheManualOfTheLanguageAndSayNothing)
         }
     }
 }
+
+TEST_F(ManualTest, WithoutAProgramForPdfFilesTheManualsPlaceIsSaidAndItsFolderOffered)
+{
+    CVelmoraMainApp app(QCoreApplication::applicationDirPath());
+    CAppCommands commands(app);
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Help");
+    const QString manual = help + QStringLiteral("/Torvane_Manual_Eng.pdf");
+    CAppOptions::GetInstance().Set(Opt::kLanguage, QStringLiteral("English"));
+    m_prompts.refuseDocuments(true);
+    for (const int answer : {IPromptService::IdYes, IPromptService::IdNo}) {
+        SCOPED_TRACE(answer);
+        m_prompts.clear();
+        m_prompts.queueAnswer(answer);
+        ASSERT_TRUE(commands.OnCommand(ID_HELP_MANUAL));
+        ASSERT_EQ(m_prompts.messageTexts().size(), 1);
+        EXPECT_TRUE(m_prompts.messageTexts().first().contains(manual));
+        EXPECT_EQ(m_prompts.openedDocuments(),
+                  answer == IPromptService::IdYes ? (QStringList{manual, help}) : QStringList{manual});
+    }
+    m_prompts.refuseDocuments(false);
+}

@@ -241,7 +241,7 @@ TEST_F(ExplorerPaneTest, DeleteAsksToDeleteTheSelectedItem)
     select(group());
     QTest::keyClick(pane->GetTree(), Qt::Key_Delete);
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.shown().first().text, Utils::LoadStringW(IDS_DELETE_QUESTION));
+    EXPECT_EQ(prompts.shown().first().text, QStringLiteral("Delete D1.G?"));
 }
 
 TEST_F(ExplorerPaneTest, F2OpensTheEditorWithTheNameAndEnterRenames)

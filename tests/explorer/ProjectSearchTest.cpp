@@ -10,6 +10,7 @@
 #include "support/IdleUntil.h"
 #include "support/QtPrinters.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -147,6 +148,12 @@ TEST_F(ProjectSearchTest, ResultsFollowTheTreeAndValueChangesWhileAQueryIsShown)
 {
     type(QStringLiteral("Pump"));
     ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(search().status()->text(), QStringLiteral("1 match"));
+    // The value stands beside the code, before the long names.
+    const QHeaderView *header = search().results()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(ProjectSearchModel::kValue), header->visualIndex(ProjectSearchModel::kCode) + 1);
+    EXPECT_LT(header->visualIndex(ProjectSearchModel::kValue), header->visualIndex(ProjectSearchModel::kName));
+    EXPECT_LT(header->visualIndex(ProjectSearchModel::kValue), header->visualIndex(ProjectSearchModel::kGroup));
 
     // A new drive reaches the tree through the tree operation; the list follows by itself.
     IItem *added = project->GetItemCreator()->CreateDrive(QStringLiteral("Pump 3"), QStringLiteral("K240"),

@@ -343,7 +343,7 @@ TEST_F(TreeManipulatorTest, DeleteDeclinedChangesNothing)
     manipulator().DeleteSelected();
 
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.shown().first().text, Utils::LoadStringW(IDS_DELETE_QUESTION));
+    EXPECT_EQ(prompts.shown().first().text, QStringLiteral("Delete drive Pump?"));
     EXPECT_EQ(prompts.shown().first().buttons, int(IPromptService::YesNo));
     EXPECT_EQ(project->GetProjectItem()->GetChildren().size(), 1);
     EXPECT_EQ(treeText().size(), 1 + 1 + project->GetProjectItem()->GetChildren().first()->GetChildren().size());

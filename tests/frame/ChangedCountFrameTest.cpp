@@ -37,7 +37,12 @@ protected:
                                                                    {{kAccel, QStringLiteral("P2.01"), 250}}}}));
         m_pDrive = project().GetProjectItem()->GetChildren().first();
     }
-    QString driveNodeText() const { return static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle())->text(0); }
+    // The node's label and, after a bar, its badge.
+    QString driveNodeText() const
+    {
+        const auto *node = static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle());
+        return node->text(0) + u'|' + ExplorerTree::badge(node);
+    }
     // The accel group's view, opened through the plug-in's UI handler.
     QTableWidget *accelTable()
     {
@@ -56,7 +61,7 @@ protected:
 
 TEST_F(ChangedCountFrameTest, TheDriveNodeCountsChangedValuesAfterEveryEditInAView)
 {
-    EXPECT_EQ(driveNodeText(), QStringLiteral("Pump (1 changed)")) << "counted as the project opens";
+    EXPECT_EQ(driveNodeText(), QStringLiteral("Pump|1 changed")) << "counted as the project opens";
     QTableWidget *table = accelTable();
     ASSERT_NE(table, nullptr);
 
@@ -66,9 +71,9 @@ TEST_F(ChangedCountFrameTest, TheDriveNodeCountsChangedValuesAfterEveryEditInAVi
         const char *typed;
         const char *node;
     } edits[] = {
-        {0, "12.5", "Pump (2 changed)"},
-        {1, "10.0", "Pump (1 changed)"},
-        {0, "5", "Pump"},
+        {0, "12.5", "Pump|2 changed"},
+        {1, "10.0", "Pump|1 changed"},
+        {0, "5", "Pump|"},
     };
     for (const auto &edit : edits) {
         SCOPED_TRACE(edit.node);
@@ -79,7 +84,7 @@ TEST_F(ChangedCountFrameTest, TheDriveNodeCountsChangedValuesAfterEveryEditInAVi
 
 TEST_F(ChangedCountFrameTest, RenameStartsFromTheNameWithoutTheCount)
 {
-    ASSERT_EQ(driveNodeText(), QStringLiteral("Pump (1 changed)"));
+    ASSERT_EQ(driveNodeText(), QStringLiteral("Pump|1 changed"));
     CExplorerPane *pane = m_frame->explorerPane();
     pane->GetTree()->selectNode(static_cast<QTreeWidgetItem *>(m_pDrive->GetTreeHandle()));
     ASSERT_EQ(pane->GetManipulator()->BeginRename(), 1);
@@ -90,7 +95,7 @@ TEST_F(ChangedCountFrameTest, RenameStartsFromTheNameWithoutTheCount)
     editor->setText(QStringLiteral("Feed pump"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(m_pDrive->GetName(), QStringLiteral("Feed pump"));
-    EXPECT_EQ(driveNodeText(), QStringLiteral("Feed pump (1 changed)"));
+    EXPECT_EQ(driveNodeText(), QStringLiteral("Feed pump|1 changed"));
 }
 
 } // namespace

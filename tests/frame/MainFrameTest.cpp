@@ -44,12 +44,15 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -60,6 +63,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -96,7 +100,7 @@ protected:
     {
         ProgramFrameFixture::SetUp();
         if (!HasFatalFailure())
-            makeFrame(kEnglishSection);
+            makeFrame(kWorkspaceSection);
     }
 
     enum class FirstPlacement { Replaced, Kept };
@@ -276,6 +280,21 @@ TEST_F(MainFrameTest, NewAndCloseShowTheProjectInTreeStatusTextAndColour)
     EXPECT_EQ(shownTitle(), QStringLiteral("Torvane"));
 }
 
+TEST_F(MainFrameTest, TheTitleNamesTheProjectAndTheActiveDocument)
+{
+    newProject(QStringLiteral("Plant"), path(QStringLiteral("Plant")));
+    auto *view = new QWidget;
+    view->setWindowTitle(QStringLiteral("Pump - Basic"));
+    m_frame->documentArea()->addSubWindow(view)->show();
+    m_frame->documentArea()->setActiveSubWindow(m_frame->documentArea()->subWindowList().first());
+    m_frame->appImpl()->SetProjectModified();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Plant* - Pump - Basic - Torvane"); }))
+        << qPrintable(shownTitle());
+    m_frame->documentArea()->closeAllSubWindows();
+    EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Plant* - Torvane"); }))
+        << qPrintable(shownTitle());
+}
+
 TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
 {
     const QString file = path(QStringLiteral("Marked"));
@@ -349,6 +368,25 @@ TEST_F(MainFrameTest, AnOpenOfAMissingFileKeepsTheOpenProjectAsItWas)
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), drive);
     EXPECT_EQ(stateColour(), CAppLookAndFeel::ColorOfState(CMainFrame::kStateProjectOpen));
+}
+
+TEST_F(MainFrameTest, AProjectFileDroppedOnTheWindowIsOpened)
+{
+    const QString file = savedProject(QStringLiteral("Dropped"));
+    const QPoint centre = m_frame->rect().center();
+    for (const QString &offered : {QString(m_folder.filePath(QStringLiteral("notes.txt"))), file}) {
+        SCOPED_TRACE(offered.toStdString());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(offered)});
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &enter);
+        const bool wanted = offered == file;
+        EXPECT_EQ(enter.isAccepted(), wanted);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &drop);
+        EXPECT_EQ(project().GetProjectPath() == file, wanted);
+    }
+    EXPECT_EQ(treeNodes(), 1);
 }
 
 TEST_F(MainFrameTest, OpeningTheOpenProjectAgainChangesNothing)
@@ -452,9 +490,8 @@ TEST_F(MainFrameTest, ADamagedDumpKeepsTheOpenProjectAndShowsTheReason)
     m_prompts.queuePath(dump);
     m_frame->OnCommand(ID_PROJECT_IMPORT_DUMP);
     ASSERT_EQ(m_prompts.messageTexts().size(), 1); // no question about the open project
-    const QStringList lines = m_prompts.messageTexts().first().split(u'\n');
-    EXPECT_EQ(lines.first(), QStringLiteral("Failed to create project!!"));
-    EXPECT_EQ(lines.last(), QStringLiteral("the file is not a drive dump file"));
+    EXPECT_EQ(m_prompts.messageTexts().first(),
+              QStringLiteral("Failed to create project!!\n\nThe reason: the file is not a drive dump file."));
     EXPECT_EQ(project().GetProjectName(), QStringLiteral("Kept"));
     EXPECT_EQ(treeNodes(), 1);
     EXPECT_EQ(driveText(), driveDisplayName());
@@ -516,7 +553,7 @@ TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
     }
 
     QSettings().clear(); // no stored placement: the first one
-    makeFrame(kEnglishSection, FirstPlacement::Kept);
+    makeFrame(kWorkspaceSection, FirstPlacement::Kept);
     EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
 }
 
@@ -568,17 +605,15 @@ TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
     EXPECT_EQ(dialogEditor->toPlainText(), QStringLiteral("\t"));
 }
 
-TEST_F(MainFrameTest, WindowStateIsKeptPerLanguage)
+TEST_F(MainFrameTest, WindowStateIsKeptForTheNextStart)
 {
     CExplorerPane *pane = m_frame->explorerPane();
     ASSERT_EQ(m_frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
     m_frame->addDockWidget(Qt::RightDockWidgetArea, pane);
     ASSERT_TRUE(m_frame->OnCloseRequest());
-    EXPECT_TRUE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+    EXPECT_TRUE(QSettings().contains(kWorkspaceSection + QStringLiteral("/MainWindow/State2")));
 
-    makeFrame(QStringLiteral("DriveWorkspace#Korean"));
-    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::LeftDockWidgetArea);
-    makeFrame(kEnglishSection);
+    makeFrame(kWorkspaceSection);
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
 }
 
@@ -597,7 +632,7 @@ TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
     };
     auto startWith = [this](quint32 style) {
         CAppOptions::GetInstance().Set(Opt::kUIStyle, style);
-        makeFrame(kEnglishSection);
+        makeFrame(kWorkspaceSection);
         ASSERT_EQ(m_frame->layoutManager()->GetCurrentStyle(), int(style));
     };
     for (const Placement &p : placements) {
@@ -619,7 +654,7 @@ TEST_F(MainFrameTest, AStoredStyleWithoutALayoutShowsTheRibbonWithItsPlacement)
     ASSERT_TRUE(m_frame->OnCloseRequest());
     for (quint32 stored : {0u, 3u, 0xFFFFFFFFu}) {
         CAppOptions::GetInstance().SetOpt(QStringLiteral("App.UIStyle"), stored);
-        makeFrame(kEnglishSection);
+        makeFrame(kWorkspaceSection);
         auto *ribbon = static_cast<CUI_RibbionLayout *>(m_frame->layoutManager()->GetLayout(2));
         EXPECT_EQ(m_frame->layoutManager()->GetCurrentStyle(), 2) << stored;
         EXPECT_TRUE(ribbon->ribbonBar()->isVisible()) << stored;
@@ -636,7 +671,7 @@ TEST_F(MainFrameTest, CloseRequestCancelledKeepsTheWindowAndWritesNoState)
     m_prompts.queueAnswer(IPromptService::IdCancel);
     EXPECT_FALSE(m_frame->close());
     EXPECT_TRUE(m_frame->isVisible());
-    EXPECT_FALSE(QSettings().contains(kEnglishSection + QStringLiteral("/MainWindow/State2")));
+    EXPECT_FALSE(QSettings().contains(kWorkspaceSection + QStringLiteral("/MainWindow/State2")));
     m_prompts.queueAnswer(IPromptService::IdNo);
     EXPECT_TRUE(m_frame->close());
     EXPECT_FALSE(project().HasProject());
@@ -664,7 +699,7 @@ TEST_F(MainFrameTest, HiddenToolbarButtonsAreAppliedAndKept)
     };
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_NEW));
-    makeFrame(kEnglishSection);
+    makeFrame(kWorkspaceSection);
     EXPECT_FALSE(shows(ID_PROJECT_OPEN));
     EXPECT_TRUE(shows(ID_PROJECT_SAVE));
 }
@@ -712,7 +747,7 @@ TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TEST_CONTROLS_DIR "/test_control_registering.ocx"), m_folder.filePath(file)));
     COCXManager controls(m_folder.path());
-    makeFrame(kEnglishSection, FirstPlacement::Replaced, &controls);
+    makeFrame(kWorkspaceSection, FirstPlacement::Replaced, &controls);
     EXPECT_EQ(ComponentRegistry::ProgIDFromCLSID(clsid),
               QString::fromUtf16(Controls::kTable[0].progId.data(), Controls::kTable[0].progId.size()));
 }

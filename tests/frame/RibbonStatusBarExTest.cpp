@@ -207,6 +207,9 @@ TEST_F(StatusBarTest, ProgressNeedsRoomOnTheBar)
     EXPECT_EQ(progress->minimum(), 0);
     send(120, 7);
     EXPECT_EQ(progress->value(), 120);
+    // A range of nothing ends the work: no empty bar stays behind.
+    send(0, 6);
+    EXPECT_FALSE(bar->isDynamicElementShown(ID_STATUS_PROGRESS));
 
     QMainWindow narrow;
     auto *small = new CRibbonStatusBarEx;

@@ -1,5 +1,6 @@
 #include "pellux/AppOptions.h"
 #include "pellux/VisualThemeManager.h"
+#include "support/Contrast.h"
 
 #include <QApplication>
 #include <QImage>
@@ -72,6 +73,23 @@ TEST_F(VisualThemeTest, ThemesDifferAndOneIsDark)
     EXPECT_EQ(windows.size(), m_themes.GetThemes().size());
     EXPECT_GE(dark, 1);
     EXPECT_TRUE(keys.contains(QStringLiteral("Blue")));
+}
+
+TEST_F(VisualThemeTest, EveryThemesTextsMeetTheContrastOfLevelAA)
+{
+    const struct
+    {
+        QPalette::ColorRole text;
+        QPalette::ColorRole ground;
+    } pairs[] = {{QPalette::WindowText, QPalette::Window},       {QPalette::Text, QPalette::Base},
+                 {QPalette::ButtonText, QPalette::Button},       {QPalette::PlaceholderText, QPalette::Base},
+                 {QPalette::ToolTipText, QPalette::ToolTipBase}, {QPalette::HighlightedText, QPalette::Highlight}};
+    for (const CVisualThemeManager::Theme &theme : CVisualThemeManager::GetInstance().GetThemes()) {
+        for (const auto &pair : pairs) {
+            SCOPED_TRACE(theme.key.toStdString() + ' ' + std::to_string(pair.text));
+            EXPECT_GE(ContrastRatio(theme.palette.color(pair.text), theme.palette.color(pair.ground)), kContrastAA);
+        }
+    }
 }
 
 TEST_F(VisualThemeTest, SelectingUsesAStyleThatHonoursPalettes)

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +105,11 @@ TEST_F(ZoomDialogTest, ShowsItsTextsAndTheSpinRange)
     EXPECT_EQ(spin()->lowest(), 10);
     EXPECT_EQ(spin()->highest(), 200);
     EXPECT_EQ(okButton()->text(), QStringLiteral("OK"));
+    // The range beside the field, before any entry.
+    const auto *range = m_dialog.findChild<QLabel *>(QStringLiteral("zoomRange"));
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(range->isVisible());
+    EXPECT_EQ(range->text(), QStringLiteral("10% to 200%"));
 }
 
 TEST_F(ZoomDialogTest, TheArrowsAreNamedAndAClickHandsTheFocusToTheFieldWithoutSharingIt)

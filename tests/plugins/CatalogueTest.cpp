@@ -213,7 +213,8 @@ TEST_F(ModelFolderTest, ThePluginReadsTheUsersModelFolder)
     EXPECT_EQ(folders[0].path, folder.filePath(QStringLiteral("velmora-models")));
     EXPECT_EQ(folders[1].path, QDir::cleanPath(folder.filePath(QStringLiteral("../../share/torvane/models"))));
     const QString userFolder = folders[2].path;
-    EXPECT_EQ(userFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/models"));
+    EXPECT_EQ(userFolder,
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/models"));
     ASSERT_TRUE(userFolder.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + u'/'));
 
     ASSERT_TRUE(QDir().mkpath(userFolder));

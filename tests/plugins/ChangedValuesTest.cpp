@@ -165,46 +165,47 @@ TEST_F(ChangedValuesTest, ANewViewStartsWithTheLastFilterAndTheShortcutTogglesIt
     EXPECT_FALSE(changedOnly(openView(QStringLiteral("Motor")))->isChecked());
 }
 
-TEST_F(ChangedValuesTest, TheDriveLabelCountsTheChangedValuesAsTheValueListDoes)
+TEST_F(ChangedValuesTest, TheDriveBadgeCountsTheChangedValuesAsTheValueListDoesAndTheLabelKeepsTheName)
 {
     const QWidget *view = openView(kAccel);
-    EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump"));
+    EXPECT_EQ(drive->GetBadge(), QString());
 
     const struct
     {
         int row;
         const char *typed;
-        const char *label;
+        const char *badge;
     } edits[] = {
-        {0, "12.5", "Pump (1 changed)"},
-        {1, "20", "Pump (2 changed)"},
-        {0, "5.0", "Pump (1 changed)"},
-        {1, "10", "Pump"},
+        {0, "12.5", "1 changed"},
+        {1, "20", "2 changed"},
+        {0, "5.0", "1 changed"},
+        {1, "10", ""},
     };
     for (const auto &edit : edits) {
-        SCOPED_TRACE(edit.label);
+        SCOPED_TRACE(edit.badge);
         client.changed.clear();
         table(view)->item(edit.row, kValueColumn)->setText(QString::fromUtf8(edit.typed));
         EXPECT_EQ(client.changed, QStringList{QStringLiteral("Pump/") + kAccel}) << "the explorer is told";
-        EXPECT_EQ(drive->GetLabel(), QString::fromUtf8(edit.label));
+        EXPECT_EQ(drive->GetBadge(), QString::fromUtf8(edit.badge));
+        EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump")) << "the count is never part of the name";
     }
     EXPECT_EQ(changedInList(), 0);
 
     store(kAccel, QStringLiteral("P2.00"), 70);
     store(QStringLiteral("Basic"), QStringLiteral("P0.00"), 1);
-    EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump (2 changed)"));
+    EXPECT_EQ(drive->GetBadge(), QStringLiteral("2 changed"));
     EXPECT_EQ(changedInList(), 2);
     EXPECT_EQ(drive->GetName(), QStringLiteral("Pump"));
     services->SetKoreanInterface(true);
-    EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump (변경 2개)"));
+    EXPECT_EQ(drive->GetBadge(), QStringLiteral("변경 2개"));
 }
 
 TEST_F(ChangedValuesTest, MakerValuesCountOnlyInMakerMode)
 {
     store(QStringLiteral("Maker"), QStringLiteral("P9.00"), 900);
-    EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump"));
+    EXPECT_EQ(drive->GetBadge(), QString());
     services->SetMakerMode(true);
-    EXPECT_EQ(drive->GetLabel(), QStringLiteral("Pump (1 changed)"));
+    EXPECT_EQ(drive->GetBadge(), QStringLiteral("1 changed"));
     services->SetMakerMode(false);
 }
 } // namespace

@@ -2,10 +2,12 @@
 #include "support/ShellStandIns.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
@@ -117,6 +119,35 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
+// The status bar's progress events, in order, as "type:value".
+class ProgressRecorder : public ISubjectEvent
+{
+public:
+    void OnEvent(IObserverEvent *event) override
+    {
+        auto *pair = dynamic_cast<CPairEvent *>(event);
+        if (pair && event->GetName() == QStringView(Events::kStatusBar)
+            && (pair->m_pData->type == 6 || pair->m_pData->type == 7))
+            events.append(QStringLiteral("%1:%2").arg(pair->m_pData->type).arg(pair->m_pData->value));
+    }
+    QStringList events;
+};
+
+TEST_F(DriveLinkTest, AReadEndsByTakingItsProgressBarAway)
+{
+    DriveSimulator sim;
+    IItem *drive = makeDrive(QStringLiteral("Pump"));
+    sim.Aim(dataOf(drive));
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    ProgressRecorder progress;
+    manager.GetAppImpl()->RegisterObserver(QStringLiteral("Test::Progress"), &progress);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    manager.GetAppImpl()->UnregisterObserver(QStringLiteral("Test::Progress"));
+    ASSERT_GE(progress.events.size(), 3);
+    EXPECT_TRUE(progress.events.first().startsWith(QStringLiteral("6:"))) << qPrintable(progress.events.join(u' '));
+    EXPECT_EQ(progress.events.last(), QStringLiteral("6:0"));
+}
+
 TEST_F(DriveLinkTest, FullReadTakesEveryValueInTheFewestRequests)
 {
     DriveSimulator sim({QStringLiteral("--trace")});
@@ -159,6 +190,9 @@ TEST_F(DriveLinkTest, WriteConfirmsTheChangesAndReadsThemBack)
     EXPECT_TRUE(question.contains(QStringLiteral("Command frequency: 0.00 -> 50.00"))) << qPrintable(question);
     // Only the changed value is listed.
     EXPECT_FALSE(question.contains(QStringLiteral("P0.02")));
+    // A single value is named so.
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Write 1 value of Pump into the drive?"))) << qPrintable(question);
+    EXPECT_EQ(prompts.shown().at(1).text, QStringLiteral("Pump: 1 value written and confirmed by reading it back."));
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information);
     // One write of the changed value (a single register), then its read-back.
     const QStringList requests = sim.Requests();

@@ -329,8 +329,9 @@ TEST_F(VersionCommandTest, AnAppliedMoveIsOneStepWhoseUndoRestoresEveryValue)
     ASSERT_TRUE(versionsOf(drive).PlanVersionChange(QStringLiteral("1.5"), steps));
 
     ASSERT_EQ(runCommand(drive, QStringLiteral("1.5"), true), 1);
-    // Every parameter, the changes first.
-    EXPECT_EQ(shownCodes.size(), steps.size());
+    // Every parameter but the maker group's (not in maker mode), the changes first.
+    const auto maker = [](const VersionChangeStep &step) { return step.code.startsWith(u"P9."); };
+    EXPECT_EQ(shownCodes.size(), steps.size() - std::count_if(steps.begin(), steps.end(), maker));
     QStringList changed = shownCodes.mid(0, 4);
     changed.sort();
     EXPECT_EQ(changed, QStringList({QStringLiteral("P0.02"), QStringLiteral("P2.04"), QStringLiteral("P3.07"),
@@ -349,6 +350,19 @@ TEST_F(VersionCommandTest, AnAppliedMoveIsOneStepWhoseUndoRestoresEveryValue)
     EXPECT_EQ(storedForm(drive), before);
     history.Stack().redo();
     EXPECT_EQ(storedForm(drive), after);
+}
+
+TEST_F(VersionCommandTest, TheMakerGroupIsListedOnlyInMakerMode)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    for (const bool makerMode : {false, true}) {
+        SCOPED_TRACE(makerMode);
+        history.SetMakerMode(makerMode);
+        EXPECT_EQ(runCommand(drive, QStringLiteral("1.5"), false), 0);
+        EXPECT_TRUE(shownCodes.contains(QStringLiteral("P2.04")));
+        EXPECT_EQ(shownCodes.contains(QStringLiteral("P9.00")), makerMode);
+    }
+    history.SetMakerMode(false);
 }
 
 TEST_F(VersionCommandTest, CancelChangesNothing)

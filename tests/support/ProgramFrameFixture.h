@@ -24,13 +24,13 @@ class IProjectUI;
 class ProgramFrameFixture : public ::testing::Test
 {
 protected:
-    static inline const QString kEnglishSection = QStringLiteral("DriveWorkspace#English");
+    static inline const QString kWorkspaceSection = QStringLiteral("DriveWorkspace");
 
     void SetUp() override;
     void TearDown() override;
 
     // (Re)makes the model and the frame; the project runs the given dialogs.
-    void makeFrame(IProjectUI &dialogs, const QString &section = kEnglishSection, COCXManager *controls = nullptr);
+    void makeFrame(IProjectUI &dialogs, const QString &section = kWorkspaceSection, COCXManager *controls = nullptr);
     // The frame with the program's own project dialogs over it, shown.
     void showFrameWith(CProjectDialogs &dialogs);
     CINV_Project &project() const { return *m_frame->project(); }

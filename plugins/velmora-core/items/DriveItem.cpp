@@ -38,11 +38,14 @@ std::unique_ptr<CDriveItem> CDriveItem::Create(DriveContext &context, const QStr
 
 QString CDriveItem::GetLabel() const
 {
-    const QString shown = m_pData->GetComm()->GetState() == 1
-                              ? m_context.Text(IDS_VELMORA_LINK_ONLINE_LABEL).arg(GetName())
-                              : GetName();
+    return m_pData->GetComm()->GetState() == 1 ? m_context.Text(IDS_VELMORA_LINK_ONLINE_LABEL).arg(GetName())
+                                               : GetName();
+}
+
+QString CDriveItem::GetBadge() const
+{
     const int changed = ValueComparison::CountChanged(*m_pData, m_context.IsMakerMode());
-    return changed == 0 ? shown : m_context.Text(IDS_VELMORA_CHANGED_LABEL).arg(shown).arg(changed);
+    return changed == 0 ? QString() : m_context.Text(IDS_VELMORA_CHANGED_LABEL).arg(changed);
 }
 
 bool CDriveItem::HandlesCommand(unsigned id) const

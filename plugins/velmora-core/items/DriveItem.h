@@ -36,6 +36,7 @@ public:
     // values that differ from the model's defaults (the maker group's only
     // in maker mode, where its item shows).
     QString GetLabel() const override;
+    QString GetBadge() const override;
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI &ui) override;
     bool HandlesCommand(unsigned id) const override;

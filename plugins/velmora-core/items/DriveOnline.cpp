@@ -216,7 +216,8 @@ std::vector<LinkValue> CDriveData::changesFrom(const std::vector<LinkValue> &onD
 
 bool CDriveData::confirmWrite(qsizetype count, const QStringList &lines) const
 {
-    const QString question = m_context.Text(IDS_VELMORA_LINK_WRITE_CONFIRM)
+    const QString question = m_context
+                                 .Text(count == 1 ? IDS_VELMORA_LINK_WRITE_CONFIRM_ONE : IDS_VELMORA_LINK_WRITE_CONFIRM)
                                  .arg(QString::number(count), driveName(), listed(m_context, lines));
     return m_context.pAppImpl
            && m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
@@ -239,7 +240,11 @@ int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes
                        + u')');
     }
     if (refused.isEmpty())
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_DONE).arg(driveName()).arg(result.written),
+        m_context.ShowMessage(m_context
+                                  .Text(result.written == 1 ? IDS_VELMORA_LINK_WRITE_DONE_ONE
+                                                            : IDS_VELMORA_LINK_WRITE_DONE)
+                                  .arg(driveName())
+                                  .arg(result.written),
                               IPromptService::Information);
     else
         m_context.ShowMessage(

@@ -45,6 +45,7 @@ CLinkBusy::~CLinkBusy()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     progress(kProgressPosition, 0);
+    progress(kProgressRange, 0); // the work is over: the bar goes
 }
 
 void CLinkBusy::SetPosition(int done)

@@ -41,9 +41,9 @@ std::vector<ModelFolder> CModelCatalog::StandardFolders(const QString &libraryFo
         return {};
     const QDir library(libraryFolder);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    std::vector<ModelFolder> folders{
-        {library.filePath(QStringLiteral("velmora-models")), ModelOrigin::plugin},
-        {QDir::cleanPath(library.filePath(QStringLiteral("../../share/torvane/models"))), ModelOrigin::system}};
+    std::vector<ModelFolder> folders{{library.filePath(QStringLiteral("velmora-models")), ModelOrigin::plugin},
+                                     {QDir::cleanPath(library.filePath(QStringLiteral("../../share/torvane/models"))),
+                                      ModelOrigin::system}};
     if (!data.isEmpty())
         folders.push_back({QDir(data).filePath(QStringLiteral("models")), ModelOrigin::user});
     return folders;

@@ -72,6 +72,8 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_LINK_FAULT_PROTOCOL = 9215,
     IDS_VELMORA_LINK_MORE_LINES = 9216,
     IDS_VELMORA_LINK_ONLINE_LABEL = 9217,
+    IDS_VELMORA_LINK_WRITE_CONFIRM_ONE = 9218, // the forms of 9206 and 9210 for a single value
+    IDS_VELMORA_LINK_WRITE_DONE_ONE = 9219,
     // Monitored values of the pane "Drive Monitor"
     IDS_VELMORA_MONITOR_SPEED = 9220,
     IDS_VELMORA_MONITOR_CURRENT = 9221,

@@ -92,6 +92,16 @@ void CMigrationDialog::showPlan()
     QList<VersionChangeStep> steps;
     if (!to || !m_drive.PlanVersionChange(to->GetVersion(), steps))
         return;
+    // The maker group is moved too, but shown only in maker mode.
+    if (!m_context.IsMakerMode()) {
+        const CDriveModel *from = m_drive.GetData().GetModel();
+        steps.removeIf([from, to](const VersionChangeStep &step) {
+            const ParameterGroupInfo *group = to->FindGroup(step.group);
+            if (!group && from)
+                group = from->FindGroup(step.group);
+            return group && group->maker;
+        });
+    }
     std::stable_partition(steps.begin(), steps.end(),
                           [](const VersionChangeStep &step) { return step.kind != VersionChangeStep::Kept; });
     const CMigrationReport report(m_context, m_drive.GetData().GetState(), *to, steps);

@@ -7,6 +7,7 @@
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
 #include "model/ValueComparison.h"
+#include "views/ProblemColour.h"
 
 #include "host/IUIProvider.h"
 #include "host/ShellMessageEvent.h"
@@ -54,7 +55,6 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     m_pTable->setAccessibleName(windowTitle());
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
-    m_pMessage->setStyleSheet(QStringLiteral("color: #b00020"));
     m_pNoneChanged->setObjectName(QStringLiteral("noneChanged"));
     m_pNoneChanged->hide();
     auto *layout = new QVBoxLayout(this);
@@ -156,9 +156,8 @@ void CParameterView::fill()
     const ParameterGroupInfo *info = m_pGroup->GetInfo();
     if (!info) {
         const CDriveData *drive = m_pGroup->GetDrive();
-        m_pMessage->setText(
-            m_context.Text(IDS_VELMORA_MODEL_MISSING)
-                .arg(drive ? drive->GetModelName() : QString(), drive ? drive->GetVersionName() : QString()));
+        showProblem(m_context.Text(IDS_VELMORA_MODEL_MISSING)
+                        .arg(drive ? drive->GetModelName() : QString(), drive ? drive->GetVersionName() : QString()));
         return;
     }
     const QSignalBlocker blocker(m_pTable);
@@ -174,7 +173,9 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     m_pTable->setItem(row, kCode, fixedCell(parameter.code));
     m_pTable->setItem(row, kName, fixedCell(m_context.Text(parameter.name)));
     auto *value = new QTableWidgetItem;
-    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As a plain number: a QFlags value would register its type with Qt from
+    // this library's code, which Qt keeps pointing at once the plug-in is unloaded.
+    value->setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
     QTableWidgetItem *unit = fixedCell(parameter.unit);
@@ -227,6 +228,15 @@ void CParameterView::markChange(QTableWidgetItem *cell, const ParameterInfo &par
     cell->setToolTip(changed ? m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText) : QString());
 }
 
+void CParameterView::showProblem(const QString &text)
+{
+    // Taken from the theme in use when the problem shows.
+    QPalette colours = m_pMessage->palette();
+    colours.setColor(QPalette::WindowText, ProblemColour(palette()));
+    m_pMessage->setPalette(colours);
+    m_pMessage->setText(text);
+}
+
 void CParameterView::applyFilter()
 {
     const bool changedOnly = m_pChangedOnly->isChecked();
@@ -250,11 +260,11 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
     const QString current = parameter.Format(currentValue(parameter));
     qint64 value = 0;
     if (!parameter.Parse(typed, value)) {
-        m_pMessage->setText(notANumberText(parameter, typed, current));
+        showProblem(notANumberText(parameter, typed, current));
     } else if (!parameter.InRange(value)) {
-        m_pMessage->setText(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
-                                .arg(parameter.code, typed, parameter.Format(parameter.minimum),
-                                     parameter.Format(parameter.maximum), current));
+        showProblem(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
+                        .arg(parameter.code, typed, parameter.Format(parameter.minimum),
+                             parameter.Format(parameter.maximum), current));
     } else if (value != currentValue(parameter) && m_pGroup->GetDrive()) {
         m_pMessage->clear();
         applyEdit(parameter, int(value));

@@ -47,6 +47,7 @@ protected:
 
 private:
     void fill();
+    void showProblem(const QString &text);
     // Every column as wide as its contents, the last one stretched to the edge.
     void fitColumns();
     void addRow(int row, const ParameterInfo &parameter);
