@@ -1,7 +1,8 @@
-// A full read of a drive through the core plug-in against a bare Modbus TCP
-// client reading the same registers in the same blocks from the same
-// simulator, measured in the same run; the ratio and the requests that one
-// full read takes are printed at the end.
+// A full read of a drive through the core plug-in against two bare Modbus
+// TCP clients, libmodbus and Qt's QModbusTcpClient, reading the same
+// registers in the same blocks from the same simulator, measured in the same
+// run; the ratios and the requests that one full read takes are printed at
+// the end.
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
@@ -23,6 +24,7 @@
 #include <QModbusTcpClient>
 
 #include <benchmark/benchmark.h>
+#include <modbus/modbus.h>
 
 #include <cstdio>
 #include <map>
@@ -127,6 +129,28 @@ void BM_BareClientRead(benchmark::State &state)
     client.disconnectDevice();
 }
 
+void BM_LibmodbusRead(benchmark::State &state)
+{
+    DriveSimulator sim(simArguments(false));
+    const std::unique_ptr<modbus_t, decltype(&modbus_free)> context(modbus_new_tcp("127.0.0.1", sim.Port()),
+                                                                    &modbus_free);
+    if (!context || modbus_set_slave(context.get(), 1) < 0 || modbus_connect(context.get()) < 0) {
+        state.SkipWithError("no connection to the simulator");
+        return;
+    }
+    const std::vector<RegisterBlock> blocks = blocksOfModel();
+    std::vector<uint16_t> words(DriveRegisters::kMaxReadRegisters);
+    for (auto _ : state) {
+        for (const RegisterBlock &block : blocks) {
+            if (modbus_read_registers(context.get(), block.first, block.count, words.data()) != block.count) {
+                state.SkipWithError("a read failed");
+                return;
+            }
+        }
+    }
+    modbus_close(context.get());
+}
+
 // Requests of one full read through the plug-in, as the simulator saw them.
 qsizetype requestsPerRead()
 {
@@ -139,6 +163,7 @@ qsizetype requestsPerRead()
 
 } // namespace
 
+BENCHMARK(BM_LibmodbusRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClientRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginFullRead)->Unit(benchmark::kMicrosecond);
 
@@ -152,7 +177,8 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    TimeRatioReporter reporter({{"BM_PluginFullRead", "BM_BareClientRead", "(goal <= 1.2)"}});
+    TimeRatioReporter reporter(
+        {{"BM_PluginFullRead", "BM_LibmodbusRead", "(goal <= 1.2)"}, {"BM_PluginFullRead", "BM_BareClientRead", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("requests per full read: %lld (blocks of the register map: %zu)\n",

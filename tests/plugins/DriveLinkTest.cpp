@@ -220,31 +220,51 @@ TEST_F(DriveLinkTest, WriteAnsweredNoLeavesTheDriveAsItWas)
     EXPECT_EQ(prompts.shown().at(0).icon, IPromptService::Information);
 }
 
-TEST_F(DriveLinkTest, OutOfRangeWriteIsRefusedAndReported)
+struct UnfitCase
 {
-    DriveSimulator sim;
+    const char *name;
+    const char *code;
+    int value;
+    const char *line;
+};
+
+class UnfitWriteTest : public DriveLinkTest, public ::testing::WithParamInterface<UnfitCase>
+{
+};
+
+// Values a project can hold (from a file, say) that the drive cannot: out of
+// the model's range, or too wide for one register, which would be cut.
+TEST_P(UnfitWriteTest, NothingIsSentAndTheValueIsListed)
+{
+    DriveSimulator sim({QStringLiteral("--trace")});
     IItem *drive = makeDrive(QStringLiteral("Pump"));
     sim.Aim(dataOf(drive));
     ASSERT_EQ(dataOf(drive).Connect(1), 1);
-    basic(drive).SetInt(kFrequency, 40001);
+    const QString code = QString::fromLatin1(GetParam().code);
+    dataOf(drive)
+        .GetPropertyGroup(code.startsWith(u"P5") ? QStringLiteral("Communication") : kBasic)
+        ->SetInt(code, GetParam().value);
     basic(drive).SetInt(QStringLiteral("P0.02"), 5000);
     prompts.clear();
     prompts.queueAnswer(IPromptService::IdYes);
     drive->OnCommand(DriveCommands::kWrite);
-    ASSERT_EQ(prompts.shown().size(), 2);
-    const CScriptedPromptService::Shown report = prompts.shown().at(1);
+    ASSERT_EQ(prompts.shown().size(), 1) << "no question is asked for a write that cannot be done";
+    const CScriptedPromptService::Shown report = prompts.shown().at(0);
     EXPECT_EQ(report.icon, IPromptService::Warning);
-    EXPECT_TRUE(report.text.contains(kFrequency)) << qPrintable(report.text);
-    EXPECT_TRUE(report.text.contains(QStringLiteral("refused"))) << qPrintable(report.text);
-    EXPECT_FALSE(report.text.contains(QStringLiteral("P0.02")));
-    // The good value went through; the refused one left the drive as it was.
-    IItem *reader = makeDrive(QStringLiteral("Reader"));
-    sim.Aim(dataOf(reader));
-    ASSERT_EQ(dataOf(reader).Connect(1), 1);
-    ASSERT_EQ(dataOf(reader).ReadAll(0), 1);
-    EXPECT_EQ(frequency(reader), 0);
-    EXPECT_EQ(basic(reader).GetInt(QStringLiteral("P0.02"), -1), 5000);
+    EXPECT_TRUE(report.text.contains(QString::fromUtf8(GetParam().line))) << qPrintable(report.text);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("nothing was written"))) << qPrintable(report.text);
+    for (const QString &request : sim.Requests())
+        EXPECT_FALSE(request.startsWith(u"request 6 ") || request.startsWith(u"request 16 ")) << qPrintable(request);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnfitWriteTest,
+    ::testing::Values(UnfitCase{"above_range", "P0.01", 40001,
+                                "P0.01 Command frequency: 400.01 (the drive takes 0.00 to 400.00)"},
+                      UnfitCase{"beyond_one_register", "P0.01", 70536, "P0.01 Command frequency: 705.36"},
+                      UnfitCase{"below_range", "P0.01", -1, "P0.01 Command frequency: -0.01"},
+                      UnfitCase{"two_registers_above_range", "P5.02", 5000000, "P5.02"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase
 {
@@ -339,7 +359,7 @@ TEST_F(DriveLinkTest, AReplyOneRegisterShortIsAFaultAndTheProjectKeepsItsValues)
     prompts.clear();
     EXPECT_EQ(dataOf(drive).ReadAll(0), 0);
     EXPECT_EQ(frequency(drive), 1234);
-    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("answer was not understood"))) << qPrintable(onlyMessage());
+    EXPECT_TRUE(onlyMessage().contains(QStringLiteral("did not match the request"))) << qPrintable(onlyMessage());
 }
 
 TEST_F(DriveLinkTest, EscapeCancelsALongReadAndTheProjectKeepsItsValues)

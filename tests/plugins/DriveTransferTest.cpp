@@ -77,18 +77,32 @@ TEST_F(DriveTransferTest, ReadsTheIdentityAndEveryValueBlockByBlock)
     EXPECT_EQ(readValue(transfer, kMaximum), 6000) << "the model's default, as the simulator starts";
 }
 
-TEST_F(DriveTransferTest, AWriteReturnsWhatTheDriveTookAndWhatItRefused)
+TEST_F(DriveTransferTest, AWriteReturnsWhatTheDriveTook)
+{
+    const CDriveTransfer transfer(*link, *model);
+    std::vector<int> steps;
+    const LinkWriteResult result = transfer.Write({valueOf(kFrequency, 2500), valueOf(kMaximum, 7000)},
+                                                  [&steps](int done) { steps.push_back(done); });
+    EXPECT_EQ(result.written, 2);
+    EXPECT_TRUE(result.refused.empty());
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(readValue(transfer, kFrequency), 2500);
+    EXPECT_EQ(readValue(transfer, kMaximum), 7000);
+}
+
+// Nothing goes to the drive while any value does not fit it.
+TEST_F(DriveTransferTest, AWriteWithAValueOutOfRangeSendsNothing)
 {
     const CDriveTransfer transfer(*link, *model);
     std::vector<int> steps;
     const LinkWriteResult result = transfer.Write({valueOf(kFrequency, 2500), valueOf(kMaximum, 100)},
                                                   [&steps](int done) { steps.push_back(done); });
-    EXPECT_EQ(result.written, 1);
-    ASSERT_EQ(result.refused.size(), 1u);
-    EXPECT_EQ(result.refused.front().value.parameter->code, kMaximum);
-    EXPECT_EQ(result.refused.front().fault, CDriveLink::Fault::Exception);
-    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
-    EXPECT_EQ(readValue(transfer, kFrequency), 2500);
+    EXPECT_EQ(result.written, 0);
+    EXPECT_TRUE(result.refused.empty());
+    ASSERT_EQ(result.unfit.size(), 1u);
+    EXPECT_EQ(result.unfit.front().parameter->code, kMaximum);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(readValue(transfer, kFrequency), 0);
     EXPECT_EQ(readValue(transfer, kMaximum), 6000);
 }
 

@@ -170,10 +170,12 @@ TEST(ModelFileReader, AFormat1FileIgnoresWhatFormat2Adds)
 // object) that breaks a rule.
 TEST(ModelFileReader, EachFaultNamesItsLineAndColumn)
 {
-    const QByteArray head = "{\"format\": \"Velmora drive model\",\n \"formatVersion\": 2, \"model\": \"T\", \"version\": "
-                            "\"1\",\n";
+    const QByteArray head =
+        "{\"format\": \"Velmora drive model\",\n \"formatVersion\": 2, \"model\": \"T\", \"version\": "
+        "\"1\",\n";
     const QByteArray group = " \"groups\": [{\"name\": {\"en\": \"G\"}, \"parameters\": [\n";
-    const QByteArray valid = "  {\"code\": \"Z\", \"name\": {\"en\": \"z\"}, \"default\": 0, \"min\": 0, \"max\": 1}]}]}";
+    const QByteArray valid =
+        "  {\"code\": \"Z\", \"name\": {\"en\": \"z\"}, \"default\": 0, \"min\": 0, \"max\": 1}]}]}";
     const struct
     {
         const char *name;
@@ -191,12 +193,15 @@ TEST(ModelFileReader, EachFaultNamesItsLineAndColumn)
          "first <= last"},
         {"second parameter's register",
          head + group
-             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, \"max\": 1, \"register\": 16},\n"
-               "  {\"code\": \"B\", \"name\": {\"en\": \"b\"}, \"default\": 0, \"min\": 0, \"max\": 1, \"register\": 16}]}]}",
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, \"max\": 1, \"register\": "
+               "16},\n"
+               "  {\"code\": \"B\", \"name\": {\"en\": \"b\"}, \"default\": 0, \"min\": 0, \"max\": 1, \"register\": "
+               "16}]}]}",
          5, 84, "register 16 of B is taken"},
         {"type too small",
          head + group
-             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"type\": \"u16\", \"default\": 0, \"min\": -1, \"max\": 1}]}]}",
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"type\": \"u16\", \"default\": 0, \"min\": -1, "
+               "\"max\": 1}]}]}",
          4, 46, "does not fit its type"},
         {"choice text",
          head + group
@@ -219,4 +224,30 @@ TEST(ModelFileReader, EachFaultNamesItsLineAndColumn)
         EXPECT_EQ(reader.Describe(QStringLiteral("m.json")),
                   QStringLiteral("m.json:%1:%2: %3").arg(c.line).arg(c.column).arg(reader.GetError()));
     }
+}
+
+// A model file may put the low word of a two-register value first.
+TEST(ModelFileReader, TheWordOrderOfAModelReachesItsRegisters)
+{
+    const QByteArray shipped = shippedModel(QStringLiteral("K240_1.6.json"));
+    ASSERT_FALSE(shipped.isEmpty());
+    const auto withOrder = [&shipped](const char *order) {
+        QByteArray bytes = shipped;
+        const QByteArray key = QByteArray("\"wordOrder\": \"") + order + "\", \"groups\"";
+        return bytes.replace("\"groups\"", key);
+    };
+    CModelFileReader reader;
+    for (const auto &[order, words] : {std::pair{"high-first", QList<quint16>{0x0001, 0xC200}},
+                                       std::pair{"low-first", QList<quint16>{0xC200, 0x0001}}}) {
+        SCOPED_TRACE(order);
+        const std::unique_ptr<CDriveModel> model = reader.Parse(withOrder(order));
+        ASSERT_NE(model, nullptr) << reader.GetError().toStdString();
+        const CRegisterMap map(*model);
+        const MappedValue *baud = map.Find(QStringLiteral("P5.02")); // two registers, 1200 to 115200
+        ASSERT_NE(baud, nullptr);
+        EXPECT_EQ(DriveRegisters::EncodeValue(*baud->parameter, 115200), words);
+        EXPECT_EQ(DriveRegisters::DecodeValue(*baud->parameter, words.constData()), 115200);
+    }
+    EXPECT_EQ(reader.Parse(withOrder("middle-first")), nullptr);
+    EXPECT_TRUE(reader.GetError().contains(QStringLiteral("wordOrder"))) << reader.GetError().toStdString();
 }

@@ -250,3 +250,22 @@ TEST_F(ParameterViewTest, OpeningAParameterThatTheFilterHidesShowsAllValues)
     EXPECT_EQ(table()->item(table()->currentRow(), 0)->text(), QStringLiteral("P2.01"));
     changedOnly->setChecked(false); // later views start with every value
 }
+
+// As a read from a drive without range checks may leave it.
+TEST_F(ParameterViewTest, AValueOutOfRangeIsMarkedAndShownAmongTheChangedOnes)
+{
+    makeFrame();
+    drive->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 65535);
+    QTableWidgetItem *cell = accelValue();
+    EXPECT_EQ(cell->text(), QStringLiteral("6553.5"));
+    EXPECT_FALSE(cell->data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(cell->toolTip().contains(QStringLiteral("Outside the model's range 0.0 to 6000.0")))
+        << qPrintable(cell->toolTip());
+    auto *changedOnly = activeView()->findChild<QCheckBox *>(QStringLiteral("changedOnly"));
+    ASSERT_NE(changedOnly, nullptr);
+    changedOnly->setChecked(true);
+    EXPECT_FALSE(table()->isRowHidden(0));
+    changedOnly->setChecked(false); // later views start with every value
+    QTableWidgetItem *inRange = table()->item(1, 2);
+    EXPECT_TRUE(inRange->data(Qt::DecorationRole).isNull());
+}

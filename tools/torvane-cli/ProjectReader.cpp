@@ -45,6 +45,13 @@ std::unique_ptr<CINV_Project> ProjectReader::open(const QString &file)
     return nullptr;
 }
 
+QStringList ProjectReader::takeMessages()
+{
+    const QStringList texts = m_prompts.messageTexts();
+    m_prompts.clear();
+    return texts;
+}
+
 IItem *ProjectReader::find(const CINV_Project &project, const QString &drive, const QString &file)
 {
     if (drive.isEmpty())

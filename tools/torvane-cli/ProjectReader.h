@@ -27,6 +27,12 @@ public:
     // The drive of that name, or the project item for an empty name; null
     // after a message when there is no such drive.
     static IItem *find(const CINV_Project &project, const QString &drive, const QString &file);
+    // The plug-in's drive factory; null after a message.
+    IAppFactory *factory() const { return m_plugin.driveFactory(); }
+    // What the project and its drives showed since the last call.
+    QStringList takeMessages();
+    // The prompts of the project and its drives, scripted.
+    CScriptedPromptService &prompts() { return m_prompts; }
 
 private:
     CScriptedPromptService m_prompts;

@@ -1,25 +1,22 @@
 #pragma once
 
-#include <QProcess>
-#include <QStringList>
+#include "ServingProcess.h"
 
 class IDriveData;
 
-// torvane-drive-sim of the build on a free loopback port, for one test or
-// benchmark: started by the constructor, stopped by the destructor.
+// torvane-drive-sim of the build, for one test or benchmark: on a free
+// loopback port, or on the serial device that "--rtu" names. Started by the
+// constructor, stopped by the destructor.
 class DriveSimulator
 {
 public:
     explicit DriveSimulator(const QStringList &arguments = {});
-    ~DriveSimulator();
 
-    DriveSimulator(const DriveSimulator &) = delete;
-    DriveSimulator &operator=(const DriveSimulator &) = delete;
-
-    // 0 when the simulator did not start.
-    quint16 Port() const { return m_nPort; }
+    bool Serving() const { return m_process.Serving(); }
+    // 0 when the simulator did not start or serves a serial line.
+    quint16 Port() const { return m_process.Port(); }
     // Requests the simulator traced so far (started with "--trace").
-    QStringList Requests();
+    QStringList Requests() { return m_process.Lines(); }
     // Points the drive's connection settings at this simulator.
     void Aim(IDriveData &data, int timeoutMs = 1000, int retries = 0) const;
     // Points the option page's defaults, which drives without settings of
@@ -29,7 +26,5 @@ public:
     static quint16 ClosedPort();
 
 private:
-    QProcess m_process;
-    quint16 m_nPort = 0;
-    QStringList m_requests;
+    ServingProcess m_process;
 };

@@ -4,6 +4,7 @@
 #include "model/DriveModel.h"
 #include "model/RegisterMap.h"
 
+#include <QModbusDeviceIdentification>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,6 +22,18 @@ constexpr double kBusSag = 0.8; // per unit of current
 quint16 wordAt(const QByteArray &data, int offset)
 {
     return qFromBigEndian<quint16>(data.constData() + offset);
+}
+
+// What FC43/14 tells: the basic objects, the model as product code and the
+// version as revision.
+QModbusDeviceIdentification identification(const CDriveModel &model)
+{
+    QModbusDeviceIdentification objects;
+    objects.insert(QModbusDeviceIdentification::VendorNameObjectId, QByteArrayLiteral("Velmora"));
+    objects.insert(QModbusDeviceIdentification::ProductCodeObjectId, model.GetModel().toLatin1());
+    objects.insert(QModbusDeviceIdentification::MajorMinorRevisionObjectId, model.GetVersion().toLatin1());
+    objects.setConformityLevel(QModbusDeviceIdentification::BasicIndividualConformityLevel);
+    return objects;
 }
 
 int highestRegister(const CDriveModel &model)
@@ -56,6 +69,7 @@ CSimDrive::CSimDrive(const CDriveModel &model, const QString &speedReference, in
                 m_nReferenceRegister = parameter.registerAddress;
         }
     }
+    setValue(QModbusServer::DeviceIdentification, QVariant::fromValue(identification(model)));
     m_clock.start();
 }
 
@@ -78,43 +92,72 @@ int CSimDrive::LoadValues(const DriveDumpContent &dump)
 
 QModbusResponse CSimDrive::processRequest(const QModbusPdu &request)
 {
-    if (!writeAllowed(request))
-        return QModbusExceptionResponse(request.functionCode(), QModbusExceptionResponse::IllegalDataValue);
+    const std::optional<Write> write = writeOf(request);
+    if (!write)
+        return QModbusTcpServer::processRequest(request);
+    if (const auto fault = writeFault(*write))
+        return QModbusExceptionResponse(request.functionCode(), *fault);
     return QModbusTcpServer::processRequest(request);
 }
 
-// A write must cover whole values of the map and keep each in its range;
-// the identification cannot be written.
-bool CSimDrive::writeAllowed(const QModbusPdu &request) const
+// The registers a request writes, whatever its function; nothing for reads
+// and for malformed requests, which the base answers itself.
+std::optional<CSimDrive::Write> CSimDrive::writeOf(const QModbusPdu &request) const
 {
     const QByteArray data = request.data();
-    if (request.functionCode() == QModbusPdu::WriteSingleRegister && data.size() == 4)
-        return valueAllowed(wordAt(data, 0), {wordAt(data, 2)});
-    if (request.functionCode() != QModbusPdu::WriteMultipleRegisters || data.size() < 5)
-        return true; // reads, and malformed requests that the base answers itself
-    const int first = wordAt(data, 0);
-    const int count = wordAt(data, 2);
-    if (data.size() != 5 + 2 * count)
-        return true;
-    QList<quint16> words;
-    for (int i = 0; i < count; ++i)
-        words.append(wordAt(data, 5 + 2 * i));
-    for (int offset = 0; offset < count;) {
-        const ParameterInfo *parameter = m_registers.value(first + offset);
-        if (!parameter || offset + parameter->RegisterCount() > count
-            || !valueAllowed(first + offset, words.mid(offset, parameter->RegisterCount())))
-            return false;
-        offset += parameter->RegisterCount();
+    const auto wordsFrom = [&data](int offset, int count) {
+        QList<quint16> words;
+        for (int i = 0; i < count; ++i)
+            words.append(wordAt(data, offset + 2 * i));
+        return words;
+    };
+    switch (request.functionCode()) {
+    case QModbusPdu::WriteSingleRegister:
+        if (data.size() != 4)
+            return std::nullopt;
+        return Write{wordAt(data, 0), {wordAt(data, 2)}};
+    case QModbusPdu::MaskWriteRegister: {
+        if (data.size() != 6)
+            return std::nullopt;
+        const int address = wordAt(data, 0);
+        const quint16 andMask = wordAt(data, 2);
+        const quint16 orMask = wordAt(data, 4);
+        return Write{address, {quint16((registerValue(address) & andMask) | (orMask & ~andMask))}};
     }
-    return true;
+    case QModbusPdu::WriteMultipleRegisters: {
+        if (data.size() < 5 || data.size() != 5 + 2 * wordAt(data, 2))
+            return std::nullopt;
+        return Write{wordAt(data, 0), wordsFrom(5, wordAt(data, 2))};
+    }
+    case QModbusPdu::ReadWriteMultipleRegisters: {
+        if (data.size() < 9 || data.size() != 9 + 2 * wordAt(data, 6))
+            return std::nullopt;
+        return Write{wordAt(data, 4), wordsFrom(9, wordAt(data, 6))};
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
-bool CSimDrive::valueAllowed(int address, const QList<quint16> &words) const
+// A write must cover whole values of the map (not the identification, which
+// is not among them) and keep each in its range. As a drive checks a request,
+// the addresses come before the values.
+std::optional<QModbusPdu::ExceptionCode> CSimDrive::writeFault(const Write &write) const
 {
-    const ParameterInfo *parameter = m_registers.value(address);
-    if (!parameter || int(words.size()) != parameter->RegisterCount())
-        return false;
-    return parameter->InRange(DriveRegisters::DecodeValue(*parameter, words.constData()));
+    const int count = int(write.words.size());
+    for (int offset = 0; offset < count;) {
+        const ParameterInfo *parameter = m_registers.value(write.first + offset);
+        if (!parameter || offset + parameter->RegisterCount() > count)
+            return QModbusPdu::IllegalDataAddress;
+        offset += parameter->RegisterCount();
+    }
+    for (int offset = 0; offset < count;) {
+        const ParameterInfo *parameter = m_registers.value(write.first + offset);
+        if (!parameter->InRange(DriveRegisters::DecodeValue(*parameter, write.words.constData() + offset)))
+            return QModbusPdu::IllegalDataValue;
+        offset += parameter->RegisterCount();
+    }
+    return std::nullopt;
 }
 
 int CSimDrive::registerValue(int address) const

@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QModbusTcpServer>
 
+#include <optional>
+
 class CDriveModel;
 struct DriveDumpContent;
 struct ParameterInfo;
 
 // A drive of one model and version on the link: its parameters in holding
-// registers, range-checked on every write, and a small motor whose speed
+// registers, range-checked on every write whatever its function, and a small motor whose speed
 // follows the speed reference through a first-order lag.
 class CSimDrive : public QModbusTcpServer
 {
@@ -28,8 +30,13 @@ protected:
     bool readData(QModbusDataUnit *newData) const override;
 
 private:
-    bool writeAllowed(const QModbusPdu &request) const;
-    bool valueAllowed(int address, const QList<quint16> &words) const;
+    struct Write
+    {
+        int first = 0;
+        QList<quint16> words;
+    };
+    std::optional<Write> writeOf(const QModbusPdu &request) const;
+    std::optional<QModbusPdu::ExceptionCode> writeFault(const Write &write) const;
     void updateMotor() const;
     int registerValue(int address) const;
 

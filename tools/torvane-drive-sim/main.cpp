@@ -1,8 +1,11 @@
-// torvane-drive-sim: a drive of one model and version on Modbus TCP, for
-// trying the program and for the tests of the drive link.
+// torvane-drive-sim: a drive of one model and version on Modbus TCP or RTU,
+// for trying the program and for the tests of the drive link.
+#include "InputLifeline.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
-#include "SimServer.h"
+#include "SimResponder.h"
+#include "SimRtuServer.h"
+#include "SimTcpServer.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 
@@ -12,6 +15,8 @@
 #include <QHostAddress>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace {
 int failWith(const QString &text)
@@ -33,6 +38,23 @@ QSet<int> replyNumbers(const QString &list, bool &ok)
     return numbers;
 }
 
+// A number of the option within [low, high], or nothing.
+std::optional<int> numberOf(const QCommandLineParser &parser, const QCommandLineOption &option, int low, int high)
+{
+    bool ok = false;
+    const int number = parser.value(option).toInt(&ok);
+    return ok && number >= low && number <= high ? std::optional<int>(number) : std::nullopt;
+}
+
+std::optional<QSerialPort::Parity> parityOf(const QString &name)
+{
+    static const QHash<QString, QSerialPort::Parity> parities{{QStringLiteral("none"), QSerialPort::NoParity},
+                                                              {QStringLiteral("even"), QSerialPort::EvenParity},
+                                                              {QStringLiteral("odd"), QSerialPort::OddParity}};
+    const auto it = parities.constFind(name);
+    return it == parities.cend() ? std::nullopt : std::optional<QSerialPort::Parity>(*it);
+}
+
 QCommandLineOption option(const char *name, const char *text, const char *value = nullptr,
                           const char *defaultValue = nullptr)
 {
@@ -49,7 +71,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A simulated drive on Modbus TCP."));
+    parser.setApplicationDescription(QStringLiteral("A simulated drive on Modbus TCP or RTU."));
     parser.addHelpOption();
     const QCommandLineOption model = option("model", "Drive model.", "name", "K240");
     const QCommandLineOption version = option("version", "Firmware version.", "version", "1.6");
@@ -67,8 +89,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption cut = option("short-replies", "Read replies one register short, counted as above.",
                                           "list");
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
+    const QCommandLineOption unit = option("unit", "The unit that answers; requests to others go unanswered.", "id",
+                                           "1");
+    const QCommandLineOption idle = option("idle-timeout", "Close a TCP connection idle this long; 0 never.", "ms",
+                                           "0");
+    const QCommandLineOption rtu = option("rtu", "Modbus RTU on this serial device instead of TCP.", "device");
+    const QCommandLineOption baud = option("baud", "Baud rate of --rtu.", "rate", "19200");
+    const QCommandLineOption dataBits = option("data-bits", "Data bits of --rtu: 7 or 8.", "bits", "8");
+    const QCommandLineOption parity = option("parity", "Parity of --rtu: none, even or odd.", "parity", "even");
+    const QCommandLineOption stopBits = option("stop-bits", "Stop bits of --rtu: 1 or 2.", "bits", "1");
     parser.addOptions(
         {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
+    const QCommandLineOption lifeline = option("end-with-input", "End when standard input closes.");
+    parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits, lifeline});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -97,7 +130,7 @@ int main(int argc, char *argv[])
         return failWith(QStringLiteral("no model %1 %2 in %3").arg(modelName, versionName, folder));
 
     bool ok = false;
-    CSimServer::Faults faults;
+    CSimResponder::Faults faults;
     faults.delayMs = parser.value(delay).toInt(&ok);
     if (!ok || faults.delayMs < 0)
         return failWith(QStringLiteral("--delay needs a number of milliseconds"));
@@ -108,20 +141,55 @@ int main(int argc, char *argv[])
     if (!ok)
         return failWith(QStringLiteral("--short-replies needs reply numbers such as 3,7"));
     faults.trace = parser.isSet(trace);
+    const bool serial = parser.isSet(rtu);
+    // On a serial line 0 is the broadcast and 248 up are reserved.
+    const std::optional<int> unitId = numberOf(parser, unit, serial ? 1 : 0, serial ? 247 : 255);
+    if (!unitId)
+        return failWith(serial ? QStringLiteral("--unit needs a number from 1 to 247 on a serial line")
+                               : QStringLiteral("--unit needs a number from 0 to 255"));
+    const std::optional<int> idleMs = numberOf(parser, idle, 0, std::numeric_limits<int>::max());
+    if (!idleMs)
+        return failWith(QStringLiteral("--idle-timeout needs a number of milliseconds"));
 
     CSimDrive simulated(*driveModel, parser.value(reference), parser.value(load).toInt());
     if (values)
         simulated.LoadValues(*values);
+    CSimResponder responder(simulated, *unitId, serial, faults);
+    const QString identity = driveModel->GetModel() + QLatin1Char(' ') + driveModel->GetVersion();
+    if (parser.isSet(lifeline))
+        new CInputLifeline(&app);
+
+    if (serial) {
+        CSimRtuServer::Line line;
+        line.device = parser.value(rtu);
+        const std::optional<int> rate = numberOf(parser, baud, 1, std::numeric_limits<int>::max());
+        const std::optional<int> bits = numberOf(parser, dataBits, 7, 8);
+        const std::optional<int> stops = numberOf(parser, stopBits, 1, 2);
+        const std::optional<QSerialPort::Parity> lineParity = parityOf(parser.value(parity));
+        if (!rate || !bits || !stops || !lineParity)
+            return failWith(QStringLiteral("--baud needs a rate, --data-bits 7 or 8, --stop-bits 1 or 2 and "
+                                           "--parity none, even or odd"));
+        line.baud = *rate;
+        line.dataBits = QSerialPort::DataBits(*bits);
+        line.stopBits = QSerialPort::StopBits(*stops);
+        line.parity = *lineParity;
+        CSimRtuServer server(responder, line);
+        if (!server.Open())
+            return failWith(server.ErrorText());
+        std::printf("serving on %s unit %d as %s\n", qPrintable(line.device), *unitId, qPrintable(identity));
+        std::fflush(stdout);
+        return app.exec();
+    }
 
     const QHostAddress address(parser.value(host));
     const uint portNumber = parser.value(port).toUInt(&ok);
     if (address.isNull() || !ok || portNumber > 0xFFFF)
         return failWith(QStringLiteral("--host needs an address and --port a number up to 65535"));
-    CSimServer server(simulated, faults);
+    CSimTcpServer server(responder, *idleMs);
     if (!server.Listen(address, quint16(portNumber)))
         return failWith(server.ErrorText());
-    std::printf("listening on %s port %u as %s %s\n", qPrintable(address.toString()), unsigned(server.Port()),
-                qPrintable(driveModel->GetModel()), qPrintable(driveModel->GetVersion()));
+    std::printf("listening on %s port %u as %s\n", qPrintable(address.toString()), unsigned(server.Port()),
+                qPrintable(identity));
     std::fflush(stdout);
     return app.exec();
 }

@@ -71,7 +71,12 @@ private:
     int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
     QString faultText(const CDriveLink &link) const;
-    QString faultText(CDriveLink::Fault fault, const QString &error) const;
+    QString faultText(CDriveLink::Fault fault, int exception, const QString &error) const;
+    QString exceptionName(int exception) const;
+    void readFailed(const CDriveLink &link) const;
+    // "code name: value (the drive takes minimum to maximum)"
+    QString valueLine(const LinkValue &value) const;
+    bool refuseUnfit(const std::vector<LinkValue> &unfit) const;
     QString driveName() const;
     bool loadGroup(IItemValueReader &reader);
 

@@ -12,6 +12,7 @@
 #include "link/DriveLink.h"
 #include "link/DriveTransfer.h"
 #include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 #include "model/PluginLog.h"
 #include "model/PropertyGroup.h"
 
@@ -51,17 +52,43 @@ QString CDriveData::driveName() const
 
 QString CDriveData::faultText(const CDriveLink &link) const
 {
-    return faultText(link.GetFault(), link.GetError());
+    return faultText(link.GetFault(), link.GetException(), link.GetError());
 }
 
-QString CDriveData::faultText(CDriveLink::Fault fault, const QString &error) const
+QString CDriveData::faultText(CDriveLink::Fault fault, int exception, const QString &error) const
 {
-    static constexpr PluginStringId kTexts[] = {
-        IDS_VELMORA_LINK_FAULT_PROTOCOL,  IDS_VELMORA_LINK_FAULT_REFUSED,   IDS_VELMORA_LINK_FAULT_TIMEOUT,
-        IDS_VELMORA_LINK_FAULT_EXCEPTION, IDS_VELMORA_LINK_FAULT_CANCELLED, IDS_VELMORA_LINK_FAULT_PROTOCOL,
-    };
     qCInfo(lcVelmora).noquote() << "drive link of" << driveName() << ":" << error;
-    return m_context.Text(kTexts[int(fault)]);
+    switch (fault) {
+    case CDriveLink::Fault::Refused:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_REFUSED);
+    case CDriveLink::Fault::Lost:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_LOST);
+    case CDriveLink::Fault::TimeOut:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_TIMEOUT);
+    case CDriveLink::Fault::Exception:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_EXCEPTION)
+            .arg(QStringLiteral("%1").arg(exception, 2, 16, QLatin1Char('0')).toUpper(), exceptionName(exception));
+    case CDriveLink::Fault::Cancelled:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_CANCELLED);
+    case CDriveLink::Fault::Settings:
+        return m_context.Text(IDS_VELMORA_LINK_FAULT_SETTINGS);
+    case CDriveLink::Fault::None:
+        return m_context.Text(IDS_VELMORA_LINK_NOT_KEPT);
+    case CDriveLink::Fault::Garbled:
+        break;
+    }
+    return m_context.Text(IDS_VELMORA_LINK_FAULT_GARBLED);
+}
+
+QString CDriveData::exceptionName(int exception) const
+{
+    static const QHash<int, PluginStringId> kNames{
+        {0x01, IDS_VELMORA_LINK_EXCEPTION_FUNCTION}, {0x02, IDS_VELMORA_LINK_EXCEPTION_ADDRESS},
+        {0x03, IDS_VELMORA_LINK_EXCEPTION_VALUE},    {0x04, IDS_VELMORA_LINK_EXCEPTION_FAILURE},
+        {0x06, IDS_VELMORA_LINK_EXCEPTION_BUSY},     {0x0A, IDS_VELMORA_LINK_EXCEPTION_PATH},
+        {0x0B, IDS_VELMORA_LINK_EXCEPTION_TARGET},
+    };
+    return m_context.Text(kNames.value(exception, IDS_VELMORA_LINK_EXCEPTION_OTHER));
 }
 
 int CDriveData::Connect(int)
@@ -129,7 +156,16 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     }
     model = identity->model;
     version = identity->version;
-    return model.isEmpty() ? 0 : 1;
+    if (model.isEmpty())
+        return 0;
+    if (m_context.pCatalog && !m_context.pCatalog->Find(model, version)) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_DETECT_FAILED)
+                                  .arg(endpoint(settings),
+                                       m_context.Text(IDS_VELMORA_DUMP_MODEL_MISSING).arg(model, version)),
+                              IPromptService::Warning);
+        return 0;
+    }
+    return 1;
 }
 
 int CDriveData::EditConnection()
@@ -160,7 +196,26 @@ std::optional<std::vector<LinkValue>> CDriveData::readValues(CDriveLink &link) c
     return transfer.ReadAll([&busy](int done) { busy.SetPosition(done); });
 }
 
-// The project keeps its values unless every block arrived.
+// A cancelled read is the user's choice, not a fault.
+void CDriveData::readFailed(const CDriveLink &link) const
+{
+    if (link.GetFault() == CDriveLink::Fault::Cancelled)
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_CANCELLED), IPromptService::Information);
+    else
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(link)),
+                              IPromptService::Warning);
+}
+
+QString CDriveData::valueLine(const LinkValue &value) const
+{
+    const ParameterInfo &parameter = *value.parameter;
+    return m_context.Text(IDS_VELMORA_LINK_UNFIT_LINE)
+        .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(value.value),
+             parameter.Format(parameter.minimum), parameter.Format(parameter.maximum));
+}
+
+// The project keeps its values unless every block arrived. Values outside
+// the model's range are kept as the drive holds them, and listed.
 int CDriveData::ReadAll(int)
 {
     CDriveLink *link = onlineLink();
@@ -168,17 +223,23 @@ int CDriveData::ReadAll(int)
         return 0;
     const auto values = readValues(*link);
     if (!values) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
-                              IPromptService::Warning);
+        readFailed(*link);
         return 0;
     }
     std::vector<ValueChange> changes;
+    QStringList outOfRange;
     for (const LinkValue &value : *values) {
         if (std::optional<ValueChange> change = ChangeOf(value.group, value.parameter->code, value.value))
             changes.push_back(*change);
+        if (IsOutOfRange(value))
+            outOfRange.append(valueLine(value));
     }
     if (auto *drive = dynamic_cast<CDriveItem *>(m_pOwner))
         drive->ChangeValues(std::move(changes), m_context.Text(IDS_VELMORA_STEP_READ).arg(driveName()));
+    if (!outOfRange.isEmpty())
+        m_context.ShowMessage(
+            m_context.Text(IDS_VELMORA_LINK_READ_OUT_OF_RANGE).arg(driveName(), listed(m_context, outOfRange)),
+            IPromptService::Warning);
     return 1;
 }
 
@@ -188,8 +249,7 @@ int CDriveData::copyDriveValuesTo(IDriveData &other) const
     const auto values = link ? readValues(*link) : std::nullopt;
     if (!values) {
         if (link)
-            m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
-                                  IPromptService::Warning);
+            readFailed(*link);
         return 0;
     }
     for (const LinkValue &value : *values)
@@ -225,6 +285,19 @@ bool CDriveData::confirmWrite(qsizetype count, const QStringList &lines) const
                   == IPromptService::IdYes;
 }
 
+// Nothing is sent while any value does not fit the drive.
+bool CDriveData::refuseUnfit(const std::vector<LinkValue> &unfit) const
+{
+    if (unfit.empty())
+        return false;
+    QStringList lines;
+    for (const LinkValue &value : unfit)
+        lines.append(valueLine(value));
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_WRITE_UNFIT).arg(driveName(), listed(m_context, lines)),
+                          IPromptService::Warning);
+    return true;
+}
+
 int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const
 {
     LinkWriteResult result;
@@ -232,12 +305,14 @@ int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes
         CLinkBusy busy(m_context, link, int(changes.size()));
         result = CDriveTransfer(link, *GetModel()).Write(changes, [&busy](int done) { busy.SetPosition(done); });
     }
+    if (refuseUnfit(result.unfit))
+        return 0;
     QStringList refused;
     for (const LinkRefusal &refusal : result.refused) {
         const ParameterInfo &parameter = *refusal.value.parameter;
         refused.append(parameter.code + u' ' + m_context.Text(parameter.name) + u": "
-                       + parameter.Format(refusal.value.value) + u" (" + faultText(refusal.fault, refusal.error)
-                       + u')');
+                       + parameter.Format(refusal.value.value) + u" ("
+                       + faultText(refusal.fault, refusal.exception, refusal.error) + u')');
     }
     if (refused.isEmpty())
         m_context.ShowMessage(m_context
@@ -260,8 +335,7 @@ int CDriveData::WriteChanges()
         return -1;
     const auto onDrive = readValues(*link);
     if (!onDrive) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_READ_FAILED).arg(driveName(), faultText(*link)),
-                              IPromptService::Warning);
+        readFailed(*link);
         return -1;
     }
     QStringList lines;
@@ -271,6 +345,8 @@ int CDriveData::WriteChanges()
                               IPromptService::Information);
         return 0;
     }
+    if (refuseUnfit(CDriveTransfer::Unfit(changes)))
+        return -1;
     if (!confirmWrite(qsizetype(changes.size()), lines))
         return -1;
     return writeAll(*link, changes);

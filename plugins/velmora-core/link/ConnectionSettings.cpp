@@ -15,11 +15,12 @@ struct Field
     const Opt::Number *option;
 };
 
+constexpr char16_t kSerialPort[] = u"SerialPort";
 constexpr Field kFields[] = {
     {u"Transport", &ConnectionSettings::transport, &PluginOpt::kLinkTransport},
     {u"Port", &ConnectionSettings::port, &PluginOpt::kLinkPort},
     {u"UnitId", &ConnectionSettings::unitId, &PluginOpt::kLinkUnitId},
-    {u"SerialPort", &ConnectionSettings::serialPort, &PluginOpt::kLinkSerialPort},
+    {kSerialPort, &ConnectionSettings::serialPort, &PluginOpt::kLinkSerialPort},
     {u"BaudRate", &ConnectionSettings::baudRate, &PluginOpt::kLinkBaudRate},
     {u"Parity", &ConnectionSettings::parity, &PluginOpt::kLinkParity},
     {u"StopBits", &ConnectionSettings::stopBits, &PluginOpt::kLinkStopBits},
@@ -39,6 +40,9 @@ ConnectionSettings ConnectionSettings::FromGroup(const IPropertyGroup *group, co
     for (const Field &field : kFields)
         settings.*field.member = group->GetInt(QString::fromUtf16(field.name), defaults.*field.member);
     settings.host = quint32(group->GetInt(QString::fromUtf16(kHost), int(defaults.host)));
+    // A drive's own port number means what it always meant.
+    if (group->GetNames().contains(QString::fromUtf16(kSerialPort)))
+        settings.serialDevice.clear();
     return settings;
 }
 
@@ -57,6 +61,7 @@ ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
     const QHostAddress host(options.Get(PluginOpt::kLinkHost));
     if (host.protocol() == QAbstractSocket::IPv4Protocol)
         settings.host = host.toIPv4Address();
+    settings.serialDevice = options.Get(PluginOpt::kLinkSerialDevice);
     return settings;
 }
 
@@ -65,6 +70,7 @@ void ConnectionSettings::StoreDefaults(CAppOptions &options, const ConnectionSet
     for (const Field &field : kFields)
         options.Set(*field.option, quint32(settings.*field.member));
     options.Set(PluginOpt::kLinkHost, settings.HostText());
+    options.Set(PluginOpt::kLinkSerialDevice, settings.serialDevice);
 }
 
 QString ConnectionSettings::HostText() const
@@ -74,12 +80,15 @@ QString ConnectionSettings::HostText() const
 
 QString ConnectionSettings::SerialPortName() const
 {
-    return QStringLiteral("/dev/ttyUSB%1").arg(serialPort);
+    return serialDevice.isEmpty() ? QStringLiteral("/dev/ttyUSB%1").arg(serialPort) : serialDevice;
 }
 
 bool ConnectionSettings::IsUsable() const
 {
-    return (transport == Tcp || transport == Rtu) && port > 0 && port <= 0xFFFF && unitId >= 0 && unitId <= 247
-           && serialPort >= 0 && baudRate > 0 && parity >= NoParity && parity <= OddParity
-           && (stopBits == 1 || stopBits == 2) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
+    // On a serial line 0 is the broadcast, which no drive answers, and 248 up are reserved.
+    const bool unitUsable = transport == Rtu ? unitId >= 1 && unitId <= 247 : unitId >= 0 && unitId <= 255;
+    const bool portUsable = transport == Rtu || (port > 0 && port <= 0xFFFF);
+    return (transport == Tcp || transport == Rtu) && portUsable && unitUsable && serialPort >= 0 && baudRate > 0
+           && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2) && timeoutMs > 0
+           && timeoutMs <= 60000 && retries >= 0 && retries <= 10;
 }

@@ -20,6 +20,10 @@ struct ConnectionSettings
     int port = int(PluginOpt::kLinkPort.defaultValue);
     int unitId = int(PluginOpt::kLinkUnitId.defaultValue);
     int serialPort = int(PluginOpt::kLinkSerialPort.defaultValue);
+    // Any serial device by its path (/dev/ttyACM0, /dev/serial/by-id/...);
+    // empty for /dev/ttyUSB<serialPort>. Only the defaults hold one: a
+    // drive's group keeps integers.
+    QString serialDevice;
     int baudRate = int(PluginOpt::kLinkBaudRate.defaultValue);
     int parity = int(PluginOpt::kLinkParity.defaultValue);
     int stopBits = int(PluginOpt::kLinkStopBits.defaultValue);

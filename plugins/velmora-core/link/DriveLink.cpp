@@ -1,57 +1,64 @@
 #include "link/DriveLink.h"
 
+#include "link/ModbusChannel.h"
+#include "link/ModbusFrames.h"
+
 #include <QEventLoop>
-#include <QModbusRtuSerialClient>
-#include <QModbusTcpClient>
-#include <QSerialPort>
+#include <QModbusPdu>
 #include <QTimer>
-#include <QVariant>
+#include <QtEndian>
 
 namespace {
-std::unique_ptr<QModbusClient> makeClient(const ConnectionSettings &settings)
+// A drive on a quick link answers within this; a slower one is waited for in
+// the event loop, where Escape is heard.
+constexpr int kQuickReplyMs = 2;
+
+QByteArray pduOf(quint8 function, int first, int count)
 {
-    if (settings.transport == ConnectionSettings::Rtu) {
-        auto client = std::make_unique<QModbusRtuSerialClient>();
-        client->setConnectionParameter(QModbusDevice::SerialPortNameParameter, settings.SerialPortName());
-        client->setConnectionParameter(QModbusDevice::SerialBaudRateParameter, settings.baudRate);
-        client->setConnectionParameter(QModbusDevice::SerialDataBitsParameter, QSerialPort::Data8);
-        static constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
-                                                            QSerialPort::OddParity};
-        client->setConnectionParameter(QModbusDevice::SerialParityParameter, kParities[settings.parity]);
-        client->setConnectionParameter(QModbusDevice::SerialStopBitsParameter,
-                                       settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-        return client;
-    }
-    auto client = std::make_unique<QModbusTcpClient>();
-    client->setConnectionParameter(QModbusDevice::NetworkAddressParameter, settings.HostText());
-    client->setConnectionParameter(QModbusDevice::NetworkPortParameter, settings.port);
-    return client;
+    QByteArray pdu(5, '\0');
+    pdu[0] = char(function);
+    qToBigEndian<quint16>(quint16(first), pdu.data() + 1);
+    qToBigEndian<quint16>(quint16(count), pdu.data() + 3);
+    return pdu;
 }
 
-CDriveLink::Fault faultOf(QModbusDevice::Error error)
+QList<quint16> wordsOf(const QByteArray &readReply)
 {
-    switch (error) {
-    case QModbusDevice::TimeoutError:
-        return CDriveLink::Fault::TimeOut;
-    case QModbusDevice::ProtocolError:
-        return CDriveLink::Fault::Exception;
-    case QModbusDevice::ConnectionError:
-        return CDriveLink::Fault::Refused;
-    default:
-        return CDriveLink::Fault::Protocol;
-    }
+    QList<quint16> words;
+    for (qsizetype at = 2; at + 1 < readReply.size(); at += 2)
+        words.append(qFromBigEndian<quint16>(readReply.constData() + at));
+    return words;
 }
+
+QByteArray writePdu(int first, const QList<quint16> &words)
+{
+    if (words.size() == 1)
+        return pduOf(QModbusPdu::WriteSingleRegister, first, words.front());
+    QByteArray pdu = pduOf(QModbusPdu::WriteMultipleRegisters, first, int(words.size()));
+    pdu.append(char(2 * words.size()));
+    for (const quint16 word : words) {
+        pdu.append(char(word >> 8));
+        pdu.append(char(word & 0xFF));
+    }
+    return pdu;
+}
+
+// What a request that the link waits for came to; shared with the channel's
+// callback, which may come after the wait was cancelled.
+struct Outcome
+{
+    bool done = false;
+    CModbusChannel::Reply reply;
+};
 } // namespace
 
-CDriveLink::CDriveLink(const ConnectionSettings &settings) : m_settings(settings), m_pClient(makeClient(settings))
+CDriveLink::CDriveLink(const ConnectionSettings &settings)
+    : m_settings(settings), m_pChannel(std::make_unique<CModbusChannel>(settings))
 {
-    m_pClient->setTimeout(settings.timeoutMs);
-    m_pClient->setNumberOfRetries(settings.retries);
-    QObject::connect(m_pClient.get(), &QModbusDevice::stateChanged, m_pClient.get(),
-                     [this](QModbusDevice::State state) {
-                         if (state == QModbusDevice::UnconnectedState && m_lost)
-                             m_lost();
-                     });
+    QObject::connect(m_pChannel.get(), &CModbusChannel::Lost, m_pChannel.get(), [this] {
+        if (m_lost)
+            m_lost();
+    });
 }
 
 CDriveLink::~CDriveLink()
@@ -73,44 +80,44 @@ bool CDriveLink::Open()
     if (IsOpen())
         return true;
     if (!m_settings.IsUsable())
-        return fail(Fault::Protocol, QStringLiteral("the connection settings are out of range"));
+        return fail(Fault::Settings, QStringLiteral("the connection settings cannot work"));
     QEventLoop loop;
     m_pWait = &loop;
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(m_pClient.get(), &QModbusDevice::stateChanged, &loop, [&loop](QModbusDevice::State state) {
-        if (state == QModbusDevice::ConnectedState || state == QModbusDevice::UnconnectedState)
-            loop.quit();
+    Fault openFault = Fault::None;
+    QString openError;
+    QObject::connect(m_pChannel.get(), &CModbusChannel::Opened, &loop, &QEventLoop::quit);
+    QObject::connect(m_pChannel.get(), &CModbusChannel::OpenFailed, &loop, [&](LinkFault fault, const QString &error) {
+        openFault = fault;
+        openError = error;
+        loop.quit();
     });
-    if (!m_pClient->connectDevice())
-        return fail(Fault::Refused, m_pClient->errorString());
     guard.start(m_settings.timeoutMs * (m_settings.retries + 1));
-    if (m_pClient->state() == QModbusDevice::ConnectingState)
+    m_pChannel->Open();
+    if (!IsOpen() && openFault == Fault::None)
         loop.exec();
-    QObject::disconnect(m_pClient.get(), &QModbusDevice::stateChanged, &loop, nullptr);
     if (IsOpen())
         return true;
     const bool cancelled = m_fault == Fault::Cancelled;
-    const QString error = m_pClient->errorString();
     Close();
     if (cancelled)
         return fail(Fault::Cancelled, QStringLiteral("cancelled"));
-    if (!guard.isActive())
-        return fail(Fault::TimeOut, QStringLiteral("no answer from %1").arg(m_settings.HostText()));
-    return fail(Fault::Refused, error);
+    if (openFault != Fault::None)
+        return fail(openFault, openError);
+    return fail(Fault::TimeOut, QStringLiteral("no answer from %1").arg(m_settings.HostText()));
 }
 
 void CDriveLink::Close()
 {
     m_lost = nullptr;
-    if (m_pClient->state() != QModbusDevice::UnconnectedState)
-        m_pClient->disconnectDevice();
+    m_pChannel->Close();
 }
 
 bool CDriveLink::IsOpen() const
 {
-    return m_pClient->state() == QModbusDevice::ConnectedState;
+    return m_pChannel->IsOpen();
 }
 
 void CDriveLink::Cancel()
@@ -121,99 +128,75 @@ void CDriveLink::Cancel()
     }
 }
 
+std::optional<QByteArray> CDriveLink::request(const QByteArray &pdu)
+{
+    m_fault = Fault::None;
+    m_nException = 0;
+    if (!IsOpen()) {
+        fail(Fault::Lost, QStringLiteral("not connected"));
+        return std::nullopt;
+    }
+    auto outcome = std::make_shared<Outcome>();
+    QEventLoop loop;
+    m_pWait = &loop;
+    QPointer<QEventLoop> waiting(&loop);
+    m_pChannel->Send(pdu, [outcome, waiting](const CModbusChannel::Reply &reply) {
+        outcome->done = true;
+        outcome->reply = reply;
+        if (waiting)
+            waiting->quit();
+    });
+    if (!outcome->done)
+        m_pChannel->WaitBriefly(kQuickReplyMs);
+    if (!outcome->done)
+        loop.exec();
+    if (!outcome->done) {
+        fail(Fault::Cancelled, QStringLiteral("cancelled"));
+        return std::nullopt;
+    }
+    if (outcome->reply.fault != Fault::None) {
+        m_nException = outcome->reply.exception;
+        fail(outcome->reply.fault, outcome->reply.detail);
+        return std::nullopt;
+    }
+    return outcome->reply.pdu;
+}
+
 std::optional<QList<quint16>> CDriveLink::ReadHolding(int first, int count)
 {
-    return read(QModbusDataUnit::HoldingRegisters, first, count);
+    return read(QModbusPdu::ReadHoldingRegisters, first, count);
 }
 
 std::optional<QList<quint16>> CDriveLink::ReadInput(int first, int count)
 {
-    return read(QModbusDataUnit::InputRegisters, first, count);
+    return read(QModbusPdu::ReadInputRegisters, first, count);
 }
 
-std::optional<QList<quint16>> CDriveLink::read(int kind, int first, int count)
+std::optional<QList<quint16>> CDriveLink::read(quint8 function, int first, int count)
 {
-    m_fault = Fault::None;
-    if (!IsOpen()) {
-        fail(Fault::Refused, QStringLiteral("not connected"));
-        return std::nullopt;
-    }
-    QModbusReply *reply = m_pClient->sendReadRequest(QModbusDataUnit(QModbusDataUnit::RegisterType(kind), first,
-                                                                     quint16(count)),
-                                                     m_settings.unitId);
-    if (!finish(reply))
-        return std::nullopt;
-    const QModbusDataUnit unit = reply->result();
-    reply->deleteLater();
-    if (int(unit.valueCount()) != count) {
-        fail(Fault::Protocol,
-             QStringLiteral("the drive answered %1 registers for %2").arg(unit.valueCount()).arg(count));
-        return std::nullopt;
-    }
-    return unit.values();
+    const auto reply = request(pduOf(function, first, count));
+    return reply ? std::optional<QList<quint16>>(wordsOf(*reply)) : std::nullopt;
+}
+
+std::optional<QList<QPair<int, QByteArray>>> CDriveLink::ReadIdentification()
+{
+    static const QByteArray kBasicIdentification = QByteArray::fromHex("2b0e0100");
+    const auto reply = request(kBasicIdentification);
+    return reply ? ModbusFrames::IdentificationObjects(*reply) : std::nullopt;
 }
 
 bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done)
 {
     if (!IsOpen())
         return false;
-    QModbusReply *reply = m_pClient->sendReadRequest(QModbusDataUnit(QModbusDataUnit::InputRegisters, first,
-                                                                     quint16(count)),
-                                                     m_settings.unitId);
-    if (!reply)
-        return false;
-    const auto deliver = [reply, count, done = std::move(done)] {
-        const QModbusDataUnit unit = reply->result();
-        const bool good = reply->error() == QModbusDevice::NoError && int(unit.valueCount()) == count;
-        reply->deleteLater();
-        done(good ? std::optional<QList<quint16>>(unit.values()) : std::nullopt);
-    };
-    if (reply->isFinished())
-        QMetaObject::invokeMethod(reply, deliver, Qt::QueuedConnection);
-    else
-        QObject::connect(reply, &QModbusReply::finished, reply, deliver);
+    m_pChannel->Send(pduOf(QModbusPdu::ReadInputRegisters, first, count), [done = std::move(done)](
+                                                                              const CModbusChannel::Reply &reply) {
+        done(reply.fault == Fault::None ? std::optional<QList<quint16>>(wordsOf(reply.pdu)) : std::nullopt);
+    });
     return true;
 }
 
 bool CDriveLink::WriteHolding(int first, const QList<quint16> &words)
 {
-    m_fault = Fault::None;
-    if (!IsOpen())
-        return fail(Fault::Refused, QStringLiteral("not connected"));
-    QModbusReply *reply = m_pClient->sendWriteRequest(QModbusDataUnit(QModbusDataUnit::HoldingRegisters, first, words),
-                                                      m_settings.unitId);
-    if (!finish(reply))
-        return false;
-    reply->deleteLater();
-    return true;
-}
-
-// Waits for the reply and tells whether it carries an answer; a reply that
-// failed is released here.
-bool CDriveLink::finish(QModbusReply *reply)
-{
-    if (!reply)
-        return fail(Fault::Refused, m_pClient->errorString());
-    if (!waitFor(reply)) {
-        reply->deleteLater();
-        return fail(Fault::Cancelled, QStringLiteral("cancelled"));
-    }
-    if (reply->error() != QModbusDevice::NoError) {
-        const Fault fault = faultOf(reply->error());
-        const QString error = reply->errorString();
-        reply->deleteLater();
-        return fail(fault, error);
-    }
-    return true;
-}
-
-bool CDriveLink::waitFor(QModbusReply *reply)
-{
-    if (reply->isFinished())
-        return true;
-    QEventLoop loop;
-    m_pWait = &loop;
-    QObject::connect(reply, &QModbusReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    return reply->isFinished() && m_fault != Fault::Cancelled;
+    return request(writePdu(first, words)).has_value();
 }

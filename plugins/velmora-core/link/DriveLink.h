@@ -1,8 +1,10 @@
 #pragma once
 
 #include "link/ConnectionSettings.h"
+#include "link/LinkFault.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -10,9 +12,8 @@
 #include <memory>
 #include <optional>
 
+class CModbusChannel;
 class QEventLoop;
-class QModbusClient;
-class QModbusReply;
 
 // A Modbus connection to one drive. Every wait runs a local event loop, so
 // the window keeps painting and a Cancel call (from a key press, say) ends
@@ -20,7 +21,7 @@ class QModbusReply;
 class CDriveLink
 {
 public:
-    enum class Fault { None, Refused, TimeOut, Exception, Cancelled, Protocol };
+    using Fault = LinkFault;
 
     explicit CDriveLink(const ConnectionSettings &settings);
     ~CDriveLink();
@@ -34,6 +35,10 @@ public:
 
     std::optional<QList<quint16>> ReadHolding(int first, int count);
     std::optional<QList<quint16>> ReadInput(int first, int count);
+    // The basic identification objects (FC43/14): vendor, product code and
+    // revision by their ids.
+    std::optional<QList<QPair<int, QByteArray>>> ReadIdentification();
+    // One register goes with FC06, more with one FC16 request.
     bool WriteHolding(int first, const QList<quint16> &words);
     // Without waiting: done hears the registers, or nothing when the read
     // failed; it is not called when the link goes first. False when the
@@ -47,19 +52,21 @@ public:
     void Cancel();
 
     Fault GetFault() const { return m_fault; }
+    // The drive's exception code, with Fault::Exception.
+    int GetException() const { return m_nException; }
     // The detail of the last fault, for the log.
     QString GetError() const { return m_strError; }
 
 private:
-    std::optional<QList<quint16>> read(int kind, int first, int count);
-    bool finish(QModbusReply *reply);
-    bool waitFor(QModbusReply *reply);
+    std::optional<QByteArray> request(const QByteArray &pdu);
+    std::optional<QList<quint16>> read(quint8 function, int first, int count);
     bool fail(Fault fault, const QString &error);
 
     ConnectionSettings m_settings;
-    std::unique_ptr<QModbusClient> m_pClient;
+    std::unique_ptr<CModbusChannel> m_pChannel;
     QPointer<QEventLoop> m_pWait; // the loop of the wait in progress
     Fault m_fault = Fault::None;
+    int m_nException = 0;
     QString m_strError;
     std::function<void()> m_lost;
 };

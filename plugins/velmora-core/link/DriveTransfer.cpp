@@ -3,7 +3,7 @@
 #include "model/DriveModel.h"
 #include "model/RegisterMap.h"
 
-CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_model(model) {}
+CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_map(model) {}
 
 std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
 {
@@ -12,20 +12,40 @@ std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
         return std::nullopt;
     DriveIdentity identity;
     DriveRegisters::DecodeIdentity(*words, identity.model, identity.version);
+    const bool cut = identity.model.size() == 2 * DriveRegisters::kModelCount
+                     || identity.version.size() == 2 * DriveRegisters::kVersionCount;
+    return cut ? fullIdentity(link, identity) : identity;
+}
+
+// Texts that fill their registers may go on: the identification objects
+// (FC43/14) hold them in full. A drive without them keeps what the registers say.
+DriveIdentity CDriveTransfer::fullIdentity(CDriveLink &link, const DriveIdentity &registers)
+{
+    constexpr int kProductCode = 1;
+    constexpr int kRevision = 2;
+    const auto objects = link.ReadIdentification();
+    if (!objects)
+        return registers;
+    DriveIdentity identity = registers;
+    for (const auto &[id, text] : *objects) {
+        if (id == kProductCode && text.startsWith(registers.model.toLatin1()))
+            identity.model = QString::fromLatin1(text);
+        else if (id == kRevision && text.startsWith(registers.version.toLatin1()))
+            identity.version = QString::fromLatin1(text);
+    }
     return identity;
 }
 
 int CDriveTransfer::ReadSteps() const
 {
-    return int(CRegisterMap(m_model).GetBlocks().size());
+    return int(m_map.GetBlocks().size());
 }
 
 std::optional<std::vector<LinkValue>> CDriveTransfer::ReadAll(const Progress &progress) const
 {
-    const CRegisterMap map(m_model);
     std::vector<LinkValue> values;
     int done = 0;
-    for (const RegisterBlock &block : map.GetBlocks()) {
+    for (const RegisterBlock &block : m_map.GetBlocks()) {
         const auto words = m_link.ReadHolding(block.first, block.count);
         if (!words)
             return std::nullopt;
@@ -38,23 +58,57 @@ std::optional<std::vector<LinkValue>> CDriveTransfer::ReadAll(const Progress &pr
     return values;
 }
 
-bool CDriveTransfer::write(const LinkValue &value) const
+bool IsOutOfRange(const LinkValue &value)
+{
+    return !value.parameter->InRange(value.value);
+}
+
+std::vector<LinkValue> CDriveTransfer::Unfit(const std::vector<LinkValue> &values)
+{
+    std::vector<LinkValue> unfit;
+    for (const LinkValue &value : values) {
+        const bool fitsWords = value.parameter->RegisterCount() == 2 || (value.value >= 0 && value.value <= 0xFFFF);
+        if (IsOutOfRange(value) || !fitsWords)
+            unfit.push_back(value);
+    }
+    return unfit;
+}
+
+bool CDriveTransfer::readsBack(const LinkValue &value) const
 {
     const ParameterInfo &parameter = *value.parameter;
-    if (!m_link.WriteHolding(parameter.registerAddress, DriveRegisters::EncodeValue(parameter, value.value)))
-        return false;
     const auto words = m_link.ReadHolding(parameter.registerAddress, parameter.RegisterCount());
     return words && DriveRegisters::DecodeValue(parameter, words->constData()) == value.value;
+}
+
+// Nothing when the drive took the value; a value that reads back otherwise
+// is refused with no fault of the link.
+std::optional<LinkRefusal> CDriveTransfer::write(const LinkValue &value) const
+{
+    const ParameterInfo &parameter = *value.parameter;
+    const auto refusal = [&value](const CDriveLink &link) {
+        return LinkRefusal{value, link.GetFault(), link.GetException(), link.GetError()};
+    };
+    if (m_link.WriteHolding(parameter.registerAddress, DriveRegisters::EncodeValue(parameter, value.value)))
+        return readsBack(value) ? std::nullopt : std::optional<LinkRefusal>(refusal(m_link));
+    const LinkRefusal failed = refusal(m_link);
+    if (failed.fault != CDriveLink::Fault::TimeOut && failed.fault != CDriveLink::Fault::Garbled)
+        return failed;
+    // The reply was lost or broken, not necessarily the write: the drive tells.
+    return readsBack(value) ? std::nullopt : std::optional<LinkRefusal>(failed);
 }
 
 LinkWriteResult CDriveTransfer::Write(const std::vector<LinkValue> &values, const Progress &progress) const
 {
     LinkWriteResult result;
+    result.unfit = Unfit(values);
+    if (!result.unfit.empty())
+        return result;
     for (const LinkValue &value : values) {
-        if (write(value))
-            ++result.written;
+        if (std::optional<LinkRefusal> refusal = write(value))
+            result.refused.push_back(*std::move(refusal));
         else
-            result.refused.push_back({value, m_link.GetFault(), m_link.GetError()});
+            ++result.written;
         progress(result.written + int(result.refused.size()));
         if (m_link.GetFault() == CDriveLink::Fault::Cancelled)
             break;

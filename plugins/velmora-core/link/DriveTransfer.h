@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DriveLink.h"
+#include "model/RegisterMap.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class CDriveModel;
 struct ParameterInfo;
 
 // One value of a drive as the link carries it.
@@ -18,6 +18,10 @@ struct LinkValue
     const ParameterInfo *parameter; // not owned: the model's
     int value;
 };
+
+// A value read from the drive outside its model's range: kept as the drive
+// holds it, and told.
+bool IsOutOfRange(const LinkValue &value);
 
 // What the drive says it is.
 struct DriveIdentity
@@ -31,15 +35,18 @@ struct LinkRefusal
 {
     LinkValue value;
     CDriveLink::Fault fault;
+    int exception = 0; // with CDriveLink::Fault::Exception
     QString error;
 };
 
 // The outcome of writing values: how many the drive took and read back,
-// and those it refused; a cancelled write stops at the refused value.
+// and those it refused; a cancelled write stops at the refused value. When
+// any value does not fit the drive nothing is sent and unfit lists them.
 struct LinkWriteResult
 {
     int written = 0;
     std::vector<LinkRefusal> refused;
+    std::vector<LinkValue> unfit;
 };
 
 // Reads and writes the values of a drive of one model over an open link,
@@ -51,7 +58,7 @@ class CDriveTransfer
 public:
     using Progress = std::function<void(int done)>;
 
-    // Neither is owned; both outlive the transfer.
+    // The link is not owned and outlives the transfer.
     CDriveTransfer(CDriveLink &link, const CDriveModel &model);
 
     // None when the drive did not answer; the link keeps the fault.
@@ -60,13 +67,19 @@ public:
     int ReadSteps() const;
     // Every value of the model, or none unless every block arrived.
     std::optional<std::vector<LinkValue>> ReadAll(const Progress &progress) const;
+    // The values outside their model's range or their registers' room
+    // (one unsigned or two signed 16-bit words).
+    static std::vector<LinkValue> Unfit(const std::vector<LinkValue> &values);
     // Writes each value and reads it back; a value that reads back
-    // otherwise counts as refused.
+    // otherwise counts as refused. A write whose reply was lost is taken
+    // when the read-back finds the value.
     LinkWriteResult Write(const std::vector<LinkValue> &values, const Progress &progress) const;
 
 private:
-    bool write(const LinkValue &value) const;
+    static DriveIdentity fullIdentity(CDriveLink &link, const DriveIdentity &registers);
+    std::optional<LinkRefusal> write(const LinkValue &value) const;
+    bool readsBack(const LinkValue &value) const;
 
     CDriveLink &m_link;
-    const CDriveModel &m_model;
+    CRegisterMap m_map; // of the model, made once for every step of a transfer
 };

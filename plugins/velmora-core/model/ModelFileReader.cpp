@@ -82,7 +82,8 @@ std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
     QList<ParameterGroupInfo> groups;
     if (!readHeader(root, model, version)
         || (root.contains(u"description")
-            && !readText(root.value(u"description"), QStringLiteral("description"), description)))
+            && !readText(root.value(u"description"), QStringLiteral("description"), description))
+        || !readWordOrder(root.value(u"wordOrder"), m_lowWordFirst))
         return nullptr;
     // Format 1 files carry none of these; what they hold besides is ignored, as always.
     if (m_formatVersion >= 2
@@ -132,6 +133,18 @@ bool CModelFileReader::readHeader(const QJsonObject &root, QString &model, QStri
     return readName(root, QStringLiteral("model"), model) && readName(root, QStringLiteral("version"), version);
 }
 
+// Absent means high word first, as Modbus drives mostly send them.
+bool CModelFileReader::readWordOrder(const QJsonValue &value, bool &lowWordFirst)
+{
+    lowWordFirst = false;
+    if (value.isUndefined())
+        return true;
+    if (value != QStringLiteral("high-first") && value != QStringLiteral("low-first"))
+        return fail(QStringLiteral("\"wordOrder\" must be \"high-first\" or \"low-first\""));
+    lowWordFirst = value == QStringLiteral("low-first");
+    return true;
+}
+
 bool CModelFileReader::readName(const QJsonObject &object, const QString &key, QString &name)
 {
     name = object.value(key).toString();
@@ -166,11 +179,13 @@ bool CModelFileReader::readGroup(const QJsonValue &value, ParameterGroupInfo &gr
         return false;
     const QJsonValue maker = object.value(u"maker");
     if (!maker.isUndefined() && !maker.isBool())
-        return failAt(QStringLiteral("maker"), QStringLiteral("\"maker\" of group \"%1\" must be true or false").arg(group.name.en));
+        return failAt(QStringLiteral("maker"),
+                      QStringLiteral("\"maker\" of group \"%1\" must be true or false").arg(group.name.en));
     group.maker = maker.toBool(false);
     const QJsonArray parameters = object.value(u"parameters").toArray();
     if (parameters.isEmpty())
-        return failAt(QStringLiteral("parameters"), QStringLiteral("group \"%1\" has no parameters").arg(group.name.en));
+        return failAt(QStringLiteral("parameters"),
+                      QStringLiteral("group \"%1\" has no parameters").arg(group.name.en));
     const QList<QVariant> groupPath = m_path;
     for (int index = 0; index < parameters.size(); ++index) {
         m_path = groupPath + QList<QVariant>{QStringLiteral("parameters"), index};
@@ -197,6 +212,7 @@ bool CModelFileReader::readParameter(const QJsonValue &value, ParameterInfo &par
     if (!unit.isUndefined() && !unit.isString())
         return failAt(QStringLiteral("unit"), QStringLiteral("\"unit\" of %1 must be a text").arg(parameter.code));
     parameter.unit = unit.toString();
+    parameter.lowWordFirst = m_lowWordFirst;
     return readLimits(object, parameter) && (m_formatVersion < 2 || readValueLayout(object, parameter))
            && (!object.contains(u"register") || readRegister(parameter));
 }
@@ -210,7 +226,8 @@ bool CModelFileReader::readLimits(const QJsonObject &object, ParameterInfo &para
         || !readInt(object, QStringLiteral("register"), parameter.registerAddress, true))
         return false;
     if (parameter.decimals < 0 || parameter.decimals > kMaxDecimals)
-        return failAt(QStringLiteral("decimals"),
+        return failAt(
+            QStringLiteral("decimals"),
             QStringLiteral("\"decimals\" of %1 must lie between 0 and %2").arg(parameter.code).arg(kMaxDecimals));
     if (parameter.minimum > parameter.maximum || !parameter.InRange(parameter.defaultValue))
         return failAt(QStringLiteral("default"), QStringLiteral("%1 needs min <= default <= max").arg(parameter.code));
@@ -303,7 +320,8 @@ bool CModelFileReader::readIdentity(const QJsonValue &value, ModelIdentity &iden
                 return failAt(key, QStringLiteral("\"%1\" must lie between 0 and 255").arg(key));
         }
         if (identity.modelObject == identity.versionObject)
-            return failAt(QStringLiteral("versionObject"), QStringLiteral("the model and the version need two objects"));
+            return failAt(QStringLiteral("versionObject"),
+                          QStringLiteral("the model and the version need two objects"));
         break;
     case ModelIdentity::Kind::modelCode:
         if (!readInt(object, QStringLiteral("register"), identity.codeRegister)
@@ -381,11 +399,14 @@ bool CModelFileReader::readValueLayout(const QJsonObject &object, ParameterInfo 
                        table))
         return false;
     parameter.width = ValueWidth(type);
-    parameter.lowWordFirst = order == 1;
+    // A value that states no order of its own keeps the model's.
+    if (object.contains(u"wordOrder"))
+        parameter.lowWordFirst = order == 1;
     parameter.inputRegister = table == 1;
     const QJsonValue readOnly = object.value(u"readOnly");
     if (!readOnly.isUndefined() && !readOnly.isBool())
-        return failAt(QStringLiteral("readOnly"), QStringLiteral("\"readOnly\" of %1 must be true or false").arg(parameter.code));
+        return failAt(QStringLiteral("readOnly"),
+                      QStringLiteral("\"readOnly\" of %1 must be true or false").arg(parameter.code));
     // An input register cannot be written at all.
     parameter.readOnly = readOnly.toBool(false) || parameter.inputRegister;
     struct Room
@@ -405,7 +426,8 @@ bool CModelFileReader::readChoices(const QJsonValue &value, ParameterInfo &param
     if (value.isUndefined())
         return true;
     if (!value.isArray())
-        return failAt(QStringLiteral("choices"), QStringLiteral("\"choices\" of %1 must be an array").arg(parameter.code));
+        return failAt(QStringLiteral("choices"),
+                      QStringLiteral("\"choices\" of %1 must be an array").arg(parameter.code));
     const QJsonArray array = value.toArray();
     const QList<QVariant> parameterPath = m_path;
     for (int index = 0; index < array.size(); ++index) {

@@ -54,6 +54,7 @@ private:
     bool readRange(const QJsonValue &value, std::pair<int, int> &range);
     bool readHeader(const QJsonObject &root, QString &model, QString &version);
     bool readGroups(const QJsonValue &value, QList<ParameterGroupInfo> &groups);
+    bool readWordOrder(const QJsonValue &value, bool &lowWordFirst);
     bool readGroup(const QJsonValue &value, ParameterGroupInfo &group);
     bool readParameter(const QJsonValue &value, ParameterInfo &parameter);
     bool readLimits(const QJsonObject &object, ParameterInfo &parameter);
@@ -64,14 +65,15 @@ private:
 
     QString m_strError;
     JsonPosition::LineColumn m_position{0, 0};
-    QByteArray m_bytes;        // the text being read, for the positions of faults
-    QList<QVariant> m_path;    // where the reader is in it
+    QByteArray m_bytes;     // the text being read, for the positions of faults
+    QList<QVariant> m_path; // where the reader is in it
     QList<QVariant> m_faultPath;
     int m_formatVersion = 0;
+    bool m_lowWordFirst = false; // the model's word order, which its values take unless they state their own
     int m_firstRegister = kFirstParameterRegister; // the lowest a parameter may take
     int m_codeRegister = -1;                       // the identity's, which no parameter may take
     QList<std::pair<int, int>> m_neverRead;
-    QStringList m_codes;   // parameter codes seen so far, unique per model
+    QStringList m_codes;        // parameter codes seen so far, unique per model
     QSet<int> m_registers;      // holding registers taken so far
     QSet<int> m_inputRegisters; // input registers taken so far
 };

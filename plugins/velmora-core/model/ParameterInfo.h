@@ -31,7 +31,9 @@ struct ParameterInfo
     // the value is not on the link.
     int registerAddress = -1;
     ValueWidth width = ValueWidth::byRange;
-    bool lowWordFirst = false;  // of a two-register value
+    // A two-register value goes high word first unless its model file (for
+    // all its values) or the value itself says "wordOrder": "low-first".
+    bool lowWordFirst = false;
     bool inputRegister = false; // an input register, so read-only too
     bool readOnly = false;
     QList<ParameterChoice> choices; // empty: the value is shown as a number

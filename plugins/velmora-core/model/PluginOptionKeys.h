@@ -19,6 +19,8 @@ inline const Opt::Text kLinkHost{QStringLiteral("Drive.Link.Host"), QStringLiter
 inline const Opt::Number kLinkPort{QStringLiteral("Drive.Link.Port"), 502};
 inline const Opt::Number kLinkUnitId{QStringLiteral("Drive.Link.UnitId"), 1};
 inline const Opt::Number kLinkSerialPort{QStringLiteral("Drive.Link.SerialPort"), 0}; // n of /dev/ttyUSBn
+// Any serial device by its path; empty for /dev/ttyUSB<kLinkSerialPort>.
+inline const Opt::Text kLinkSerialDevice{QStringLiteral("Drive.Link.SerialDevice"), QString()};
 inline const Opt::Number kLinkBaudRate{QStringLiteral("Drive.Link.BaudRate"), 19200};
 inline const Opt::Number kLinkParity{QStringLiteral("Drive.Link.Parity"), 1}; // none, even, odd
 inline const Opt::Number kLinkStopBits{QStringLiteral("Drive.Link.StopBits"), 1};

@@ -44,14 +44,18 @@ QList<quint16> EncodeValue(const ParameterInfo &parameter, int value)
     if (parameter.RegisterCount() == 1)
         return {quint16(value)};
     const auto bits = quint32(value);
-    return {quint16(bits >> 16), quint16(bits & 0xFFFF)};
+    const auto high = quint16(bits >> 16);
+    const auto low = quint16(bits & 0xFFFF);
+    return parameter.lowWordFirst ? QList<quint16>{low, high} : QList<quint16>{high, low};
 }
 
 qint64 DecodeValue(const ParameterInfo &parameter, const quint16 *words)
 {
     if (parameter.RegisterCount() == 1)
         return parameter.IsSigned() ? qint64(qint16(words[0])) : qint64(words[0]);
-    const quint32 bits = (quint32(words[0]) << 16) | words[1];
+    const quint16 high = parameter.lowWordFirst ? words[1] : words[0];
+    const quint16 low = parameter.lowWordFirst ? words[0] : words[1];
+    const quint32 bits = (quint32(high) << 16) | low;
     return parameter.IsSigned() ? qint64(qint32(bits)) : qint64(bits);
 }
 } // namespace DriveRegisters

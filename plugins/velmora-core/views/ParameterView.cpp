@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -225,7 +226,18 @@ void CParameterView::markChange(QTableWidgetItem *cell, const ParameterInfo &par
     bold.setBold(true);
     cell->setData(Qt::FontRole, changed ? QVariant(bold) : QVariant());
     const QString defaultText = QString(parameter.Format(parameter.defaultValue) + u' ' + parameter.unit).trimmed();
-    cell->setToolTip(changed ? m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText) : QString());
+    QStringList tips;
+    if (changed)
+        tips.append(m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText));
+    // A value read from a drive may lie outside the model's range: it is
+    // kept, and marked so that it is seen before anyone writes it back.
+    const bool outOfRange = !parameter.InRange(currentValue(parameter));
+    if (outOfRange)
+        tips.append(m_context.Text(IDS_VELMORA_OUT_OF_RANGE_TIP)
+                        .arg(parameter.Format(parameter.minimum), parameter.Format(parameter.maximum)));
+    cell->setData(Qt::DecorationRole,
+                  outOfRange ? QVariant(style()->standardIcon(QStyle::SP_MessageBoxWarning)) : QVariant());
+    cell->setToolTip(tips.join(u'\n'));
 }
 
 void CParameterView::showProblem(const QString &text)

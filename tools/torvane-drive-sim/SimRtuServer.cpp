@@ -1,0 +1,117 @@
+#include "SimRtuServer.h"
+
+#include "SimResponder.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kAddressAndFunction = 2;
+constexpr int kCrcBytes = 2;
+constexpr int kBitsPerCharacter = 11;
+// Above 19200 baud the silence stays at 1.75 ms; a timer has whole
+// milliseconds, and a pseudo-terminal has no baud timing at all.
+constexpr int kMinimumSilenceMs = 2;
+
+quint16 crcOf(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+bool crcMatches(const QByteArray &frame)
+{
+    const quint16 crc = crcOf(frame.left(frame.size() - kCrcBytes));
+    return quint8(frame[frame.size() - 2]) == (crc & 0xFF) && quint8(frame[frame.size() - 1]) == (crc >> 8);
+}
+
+QByteArray withCrc(QByteArray frame)
+{
+    const quint16 crc = crcOf(frame);
+    frame.append(char(crc & 0xFF));
+    frame.append(char(crc >> 8));
+    return frame;
+}
+
+int silenceMs(int baud)
+{
+    return std::max(kMinimumSilenceMs, int(std::ceil(3.5 * kBitsPerCharacter * 1000.0 / baud)));
+}
+} // namespace
+
+CSimRtuServer::CSimRtuServer(CSimResponder &responder, const Line &line) : m_responder(responder)
+{
+    m_port.setPortName(line.device);
+    m_port.setBaudRate(line.baud);
+    m_port.setDataBits(line.dataBits);
+    m_port.setParity(line.parity);
+    m_port.setStopBits(line.stopBits);
+    m_silence.setSingleShot(true);
+    m_silence.setTimerType(Qt::PreciseTimer);
+    m_silence.setInterval(silenceMs(line.baud));
+    connect(&m_port, &QSerialPort::readyRead, this, &CSimRtuServer::receive);
+    connect(&m_silence, &QTimer::timeout, this, &CSimRtuServer::lineSilent);
+}
+
+bool CSimRtuServer::Open()
+{
+    return m_port.open(QIODevice::ReadWrite);
+}
+
+void CSimRtuServer::receive()
+{
+    const QByteArray bytes = m_port.readAll();
+    m_silence.start();
+    if (m_bDiscarding)
+        return;
+    m_buffer.append(bytes);
+    takeFrames();
+}
+
+void CSimRtuServer::takeFrames()
+{
+    while (m_buffer.size() > kAddressAndFunction) {
+        const QModbusRequest head(QModbusPdu::FunctionCode(quint8(m_buffer[1])), m_buffer.mid(kAddressAndFunction));
+        const int dataSize = QModbusRequest::calculateDataSize(head);
+        if (dataSize < 0)
+            return; // more bytes tell the size, or silence ends the frame
+        const int size = kAddressAndFunction + dataSize + kCrcBytes;
+        if (m_buffer.size() < size)
+            return;
+        const QByteArray frame = m_buffer.left(size);
+        m_buffer.remove(0, size);
+        if (!crcMatches(frame)) {
+            m_buffer.clear();
+            m_bDiscarding = true;
+            return;
+        }
+        answer(frame);
+    }
+}
+
+// What is left at silence is a frame of a function of no known length, or
+// the rest of a broken one.
+void CSimRtuServer::lineSilent()
+{
+    const QByteArray rest = std::exchange(m_buffer, {});
+    m_bDiscarding = false;
+    if (rest.size() >= kAddressAndFunction + kCrcBytes && crcMatches(rest))
+        answer(rest);
+}
+
+void CSimRtuServer::answer(const QByteArray &frame)
+{
+    const auto unit = quint8(frame[0]);
+    const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[1])),
+                                 frame.mid(kAddressAndFunction, frame.size() - kAddressAndFunction - kCrcBytes));
+    m_responder.Handle(unit, request, this, [this, unit](const QModbusResponse &response) {
+        QByteArray reply(1, char(unit));
+        reply.append(char(response.functionCode() | (response.isException() ? QModbusPdu::ExceptionByte : 0)));
+        reply.append(response.data());
+        m_port.write(withCrc(reply));
+    });
+}
