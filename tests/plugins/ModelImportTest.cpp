@@ -67,10 +67,7 @@ TEST(ParameterList, ALargeSpreadsheetListBecomesAModelWithEveryLayout)
     const std::unique_ptr<CDriveModel> model = readModel(file);
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetGroups().size(), 10);
-    int parameters = 0;
-    for (const ParameterGroupInfo &group : model->GetGroups())
-        parameters += int(group.parameters.size());
-    EXPECT_EQ(parameters, 200);
+    EXPECT_EQ(model->GetParameterCount(), 200);
     const QList<ParameterInfo> &first = model->GetGroups().at(0).parameters;
     EXPECT_EQ(first[0].Width(), ValueWidth::s16);
     EXPECT_EQ(first[0].name.en, QStringLiteral("Offset, fine"));

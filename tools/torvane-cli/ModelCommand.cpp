@@ -64,11 +64,8 @@ int check(const QStringList &args)
         Cli::err() << reader.Describe(args[0]) << Qt::endl;
         return Cli::kFailure;
     }
-    int parameters = 0;
-    for (const ParameterGroupInfo &group : model->GetGroups())
-        parameters += int(group.parameters.size());
     Cli::out() << model->GetModel() << ' ' << model->GetVersion() << "\tgroups " << model->GetGroups().size()
-               << "\tparameters " << parameters << '\n';
+               << "\tparameters " << model->GetParameterCount() << '\n';
     return Cli::kSuccess;
 }
 

@@ -21,14 +21,6 @@
 
 namespace {
 enum ListColumn { modelColumn, versionColumn, folderColumn, fileColumn };
-
-int parameterCount(const CDriveModel &model)
-{
-    int count = 0;
-    for (const ParameterGroupInfo &group : model.GetGroups())
-        count += int(group.parameters.size());
-    return count;
-}
 } // namespace
 
 CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
@@ -192,7 +184,7 @@ void CDriveModelsPage::check()
     }
     m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_CHECK_GOOD)
                               .arg(path, model->GetModel(), model->GetVersion())
-                              .arg(parameterCount(*model)),
+                              .arg(model->GetParameterCount()),
                           IPromptService::Information);
 }
 
