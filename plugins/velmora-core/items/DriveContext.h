@@ -4,6 +4,7 @@
 
 #include "host/IAppImpl.h"
 
+class CLinkTrafficLog;
 class CModelCatalog;
 class IDriveViews;
 
@@ -17,6 +18,7 @@ struct DriveContext final : IPluginText
     int lastZoom = 100;                      // percent; a new parameter view starts at it
     bool changedOnly = false;                // a new parameter view starts with this filter
     IDriveViews *pViews = nullptr;           // not owned: the factory's, set before any item is made
+    CLinkTrafficLog *pTraffic = nullptr;     // not owned: the factory's; hears every drive link's frames
 
     bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
     // The shell's current drive; null when there is none.

@@ -6,6 +6,7 @@
 #include "views/DriveModelsPage.h"
 #include "views/DriveMonitorPane.h"
 #include "views/ItemIcons.h"
+#include "views/LinkTrafficPane.h"
 #include "views/ViewRegistry.h"
 
 #include <QMainWindow>
@@ -16,6 +17,9 @@ void CUIProvider::CreatePanes(QMainWindow *frame, QList<PaneEntry> &panes)
     if (m_context.pAppImpl)
         ItemIcons::Register(*m_context.pAppImpl);
     panes.append({new CDriveMonitorPane(m_context, frame), 0, CDriveMonitorPane::RegistrationName()});
+    if (m_context.pTraffic)
+        panes.append(
+            {new CLinkTrafficPane(m_context, *m_context.pTraffic, frame), 1, CLinkTrafficPane::RegistrationName()});
 }
 
 void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
