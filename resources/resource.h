@@ -416,3 +416,6 @@
 #define IDS_A11Y_ITEM_LIST              3618
 #define IDS_A11Y_UNSAVED                3619
 #define IDS_A11Y_NO_UNSAVED             3620
+#define IDS_HISTORY_UNREADABLE          3800
+#define IDS_HISTORY_NEWER               3801
+#define IDS_HISTORY_RESTORE_STEP        3802

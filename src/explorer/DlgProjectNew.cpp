@@ -171,6 +171,8 @@ void CDlgProjectNew::UpdateData(bool saveAndValidate)
 void CDlgProjectNew::OnInitDialog()
 {
     UpdateData(false);
+    // What the user types first replaces the proposed name.
+    focusField(m_pProjectName);
     FillModelList();
     FillVersionList(m_strModel);
     if (!selectPrefix(m_comboModel, m_strModel))

@@ -34,6 +34,8 @@ inline const Text kModel{QStringLiteral("App.Model"), QStringLiteral("K240")};
 inline const Text kVersion{QStringLiteral("App.Version"), QStringLiteral("1.6")};
 // Any value other than classic or ribbon shows the ribbon.
 inline const Number kUIStyle{QStringLiteral("App.UIStyle"), kUIStyleRibbon};
+// Bytes the project history may take in the project file before its oldest saves are folded.
+inline const Number kHistoryLimit{QStringLiteral("App.HistoryLimit"), 5 * 1024 * 1024};
 inline const Text kTheme{QStringLiteral("App.Theme"), QStringLiteral("Blue")};
 
 } // namespace Opt

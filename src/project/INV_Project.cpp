@@ -1,5 +1,6 @@
 #include "project/INV_Project.h"
 
+#include "framework/AppOptionKeys.h"
 #include "framework/Exceptions.h"
 #include "framework/Profile.h"
 #include "framework/PromptService.h"
@@ -17,7 +18,9 @@
 #include "project/FileLock.h"
 #include "project/INV_ProjectUtil.h"
 #include "project/IProjectUI.h"
+#include "project/ProjectHistory.h"
 #include "project/ProjectVisitor.h"
+#include "project/StoredHistory.h"
 #include "project/UndoHistory.h"
 #include "project/WorkspaceFile.h"
 #include "resource.h"
@@ -72,7 +75,10 @@ ProjectLinks ProjectLinks::FromFactory(IAppFactory *driveFactory, QList<IUIProvi
 }
 
 CINV_Project::CINV_Project(const ProjectLinks &links)
-    : m_links(links), m_pLock(std::make_unique<CFileLock>()), m_pUndoHistory(std::make_unique<CUndoHistory>())
+    : m_links(links),
+      m_pLock(std::make_unique<CFileLock>()),
+      m_pUndoHistory(std::make_unique<CUndoHistory>()),
+      m_pStoredHistory(std::make_unique<CStoredHistory>())
 {
     m_pUndoHistory->setStateListener([this](bool saved) { afterStep(saved); });
 }
@@ -116,6 +122,7 @@ void CINV_Project::keepCurrentDriveInProject()
 void CINV_Project::SetProjectItem(IItem *item)
 {
     m_pUndoHistory->clear();
+    m_pStoredHistory->Clear();
     m_pProject = nullptr;
     m_pCurrentDrive = nullptr;
     delete m_pRoot;
@@ -256,10 +263,11 @@ int CINV_Project::Open(const QString &requestedPath, int replaceCurrent)
         return 0;
     // The file is read before the open project is closed, so a file that is
     // gone or damaged costs nothing.
-    std::unique_ptr<IItem> root = readWithMessages(path, sharedRead || held);
+    CStoredHistory stored;
+    std::unique_ptr<IItem> root = readWithMessages(path, sharedRead || held, stored);
     if (!root || (replaceCurrent == 1 && !Close()))
         return 0;
-    installRoot(root.release(), path);
+    installRoot(root.release(), path, stored);
     m_pLock->Unlock();
     m_pLock->Lock(path);
     m_bNew = 0;
@@ -275,11 +283,11 @@ int CINV_Project::askToOpenReadOnly(const QString &path)
     return Prompt::messageBox(text, IPromptService::YesNo, IPromptService::Question) == IPromptService::IdYes ? 1 : 0;
 }
 
-std::unique_ptr<IItem> CINV_Project::readWithMessages(const QString &path, int sharedRead)
+std::unique_ptr<IItem> CINV_Project::readWithMessages(const QString &path, int sharedRead, CStoredHistory &stored)
 {
     QString error;
     try {
-        return loadRoot(path, sharedRead);
+        return loadRoot(path, sharedRead, stored);
     } catch (const CException &e) {
         error = e.GetErrorMessage();
     } catch (const std::bad_alloc &) {
@@ -291,14 +299,15 @@ std::unique_ptr<IItem> CINV_Project::readWithMessages(const QString &path, int s
 
 int CINV_Project::ReadContainer(const QString &path, int sharedRead)
 {
-    std::unique_ptr<IItem> root = loadRoot(path, sharedRead);
+    CStoredHistory stored;
+    std::unique_ptr<IItem> root = loadRoot(path, sharedRead, stored);
     if (!root)
         return 0;
-    installRoot(root.release(), path);
+    installRoot(root.release(), path, stored);
     return 1;
 }
 
-std::unique_ptr<IItem> CINV_Project::loadRoot(const QString &path, int sharedRead)
+std::unique_ptr<IItem> CINV_Project::loadRoot(const QString &path, int sharedRead, CStoredHistory &stored)
 {
     // The entries stay in memory: no file is written to read the project.
     CWorkspaceFile container;
@@ -306,19 +315,25 @@ std::unique_ptr<IItem> CINV_Project::loadRoot(const QString &path, int sharedRea
         Prompt::messageBox(container.GetErrorText(), IPromptService::Ok, IPromptService::Warning);
         return nullptr;
     }
+    if (!container.HasEntryBytes(kContentsEntry))
+        return nullptr;
     IItem *root = nullptr;
-    if (!container.HasEntryBytes(kContentsEntry)
-        || !CXMLSerializer::Load(container.TakeEntryBytes(kContentsEntry), root) || !root)
+    const QByteArray tree = container.TakeEntryBytes(kContentsEntry);
+    if (!CXMLSerializer::Load(tree, root) || !root)
         return nullptr;
     std::unique_ptr<IItem> loaded(root);
+    // A history that cannot be used costs the project nothing: it opens all the same.
+    if (const unsigned problem = stored.Load(container.GetSideEntries(), tree))
+        Prompt::messageBox(Utils::LoadStringW(problem), IPromptService::Ok, IPromptService::Warning);
     CPostSerializeVisitor tidy(1);
     loaded->Accept(tidy);
     return loaded;
 }
 
-void CINV_Project::installRoot(IItem *root, const QString &path)
+void CINV_Project::installRoot(IItem *root, const QString &path, CStoredHistory &stored)
 {
     m_pUndoHistory->clear();
+    std::swap(*m_pStoredHistory, stored);
     delete m_pRoot;
     m_pRoot = root;
     m_pCurrentDrive = nullptr;
@@ -408,19 +423,42 @@ int CINV_Project::WriteContainer(const QString &path, CSharedFile *held)
         return 0;
     CNotifyVisitor beforeSave(ItemNotify::kBeforeSave);
     m_pRoot->Accept(beforeSave);
-    CPreSerializeVisitor prepare(0);
-    m_pRoot->Accept(prepare);
     QByteArray xml;
-    const int stored = CXMLSerializer::Store(xml, m_pRoot);
-    CPostSerializeVisitor tidy(0);
-    m_pRoot->Accept(tidy);
-    if (!stored) {
+    if (!StoreTree(xml)) {
         // A tree that could not be written must not reach the project file.
         throw CFileException(CFileException::genericException, -1, path);
     }
     CWorkspaceFile container;
     container.SetEntryBytes(kContentsEntry, xml);
-    return container.Save(path, held);
+    CProjectHistory pending;
+    addHistory(container, xml, pending);
+    try {
+        container.Save(path, held);
+    } catch (const CFolderSyncException &) {
+        m_pStoredHistory->Saved(std::move(pending), xml);
+        throw;
+    }
+    m_pStoredHistory->Saved(std::move(pending), xml);
+    return 1;
+}
+
+int CINV_Project::StoreTree(QByteArray &xml)
+{
+    if (!m_pRoot)
+        return 0;
+    CPreSerializeVisitor prepare(0);
+    m_pRoot->Accept(prepare);
+    const int stored = CXMLSerializer::Store(xml, m_pRoot);
+    CPostSerializeVisitor tidy(0);
+    m_pRoot->Accept(tidy);
+    return stored;
+}
+
+void CINV_Project::addHistory(CWorkspaceFile &container, const QByteArray &tree, CProjectHistory &pending) const
+{
+    const qint64 bound = CAppOptions::GetInstance().Get(Opt::kHistoryLimit);
+    for (const auto &[name, bytes] : m_pStoredHistory->EntriesFor(tree, bound, pending))
+        container.SetSideEntry(name, bytes);
 }
 
 int CINV_Project::ImportDump()

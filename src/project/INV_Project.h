@@ -4,13 +4,17 @@
 #include "host/IProjectAccess.h"
 #include "project/ProjectLinks.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
 class CFileLock;
+class CProjectHistory;
 class CSharedFile;
+class CStoredHistory;
 class CUndoHistory;
+class CWorkspaceFile;
 class IAppNotify;
 class IItem;
 class IModelCatalog;
@@ -39,6 +43,10 @@ public:
     void ChangedOutsideHistory() override;
     // Emptied whenever the item tree is replaced or closed.
     CUndoHistory &undoHistory() const { return *m_pUndoHistory; }
+    // The snapshots and the journal of saves, kept in the project file.
+    CStoredHistory &storedHistory() const { return *m_pStoredHistory; }
+    // The tree as the entry "contents" holds it; 0 when it cannot be stored.
+    int StoreTree(QByteArray &xml);
     int HasProject() const { return m_pProject ? 1 : 0; }
     QString GetProjectName() const;
     QString GetProjectPath() const;
@@ -92,9 +100,12 @@ protected:
 
 private:
     // The loaded root, or null after the message; nothing is replaced yet.
-    std::unique_ptr<IItem> readWithMessages(const QString &path, int sharedRead);
-    std::unique_ptr<IItem> loadRoot(const QString &path, int sharedRead);
-    void installRoot(IItem *root, const QString &path);
+    // The history that the file holds goes to stored; installing the root installs it.
+    std::unique_ptr<IItem> loadRoot(const QString &path, int sharedRead, CStoredHistory &stored);
+    std::unique_ptr<IItem> readWithMessages(const QString &path, int sharedRead, CStoredHistory &stored);
+    void installRoot(IItem *root, const QString &path, CStoredHistory &stored);
+    // The history's side entries go into the container; they count once it is written.
+    void addHistory(CWorkspaceFile &container, const QByteArray &tree, CProjectHistory &pending) const;
     static int askToOpenReadOnly(const QString &path);
     // 0: the close stops (Cancel, or a Yes whose save did not happen).
     int askToSaveChanges();
@@ -122,4 +133,5 @@ private:
     IAppNotify *m_pNotify = nullptr;               // not owned
     std::unique_ptr<CFileLock> m_pLock;
     std::unique_ptr<CUndoHistory> m_pUndoHistory; // its steps name items of this tree
+    std::unique_ptr<CStoredHistory> m_pStoredHistory;
 };

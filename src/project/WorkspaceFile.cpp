@@ -105,6 +105,12 @@ public:
         m_workspace.SetEntryBytes(m_name, std::exchange(m_bytes, QByteArray()));
         added.push_back(m_name);
     }
+    char *BeginSkippedEntry(const QString &name, qint64 size) override { return begin(name, size); }
+    void EndSkippedEntry() override
+    {
+        m_workspace.SetSideEntry(m_name, std::exchange(m_bytes, QByteArray()));
+        added.push_back(m_name);
+    }
 
 private:
     CWorkspaceFile &m_workspace;
@@ -140,6 +146,7 @@ CWorkspaceFile::~CWorkspaceFile()
 void CWorkspaceFile::SetEntry(const QString &name, const QString &localPath)
 {
     m_mapBytes.erase(name);
+    m_mapSide.erase(name);
     m_mapEntries[name] = localPath;
 }
 
@@ -158,12 +165,25 @@ void CWorkspaceFile::SetEntryData(const QString &name, QByteArrayView bytes)
 
 void CWorkspaceFile::SetEntryBytes(const QString &name, const QByteArray &bytes)
 {
+    RetireLocalFile(name);
+    m_mapSide.erase(name);
+    m_mapBytes[name] = bytes;
+}
+
+void CWorkspaceFile::SetSideEntry(const QString &name, const QByteArray &bytes)
+{
+    RetireLocalFile(name);
+    m_mapBytes.erase(name);
+    m_mapSide[name] = bytes;
+}
+
+void CWorkspaceFile::RetireLocalFile(const QString &name)
+{
     const auto local = m_mapEntries.find(name);
     if (local != m_mapEntries.end()) {
         m_retiredPaths.push_back(local->second);
         m_mapEntries.erase(local);
     }
-    m_mapBytes[name] = bytes;
 }
 
 QByteArray CWorkspaceFile::TakeEntryBytes(const QString &name)
@@ -215,17 +235,17 @@ int CWorkspaceFile::Save(const QString &path, CSharedFile *hold)
 {
     m_nError = errorNone;
     std::vector<QByteArray> held;
-    const std::vector<std::pair<QString, QByteArrayView>> rows = SavedRows(held);
+    const std::vector<SavedRow> rows = SavedRows(held);
     CArchive body;
     body.WriteString(QString()); // reserved
     body.WriteDWord(static_cast<quint32>(rows.size()));
     std::vector<CArchive> heads(rows.size());
     qint64 bodySize = body.buffer().size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        heads[i].WriteString(rows[i].first);
-        heads[i].WriteDWord(0);
-        heads[i].WriteDWord(static_cast<quint32>(rows[i].second.size()));
-        bodySize += heads[i].buffer().size() + rows[i].second.size();
+        heads[i].WriteString(rows[i].name);
+        heads[i].WriteDWord(rows[i].type);
+        heads[i].WriteDWord(static_cast<quint32>(rows[i].bytes.size()));
+        bodySize += heads[i].buffer().size() + rows[i].bytes.size();
     }
     const qint64 payload = (bodySize + 3) & ~qint64(3);
     if (kBlockOverhead + payload > CParameter::kMaxLength)
@@ -234,7 +254,7 @@ int CWorkspaceFile::Save(const QString &path, CSharedFile *hold)
     std::vector<QByteArrayView> pieces{QByteArrayView(), body.buffer()};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         pieces.push_back(heads[i].buffer());
-        pieces.push_back(rows[i].second);
+        pieces.push_back(rows[i].bytes);
     }
     const QByteArray padding(qsizetype(payload - bodySize), '\0');
     pieces.push_back(padding);
@@ -255,18 +275,20 @@ int CWorkspaceFile::Save(const QString &path, CSharedFile *hold)
     return 1;
 }
 
-std::vector<std::pair<QString, QByteArrayView>> CWorkspaceFile::SavedRows(std::vector<QByteArray> &held) const
+std::vector<CWorkspaceFile::SavedRow> CWorkspaceFile::SavedRows(std::vector<QByteArray> &held) const
 {
-    // A name is in one of the two tables; merged, they give the name order.
-    std::vector<std::pair<QString, QByteArrayView>> rows;
+    // A name is in one of the three tables; merged, they give the name order.
+    std::vector<SavedRow> rows;
     held.reserve(m_mapEntries.size());
     for (const auto &[name, localPath] : m_mapEntries) {
         held.push_back(readLocalFile(localPath));
-        rows.emplace_back(name, held.back());
+        rows.push_back({name, 0, held.back()});
     }
     for (const auto &[name, bytes] : m_mapBytes)
-        rows.emplace_back(name, bytes);
-    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        rows.push_back({name, 0, bytes});
+    for (const auto &[name, bytes] : m_mapSide)
+        rows.push_back({name, kSkippedEntryType, bytes});
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
     return rows;
 }
 
@@ -308,6 +330,7 @@ void CWorkspaceFile::DropRows(const std::vector<QString> &names)
 {
     for (const QString &name : names) {
         m_mapBytes.erase(name);
+        m_mapSide.erase(name);
         const auto local = m_mapEntries.find(name);
         if (local == m_mapEntries.end())
             continue;

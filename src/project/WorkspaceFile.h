@@ -36,7 +36,7 @@ class CWorkspaceFile
 public:
     // Kinds of the last failure of Open.
     enum Error { errorNone = 0, errorNotWorkspace = 1, errorNewerVersion = 2, errorDamaged = 3 };
-    // An entry of this type is read and dropped.
+    // Readers pass an entry of this type by; only OpenInMemory keeps it, as a side entry.
     static constexpr quint32 kSkippedEntryType = 1;
     static constexpr quint16 kMagic = 0x564D;
     static constexpr quint32 kVersion = 0x10000;
@@ -62,6 +62,11 @@ public:
     bool HasEntryBytes(const QString &name) const { return m_mapBytes.count(name) != 0; }
     // Removes a row held in memory and hands over its bytes; empty when there is none.
     QByteArray TakeEntryBytes(const QString &name);
+
+    // A row of the skipped type, held in memory: what readers that do not
+    // know it pass by. A name is either a side entry or an ordinary one.
+    void SetSideEntry(const QString &name, const QByteArray &bytes);
+    const std::map<QString, QByteArray> &GetSideEntries() const { return m_mapSide; }
 
     // Writes the container; returns 1. Everything is assembled before the
     // target is touched and the target is replaced as a whole, so a failure
@@ -94,10 +99,18 @@ public:
 
 private:
     // The rows in name order with their bytes; local files are read into held.
-    std::vector<std::pair<QString, QByteArrayView>> SavedRows(std::vector<QByteArray> &held) const;
+    struct SavedRow
+    {
+        QString name;
+        quint32 type;
+        QByteArrayView bytes;
+    };
+    std::vector<SavedRow> SavedRows(std::vector<QByteArray> &held) const;
     // Reads the file through the sink; rows that a damaged file gave are dropped.
     int ReadWith(const QString &path, int sharedRead, IWorkspaceEntrySink &sink, const std::vector<QString> &added);
     void DropRows(const std::vector<QString> &names);
+    // A local file that a row held in memory replaces goes with the others.
+    void RetireLocalFile(const QString &name);
     // The local file that a row of this name takes: its own scratch file
     // again, or the next numbered one.
     QString ScratchPathFor(const QString &name);
@@ -106,6 +119,7 @@ private:
     int m_nError = errorNone;
     std::map<QString, QString> m_mapEntries;   // entry name -> full path of its local file
     std::map<QString, QByteArray> m_mapBytes;  // entry name -> its bytes, for rows held in memory
+    std::map<QString, QByteArray> m_mapSide;   // entry name -> its bytes, for rows of the skipped type
     std::vector<QString> m_retiredPaths;       // local files of rows that memory rows replaced
     std::unique_ptr<QTemporaryDir> m_pScratch; // null until a local file is needed
     int m_nScratchFiles = 0;

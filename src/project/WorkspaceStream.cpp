@@ -267,7 +267,8 @@ int CWorkspaceStream::ReadBody(IWorkspaceEntrySink &sink)
         if (!CWorkspaceFile::IsPlainEntryName(entry.name))
             return 0;
         if (entry.type == CWorkspaceFile::kSkippedEntryType) {
-            window.read(nullptr, entry.size);
+            window.read(sink.BeginSkippedEntry(entry.name, entry.size), entry.size);
+            sink.EndSkippedEntry();
             continue;
         }
         window.read(sink.BeginEntry(entry.name, entry.size), entry.size);

@@ -18,6 +18,9 @@ public:
     virtual char *BeginEntry(const QString &name, qint64 size) = 0;
     // Every byte of the entry that BeginEntry announced is in place.
     virtual void EndEntry() = 0;
+    // The same for an entry of the skipped type: by default its bytes only pass the CRC.
+    virtual char *BeginSkippedEntry(const QString &, qint64) { return nullptr; }
+    virtual void EndSkippedEntry() {}
 };
 
 // Reads a container file front to back, once: the header, then the checked

@@ -345,6 +345,14 @@ TEST_F(DlgProjectNewTest, AnExistingProjectFileIsReplacedOnlyWhenTheUserAgrees)
     }
 }
 
+TEST_F(DlgProjectNewTest, TheFirstTypedNameReplacesTheProposedOne)
+{
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), edit(IDC_PROJECT_NEW_NAME));
+    QTest::keyClicks(edit(IDC_PROJECT_NEW_NAME), QStringLiteral("Plant"));
+    EXPECT_EQ(edit(IDC_PROJECT_NEW_NAME)->text(), QStringLiteral("Plant"));
+}
+
 TEST_F(DlgProjectNewTest, AFolderThatCannotBeMadeKeepsTheDialogOpen)
 {
     const QString blocker = m_folder.filePath(QStringLiteral("file"));

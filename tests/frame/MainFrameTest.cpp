@@ -27,6 +27,7 @@
 #include "host/ShellMessageEvent.h"
 #include "pack/RibbonBar.h"
 #include "pack/RibbonPanel.h"
+#include "pack/StatusPane.h"
 #include "pack/VisualManager.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
@@ -306,6 +307,8 @@ TEST_F(MainFrameTest, TheChangedMarkFollowsTheProjectInTitleAndStatusBar)
     m_frame->appImpl()->SetProjectModified();
     EXPECT_TRUE(idleUntil([this] { return shownTitle() == QStringLiteral("Marked* - Torvane"); }));
     EXPECT_EQ(changedPaneText(), QStringLiteral("Changed"));
+    // The mark is a plain text, not a command that nothing enables, so it is never drawn greyed.
+    EXPECT_TRUE(m_frame->statusBarEx()->pane(ID_STATUS_CHANGED)->isEnabled());
     m_frame->OnCommand(ID_PROJECT_SAVE);
     EXPECT_EQ(shownTitle(), QStringLiteral("Marked - Torvane"));
     EXPECT_EQ(changedPaneText(), QString());

@@ -273,8 +273,10 @@ TEST_F(SaveFaultTest, EveryWriterOfTheToolKeepsItsOldFileOrWritesTheNewOneWhole)
             }
             EXPECT_NE(code, Cli::kFailure) << "the new file is in place";
             EXPECT_EQ(code == Cli::kWrittenNotSynced, clean.calls.at(point - 1) == u"fsync");
-            // A PDF carries the time it was made, a new project its own identity.
-            if (writer.what != std::string_view("export pdf") && writer.what != std::string_view("new")) {
+            // A PDF carries the time it was made, a new project its own identity, a
+            // migrated one the time of its save in its history.
+            if (writer.what != std::string_view("export pdf") && writer.what != std::string_view("new")
+                && writer.what != std::string_view("migrate")) {
                 EXPECT_EQ(FileBytes::read(out), written);
             }
         }

@@ -8,6 +8,8 @@
 #include <QResource>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,23 @@ bool TestEnvironment::libraryIsLoaded(const QString &path)
     return true;
 }
 
+namespace {
+// A key click with Shift ends on the release of Shift, whose event still
+// carries Shift; Qt keeps that as the keyboard's state, and a later test
+// whose selection follows the keyboard would see Shift held. Each test
+// starts with no modifier down.
+class ModifierReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Shift);
+    }
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Settings and runtime files go to a private folder, never the user's.
@@ -78,5 +97,6 @@ int main(int argc, char **argv)
     TestEnvironment::registerEnglishBundle();
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModifierReset);
     return RUN_ALL_TESTS();
 }

@@ -60,6 +60,9 @@ extern const CliCommand kDumpCommand;
 extern const CliCommand kMigrateCommand;
 // The comparison of two projects.
 extern const CliCommand kDiffCommand;
+// The project's history: the journal of its saves and its snapshots.
+extern const CliCommand kHistoryCommand;
+extern const CliCommand kSnapshotCommand;
 // Reports of a project's values.
 extern const CliCommand kExportCommand;
 extern const CliCommand kTextconvCommand;

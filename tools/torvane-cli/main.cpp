@@ -58,9 +58,10 @@ int firstNonUtf8Argument(int argc, char **argv)
     return 0;
 }
 
-const std::array kCommands = {&kModelsCommand,  &kModelCommand, &kCrcCommand,    &kListCommand,     &kVerifyCommand,
-                              &kExtractCommand, &kPackCommand,  &kNewCommand,    &kTreeCommand,     &kDumpCommand,
-                              &kMigrateCommand, &kDiffCommand,  &kExportCommand, &kTextconvCommand, &kDriveCommand};
+const std::array kCommands = {&kModelsCommand,   &kModelCommand, &kCrcCommand,     &kListCommand,     &kVerifyCommand,
+                              &kExtractCommand,  &kPackCommand,  &kNewCommand,     &kTreeCommand,     &kDumpCommand,
+                              &kMigrateCommand,  &kDiffCommand,  &kHistoryCommand, &kSnapshotCommand, &kExportCommand,
+                              &kTextconvCommand, &kDriveCommand};
 
 void printHelp(QTextStream &stream)
 {

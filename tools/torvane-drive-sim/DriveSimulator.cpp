@@ -10,7 +10,8 @@
 
 DriveSimulator::DriveSimulator(const QStringList &arguments)
     : m_process(QStringLiteral(TORVANE_BIN_DIR "/torvane-drive-sim"),
-                arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")})
+                // It shares the test's error stream: it must not outlive a test that crashed.
+                arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--end-with-input")})
 {
 }
 

@@ -1,5 +1,6 @@
 // torvane-drive-sim: a drive of one model and version on Modbus TCP or RTU,
 // for trying the program and for the tests of the drive link.
+#include "InputLifeline.h"
 #include "ProjectValues.h"
 #include "SimDrive.h"
 #include "SimResponder.h"
@@ -99,7 +100,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption stopBits = option("stop-bits", "Stop bits of --rtu: 1 or 2.", "bits", "1");
     parser.addOptions(
         {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
-    parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits});
+    const QCommandLineOption lifeline = option("end-with-input", "End when standard input closes.");
+    parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits, lifeline});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -154,6 +156,8 @@ int main(int argc, char *argv[])
         simulated.LoadValues(*values);
     CSimResponder responder(simulated, *unitId, serial, faults);
     const QString identity = driveModel->GetModel() + QLatin1Char(' ') + driveModel->GetVersion();
+    if (parser.isSet(lifeline))
+        new CInputLifeline(&app);
 
     if (serial) {
         CSimRtuServer::Line line;

@@ -1,0 +1,152 @@
+#include "project/HistoryEntry.h"
+
+#include "framework/Archive.h"
+#include "project/Crc32.h"
+#include "project/ProjectHistory.h"
+
+#include <QtEndian>
+
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+
+void writeTime(CArchive &out, const QDateTime &time)
+{
+    // An invalid time is stored as the smallest number, which no clock gives.
+    out.WriteQWord(static_cast<quint64>(time.isValid() ? time.toMSecsSinceEpoch() : kNoTime));
+}
+
+QDateTime readTime(CArchive &in)
+{
+    const auto ms = static_cast<qint64>(in.ReadQWord());
+    return ms == kNoTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms).toUTC();
+}
+
+void writeSnapshot(CArchive &out, const Snapshot &s)
+{
+    out.WriteString(s.name);
+    out.WriteString(s.note);
+    out.WriteString(s.user);
+    writeTime(out, s.time);
+    out.WriteString(s.drive);
+    out.WriteDWord(static_cast<quint32>(s.tree.size()));
+    out.WriteBytes(s.tree);
+}
+
+Snapshot readSnapshot(CArchive &in)
+{
+    Snapshot s;
+    s.name = in.ReadString();
+    s.note = in.ReadString();
+    s.user = in.ReadString();
+    s.time = readTime(in);
+    s.drive = in.ReadString();
+    s.tree = in.ReadBytes(in.ReadDWord()).toByteArray();
+    return s;
+}
+
+void writeEntry(CArchive &out, const JournalEntry &e)
+{
+    writeTime(out, e.time);
+    out.WriteString(e.user);
+    writeTime(out, e.foldedBefore);
+    out.WriteDWord(e.foldedSaves);
+    out.WriteDWord(static_cast<quint32>(e.changes.size()));
+    for (const JournalChange &c : e.changes) {
+        out.WriteDWord(c.kind);
+        out.WriteString(c.drive);
+        out.WriteString(c.key);
+        out.WriteString(c.before);
+        out.WriteString(c.after);
+    }
+}
+
+JournalEntry readEntry(CArchive &in)
+{
+    JournalEntry e;
+    e.time = readTime(in);
+    e.user = in.ReadString();
+    e.foldedBefore = readTime(in);
+    e.foldedSaves = in.ReadDWord();
+    // Every change takes at least 20 bytes, so a large count ends at the end of the body.
+    for (quint32 n = in.ReadDWord(); n > 0; --n) {
+        JournalChange c;
+        const quint32 kind = in.ReadDWord();
+        if (kind > JournalChange::versionMoved)
+            throw CArchiveException(CArchiveException::badSchema);
+        c.kind = static_cast<JournalChange::Kind>(kind);
+        c.drive = in.ReadString();
+        c.key = in.ReadString();
+        c.before = in.ReadString();
+        c.after = in.ReadString();
+        e.changes.push_back(std::move(c));
+    }
+    return e;
+}
+
+void readBody(QByteArrayView body, CProjectHistory &history)
+{
+    CArchive in(body);
+    for (quint32 n = in.ReadDWord(); n > 0; --n)
+        history.snapshots.push_back(readSnapshot(in));
+    for (quint32 n = in.ReadDWord(); n > 0; --n)
+        history.journal.push_back(readEntry(in));
+    if (in.remaining() != 0)
+        throw CArchiveException(CArchiveException::badSchema);
+}
+
+quint32 wordAt(QByteArrayView bytes, qsizetype offset)
+{
+    return qFromLittleEndian<quint32>(bytes.data() + offset);
+}
+
+} // namespace
+
+namespace HistoryEntry {
+
+QByteArray Write(const CProjectHistory &history)
+{
+    CArchive body;
+    body.WriteDWord(static_cast<quint32>(history.snapshots.size()));
+    for (const Snapshot &s : history.snapshots)
+        writeSnapshot(body, s);
+    body.WriteDWord(static_cast<quint32>(history.journal.size()));
+    for (const JournalEntry &e : history.journal)
+        writeEntry(body, e);
+    CArchive out;
+    out.WriteDWord(kMagic);
+    out.WriteDWord(kVersion);
+    out.WriteDWord(static_cast<quint32>(body.buffer().size()));
+    out.WriteDWord(Crc32::compute(body.buffer().data(), std::size_t(body.buffer().size())));
+    out.WriteBytes(body.buffer());
+    return out.buffer();
+}
+
+ReadResult Read(QByteArrayView bytes, CProjectHistory &history)
+{
+    history = CProjectHistory();
+    if (bytes.size() < kHeaderSize || wordAt(bytes, 0) != kMagic)
+        return ReadResult::damaged;
+    const quint32 version = wordAt(bytes, 4);
+    if (version > kVersion)
+        return ReadResult::newerVersion;
+    if (version == 0)
+        return ReadResult::damaged;
+    const QByteArrayView body = bytes.sliced(kHeaderSize);
+    if (wordAt(bytes, 8) != quint64(body.size())
+        || wordAt(bytes, 12) != Crc32::compute(body.data(), std::size_t(body.size())))
+        return ReadResult::damaged;
+    try {
+        readBody(body, history);
+        return ReadResult::ok;
+    } catch (const CArchiveException &) {
+    } catch (const std::bad_alloc &) {
+    }
+    history = CProjectHistory();
+    return ReadResult::damaged;
+}
+
+} // namespace HistoryEntry

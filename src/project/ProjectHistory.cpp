@@ -1,0 +1,81 @@
+#include "project/ProjectHistory.h"
+
+#include "project/HistoryEntry.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+const Snapshot *CProjectHistory::FindSnapshot(const QString &name, const QString &drive) const
+{
+    const auto it = std::find_if(snapshots.begin(), snapshots.end(),
+                                 [&](const Snapshot &s) { return s.name == name && s.drive == drive; });
+    return it == snapshots.end() ? nullptr : &*it;
+}
+
+bool CProjectHistory::RenameSnapshot(const QString &name, const QString &drive, const QString &newName)
+{
+    if (newName.isEmpty() || FindSnapshot(newName, drive))
+        return false;
+    auto *snapshot = const_cast<Snapshot *>(FindSnapshot(name, drive));
+    if (!snapshot)
+        return false;
+    snapshot->name = newName;
+    return true;
+}
+
+bool CProjectHistory::DeleteSnapshot(const QString &name, const QString &drive)
+{
+    const auto before = snapshots.size();
+    std::erase_if(snapshots, [&](const Snapshot &s) { return s.name == name && s.drive == drive; });
+    return snapshots.size() != before;
+}
+
+std::vector<const JournalEntry *> CProjectHistory::SavesOf(const QString &drive) const
+{
+    std::vector<const JournalEntry *> saves;
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        const bool names = it->IsFolded() || std::any_of(it->changes.begin(), it->changes.end(), [&](const auto &c) {
+                               return c.drive == drive || (c.kind == JournalChange::driveRenamed && c.before == drive);
+                           });
+        if (drive.isEmpty() || names)
+            saves.push_back(&*it);
+    }
+    return saves;
+}
+
+bool CProjectHistory::FitInto(qint64 bound)
+{
+    // The newest save is never folded, so the fold always has a date to be before.
+    while (HistoryEntry::Write(*this).size() > bound) {
+        const std::size_t folded = !journal.empty() && journal.front().IsFolded() ? 1 : 0;
+        if (journal.size() < folded + 2)
+            return false;
+        FoldOldest();
+    }
+    return true;
+}
+
+void CProjectHistory::FoldOldest()
+{
+    if (!journal.front().IsFolded()) {
+        JournalEntry &first = journal.front();
+        first.foldedSaves = 1;
+        first.user.clear();
+        first.changes.clear();
+    } else {
+        journal.front().foldedSaves += 1;
+        journal.erase(journal.begin() + 1);
+    }
+    journal.front().foldedBefore = journal[1].time;
+}
+
+QString HistoryUserName()
+{
+    for (const char *variable : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString user = qEnvironmentVariable(variable);
+        if (!user.isEmpty())
+            return user;
+    }
+    return {};
+}

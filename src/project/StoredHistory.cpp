@@ -1,0 +1,73 @@
+#include "project/StoredHistory.h"
+
+#include "project/HistoryEntry.h"
+#include "project/ProjectJournal.h"
+#include "resource.h"
+
+namespace {
+// The first of "history-unreadable", "history-unreadable-2", ... that is free.
+QString freeAsideName(const CStoredHistory::SideEntries &entries)
+{
+    QString name = HistoryEntry::kAsideName;
+    for (int n = 2; entries.count(name); ++n)
+        name = HistoryEntry::kAsideName + u'-' + QString::number(n);
+    return name;
+}
+} // namespace
+
+unsigned CStoredHistory::Load(const SideEntries &sideEntries, const QByteArray &tree)
+{
+    Clear();
+    m_tree = tree;
+    m_kept = sideEntries;
+    const auto stored = m_kept.find(HistoryEntry::kName);
+    if (stored == m_kept.end())
+        return 0;
+    const QByteArray bytes = stored->second;
+    m_kept.erase(stored);
+    switch (HistoryEntry::Read(bytes, m_history)) {
+    case HistoryEntry::ReadResult::ok:
+        return 0;
+    case HistoryEntry::ReadResult::newerVersion:
+        m_newer = bytes;
+        return IDS_HISTORY_NEWER;
+    case HistoryEntry::ReadResult::damaged:
+        break;
+    }
+    m_kept[freeAsideName(m_kept)] = bytes;
+    return IDS_HISTORY_UNREADABLE;
+}
+
+void CStoredHistory::Clear()
+{
+    m_history = CProjectHistory();
+    m_tree.clear();
+    m_kept.clear();
+    m_newer.clear();
+}
+
+CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound,
+                                                       CProjectHistory &pending) const
+{
+    SideEntries entries = m_kept;
+    pending = m_history;
+    if (!m_newer.isEmpty()) {
+        entries[HistoryEntry::kName] = m_newer;
+        return entries;
+    }
+    if (tree != m_tree) {
+        JournalEntry save{QDateTime::currentDateTimeUtc(), HistoryUserName(), {}, 0, JournalChanges(m_tree, tree)};
+        if (!save.changes.empty())
+            pending.journal.push_back(std::move(save));
+    }
+    pending.FitInto(bound);
+    if (!pending.IsEmpty())
+        entries[HistoryEntry::kName] = HistoryEntry::Write(pending);
+    return entries;
+}
+
+void CStoredHistory::Saved(CProjectHistory pending, const QByteArray &tree)
+{
+    m_history = std::move(pending);
+    m_tree = tree;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "project/ProjectHistory.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+
+// The project's history between its file and memory: read with the
+// project, a journal entry added by each save that changes the contents.
+// Side entries the program does not know, and a history it could not read,
+// go back into the file as they were.
+class CStoredHistory
+{
+public:
+    using SideEntries = std::map<QString, QByteArray>;
+
+    // What the file held beside the contents tree; the string ID of the
+    // message to show when its history cannot be used, or 0.
+    unsigned Load(const SideEntries &sideEntries, const QByteArray &tree);
+    // A project that has no file yet: nothing to compare its first save with.
+    void Clear();
+
+    // The side entries for a save of tree: the history with the save's
+    // journal entry, held to bound (bytes) as far as folding goes. The entry
+    // counts once Saved is called with what pending got.
+    SideEntries EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending) const;
+    void Saved(CProjectHistory pending, const QByteArray &tree);
+
+    CProjectHistory &history() { return m_history; }
+    const CProjectHistory &history() const { return m_history; }
+    // The contents tree as last read or written.
+    const QByteArray &savedTree() const { return m_tree; }
+
+private:
+    CProjectHistory m_history;
+    QByteArray m_tree;
+    SideEntries m_kept;
+    // A history of a newer format: kept as it is, and not added to.
+    QByteArray m_newer;
+};
