@@ -51,6 +51,8 @@ RibbonBar::RibbonBar(QWidget *parent)
     m_pHelp->setAutoRaise(true);
     m_pHelp->hide();
     connect(m_pTabs, &QTabBar::currentChanged, this, &RibbonBar::onTabChanged);
+    // The panels shrink to the bar's width, so the pages ask for none.
+    m_pPages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(2, 2, 2, 0);
@@ -198,7 +200,35 @@ QWidget *RibbonBar::builtPage(Category &category)
     row->addStretch(1);
     category.panelDefinitions.clear();
     m_pPages->addWidget(category.page);
+    fitPanels(category);
     return category.page;
+}
+
+void RibbonBar::fitPanels(const Category &category)
+{
+    if (!category.page)
+        return;
+    QLayout *row = category.page->layout();
+    const auto fits = [this, row] {
+        row->invalidate();
+        return row->minimumSize().width() <= width();
+    };
+    for (RibbonPanel *panel : category.panels)
+        panel->setSize(RibbonPanel::Size::Large);
+    for (RibbonPanel::Size step : {RibbonPanel::Size::Small, RibbonPanel::Size::IconOnly}) {
+        for (auto panel = category.panels.crbegin(); panel != category.panels.crend(); ++panel) {
+            if (fits())
+                return;
+            (*panel)->setSize(step);
+        }
+    }
+}
+
+void RibbonBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (const Category &category : m_categories)
+        fitPanels(category);
 }
 
 QString RibbonBar::categoryName(int index) const
@@ -231,6 +261,7 @@ void RibbonBar::setPanelHook(std::function<void(RibbonPanel &)> hook)
     for (Category &category : m_categories) {
         for (RibbonPanel *panel : category.panels)
             m_panelHook(*panel);
+        fitPanels(category);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     QList<QToolButton *> quickAccessButtons() const { return m_quickAccess; }
     const RibbonKeyTips &keyTips() const { return *m_pKeyTips; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     struct Category
     {
@@ -83,6 +86,8 @@ private:
     Category makeCategory(const RibbonCategoryDef &definition);
     void addCategoryShortcuts(const RibbonCategoryDef &definition);
     QWidget *builtPage(Category &category);
+    // Makes panels smaller, from the last one back, until the page fits the bar.
+    void fitPanels(const Category &category);
     QToolButton *makeSmallButton(QAction *action);
     void onTabChanged(int tab);
 

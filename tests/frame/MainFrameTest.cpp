@@ -746,6 +746,52 @@ TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideT
     EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 2));
 }
 
+TEST_F(MainFrameTest, TheViewMenuChecksEveryPaneWhileItIsShown)
+{
+    const struct
+    {
+        unsigned command;
+        QDockWidget *pane;
+    } cases[] = {
+        {ID_VIEW_EXPLORER, m_frame->explorerPane()},
+        {ID_VIEW_UNDO_HISTORY, m_frame->undoHistoryPane()},
+        {ID_TOOL_WINDOW_FIRST, m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NE(c.pane, nullptr);
+        QAction *entry = m_frame->commands().action(c.command);
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            const bool wasShown = c.pane->isVisible();
+            entry->trigger();
+            m_frame->commands().updateAll();
+            EXPECT_NE(c.pane->isVisible(), wasShown);
+            EXPECT_TRUE(entry->isCheckable());
+            EXPECT_EQ(entry->isChecked(), c.pane->isVisible());
+        }
+    }
+}
+
+TEST_F(MainFrameTest, TheStandardToolbarAndItsCustomizationOfferTheEditCommands)
+{
+    auto *classic = static_cast<CUI_ClassicLayout *>(m_frame->layoutManager()->GetLayout(1));
+    const QList<QAction *> shown = classic->toolBar(IDR_TOOLBAR_STANDARD)->actions();
+    ASSERT_TRUE(m_frame->OnCommand(ID_TOOLBAR_CUSTOMIZE));
+    auto *dialog = m_frame->findChild<CDlgCustomizeToolbars *>();
+    ASSERT_NE(dialog, nullptr);
+    QTreeWidgetItem *standard = dialog->buttonTree()->topLevelItem(0);
+    ASSERT_NE(standard, nullptr);
+    QList<unsigned> offered;
+    for (int i = 0; i < standard->childCount(); ++i)
+        offered.append(standard->child(i)->data(0, Qt::UserRole).toUInt());
+    for (unsigned command : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(shown.contains(m_frame->commands().action(command)));
+        EXPECT_TRUE(offered.contains(command));
+    }
+    dialog->reject();
+}
+
 TEST_F(MainFrameTest, CreationRegistersTheControlsOfThePluginsViewsFirst)
 {
     const QString file = QString::fromUtf16(Controls::kTable[0].file.data(), Controls::kTable[0].file.size());

@@ -269,3 +269,22 @@ TEST_F(ParameterViewTest, AValueOutOfRangeIsMarkedAndShownAmongTheChangedOnes)
     QTableWidgetItem *inRange = table()->item(1, 2);
     EXPECT_TRUE(inRange->data(Qt::DecorationRole).isNull());
 }
+
+TEST_F(ParameterViewTest, ANarrowViewCutsTheNameAndKeepsCodeAndValueInSight)
+{
+    makeFrame();
+    openView(child(drive, kAccel));
+    QMdiSubWindow *window = area()->activeSubWindow();
+    const QAbstractItemView *view = table();
+    for (int width : {900, 320, 260}) {
+        SCOPED_TRACE(width);
+        window->showNormal();
+        window->resize(width, 300);
+        QCoreApplication::processEvents();
+        const QHeaderView *header = table()->horizontalHeader();
+        const int valueEnd = header->sectionViewportPosition(2) + header->sectionSize(2);
+        EXPECT_LE(valueEnd, table()->viewport()->width());
+        EXPECT_GE(table()->columnWidth(2), view->sizeHintForColumn(2));
+        EXPECT_EQ(table()->item(0, 1)->toolTip(), table()->item(0, 1)->text());
+    }
+}

@@ -12,7 +12,7 @@ class IDriveViews;
 // outlives every item it made.
 struct DriveContext final : IPluginText
 {
-    const CModelCatalog *pCatalog = nullptr; // not owned: the factory's
+    CModelCatalog *pCatalog = nullptr; // not owned: the factory's; the models page reads it anew
     IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
     QString stringFolder;                    // the plug-in's string tables, beside the library
     int lastZoom = 100;                      // percent; a new parameter view starts at it

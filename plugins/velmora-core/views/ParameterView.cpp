@@ -100,6 +100,26 @@ void CParameterView::fitColumns()
     QHeaderView *header = m_pTable->horizontalHeader();
     header->setStretchLastSection(false);
     header->setStretchLastSection(true);
+    keepValueInView();
+}
+
+void CParameterView::keepValueInView()
+{
+    if (m_pTable->columnCount() != kColumnCount)
+        return;
+    m_pTable->resizeColumnToContents(kName);
+    const int room = m_pTable->viewport()->width() - m_pTable->columnWidth(kCode) - m_pTable->columnWidth(kValue);
+    const QHeaderView *header = m_pTable->horizontalHeader();
+    const int floor = header->fontMetrics().horizontalAdvance(m_pTable->horizontalHeaderItem(kName)->text())
+                      + header->minimumSectionSize();
+    if (m_pTable->columnWidth(kName) > room)
+        m_pTable->setColumnWidth(kName, std::max(room, floor));
+}
+
+void CParameterView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepValueInView();
 }
 
 void CParameterView::Detach()
@@ -172,7 +192,9 @@ void CParameterView::fill()
 void CParameterView::addRow(int row, const ParameterInfo &parameter)
 {
     m_pTable->setItem(row, kCode, fixedCell(parameter.code));
-    m_pTable->setItem(row, kName, fixedCell(m_context.Text(parameter.name)));
+    QTableWidgetItem *name = fixedCell(m_context.Text(parameter.name));
+    name->setToolTip(name->text()); // the whole name where the column cuts it
+    m_pTable->setItem(row, kName, name);
     auto *value = new QTableWidgetItem;
     // As a plain number: a QFlags value would register its type with Qt from
     // this library's code, which Qt keeps pointing at once the plug-in is unloaded.

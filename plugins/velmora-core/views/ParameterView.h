@@ -44,12 +44,15 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fill();
     void showProblem(const QString &text);
     // Every column as wide as its contents, the last one stretched to the edge.
     void fitColumns();
+    // A long name gives way, so that code and value always show.
+    void keepValueInView();
     void addRow(int row, const ParameterInfo &parameter);
     void onCellChanged(QTableWidgetItem *cell);
     // One step of the project's history: the value set, the project changed.

@@ -3,6 +3,7 @@
 #include "items/DriveContext.h"
 #include "views/DriveDefaultsPage.h"
 #include "views/DriveLinkPage.h"
+#include "views/DriveModelsPage.h"
 #include "views/DriveMonitorPane.h"
 #include "views/ItemIcons.h"
 #include "views/LinkTrafficPane.h"
@@ -27,6 +28,8 @@ void CUIProvider::AppendOptionPages(QList<OptionPageFactory> &pages)
         [&context = m_context](QWidget *parent) -> IOptionPage * { return new CDriveDefaultsPage(context, parent); });
     pages.append(
         [&context = m_context](QWidget *parent) -> IOptionPage * { return new CDriveLinkPage(context, parent); });
+    pages.append(
+        [&context = m_context](QWidget *parent) -> IOptionPage * { return new CDriveModelsPage(context, parent); });
 }
 
 const IItem *CUIProvider::GetViewItem(const QWidget *view) const
