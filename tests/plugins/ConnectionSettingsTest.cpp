@@ -146,3 +146,23 @@ TEST_F(ConnectionSettingsTest, TheDialogStoresThePauseBetweenRequestsWithinItsBo
     settings.pauseMs = ConnectionSettings::kMaxPauseMs + 1;
     EXPECT_FALSE(settings.IsUsable());
 }
+
+TEST_F(ConnectionSettingsTest, TheDialogStoresSevenOrEightDataBitsAndEightStaysTheDefault)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *group = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    EXPECT_EQ(ConnectionSettings::FromGroup(group, {}).dataBits, 8); // what a project of before meant
+    onModal<QDialog>([](QDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("transport"))->setCurrentIndex(1);
+        auto *bits = dialog->findChild<QSpinBox *>(QStringLiteral("dataBits"));
+        bits->setValue(6);
+        EXPECT_EQ(bits->value(), 7);
+        dialog->accept();
+    });
+    ASSERT_TRUE(drive->OnCommand(DriveCommands::kSettings));
+    EXPECT_EQ(group->GetInt(QStringLiteral("DataBits"), -1), 7);
+    ConnectionSettings settings = ConnectionSettings::FromGroup(group, {});
+    EXPECT_TRUE(settings.IsUsable());
+    settings.dataBits = 9;
+    EXPECT_FALSE(settings.IsUsable());
+}

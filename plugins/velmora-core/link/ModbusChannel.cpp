@@ -36,7 +36,7 @@ std::unique_ptr<QIODevice> makeDevice(const ConnectionSettings &settings)
         return std::make_unique<QTcpSocket>();
     auto port = std::make_unique<QSerialPort>(settings.SerialPortName());
     port->setBaudRate(settings.baudRate);
-    port->setDataBits(QSerialPort::Data8);
+    port->setDataBits(settings.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
     static constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
                                                         QSerialPort::OddParity};
     port->setParity(kParities[settings.parity]);

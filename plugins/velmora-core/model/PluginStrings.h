@@ -247,4 +247,5 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_TRAFFIC_SAVE_FAILED = 9723,
     // The connection settings' pause between requests
     IDS_VELMORA_LINK_PAUSE = 9730,
+    IDS_VELMORA_LINK_DATA_BITS = 9731,
 };

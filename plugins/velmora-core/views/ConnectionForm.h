@@ -37,6 +37,7 @@ private:
     QSpinBox *m_pSerialPort;
     QComboBox *m_pBaud;
     QComboBox *m_pParity;
+    QSpinBox *m_pDataBits;
     QSpinBox *m_pStopBits;
     QSpinBox *m_pTimeout;
     QSpinBox *m_pRetries;
