@@ -129,6 +129,10 @@ function(torvane_add_library name)
     endif()
 endfunction()
 
+# Seconds a single test may take, under the sanitizers too: a test that hangs
+# fails instead of holding the whole run.
+set(TORVANE_TEST_TIMEOUT 300)
+
 # torvane_add_test(NAME SOURCES ... [LINKS ...] [LABELS ...] [XVFB])
 # The test main sets up an offscreen Qt and a private profile folder.
 function(torvane_add_test name)
@@ -151,7 +155,8 @@ function(torvane_add_test name)
             "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
     string(REPLACE ";" "\\;" labels "${labels}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" ${extra})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT ${TORVANE_TEST_TIMEOUT}
+        ${extra})
 endfunction()
 
 # torvane_stage_contract(HEADERS ...): the plug-in contract's headers, paths

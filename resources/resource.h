@@ -392,6 +392,7 @@
 #define IDS_STEP_RENAME_PROJECT         3405
 #define IDS_STEP_RENAME_DRIVE           3406
 #define IDS_STEP_RENAME_ITEM            3407
+#define IDS_STEP_MOVE_DRIVE             3420
 
 // Names and states for screen readers (strings 3600-3649)
 #define IDS_A11Y_LEFT_SOURCE            3600

@@ -5,6 +5,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveObjectHandler.h"
 #include "items/ItemCreator.h"
+#include "link/LinkTrafficLog.h"
 #include "model/ModelCatalog.h"
 #include "views/UIProvider.h"
 #include "views/ViewRegistry.h"
@@ -39,6 +40,8 @@ public:
 private:
     CModelCatalog m_catalog;
     DriveContext m_context;
+    // Hears the links of the items, which go before the factory.
+    CLinkTrafficLog m_traffic;
     // Right after the context, so the views close before anything they show goes away.
     CViewRegistry m_views;
     CItemCreator m_creator;

@@ -218,6 +218,17 @@ void CExplorerPane::OnSelChanged()
         m_pManipulator->OnSelChanged();
 }
 
+bool CExplorerPane::CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const
+{
+    return m_pManipulator && m_pManipulator->CanDropNode(dragged, target) == 1;
+}
+
+void CExplorerPane::OnDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target)
+{
+    if (m_pManipulator)
+        m_pManipulator->DropNode(dragged, target);
+}
+
 int CExplorerPane::OnDoubleClick()
 {
     return m_pManipulator && m_pManipulator->OpenSelected() == 1 ? 1 : 0;

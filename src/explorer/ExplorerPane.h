@@ -45,6 +45,8 @@ public:
     void OnContextMenu(bool byKeyboard) override;
     int OnBeginLabelEdit(QLineEdit &editor) override;
     void OnEndLabelEdit(const QString *text) override;
+    bool CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const override;
+    void OnDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) override;
 
 private:
     IItem *selectedItem() const;

@@ -6,13 +6,19 @@
 #include "resource.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 
 namespace {
+// A drag of a node within the tree.
+const QString kNodeFormat = QStringLiteral("application/x-torvane-explorer-node");
 // A node keeps its item and image index as members: as item data roles they
 // would cost two variants on each of many thousand nodes.
 class ExplorerNode : public QTreeWidgetItem
@@ -95,7 +101,9 @@ ExplorerTree::ExplorerTree(QWidget *parent) : QTreeWidget(parent)
     // A click on the selected node only selects: its name is edited with F2 or
     // the menu, so the shortcuts that follow act on the item, not on an editor.
     setEditTriggers(QAbstractItemView::EditKeyPressed);
-    setDragEnabled(false);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setItemDelegate(new BadgeDelegate(this));
     // The owner shows the context menu on a right click; the main window's
     // own menu of bars must not appear as well.
@@ -307,4 +315,80 @@ bool ExplorerTree::eventFilter(QObject *watched, QEvent *event)
         && m_pOwner->PreTranslateKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QTreeWidget::eventFilter(watched, event);
+}
+
+QStringList ExplorerTree::mimeTypes() const
+{
+    return {kNodeFormat};
+}
+
+// The tree's and the node's addresses: the drop looks the node up among its
+// own before it uses it.
+QMimeData *ExplorerTree::mimeData(const QList<QTreeWidgetItem *> &nodes) const
+{
+    if (nodes.size() != 1)
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(kNodeFormat, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(quintptr(nodes.first())));
+    return data;
+}
+
+QTreeWidgetItem *ExplorerTree::draggedNode(const QMimeData *data) const
+{
+    const QList<QByteArray> parts = data ? data->data(kNodeFormat).split(' ') : QList<QByteArray>();
+    if (parts.size() != 2 || parts.at(0).toULongLong() != quintptr(this))
+        return nullptr;
+    const quintptr node = quintptr(parts.at(1).toULongLong());
+    for (QTreeWidgetItemIterator it(const_cast<ExplorerTree *>(this)); *it; ++it) {
+        if (quintptr(*it) == node)
+            return *it;
+    }
+    return nullptr;
+}
+
+void ExplorerTree::startDrag(Qt::DropActions)
+{
+    QTreeWidgetItem *node = selectedNode();
+    QMimeData *data = node ? mimeData({node}) : nullptr;
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+bool ExplorerTree::acceptsDrop(QDropEvent *event) const
+{
+    QTreeWidgetItem *dragged = draggedNode(event->mimeData());
+    return dragged && m_pOwner && m_pOwner->CanDropNode(dragged, itemAt(event->position().toPoint()));
+}
+
+void ExplorerTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    // A file dragged over the tree goes on to the window, which opens it.
+    if (draggedNode(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ExplorerTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptsDrop(event)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ExplorerTree::dropEvent(QDropEvent *event)
+{
+    if (!acceptsDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    m_pOwner->OnDropNode(draggedNode(event->mimeData()), itemAt(event->position().toPoint()));
 }

@@ -56,11 +56,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A node is dragged only within this tree, and only the owner moves it:
+    // the view itself never removes the dragged node.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &nodes) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void beginLabelEdit(const QModelIndex &index, QLineEdit *editor);
     void discardEditor();
     void openPendingEdit();
+    // The node of a drag that started in this tree, or null.
+    QTreeWidgetItem *draggedNode(const QMimeData *data) const;
+    // True when the dragged node may be dropped where the event is.
+    bool acceptsDrop(QDropEvent *event) const;
 
     IExplorerTreeOwner *m_pOwner = nullptr; // not owned: the pane
     const CImageList *m_pImages = nullptr;  // not owned: the host services'

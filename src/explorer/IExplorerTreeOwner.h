@@ -4,6 +4,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QTreeWidgetItem;
 
 // What the explorer tree tells the window that owns it, as a tree control
 // notifies its parent.
@@ -27,4 +28,8 @@ public:
     virtual int OnBeginLabelEdit(QLineEdit &editor) = 0;
     // text is null when the user cancelled. The tree never stores the text.
     virtual void OnEndLabelEdit(const QString *text) = 0;
+    // A node dragged within the tree over another (null: over no node): true
+    // when it may be dropped there; the drop moves it.
+    virtual bool CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const = 0;
+    virtual void OnDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) = 0;
 };

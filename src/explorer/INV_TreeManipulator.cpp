@@ -94,6 +94,11 @@ IItem *CINV_TreeManipulator::itemOf(const QTreeWidgetItem *node)
     return static_cast<IItem *>(ExplorerTree::nodeData(node));
 }
 
+IItem *CINV_TreeManipulator::knownItemOf(const QTreeWidgetItem *node) const
+{
+    return m_nodes.contains(node) ? itemOf(node) : nullptr;
+}
+
 QTreeWidgetItem *CINV_TreeManipulator::nodeOf(const IItem *item) const
 {
     if (!item)
@@ -446,6 +451,65 @@ void CINV_TreeManipulator::applyName(IItem &item, const QString &name)
     m_services.Broadcast(&event);
     m_services.SetProjectModified();
     setLabel(&item);
+}
+
+int CINV_TreeManipulator::CanMoveDrive(const IItem *drive, const IItem *onto) const
+{
+    const IItem *project = projectItem();
+    return project && drive && onto && drive != onto && isDrive(drive) && isDrive(onto) && drive->GetParent() == project
+                   && onto->GetParent() == project
+               ? 1
+               : 0;
+}
+
+int CINV_TreeManipulator::MoveDrive(IItem *drive, IItem *onto)
+{
+    if (!CanMoveDrive(drive, onto))
+        return 0;
+    const QList<IItem *> &siblings = projectItem()->GetChildren();
+    // By place, not by pointer, as a rename: undone, the same places swap back.
+    const int from = int(siblings.indexOf(drive));
+    const int to = int(siblings.indexOf(onto));
+    if (m_project.undoHistory().IsReplaying()) {
+        applyMove(from, to);
+        return 1;
+    }
+    m_project.undoHistory().Push(new CUndoStep(
+        Utils::LoadStringW(IDS_STEP_MOVE_DRIVE).arg(drive->GetName()), [this, from, to] { applyMove(from, to); },
+        [this, from, to] { applyMove(to, from); }));
+    return 1;
+}
+
+int CINV_TreeManipulator::CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const
+{
+    return CanMoveDrive(knownItemOf(dragged), knownItemOf(target));
+}
+
+int CINV_TreeManipulator::DropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target)
+{
+    return MoveDrive(knownItemOf(dragged), knownItemOf(target));
+}
+
+void CINV_TreeManipulator::applyMove(int from, int to)
+{
+    IItem *project = projectItem();
+    if (!project || from < 0 || to < 0 || from >= project->GetChildren().size() || to >= project->GetChildren().size())
+        return;
+    QList<IItem *> order = project->GetChildren();
+    order.move(from, to);
+    for (IItem *child : order)
+        project->TakeChild(child);
+    for (IItem *child : order)
+        project->AddChild(child);
+    QTreeWidgetItem *node = nodeOf(order.at(to));
+    if (QTreeWidgetItem *parent = node ? node->parent() : nullptr) {
+        const bool expanded = node->isExpanded();
+        parent->takeChild(parent->indexOfChild(node));
+        parent->insertChild(to, node);
+        node->setExpanded(expanded);
+        m_pTree->selectNode(node);
+    }
+    m_services.SetProjectModified();
 }
 
 unsigned CINV_TreeManipulator::renameTextOf(const IItem *item) const

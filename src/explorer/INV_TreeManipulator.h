@@ -83,6 +83,15 @@ public:
     void DeleteSelected();
     void Paste();
     int CanPaste() const;
+    // A drive of the project item dropped on another: it takes that drive's
+    // place among its siblings, which is the order the project saves, as one
+    // step of the project's history. 0 when either is no drive of the
+    // project item, or both are the same.
+    int CanMoveDrive(const IItem *drive, const IItem *onto) const;
+    int MoveDrive(IItem *drive, IItem *onto);
+    // The same for a node of the tree dragged onto another.
+    int CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const;
+    int DropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target);
 
     IItem *GetSelectedItem() const;
     // Selects the node that shows the item; 0 when this tree has none.
@@ -102,6 +111,8 @@ public:
 
 private:
     static IItem *itemOf(const QTreeWidgetItem *node);
+    // The item of a node this manipulator made and the tree holds, or null.
+    IItem *knownItemOf(const QTreeWidgetItem *node) const;
     // The node that shows the item, or null when it has none in this tree.
     QTreeWidgetItem *nodeOf(const IItem *item) const;
     // The node of the item with the nodes of all items below it, in no tree
@@ -117,6 +128,8 @@ private:
     void pushRename(IItem &item, const QString &name);
     // The name and everything that shows it.
     void applyName(IItem &item, const QString &name);
+    // Moves the project item's child at index from to index to, with its node.
+    void applyMove(int from, int to);
     unsigned renameTextOf(const IItem *item) const;
     // After a request to an object handler, which may have pushed a step.
     void markChangedUnlessStep(int pushCountBefore);

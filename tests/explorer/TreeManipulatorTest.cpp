@@ -7,14 +7,19 @@
 #include "pellux/ObjectHandlerFactory.h"
 #include "pellux/Utils.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/UndoHistory.h"
 #include "resource.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QUndoStack>
+#include <QUrl>
 
 using namespace ExplorerTest;
 
@@ -650,3 +655,89 @@ TEST_F(TreeManipulatorTest, PasteOfForeignClipboardDataDoesNothing)
 }
 
 } // namespace
+
+namespace {
+QStringList childNames(const IItem *item)
+{
+    QStringList names;
+    for (const IItem *child : item->GetChildren())
+        names << child->GetName();
+    return names;
+}
+
+QStringList driveLines(const QStringList &tree)
+{
+    QStringList drives;
+    for (const QString &line : tree) {
+        if (line.startsWith(QStringLiteral("  [")))
+            drives << line.trimmed();
+    }
+    return drives;
+}
+} // namespace
+
+TEST_F(TreeManipulatorTest, ADriveMovedAmongItsSiblingsIsOneStepThatSavesTheNewOrder)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
+    IItem *root = project->GetProjectItem();
+    IItem *d1 = testItem(QStringLiteral("D1"));
+    IItem *d3 = testItem(QStringLiteral("D3"));
+    // Only a drive of the project item onto another.
+    EXPECT_EQ(manipulator().CanMoveDrive(d1, d1), 0);
+    EXPECT_EQ(manipulator().CanMoveDrive(d1, root), 0);
+    EXPECT_EQ(manipulator().CanMoveDrive(testItem(QStringLiteral("D2.G")), d3), 0);
+    EXPECT_EQ(manipulator().CanMoveDrive(d1, testItem(QStringLiteral("D2.G"))), 0);
+    EXPECT_EQ(manipulator().MoveDrive(d1, root), 0);
+
+    root->MarkSaved();
+    QUndoStack &stack = project->undoHistory().stack();
+    const int steps = stack.count();
+    ASSERT_EQ(manipulator().MoveDrive(d1, d3), 1);
+    const QStringList moved{QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D1")};
+    EXPECT_EQ(childNames(root), moved);
+    EXPECT_EQ(driveLines(treeText()),
+              QStringList({QStringLiteral("[D2]"), QStringLiteral("[D3]"), QStringLiteral("[D1]")}));
+    EXPECT_EQ(root->IsModified(), 1);
+    EXPECT_EQ(stack.count(), steps + 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("D1"));
+
+    stack.undo();
+    EXPECT_EQ(childNames(root), QStringList({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")}));
+    EXPECT_EQ(driveLines(treeText()),
+              QStringList({QStringLiteral("[D1]"), QStringLiteral("[D2]"), QStringLiteral("[D3]")}));
+    stack.redo();
+    EXPECT_EQ(childNames(root), moved);
+    // The groups moved with their drives.
+    EXPECT_EQ(nodeOf(testItem(QStringLiteral("D1.G")))->parent(), nodeOf(d1));
+}
+
+TEST_F(TreeManipulatorTest, ADriveDroppedOnAnotherTakesItsPlace)
+{
+    makeTestProject({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
+    IItem *root = project->GetProjectItem();
+    ExplorerTree *tree = pane->GetTree();
+    const QModelIndex rootIndex = tree->model()->index(0, 0);
+    const auto drop = [&](const IItem *onto, QMimeData *data) {
+        const QPoint at = tree->visualItemRect(nodeOf(onto)).center();
+        // As a drag does: it enters the tree, moves over the node, is dropped.
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QDropEvent event(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+        delete data;
+        return move.isAccepted() && event.isAccepted();
+    };
+    const auto dragOf = [&](int row) { return tree->model()->mimeData({tree->model()->index(row, 0, rootIndex)}); };
+
+    EXPECT_TRUE(drop(testItem(QStringLiteral("D1")), dragOf(2)));
+    EXPECT_EQ(childNames(root), QStringList({QStringLiteral("D3"), QStringLiteral("D1"), QStringLiteral("D2")}));
+
+    // Onto a group, or a drag from elsewhere: nothing moves.
+    EXPECT_FALSE(drop(testItem(QStringLiteral("D2.G")), dragOf(0)));
+    auto *foreign = new QMimeData;
+    foreign->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/other.vmproj"))});
+    EXPECT_FALSE(drop(testItem(QStringLiteral("D2")), foreign));
+    EXPECT_EQ(childNames(root), QStringList({QStringLiteral("D3"), QStringLiteral("D1"), QStringLiteral("D2")}));
+}

@@ -720,11 +720,14 @@ TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideT
     for (int show = 0; show < 2; ++show) { // the entries are made anew at each show
         Q_EMIT view->aboutToShow();
         const QList<QAction *> entries = view->actions();
-        const qsizetype at = entries.indexOf(entry(ID_TOOL_WINDOW_FIRST));
+        // Each pane's entry goes right below the separator, so the last one comes first.
+        const qsizetype at = entries.indexOf(entry(ID_TOOL_WINDOW_FIRST + 1));
         ASSERT_GE(at, 2);
         EXPECT_TRUE(entries[at - 1]->isSeparator());
+        EXPECT_EQ(entries.indexOf(entry(ID_TOOL_WINDOW_FIRST)), at + 1);
         EXPECT_FALSE(entries.contains(entry(ID_TOOL_WINDOWS_PLACEHOLDER)));
         EXPECT_EQ(entry(ID_TOOL_WINDOW_FIRST)->text(), QStringLiteral("Drive Monitor"));
+        EXPECT_EQ(entry(ID_TOOL_WINDOW_FIRST + 1)->text(), QStringLiteral("Link traffic"));
         Q_EMIT view->aboutToHide();
     }
     QDockWidget *monitor = m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST);
@@ -740,7 +743,7 @@ TEST_F(MainFrameTest, TheViewMenuListsThePluginsPanesAndTheirEntriesShowAndHideT
     m_frame->commands().updateAll();
     EXPECT_TRUE(entry(ID_TOOL_WINDOW_FIRST)->isChecked());
     EXPECT_TRUE(enabled(ID_TOOL_WINDOW_FIRST));
-    EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 1));
+    EXPECT_FALSE(enabled(ID_TOOL_WINDOW_FIRST + 2));
 }
 
 TEST_F(MainFrameTest, TheViewMenuChecksEveryPaneWhileItIsShown)

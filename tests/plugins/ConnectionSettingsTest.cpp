@@ -72,12 +72,12 @@ TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
 {
     QList<OptionPageFactory> pages;
     factory->GetUIProvider()->AppendOptionPages(pages);
-    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(pages.size(), 3);
     CAppOptions &options = CAppOptions::GetInstance();
     // The sheet applies a shown page at OK and drops it at Cancel.
     const auto edit = [&](int port, int interval, bool accept) {
         QDialog sheet;
-        IOptionPage *page = pages.last()(&sheet);
+        IOptionPage *page = pages[1](&sheet);
         QWidget *widget = page->GetWidget();
         EXPECT_EQ(widget->windowTitle(), QStringLiteral("Drive link"));
         widget->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
@@ -109,9 +109,9 @@ TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
 {
     QList<OptionPageFactory> pages;
     factory->GetUIProvider()->AppendOptionPages(pages);
-    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(pages.size(), 3);
     QDialog sheet;
-    IOptionPage *page = pages.last()(&sheet);
+    IOptionPage *page = pages[1](&sheet);
     auto *host = page->GetWidget()->findChild<QLineEdit *>(QStringLiteral("host"));
     ASSERT_NE(host, nullptr);
     host->setText(QStringLiteral("10.1.2.3"));

@@ -1,5 +1,6 @@
 #include "model/DriveModel.h"
 #include "model/ModelFileReader.h"
+#include "link/DriveTransfer.h"
 #include "model/RegisterMap.h"
 #include "support/TestEnvironment.h"
 
@@ -250,4 +251,23 @@ TEST(ModelFileReader, TheWordOrderOfAModelReachesItsRegisters)
     }
     EXPECT_EQ(reader.Parse(withOrder("middle-first")), nullptr);
     EXPECT_TRUE(reader.GetError().contains(QStringLiteral("wordOrder"))) << reader.GetError().toStdString();
+}
+
+// A write sends a value only when it has room in its registers by the
+// value's own width and signedness, and never a read-only one.
+TEST(DriveTransfer, AValueFitsItsRegistersByItsWidthAndAReadOnlyOneIsNeverSent)
+{
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Parse(fuzzSeed(QStringLiteral("ok-format2")));
+    ASSERT_NE(model, nullptr);
+    const ParameterInfo &offset = parameterAt(*model, 0); // s16, -100..100
+    const ParameterInfo &hours = parameterAt(*model, 3);  // u32, read-only
+    EXPECT_TRUE(offset.FitsRegisters(-5));
+    EXPECT_FALSE(offset.FitsRegisters(40000));
+    EXPECT_TRUE(hours.FitsRegisters(3000000000LL));
+    EXPECT_FALSE(hours.FitsRegisters(-1));
+    const std::vector<LinkValue> unfit = CDriveTransfer::Unfit(
+        {{QStringLiteral("Basic"), &offset, -5}, {QStringLiteral("Basic"), &hours, 7}});
+    ASSERT_EQ(unfit.size(), 1U);
+    EXPECT_EQ(unfit.front().parameter, &hours);
 }

@@ -1,5 +1,6 @@
 #include "ShellDoubles.h"
 
+#include "model/ParameterList.h"
 #include "model/PluginOptionKeys.h"
 
 #include "host/Contract.h"
@@ -7,16 +8,23 @@
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
+#include "host/IModelCatalog.h"
 #include "host/IObserverEvent.h"
 #include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -209,7 +217,7 @@ protected:
         UIProviderTest::SetUp();
         QList<OptionPageFactory> pages;
         factory->GetUIProvider()->AppendOptionPages(pages);
-        ASSERT_EQ(pages.size(), 2) << "drive defaults, then the drive link";
+        ASSERT_EQ(pages.size(), 3) << "drive defaults, the drive link, then the drive models";
         sheet = std::make_unique<QDialog>();
         page = pages.first()(sheet.get());
         ASSERT_NE(page, nullptr);
@@ -255,4 +263,111 @@ TEST_F(DriveDefaultsPageTest, ThePrefixIsStoredAtApplyAndAnUnusableOneKeepsThePa
 
     ASSERT_EQ(doProcess(QStringLiteral("K240 1.6"), project, QString()), 1);
     EXPECT_EQ(project->GetChildren().last()->GetName(), QStringLiteral("Fan"));
+}
+
+// The page "Drive Models" on the tests' private user folder: a list imported
+// from a parameter list appears as a user model and can be removed again;
+// the plug-in's models cannot.
+class DriveModelsPageTest : public UIProviderTest
+{
+protected:
+    void SetUp() override
+    {
+        UIProviderTest::SetUp();
+        QList<OptionPageFactory> pages;
+        factory->GetUIProvider()->AppendOptionPages(pages);
+        ASSERT_EQ(pages.size(), 3);
+        sheet = std::make_unique<QDialog>();
+        page = pages[2](sheet.get());
+        widget = page->GetWidget();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(userFolder().startsWith(qEnvironmentVariable("XDG_DATA_HOME") + u'/'));
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        QDir(userFolder()).removeRecursively();
+        UIProviderTest::TearDown();
+    }
+    static QString userFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/models");
+    }
+    QString writeList(const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(QStringLiteral("list.csv"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    QStringList rows() const
+    {
+        QStringList lines;
+        const auto *list = widget->findChild<QTreeWidget *>(QStringLiteral("models"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            lines.append(list->topLevelItem(i)->text(0) + u' ' + list->topLevelItem(i)->text(2));
+        return lines;
+    }
+    void select(const QString &model)
+    {
+        auto *list = widget->findChild<QTreeWidget *>(QStringLiteral("models"));
+        const QList<QTreeWidgetItem *> found = list->findItems(model, Qt::MatchExactly, 0);
+        ASSERT_FALSE(found.isEmpty());
+        list->setCurrentItem(found.first());
+    }
+    void click(const char *name) { widget->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
+    void setNames(const QString &model, const QString &version)
+    {
+        widget->findChild<QLineEdit *>(QStringLiteral("newModel"))->setText(model);
+        widget->findChild<QLineEdit *>(QStringLiteral("newVersion"))->setText(version);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<QDialog> sheet;
+    IOptionPage *page = nullptr;
+    QWidget *widget = nullptr;
+};
+
+TEST_F(DriveModelsPageTest, AnImportedListIsAUserModelThatCanBeRemoved)
+{
+    EXPECT_TRUE(rows().contains(QStringLiteral("K240 Program")));
+    select(QStringLiteral("K240"));
+    EXPECT_FALSE(widget->findChild<QPushButton *>(QStringLiteral("remove"))->isEnabled());
+
+    setNames(QStringLiteral("MINE"), QStringLiteral("1.0"));
+    prompts.queuePath(writeList(CParameterList::Template()));
+    click("import");
+    const QString file = userFolder() + QStringLiteral("/MINE_1.0.json");
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(rows().contains(QStringLiteral("MINE User"))) << qPrintable(rows().join(u'|'));
+    EXPECT_TRUE(prompts.messageTexts().join(u'|').contains(QStringLiteral("was imported")));
+    EXPECT_NE(factory->GetModelCatalog()->GetCount(), 5);
+
+    prompts.clear();
+    click("import");
+    EXPECT_TRUE(prompts.messageTexts().join(u'|').contains(QStringLiteral("Remove it first")));
+
+    select(QStringLiteral("MINE"));
+    EXPECT_TRUE(widget->findChild<QPushButton *>(QStringLiteral("remove"))->isEnabled());
+    prompts.queueAnswer(IPromptService::IdYes);
+    click("remove");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(rows().contains(QStringLiteral("MINE User")));
+    EXPECT_EQ(factory->GetModelCatalog()->GetCount(), 5);
+}
+
+TEST_F(DriveModelsPageTest, AFaultyListIsNamedByLineAndColumnAndWritesNothing)
+{
+    setNames(QStringLiteral("BAD"), QStringLiteral("1"));
+    const QString list = writeList("group,code,name,default,min,max\nA,X,x,0,0,q\n");
+    prompts.queuePath(list);
+    click("import");
+    EXPECT_TRUE(prompts.messageTexts().join(u'|').contains(list + QStringLiteral(":2:11:")))
+        << qPrintable(prompts.messageTexts().join(u'|'));
+    EXPECT_FALSE(QFile::exists(userFolder() + QStringLiteral("/BAD_1.json")));
+
+    prompts.clear();
+    click("openFolder");
+    EXPECT_EQ(prompts.openedDocuments(), QStringList{userFolder()});
 }

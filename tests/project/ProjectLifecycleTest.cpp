@@ -707,7 +707,7 @@ TEST_F(ProjectLifecycleTest, OptionsClosedWithOkAreStoredAndCancelledOnesAreNot)
     ui.optionsAnswer = 1;
     withPages.ShowOptions();
     EXPECT_EQ(QSettings().value(stored).toString(), QStringLiteral("Aqua"));
-    EXPECT_EQ(ui.pluginPages, (QList<int>{2, 2})) << "the core plug-in's two pages, each time";
+    EXPECT_EQ(ui.pluginPages, (QList<int>{3, 3})) << "the core plug-in's three pages, each time";
     QSettings().remove(stored);
 }
 } // namespace

@@ -1,8 +1,11 @@
 #include "pellux/Utils.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QResource>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,28 @@ TEST_P(BundleParityTest, NoTextIsEmpty)
     for (const auto *table : {&english, &korean}) {
         for (auto it = table->cbegin(); it != table->cend(); ++it)
             EXPECT_FALSE(it.value().trimmed().isEmpty()) << "string " << it.key();
+    }
+}
+
+// A table is read into one map, where an ID in two files would quietly lose
+// one of its texts: each file is read alone here.
+TEST_P(BundleParityTest, NoIdStandsInTwoFiles)
+{
+    for (const QString &folder : {GetParam().english(), GetParam().korean()}) {
+        QMap<unsigned, QString> fileOf;
+        const QDir dir(folder);
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : files) {
+            QTemporaryDir alone;
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), alone.filePath(name)));
+            const QMap<unsigned, QString> table = Utils::ReadStringTable(alone.path());
+            for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                EXPECT_FALSE(fileOf.contains(it.key()))
+                    << "string " << it.key() << " in " << qPrintable(fileOf.value(it.key())) << " and "
+                    << qPrintable(name) << " of " << qPrintable(folder);
+                fileOf.insert(it.key(), name);
+            }
+        }
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 // The catalogue as the plug-in that the tool loads reads it.
@@ -65,21 +64,9 @@ int check(const QStringList &args)
         Cli::err() << reader.Describe(args[0]) << Qt::endl;
         return Cli::kFailure;
     }
-    int parameters = 0;
-    for (const ParameterGroupInfo &group : model->GetGroups())
-        parameters += int(group.parameters.size());
     Cli::out() << model->GetModel() << ' ' << model->GetVersion() << "\tgroups " << model->GetGroups().size()
-               << "\tparameters " << parameters << '\n';
+               << "\tparameters " << model->GetParameterCount() << '\n';
     return Cli::kSuccess;
-}
-
-// Only letters, digits, dot, minus and underscore reach the file name, so that
-// no model name can lead out of the folder.
-QString fileNameOf(const QString &model, const QString &version)
-{
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    QString name = model + u'_' + version;
-    return name.replace(unsafe, QStringLiteral("_")) + QStringLiteral(".json");
 }
 
 int import(const QStringList &args)
@@ -104,16 +91,13 @@ int import(const QStringList &args)
     CModelCatalog catalog;
     loadCatalogue(catalog);
     const QString folder = catalog.FolderOf(ModelOrigin::user);
-    for (int i = 0; i < catalog.GetCount(); ++i) {
-        const ModelSource *source = catalog.GetSourceAt(i);
-        if (source->origin == ModelOrigin::user && catalog.GetAt(i)->GetModel() == model
-            && catalog.GetAt(i)->GetVersion() == version)
-            return fail(QStringLiteral("%1 %2 is in %3 already; remove it first. Nothing was written.")
-                            .arg(model, version, source->path));
-    }
+    const ModelSource *known = catalog.GetSourceAt(catalog.IndexOf(model, version));
+    if (known && known->origin == ModelOrigin::user)
+        return fail(QStringLiteral("%1 %2 is in %3 already; remove it first. Nothing was written.")
+                        .arg(model, version, known->path));
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return fail(QStringLiteral("the user's model folder %1 cannot be made; nothing was written.").arg(folder));
-    const QString out = QDir(folder).filePath(fileNameOf(model, version));
+    const QString out = QDir(folder).filePath(CModelCatalog::UserFileName(model, version));
     const int code = Cli::writeOutput(out, file, input);
     if (code == Cli::kSuccess)
         Cli::out() << model << ' ' << version << '\t' << out << '\n';
@@ -133,20 +117,17 @@ int remove(const QStringList &args)
         return Cli::usageError(kModelCommand);
     CModelCatalog catalog;
     loadCatalogue(catalog);
-    for (int i = 0; i < catalog.GetCount(); ++i) {
-        if (catalog.GetAt(i)->GetModel() != args[0] || catalog.GetAt(i)->GetVersion() != args[1])
-            continue;
-        const ModelSource *source = catalog.GetSourceAt(i);
-        if (source->origin != ModelOrigin::user)
-            return fail(QStringLiteral("%1 %2 is a %3 model (%4); only the user's models can be removed.")
-                            .arg(args[0], args[1], QString::fromLatin1(originName(source->origin)), source->path));
-        QFile file(source->path);
-        if (!file.remove())
-            return fail(QStringLiteral("%1 cannot be removed: %2").arg(source->path, file.errorString()));
-        Cli::out() << "removed " << source->path << '\n';
-        return Cli::kSuccess;
-    }
-    return fail(QStringLiteral("there is no model %1 %2.").arg(args[0], args[1]));
+    const ModelSource *source = catalog.GetSourceAt(catalog.IndexOf(args[0], args[1]));
+    if (!source)
+        return fail(QStringLiteral("there is no model %1 %2.").arg(args[0], args[1]));
+    if (source->origin != ModelOrigin::user)
+        return fail(QStringLiteral("%1 %2 is a %3 model (%4); only the user's models can be removed.")
+                        .arg(args[0], args[1], QString::fromLatin1(originName(source->origin)), source->path));
+    QFile file(source->path);
+    if (!file.remove())
+        return fail(QStringLiteral("%1 cannot be removed: %2").arg(source->path, file.errorString()));
+    Cli::out() << "removed " << source->path << '\n';
+    return Cli::kSuccess;
 }
 
 int runModel(const QStringList &args)

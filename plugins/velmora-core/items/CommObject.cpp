@@ -4,6 +4,7 @@
 #include "items/DriveListeners.h"
 #include "items/LinkBusy.h"
 #include "link/DriveLink.h"
+#include "link/LinkTrafficLog.h"
 
 #include "host/IDriveData.h"
 #include "host/IObserverEvent.h"
@@ -62,6 +63,7 @@ bool CCommObject::Open(const ConnectionSettings &settings)
     if (GetState() == 1)
         return true;
     m_pLink = std::make_unique<CDriveLink>(settings);
+    m_pLink->SetTrafficObserver(m_context.pTraffic);
     bool open = false;
     {
         const CLinkBusy busy(m_context, *m_pLink, 0);

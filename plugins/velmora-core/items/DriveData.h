@@ -72,7 +72,6 @@ private:
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
     QString faultText(const CDriveLink &link) const;
     QString faultText(CDriveLink::Fault fault, int exception, const QString &error) const;
-    QString exceptionName(int exception) const;
     void readFailed(const CDriveLink &link) const;
     // "code name: value (the drive takes minimum to maximum)"
     QString valueLine(const LinkValue &value) const;

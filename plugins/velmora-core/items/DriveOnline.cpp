@@ -11,6 +11,7 @@
 #include "link/ConnectionSettings.h"
 #include "link/DriveLink.h"
 #include "link/DriveTransfer.h"
+#include "link/LinkTrafficLog.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/PluginLog.h"
@@ -67,7 +68,8 @@ QString CDriveData::faultText(CDriveLink::Fault fault, int exception, const QStr
         return m_context.Text(IDS_VELMORA_LINK_FAULT_TIMEOUT);
     case CDriveLink::Fault::Exception:
         return m_context.Text(IDS_VELMORA_LINK_FAULT_EXCEPTION)
-            .arg(QStringLiteral("%1").arg(exception, 2, 16, QLatin1Char('0')).toUpper(), exceptionName(exception));
+            .arg(QStringLiteral("%1").arg(exception, 2, 16, QLatin1Char('0')).toUpper(),
+                 CLinkTrafficLog::ExceptionName(m_context, exception));
     case CDriveLink::Fault::Cancelled:
         return m_context.Text(IDS_VELMORA_LINK_FAULT_CANCELLED);
     case CDriveLink::Fault::Settings:
@@ -78,17 +80,6 @@ QString CDriveData::faultText(CDriveLink::Fault fault, int exception, const QStr
         break;
     }
     return m_context.Text(IDS_VELMORA_LINK_FAULT_GARBLED);
-}
-
-QString CDriveData::exceptionName(int exception) const
-{
-    static const QHash<int, PluginStringId> kNames{
-        {0x01, IDS_VELMORA_LINK_EXCEPTION_FUNCTION}, {0x02, IDS_VELMORA_LINK_EXCEPTION_ADDRESS},
-        {0x03, IDS_VELMORA_LINK_EXCEPTION_VALUE},    {0x04, IDS_VELMORA_LINK_EXCEPTION_FAILURE},
-        {0x06, IDS_VELMORA_LINK_EXCEPTION_BUSY},     {0x0A, IDS_VELMORA_LINK_EXCEPTION_PATH},
-        {0x0B, IDS_VELMORA_LINK_EXCEPTION_TARGET},
-    };
-    return m_context.Text(kNames.value(exception, IDS_VELMORA_LINK_EXCEPTION_OTHER));
 }
 
 int CDriveData::Connect(int)
@@ -142,6 +133,7 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     CDriveLink *link = m_comm.GetState() == 1 ? m_comm.GetLink() : nullptr;
     if (!link) {
         own = std::make_unique<CDriveLink>(settings);
+        own->SetTrafficObserver(m_context.pTraffic);
         link = own.get();
     }
     std::optional<DriveIdentity> identity;

@@ -115,6 +115,11 @@ void CDriveLink::Close()
     m_pChannel->Close();
 }
 
+void CDriveLink::SetTrafficObserver(ILinkTrafficObserver *observer)
+{
+    m_pChannel->SetTrafficObserver(observer);
+}
+
 bool CDriveLink::IsOpen() const
 {
     return m_pChannel->IsOpen();

@@ -2,6 +2,7 @@
 
 #include "link/ConnectionSettings.h"
 #include "link/LinkFault.h"
+#include "link/LinkTraffic.h"
 
 #include <QList>
 #include <QPair>
@@ -45,6 +46,8 @@ public:
     // request could not be sent.
     bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
     // Called when the connection is lost, not when Close ends it.
+    // Hears every frame sent and received (not owned; it outlives the link); null for none.
+    void SetTrafficObserver(ILinkTrafficObserver *observer);
     void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
     // A wait is running (the link answers only one caller at a time).
     bool IsWaiting() const { return !m_pWait.isNull(); }

@@ -67,8 +67,8 @@ std::vector<LinkValue> CDriveTransfer::Unfit(const std::vector<LinkValue> &value
 {
     std::vector<LinkValue> unfit;
     for (const LinkValue &value : values) {
-        const bool fitsWords = value.parameter->RegisterCount() == 2 || (value.value >= 0 && value.value <= 0xFFFF);
-        if (IsOutOfRange(value) || !fitsWords)
+        // A read-only value is never sent: a changed one stops the write as one that does not fit.
+        if (IsOutOfRange(value) || !value.parameter->FitsRegisters(value.value) || value.parameter->readOnly)
             unfit.push_back(value);
     }
     return unfit;

@@ -67,8 +67,8 @@ public:
     int ReadSteps() const;
     // Every value of the model, or none unless every block arrived.
     std::optional<std::vector<LinkValue>> ReadAll(const Progress &progress) const;
-    // The values outside their model's range or their registers' room
-    // (one unsigned or two signed 16-bit words).
+    // The values outside their model's range or their registers' room (by
+    // the value's width and signedness), and the read-only ones.
     static std::vector<LinkValue> Unfit(const std::vector<LinkValue> &values);
     // Writes each value and reads it back; a value that reads back
     // otherwise counts as refused. A write whose reply was lost is taken

@@ -17,6 +17,8 @@ constexpr int kFirstBackOffMs = 100;
 // whole milliseconds and a pseudo-terminal has no baud timing at all.
 constexpr int kMinimumSilenceMs = 2;
 constexpr int kBitsPerCharacter = 11;
+constexpr int kWriteSingleFunction = 0x06;
+constexpr int kIdentificationFunction = 0x2B;
 
 int frameSilenceMs(int baud)
 {
@@ -50,8 +52,10 @@ CModbusChannel::CModbusChannel(const ConnectionSettings &settings)
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setTimerType(Qt::PreciseTimer);
     m_backOff.setSingleShot(true);
-    connect(&m_answerTimer, &QTimer::timeout, this,
-            [this] { attemptFailed(LinkFault::TimeOut, QStringLiteral("no answer in time")); });
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+        report(TrafficRecord::Direction::Reply, TrafficRecord::Result::TimeOut, {});
+        attemptFailed(LinkFault::TimeOut, QStringLiteral("no answer in time"));
+    });
     connect(&m_silenceTimer, &QTimer::timeout, this, &CModbusChannel::lineSilent);
     connect(&m_backOff, &QTimer::timeout, this, &CModbusChannel::sendNext);
     connect(m_pDevice.get(), &QIODevice::readyRead, this, &CModbusChannel::received);
@@ -138,8 +142,10 @@ void CModbusChannel::sendNext()
     const auto unit = quint8(m_settings.unitId);
     if (isRtu())
         m_received.clear();
-    m_pDevice->write(isRtu() ? ModbusFrames::RtuFrame(unit, pending.pdu)
-                             : ModbusFrames::TcpFrame(++m_nTransaction, unit, pending.pdu));
+    const QByteArray frame = isRtu() ? ModbusFrames::RtuFrame(unit, pending.pdu)
+                                     : ModbusFrames::TcpFrame(++m_nTransaction, unit, pending.pdu);
+    m_pDevice->write(frame);
+    report(TrafficRecord::Direction::Request, TrafficRecord::Result::Sent, frame);
     m_bInFlight = true;
     m_answerTimer.start(m_settings.timeoutMs);
 }
@@ -166,9 +172,11 @@ void CModbusChannel::takeTcpFrames()
     while (m_received.size() >= kTcpHeader) {
         const int length = wordAt(m_received, 4);
         if (wordAt(m_received, 2) != 0 || length < 2 || length > kMaxTcpLength) {
-            m_received.clear();
-            if (m_bInFlight)
+            const QByteArray broken = std::exchange(m_received, {});
+            if (m_bInFlight) {
+                report(TrafficRecord::Direction::Reply, TrafficRecord::Result::Garbled, broken);
                 attemptFailed(LinkFault::Garbled, QStringLiteral("a broken Modbus TCP frame"));
+            }
             return;
         }
         if (m_received.size() < 6 + length)
@@ -176,7 +184,7 @@ void CModbusChannel::takeTcpFrames()
         const QByteArray frame = m_received.left(6 + length);
         m_received.remove(0, 6 + length);
         if (m_bInFlight && wordAt(frame, 0) == m_nTransaction && quint8(frame[6]) == quint8(m_settings.unitId))
-            answered(frame.mid(kTcpHeader));
+            answered(frame.mid(kTcpHeader), frame);
     }
 }
 
@@ -189,11 +197,12 @@ void CModbusChannel::takeRtuFrame()
     const QByteArray frame = m_received.left(*size);
     m_received.clear();
     if (!CrcMatches(frame)) {
+        report(TrafficRecord::Direction::Reply, TrafficRecord::Result::CrcError, frame);
         attemptFailed(LinkFault::Garbled, QStringLiteral("a CRC error"));
         return;
     }
     if (quint8(frame[0]) == quint8(m_settings.unitId))
-        answered(frame.mid(1, frame.size() - 1 - kCrcBytes));
+        answered(frame.mid(1, frame.size() - 1 - kCrcBytes), frame);
 }
 
 void CModbusChannel::lineSilent()
@@ -206,18 +215,24 @@ void CModbusChannel::lineSilent()
     const QByteArray frame = std::exchange(m_received, {});
     if (!m_bInFlight || frame.isEmpty())
         return;
-    if (!ModbusFrames::CrcMatches(frame))
+    if (!ModbusFrames::CrcMatches(frame)) {
+        report(TrafficRecord::Direction::Reply, TrafficRecord::Result::CrcError, frame);
         attemptFailed(LinkFault::Garbled, QStringLiteral("a frame cut short or a CRC error"));
-    else if (quint8(frame[0]) == quint8(m_settings.unitId))
-        answered(frame.mid(1, frame.size() - 1 - ModbusFrames::kCrcBytes));
+    } else if (quint8(frame[0]) == quint8(m_settings.unitId)) {
+        answered(frame.mid(1, frame.size() - 1 - ModbusFrames::kCrcBytes), frame);
+    }
 }
 
-void CModbusChannel::answered(const QByteArray &replyPdu)
+void CModbusChannel::answered(const QByteArray &replyPdu, const QByteArray &frame)
 {
     Pending &pending = m_queue.front();
     int code = 0;
     const char *detail = "";
-    switch (ModbusFrames::MatchReply(pending.pdu, replyPdu, code, detail)) {
+    const ModbusFrames::Match match = ModbusFrames::MatchReply(pending.pdu, replyPdu, code, detail);
+    static constexpr TrafficRecord::Result kResults[] = {TrafficRecord::Result::Ok, TrafficRecord::Result::Exception,
+                                                         TrafficRecord::Result::Garbled};
+    report(TrafficRecord::Direction::Reply, kResults[int(match)], frame, code);
+    switch (match) {
     case ModbusFrames::Match::Answer:
         m_answerTimer.stop();
         m_bInFlight = false;
@@ -237,6 +252,27 @@ void CModbusChannel::answered(const QByteArray &replyPdu)
         attemptFailed(LinkFault::Garbled, QString::fromLatin1(detail));
         return;
     }
+}
+
+void CModbusChannel::report(TrafficRecord::Direction direction, TrafficRecord::Result result, const QByteArray &frame,
+                            int exception)
+{
+    if (!m_pTraffic || m_queue.empty())
+        return;
+    const QByteArray &request = m_queue.front().pdu;
+    TrafficRecord record;
+    record.time = QTime::currentTime();
+    record.direction = direction;
+    record.unit = m_settings.unitId;
+    record.function = quint8(request.at(0));
+    if (record.function != kIdentificationFunction && request.size() >= 5) {
+        record.address = wordAt(request, 1);
+        record.count = record.function == kWriteSingleFunction ? 1 : wordAt(request, 3);
+    }
+    record.result = result;
+    record.exception = exception;
+    record.bytes = frame;
+    m_pTraffic->OnTraffic(record);
 }
 
 // On RTU whatever still comes is dropped until the line is silent for a

@@ -2,6 +2,7 @@
 
 #include "link/ConnectionSettings.h"
 #include "link/LinkFault.h"
+#include "link/LinkTraffic.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     // Takes a reply that comes within ms without a turn of the event loop;
     // the wait is short enough not to hold up the user's keys.
     void WaitBriefly(int ms);
+    // Hears every frame sent and received from now on; null for none.
+    void SetTrafficObserver(ILinkTrafficObserver *observer) { m_pTraffic = observer; }
 
 Q_SIGNALS:
     void Opened();
@@ -63,7 +66,10 @@ private:
     void received();
     void takeTcpFrames();
     void takeRtuFrame();
-    void answered(const QByteArray &replyPdu);
+    void answered(const QByteArray &replyPdu, const QByteArray &frame);
+    // About the request on the wire.
+    void report(TrafficRecord::Direction direction, TrafficRecord::Result result, const QByteArray &frame,
+                int exception = 0);
     void attemptFailed(LinkFault fault, const QString &detail);
     void finish(const Reply &reply);
     void lineSilent();
@@ -82,4 +88,5 @@ private:
     QTimer m_answerTimer;
     QTimer m_silenceTimer; // RTU: the end of a frame of no known size, or of a drain
     QTimer m_backOff;
+    ILinkTrafficObserver *m_pTraffic = nullptr; // not owned
 };

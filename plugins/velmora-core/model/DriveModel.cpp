@@ -20,3 +20,11 @@ void CDriveModel::SetLinkSettings(const ModelIdentity &identity, const ModelLink
     m_identity = identity;
     m_limits = limits;
 }
+
+int CDriveModel::GetParameterCount() const
+{
+    int count = 0;
+    for (const ParameterGroupInfo &group : m_groups)
+        count += int(group.parameters.size());
+    return count;
+}

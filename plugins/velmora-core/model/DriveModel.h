@@ -49,6 +49,7 @@ public:
     void SetLinkSettings(const ModelIdentity &identity, const ModelLinkLimits &limits);
     // In the order of the model file.
     const QList<ParameterGroupInfo> &GetGroups() const { return m_groups; }
+    int GetParameterCount() const;
     // By the group's item name (its English name); null when unknown.
     const ParameterGroupInfo *FindGroup(const QString &name) const;
 

@@ -5,6 +5,7 @@
 #include "model/PluginLog.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVersionNumber>
 
@@ -131,11 +132,23 @@ const ModelSource *CModelCatalog::GetSourceAt(int index) const
     return index >= 0 && index < GetCount() ? &entries()[static_cast<size_t>(index)].source : nullptr;
 }
 
+int CModelCatalog::IndexOf(const QString &model, const QString &version) const
+{
+    const auto found = std::find_if(entries().begin(), entries().end(), [&](const Entry &entry) {
+        return entry.model->GetModel() == model && entry.model->GetVersion() == version;
+    });
+    return found == entries().end() ? -1 : int(found - entries().begin());
+}
+
+QString CModelCatalog::UserFileName(const QString &model, const QString &version)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString name = model + u'_' + version;
+    return name.replace(unsafe, QStringLiteral("_")) + QStringLiteral(".json");
+}
+
 const CDriveModel *CModelCatalog::Find(const QString &model, const QString &version) const
 {
-    for (const Entry &entry : entries()) {
-        if (entry.model->GetModel() == model && entry.model->GetVersion() == version)
-            return entry.model.get();
-    }
-    return nullptr;
+    const int index = IndexOf(model, version);
+    return index < 0 ? nullptr : entries()[size_t(index)].model.get();
 }

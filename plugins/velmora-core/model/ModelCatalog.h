@@ -57,6 +57,11 @@ public:
     const IModelDescription *GetAt(int index) const override;
     // Null for an index out of range.
     const ModelSource *GetSourceAt(int index) const;
+    // -1 for an unknown model or version.
+    int IndexOf(const QString &model, const QString &version) const;
+    // The name of a model file in the user's folder: letters, digits, dot,
+    // minus and underscore only, so that no model name leads out of it.
+    static QString UserFileName(const QString &model, const QString &version);
     // Null for an unknown model or version (exact comparison).
     const CDriveModel *Find(const QString &model, const QString &version) const;
 

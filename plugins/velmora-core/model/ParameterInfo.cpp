@@ -30,6 +30,22 @@ bool ParameterInfo::IsSigned() const
     return actual == ValueWidth::s16 || actual == ValueWidth::s32;
 }
 
+bool ParameterInfo::FitsRegisters(qint64 value) const
+{
+    switch (Width()) {
+    case ValueWidth::s16:
+        return value >= -0x8000 && value <= 0x7FFF;
+    case ValueWidth::u32:
+        return value >= 0 && value <= 0xFFFFFFFFLL;
+    case ValueWidth::s32:
+        return value >= -0x80000000LL && value <= 0x7FFFFFFF;
+    case ValueWidth::u16:
+    case ValueWidth::byRange: // never: Width() applies the rule
+        break;
+    }
+    return value >= 0 && value <= 0xFFFF;
+}
+
 const LocalText *ParameterInfo::ChoiceText(qint64 value) const
 {
     const auto found = std::find_if(choices.begin(), choices.end(),

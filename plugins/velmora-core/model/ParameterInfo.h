@@ -43,6 +43,8 @@ struct ParameterInfo
     ValueWidth Width() const;
     int RegisterCount() const;
     bool IsSigned() const;
+    // Whether the value has room in the value's registers.
+    bool FitsRegisters(qint64 value) const;
     // The choice's text for the value; null when it has none.
     const LocalText *ChoiceText(qint64 value) const;
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".

@@ -12,9 +12,12 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 
+#include <QBuffer>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,8 +29,9 @@ QString formatted(quint16 value, int decimals, const char *unit)
 {
     return QString::number(value / std::pow(10.0, decimals), 'f', decimals) + u' ' + QLatin1String(unit);
 }
-// Plot scales before any value is larger: 50 Hz and 10 A.
-constexpr std::array<double, CMonitorPlot::kSeries> kPlotFloors{5000.0, 100.0};
+// The register values of speed and current in hertz and ampere.
+constexpr double kSpeedScale = 0.01;
+constexpr double kCurrentScale = 0.1;
 } // namespace
 
 QString CDriveMonitorPane::RegistrationName()
@@ -49,11 +53,24 @@ CDriveMonitorPane::CDriveMonitorPane(DriveContext &context, QWidget *parent)
     m_pSpeed = addRow(layout, IDS_VELMORA_MONITOR_SPEED, QStringLiteral("speed"));
     m_pCurrent = addRow(layout, IDS_VELMORA_MONITOR_CURRENT, QStringLiteral("current"));
     m_pBusVoltage = addRow(layout, IDS_VELMORA_MONITOR_BUS_VOLTAGE, QStringLiteral("busVoltage"));
-    m_pPlot = new CMonitorPlot(body);
+    // The value axes reach at least 50 Hz and 10 A.
+    m_pPlot =
+        new CMonitorPlot({PlotSeries{m_context.Text(IDS_VELMORA_MONITOR_SPEED_LEGEND), QStringLiteral("Hz"), 2, 50.0},
+                          PlotSeries{m_context.Text(IDS_VELMORA_MONITOR_CURRENT_LEGEND), QStringLiteral("A"), 1, 10.0}},
+                         m_context.Text(IDS_VELMORA_MONITOR_TIME), body);
     m_pPlot->setObjectName(QStringLiteral("plot"));
     m_pPlot->setAccessibleName(m_context.Text(IDS_VELMORA_MONITOR_PLOT));
-    m_pPlot->SetFloors(kPlotFloors);
     layout->addRow(m_pPlot);
+    auto *buttons = new QHBoxLayout;
+    layout->addRow(buttons);
+    QPushButton *pause = addButton(buttons, IDS_VELMORA_MONITOR_PAUSE, QStringLiteral("pause"));
+    pause->setCheckable(true);
+    connect(pause, &QPushButton::toggled, this, [this](bool paused) { m_pPlot->SetPaused(paused); });
+    connect(addButton(buttons, IDS_VELMORA_MONITOR_SAVE_CSV, QStringLiteral("saveCsv")), &QPushButton::clicked, this,
+            &CDriveMonitorPane::saveCsv);
+    connect(addButton(buttons, IDS_VELMORA_MONITOR_SAVE_PNG, QStringLiteral("savePng")), &QPushButton::clicked, this,
+            &CDriveMonitorPane::savePng);
+    buttons->addStretch();
     m_pPoll = new QTimer(this);
     connect(m_pPoll, &QTimer::timeout, this, &CDriveMonitorPane::poll);
     setWidget(body);
@@ -66,6 +83,15 @@ QLabel *CDriveMonitorPane::addRow(QFormLayout *layout, PluginStringId labelId, c
     value->setObjectName(objectName);
     layout->addRow(m_context.Text(labelId), value);
     return value;
+}
+
+QPushButton *CDriveMonitorPane::addButton(QLayout *layout, PluginStringId textId, const QString &objectName)
+{
+    auto *button = new QPushButton(m_context.Text(textId), layout->parentWidget());
+    button->setObjectName(objectName);
+    button->setAccessibleName(button->text());
+    layout->addWidget(button);
+    return button;
 }
 
 void CDriveMonitorPane::OnEvent(IObserverEvent *event)
@@ -133,7 +159,10 @@ void CDriveMonitorPane::show(const QList<quint16> &values)
     m_pSpeed->setText(formatted(values[DriveRegisters::Speed], 2, "Hz"));
     m_pCurrent->setText(formatted(values[DriveRegisters::Current], 1, "A"));
     m_pBusVoltage->setText(formatted(values[DriveRegisters::BusVoltage], 1, "V"));
-    m_pPlot->AddSample({double(values[DriveRegisters::Speed]), double(values[DriveRegisters::Current])});
+    if (!m_clock.isValid())
+        m_clock.start();
+    m_pPlot->AddSample(m_clock.elapsed() / 1000.0,
+                       {values[DriveRegisters::Speed] * kSpeedScale, values[DriveRegisters::Current] * kCurrentScale});
     describePlot();
 }
 
@@ -154,5 +183,34 @@ void CDriveMonitorPane::clearValues()
     for (QLabel *label : {m_pSpeed, m_pCurrent, m_pBusVoltage})
         label->setText(m_context.Text(IDS_VELMORA_MONITOR_NONE));
     m_pPlot->Clear();
+    m_clock.invalidate();
     describePlot();
+}
+
+void CDriveMonitorPane::saveCsv()
+{
+    save(IDS_VELMORA_MONITOR_CSV_FILTER, QStringLiteral("csv"), m_pPlot->CsvText().toUtf8());
+}
+
+void CDriveMonitorPane::savePng()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    m_pPlot->grab().save(&buffer, "PNG");
+    save(IDS_VELMORA_MONITOR_PNG_FILTER, QStringLiteral("png"), bytes);
+}
+
+void CDriveMonitorPane::save(PluginStringId filterId, const QString &suffix, const QByteArray &bytes)
+{
+    if (!m_context.pAppImpl)
+        return;
+    const QString path =
+        m_context.pAppImpl->GetPromptService().saveFileName(m_context.Text(IDS_VELMORA_MONITOR_TITLE), QString(),
+                                                            m_context.Text(filterId) + QStringLiteral("|*.") + suffix,
+                                                            suffix);
+    QString error;
+    if (!path.isEmpty() && m_context.pAppImpl->WriteFile(path, bytes, error) != IAppImpl::FileWrite::written)
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MONITOR_SAVE_FAILED).arg(path, error),
+                              IPromptService::Critical);
 }

@@ -5,11 +5,13 @@
 #include "host/IObserverEvent.h"
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 
 class CDriveLink;
 class CMonitorPlot;
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class QTimer;
 struct DriveContext;
 
@@ -43,6 +45,11 @@ private:
     void show(const QList<quint16> &values);
     void clearValues();
     void describePlot();
+    QPushButton *addButton(QLayout *layout, PluginStringId textId, const QString &objectName);
+    // Asks for a file name and writes bytes through the host's file writing.
+    void save(PluginStringId filterId, const QString &suffix, const QByteArray &bytes);
+    void saveCsv();
+    void savePng();
 
     DriveContext &m_context; // not owned: the factory's
     QLabel *m_pDrive;
@@ -54,5 +61,6 @@ private:
     QLabel *m_pBusVoltage;
     CMonitorPlot *m_pPlot;
     QTimer *m_pPoll;
+    QElapsedTimer m_clock;                 // the time axis: since the first sample of this connection
     const CDriveLink *m_pPolled = nullptr; // not owned: the link of the answer awaited
 };

@@ -5,7 +5,7 @@
 class CViewRegistry;
 struct DriveContext;
 
-// The plug-in's panes ("Drive Monitor"), option pages ("Drive defaults")
+// The plug-in's panes ("Drive Monitor", "Link traffic"), option pages ("Drive defaults")
 // and item images. The main window it makes its panes for is also the one
 // whose document area shows the parameter views.
 class CUIProvider : public IUIProvider

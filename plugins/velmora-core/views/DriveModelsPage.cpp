@@ -1,0 +1,221 @@
+#include "views/DriveModelsPage.h"
+
+#include "items/DriveContext.h"
+#include "model/BoundedFile.h"
+#include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
+#include "model/ModelFileReader.h"
+#include "model/ParameterList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+enum ListColumn { modelColumn, versionColumn, folderColumn, fileColumn };
+} // namespace
+
+CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
+    : QWidget(parent),
+      m_context(context),
+      m_pList(new QTreeWidget(this)),
+      m_pModel(new QLineEdit(this)),
+      m_pVersion(new QLineEdit(this)),
+      m_pRemove(new QPushButton(context.Text(IDS_VELMORA_MODELS_REMOVE), this))
+{
+    setObjectName(QStringLiteral("VelmoraDriveModels"));
+    setWindowTitle(m_context.Text(IDS_VELMORA_MODELS_TITLE));
+    m_pList->setObjectName(QStringLiteral("models"));
+    m_pList->setAccessibleName(m_context.Text(IDS_VELMORA_MODELS_LIST));
+    m_pList->setRootIsDecorated(false);
+    m_pList->setHeaderLabels({m_context.Text(IDS_VELMORA_MODELS_COLUMN_MODEL),
+                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_VERSION),
+                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_FOLDER),
+                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_FILE)});
+    m_pModel->setObjectName(QStringLiteral("newModel"));
+    m_pVersion->setObjectName(QStringLiteral("newVersion"));
+    m_pRemove->setObjectName(QStringLiteral("remove"));
+    auto *importButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_IMPORT), this);
+    importButton->setObjectName(QStringLiteral("import"));
+    auto *checkButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_CHECK), this);
+    checkButton->setObjectName(QStringLiteral("check"));
+    auto *folderButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_OPEN_FOLDER), this);
+    folderButton->setObjectName(QStringLiteral("openFolder"));
+
+    auto *form = new QFormLayout;
+    form->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_MODEL), m_pModel);
+    form->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_VERSION), m_pVersion);
+    auto *hint = new QLabel(m_context.Text(IDS_VELMORA_MODELS_HINT), this);
+    hint->setWordWrap(true);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {importButton, checkButton, m_pRemove, folderButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pList, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+
+    connect(importButton, &QPushButton::clicked, this, &CDriveModelsPage::import);
+    connect(checkButton, &QPushButton::clicked, this, &CDriveModelsPage::check);
+    connect(m_pRemove, &QPushButton::clicked, this, &CDriveModelsPage::remove);
+    connect(folderButton, &QPushButton::clicked, this, &CDriveModelsPage::openFolder);
+    connect(m_pList, &QTreeWidget::currentItemChanged, this, &CDriveModelsPage::updateButtons);
+    fill();
+}
+
+QString CDriveModelsPage::originText(int index) const
+{
+    const ModelSource *source = m_context.pCatalog->GetSourceAt(index);
+    switch (source->origin) {
+    case ModelOrigin::plugin:
+        return m_context.Text(IDS_VELMORA_MODELS_PLUGIN);
+    case ModelOrigin::system:
+        return m_context.Text(IDS_VELMORA_MODELS_SYSTEM);
+    case ModelOrigin::user:
+        break;
+    }
+    return source->replaced.isEmpty() ? m_context.Text(IDS_VELMORA_MODELS_USER)
+                                      : m_context.Text(IDS_VELMORA_MODELS_USER_REPLACES)
+                                            .arg(QFileInfo(source->replaced.constLast()).fileName());
+}
+
+void CDriveModelsPage::fill()
+{
+    m_pList->clear();
+    const CModelCatalog *catalog = m_context.pCatalog;
+    for (int i = 0; catalog && i < catalog->GetCount(); ++i) {
+        const ModelSource *source = catalog->GetSourceAt(i);
+        auto *row = new QTreeWidgetItem(
+            m_pList, {catalog->GetAt(i)->GetModel(), catalog->GetAt(i)->GetVersion(), originText(i), source->path});
+        row->setToolTip(fileColumn, (QStringList{source->path} + source->replaced).join(u'\n'));
+        row->setData(modelColumn, Qt::UserRole, i);
+    }
+    m_pList->header()->resizeSections(QHeaderView::ResizeToContents);
+    updateButtons();
+}
+
+void CDriveModelsPage::updateButtons()
+{
+    const QTreeWidgetItem *row = m_pList->currentItem();
+    const ModelSource *source =
+        row && m_context.pCatalog ? m_context.pCatalog->GetSourceAt(row->data(modelColumn, Qt::UserRole).toInt()) : nullptr;
+    m_pRemove->setEnabled(source && source->origin == ModelOrigin::user);
+}
+
+QString CDriveModelsPage::userFolder()
+{
+    const QString folder = m_context.pCatalog ? m_context.pCatalog->FolderOf(ModelOrigin::user) : QString();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NO_FOLDER).arg(folder), IPromptService::Warning);
+        return {};
+    }
+    return folder;
+}
+
+void CDriveModelsPage::import()
+{
+    const QString model = m_pModel->text().trimmed();
+    const QString version = m_pVersion->text().trimmed();
+    if (model.isEmpty() || version.isEmpty() || !m_context.pAppImpl) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NEED_NAME), IPromptService::Warning);
+        (model.isEmpty() ? m_pModel : m_pVersion)->setFocus();
+        return;
+    }
+    const ModelSource *known = m_context.pCatalog->GetSourceAt(m_context.pCatalog->IndexOf(model, version));
+    if (known && known->origin == ModelOrigin::user) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_EXISTS).arg(model, version, known->path),
+                              IPromptService::Warning);
+        return;
+    }
+    IPromptService &prompt = m_context.pAppImpl->GetPromptService();
+    const QString path = prompt.openFileName(m_context.Text(IDS_VELMORA_MODELS_IMPORT).remove(u'&'), QString(),
+                                             m_context.Text(IDS_VELMORA_MODELS_LIST_FILTER));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QString error;
+    CParameterList list;
+    QByteArray file;
+    if (BoundedFile::Read(path, CModelFileReader::kMaxFileBytes, bytes, error) == BoundedFile::Outcome::read)
+        file = list.ToModelFile(bytes, model, version);
+    if (file.isEmpty()) {
+        const QString fault = list.GetError().isEmpty() ? QStringLiteral("%1: %2").arg(path, error) : list.Describe(path);
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(fault), IPromptService::Warning);
+        return;
+    }
+    const QString folder = userFolder();
+    if (folder.isEmpty())
+        return;
+    const QString out = QDir(folder).filePath(CModelCatalog::UserFileName(model, version));
+    if (m_context.pAppImpl->WriteFile(out, file, error) == IAppImpl::FileWrite::failed) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(error), IPromptService::Warning);
+        return;
+    }
+    m_context.pCatalog->LoadFolders(std::vector<ModelFolder>(m_context.pCatalog->GetFolders()));
+    fill();
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_IMPORTED).arg(model, version, out),
+                          IPromptService::Information);
+}
+
+void CDriveModelsPage::check()
+{
+    if (!m_context.pAppImpl)
+        return;
+    const QString path = m_context.pAppImpl->GetPromptService().openFileName(
+        m_context.Text(IDS_VELMORA_MODELS_CHECK).remove(u'&'), QString(), m_context.Text(IDS_VELMORA_MODELS_FILE_FILTER));
+    if (path.isEmpty())
+        return;
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(path);
+    if (!model) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_CHECK_FAULT).arg(reader.Describe(path)),
+                              IPromptService::Warning);
+        return;
+    }
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_CHECK_GOOD)
+                              .arg(path, model->GetModel(), model->GetVersion())
+                              .arg(model->GetParameterCount()),
+                          IPromptService::Information);
+}
+
+void CDriveModelsPage::remove()
+{
+    const QTreeWidgetItem *row = m_pList->currentItem();
+    if (!row || !m_context.pAppImpl)
+        return;
+    const ModelSource *source = m_context.pCatalog->GetSourceAt(row->data(modelColumn, Qt::UserRole).toInt());
+    if (!source || source->origin != ModelOrigin::user)
+        return;
+    const QString path = source->path;
+    const QString question =
+        m_context.Text(IDS_VELMORA_MODELS_REMOVE_ASK).arg(row->text(modelColumn), row->text(versionColumn), path);
+    if (m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_MODELS_TITLE),
+                                                          IPromptService::YesNo, IPromptService::Question)
+        != IPromptService::IdYes)
+        return;
+    QFile file(path);
+    if (!file.remove()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_REMOVE_FAILED).arg(path, file.errorString()),
+                              IPromptService::Warning);
+        return;
+    }
+    m_context.pCatalog->LoadFolders(std::vector<ModelFolder>(m_context.pCatalog->GetFolders()));
+    fill();
+}
+
+void CDriveModelsPage::openFolder()
+{
+    const QString folder = userFolder();
+    if (!folder.isEmpty() && m_context.pAppImpl)
+        m_context.pAppImpl->GetPromptService().openDocument(folder);
+}

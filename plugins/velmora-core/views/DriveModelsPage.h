@@ -1,0 +1,41 @@
+#pragma once
+
+#include "host/IOptionPage.h"
+
+#include <QWidget>
+
+struct DriveContext;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The options page "Drive Models": every model of the catalogue with the
+// folder it comes from; imports a parameter list into the user's folder,
+// checks a model file, removes a user's model and opens the user's folder.
+class CDriveModelsPage : public QWidget, public IOptionPage
+{
+    Q_OBJECT
+
+public:
+    CDriveModelsPage(const DriveContext &context, QWidget *parent);
+
+    QWidget *GetWidget() override { return this; }
+    bool OnApply() override { return true; }
+
+private:
+    void fill();
+    void updateButtons();
+    void import();
+    void check();
+    void remove();
+    void openFolder();
+    // The user's folder, made when missing; empty after a message.
+    QString userFolder();
+    QString originText(int index) const;
+
+    const DriveContext &m_context; // not owned: the factory's
+    QTreeWidget *m_pList;
+    QLineEdit *m_pModel;
+    QLineEdit *m_pVersion;
+    QPushButton *m_pRemove;
+};
