@@ -1,5 +1,6 @@
 #include "ShellDoubles.h"
 
+#include "link/ConnectionSettings.h"
 #include "model/PluginOptionKeys.h"
 
 #include "host/Contract.h"
@@ -126,4 +127,42 @@ TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
             << qPrintable(prompts.messageTexts().first());
         EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kLinkHost.name, {}), QStringLiteral("10.1.2.3"));
     }
+}
+
+TEST_F(ConnectionSettingsTest, TheDialogStoresThePauseBetweenRequestsWithinItsBounds)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *group = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    EXPECT_EQ(ConnectionSettings::FromGroup(group, {}).pauseMs, 0); // as before the setting existed
+    onModal<QDialog>([](QDialog *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("pause"))->setValue(250);
+        dialog->accept();
+    });
+    ASSERT_TRUE(drive->OnCommand(DriveCommands::kSettings));
+    EXPECT_EQ(group->GetInt(QStringLiteral("Pause"), -1), 250);
+    ConnectionSettings settings = ConnectionSettings::FromGroup(group, {});
+    EXPECT_EQ(settings.pauseMs, 250);
+    EXPECT_TRUE(settings.IsUsable());
+    settings.pauseMs = ConnectionSettings::kMaxPauseMs + 1;
+    EXPECT_FALSE(settings.IsUsable());
+}
+
+TEST_F(ConnectionSettingsTest, TheDialogStoresSevenOrEightDataBitsAndEightStaysTheDefault)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *group = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    EXPECT_EQ(ConnectionSettings::FromGroup(group, {}).dataBits, 8); // what a project of before meant
+    onModal<QDialog>([](QDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("transport"))->setCurrentIndex(1);
+        auto *bits = dialog->findChild<QSpinBox *>(QStringLiteral("dataBits"));
+        bits->setValue(6);
+        EXPECT_EQ(bits->value(), 7);
+        dialog->accept();
+    });
+    ASSERT_TRUE(drive->OnCommand(DriveCommands::kSettings));
+    EXPECT_EQ(group->GetInt(QStringLiteral("DataBits"), -1), 7);
+    ConnectionSettings settings = ConnectionSettings::FromGroup(group, {});
+    EXPECT_TRUE(settings.IsUsable());
+    settings.dataBits = 9;
+    EXPECT_FALSE(settings.IsUsable());
 }

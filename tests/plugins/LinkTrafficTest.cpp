@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QTest>
 
 // The traffic list keeps the newest records, shows those the filter
 // matches and writes them out as text; the link reports every frame to it.
@@ -111,9 +112,10 @@ TEST_F(LinkTrafficLogTest, WritesTheRowsShownAsTabSeparatedText)
 class LinkTrafficOfTheLinkTest : public LinkTrafficLogTest
 {
 protected:
-    std::unique_ptr<CDriveLink> openLink(const DriveSimulator &sim, int unit)
+    std::unique_ptr<CDriveLink> openLink(const DriveSimulator &sim, int unit, int pauseMs = 0)
     {
         ConnectionSettings settings;
+        settings.pauseMs = pauseMs;
         settings.port = sim.Port();
         settings.unitId = unit;
         settings.timeoutMs = 200;
@@ -157,5 +159,21 @@ TEST_F(LinkTrafficOfTheLinkTest, ListsAReplyThatNeverCameAsATimeOut)
     EXPECT_EQ(column(log, CLinkTrafficLog::Result), (QStringList{QString(), u"time-out"_qs}));
     EXPECT_EQ(column(log, CLinkTrafficLog::Bytes).at(1), QString());
     EXPECT_EQ(column(log, CLinkTrafficLog::Unit), (QStringList(2, u"1"_qs)));
+}
+TEST_F(LinkTrafficOfTheLinkTest, SendsTheNextRequestOnlyAfterThePauseBetweenRequests)
+{
+    DriveSimulator sim;
+    ASSERT_NE(sim.Port(), 0);
+    for (const int pauseMs : {0, 1000}) {
+        log.Clear();
+        const auto link = openLink(sim, 1, pauseMs);
+        ASSERT_TRUE(link->ReadHolding(0, 6));
+        bool answered = false;
+        ASSERT_TRUE(link->ReadInputLater(0, 1, [&answered](const auto &words) { answered = words.has_value(); }));
+        // Without a pause the request goes at once; with one it waits its turn.
+        EXPECT_EQ(log.GetRecordCount(), pauseMs == 0 ? 3 : 2) << pauseMs;
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 5000)) << pauseMs;
+        EXPECT_EQ(log.GetRecordCount(), 4) << pauseMs;
+    }
 }
 } // namespace

@@ -27,8 +27,11 @@ struct ConnectionSettings
     int baudRate = int(PluginOpt::kLinkBaudRate.defaultValue);
     int parity = int(PluginOpt::kLinkParity.defaultValue);
     int stopBits = int(PluginOpt::kLinkStopBits.defaultValue);
+    int dataBits = int(PluginOpt::kLinkDataBits.defaultValue);
     int timeoutMs = int(PluginOpt::kLinkTimeOutMs.defaultValue);
     int retries = int(PluginOpt::kLinkRetries.defaultValue);
+    int pauseMs = int(PluginOpt::kLinkPauseMs.defaultValue); // kMaxPauseMs at most
+    static constexpr int kMaxPauseMs = 10000;
 
     static const QString kGroupName;
 

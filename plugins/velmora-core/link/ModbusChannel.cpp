@@ -36,7 +36,7 @@ std::unique_ptr<QIODevice> makeDevice(const ConnectionSettings &settings)
         return std::make_unique<QTcpSocket>();
     auto port = std::make_unique<QSerialPort>(settings.SerialPortName());
     port->setBaudRate(settings.baudRate);
-    port->setDataBits(QSerialPort::Data8);
+    port->setDataBits(settings.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
     static constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
                                                         QSerialPort::OddParity};
     port->setParity(kParities[settings.parity]);
@@ -52,12 +52,14 @@ CModbusChannel::CModbusChannel(const ConnectionSettings &settings)
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setTimerType(Qt::PreciseTimer);
     m_backOff.setSingleShot(true);
+    m_pause.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
         report(TrafficRecord::Direction::Reply, TrafficRecord::Result::TimeOut, {});
         attemptFailed(LinkFault::TimeOut, QStringLiteral("no answer in time"));
     });
     connect(&m_silenceTimer, &QTimer::timeout, this, &CModbusChannel::lineSilent);
     connect(&m_backOff, &QTimer::timeout, this, &CModbusChannel::sendNext);
+    connect(&m_pause, &QTimer::timeout, this, &CModbusChannel::sendNext);
     connect(m_pDevice.get(), &QIODevice::readyRead, this, &CModbusChannel::received);
     if (auto *socket = qobject_cast<QTcpSocket *>(m_pDevice.get())) {
         connect(socket, &QTcpSocket::connected, this, &CModbusChannel::Opened);
@@ -102,6 +104,7 @@ void CModbusChannel::Close()
     m_answerTimer.stop();
     m_silenceTimer.stop();
     m_backOff.stop();
+    m_pause.stop();
     if (auto *socket = qobject_cast<QTcpSocket *>(m_pDevice.get()))
         socket->abort();
     else
@@ -131,7 +134,7 @@ void CModbusChannel::WaitBriefly(int ms)
 
 void CModbusChannel::sendNext()
 {
-    if (m_bInFlight || m_bDraining || m_backOff.isActive() || m_queue.empty())
+    if (m_bInFlight || m_bDraining || m_backOff.isActive() || m_pause.isActive() || m_queue.empty())
         return;
     if (!IsOpen()) {
         finish({LinkFault::Lost, 0, {}, QStringLiteral("not connected")});
@@ -298,7 +301,9 @@ void CModbusChannel::finish(const Reply &reply)
 {
     const Done done = std::move(m_queue.front().done);
     m_queue.pop_front();
-    if (!m_queue.empty())
+    if (m_settings.pauseMs > 0)
+        m_pause.start(m_settings.pauseMs);
+    else if (!m_queue.empty())
         QMetaObject::invokeMethod(this, &CModbusChannel::sendNext, Qt::QueuedConnection);
     if (done)
         done(reply);

@@ -88,5 +88,6 @@ private:
     QTimer m_answerTimer;
     QTimer m_silenceTimer; // RTU: the end of a frame of no known size, or of a drain
     QTimer m_backOff;
+    QTimer m_pause;                             // after each request, the settings' pause between requests
     ILinkTrafficObserver *m_pTraffic = nullptr; // not owned
 };

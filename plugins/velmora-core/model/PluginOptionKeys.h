@@ -23,8 +23,11 @@ inline const Opt::Number kLinkSerialPort{QStringLiteral("Drive.Link.SerialPort")
 inline const Opt::Text kLinkSerialDevice{QStringLiteral("Drive.Link.SerialDevice"), QString()};
 inline const Opt::Number kLinkBaudRate{QStringLiteral("Drive.Link.BaudRate"), 19200};
 inline const Opt::Number kLinkParity{QStringLiteral("Drive.Link.Parity"), 1}; // none, even, odd
+inline const Opt::Number kLinkDataBits{QStringLiteral("Drive.Link.DataBits"), 8}; // 7 or 8
 inline const Opt::Number kLinkStopBits{QStringLiteral("Drive.Link.StopBits"), 1};
 inline const Opt::Number kLinkTimeOutMs{QStringLiteral("Drive.Link.TimeOut"), 1000};
 inline const Opt::Number kLinkRetries{QStringLiteral("Drive.Link.Retries"), 1};
+// The quiet time after each answered request before the next goes; 0 sends at once.
+inline const Opt::Number kLinkPauseMs{QStringLiteral("Drive.Link.Pause"), 0};
 
 } // namespace PluginOpt

@@ -245,4 +245,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_TRAFFIC_LIST = 9721,
     IDS_VELMORA_TRAFFIC_FILE_FILTER = 9722,
     IDS_VELMORA_TRAFFIC_SAVE_FAILED = 9723,
+    // More connection settings: the pause between requests, the data bits
+    IDS_VELMORA_LINK_PAUSE = 9730,
+    IDS_VELMORA_LINK_DATA_BITS = 9731,
 };

@@ -29,9 +29,11 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
       m_pSerialPort(spin(QStringLiteral("serialPort"), 0, 255)),
       m_pBaud(new QComboBox(this)),
       m_pParity(new QComboBox(this)),
+      m_pDataBits(spin(QStringLiteral("dataBits"), 7, 8)),
       m_pStopBits(spin(QStringLiteral("stopBits"), 1, 2)),
       m_pTimeout(spin(QStringLiteral("timeout"), 50, 60000)),
       m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
+      m_pPause(spin(QStringLiteral("pause"), 0, ConnectionSettings::kMaxPauseMs)),
       m_pMessage(new QLabel(this))
 {
     m_pTransport->setObjectName(QStringLiteral("transport"));
@@ -53,10 +55,12 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
         {IDS_VELMORA_LINK_UNIT, m_pUnit},
         {IDS_VELMORA_LINK_SERIAL_PORT, m_pSerialPort},
         {IDS_VELMORA_LINK_BAUD, m_pBaud},
+        {IDS_VELMORA_LINK_DATA_BITS, m_pDataBits},
         {IDS_VELMORA_LINK_PARITY, m_pParity},
         {IDS_VELMORA_LINK_STOP_BITS, m_pStopBits},
         {IDS_VELMORA_LINK_TIMEOUT, m_pTimeout},
         {IDS_VELMORA_LINK_RETRIES, m_pRetries},
+        {IDS_VELMORA_LINK_PAUSE, m_pPause},
     };
     for (const auto &[label, field] : rows)
         form->addRow(context.Text(label), field);
@@ -83,9 +87,11 @@ void CConnectionForm::Load(const ConnectionSettings &settings)
     const int baud = m_pBaud->findData(settings.baudRate);
     m_pBaud->setCurrentIndex(baud < 0 ? 1 : baud);
     m_pParity->setCurrentIndex(std::clamp(settings.parity, 0, 2));
+    m_pDataBits->setValue(settings.dataBits);
     m_pStopBits->setValue(settings.stopBits);
     m_pTimeout->setValue(settings.timeoutMs);
     m_pRetries->setValue(settings.retries);
+    m_pPause->setValue(settings.pauseMs);
     check();
 }
 
@@ -105,9 +111,11 @@ ConnectionSettings CConnectionForm::Settings() const
     settings.serialPort = m_pSerialPort->value();
     settings.baudRate = m_pBaud->currentData().toInt();
     settings.parity = m_pParity->currentIndex();
+    settings.dataBits = m_pDataBits->value();
     settings.stopBits = m_pStopBits->value();
     settings.timeoutMs = m_pTimeout->value();
     settings.retries = m_pRetries->value();
+    settings.pauseMs = m_pPause->value();
     return settings;
 }
 
@@ -116,8 +124,9 @@ void CConnectionForm::check()
     const bool tcp = m_pTransport->currentIndex() == 0;
     for (QWidget *field : {static_cast<QWidget *>(m_pHost), static_cast<QWidget *>(m_pPort)})
         field->setEnabled(tcp);
-    for (QWidget *field : {static_cast<QWidget *>(m_pSerialPort), static_cast<QWidget *>(m_pBaud),
-                           static_cast<QWidget *>(m_pParity), static_cast<QWidget *>(m_pStopBits)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_pSerialPort), static_cast<QWidget *>(m_pBaud), static_cast<QWidget *>(m_pDataBits),
+          static_cast<QWidget *>(m_pParity), static_cast<QWidget *>(m_pStopBits)})
         field->setEnabled(!tcp);
     m_pMessage->setText(Problem());
 }

@@ -11,7 +11,7 @@ class QSpinBox;
 struct DriveContext;
 
 // The fields of a connection: transport, address and port or serial port
-// and its framing, unit ID, time-out and retries. The fields of the other
+// and its framing, unit ID, time-out, retries and the pause between requests. The fields of the other
 // transport are disabled.
 class CConnectionForm : public QWidget
 {
@@ -37,8 +37,10 @@ private:
     QSpinBox *m_pSerialPort;
     QComboBox *m_pBaud;
     QComboBox *m_pParity;
+    QSpinBox *m_pDataBits;
     QSpinBox *m_pStopBits;
     QSpinBox *m_pTimeout;
     QSpinBox *m_pRetries;
+    QSpinBox *m_pPause;
     QLabel *m_pMessage;
 };
