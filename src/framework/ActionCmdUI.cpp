@@ -13,6 +13,9 @@ void CActionCmdUI::SetCheck(int check)
     CCmdUI::SetCheck(check);
     m_pAction->setCheckable(true);
     m_pAction->setChecked(check != 0);
+    // A menu draws the check of an entry with an icon only as a frame round
+    // the icon, which reads as no check at all; toolbars keep the icon.
+    m_pAction->setIconVisibleInMenu(false);
 }
 
 void CActionCmdUI::SetText(const QString &text)

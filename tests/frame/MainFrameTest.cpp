@@ -767,6 +767,7 @@ TEST_F(MainFrameTest, TheViewMenuChecksEveryPaneWhileItIsShown)
             m_frame->commands().updateAll();
             EXPECT_NE(c.pane->isVisible(), wasShown);
             EXPECT_TRUE(entry->isCheckable());
+            EXPECT_FALSE(entry->isIconVisibleInMenu()); // the menu shows a check mark, not a framed icon
             EXPECT_EQ(entry->isChecked(), c.pane->isVisible());
         }
     }
