@@ -172,9 +172,10 @@ void CMonitorPlot::paintTimeAxis(QPainter &painter, const QRectF &area, const Ax
         painter.setPen(palette().text().color());
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + kTickLength));
         const QString label = tickLabel(tick, time.step, QStringLiteral("s"));
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2,
-                                 area.bottom() + kTickLength + metrics.ascent()),
-                         label);
+        // Within the plot's width, clear of the value axes' labels beside it.
+        const double width = metrics.horizontalAdvance(label);
+        const double left = std::clamp(x - width / 2, area.left(), std::max(area.left(), area.right() - width));
+        painter.drawText(QPointF(left, area.bottom() + kTickLength + metrics.ascent()), label);
     }
 }
 
