@@ -1,6 +1,6 @@
+#include "link/DriveTransfer.h"
 #include "model/DriveModel.h"
 #include "model/ModelFileReader.h"
-#include "link/DriveTransfer.h"
 #include "model/RegisterMap.h"
 #include "support/TestEnvironment.h"
 

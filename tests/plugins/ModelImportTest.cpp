@@ -36,7 +36,8 @@ QByteArray largeList()
         QByteArray row;
         switch (i % 4) {
         case 0: // signed 16-bit
-            row = group + ',' + code + ",\"Offset, fine\",옵셋,mm,1,-5,-300,300," + QByteArray::number(address) + ",s16,,,";
+            row = group + ',' + code + ",\"Offset, fine\",옵셋,mm,1,-5,-300,300," + QByteArray::number(address)
+                  + ",s16,,,";
             address += 1;
             break;
         case 1: // 32-bit, low word first
@@ -45,7 +46,8 @@ QByteArray largeList()
             address += 2;
             break;
         case 2: // choices
-            row = group + ',' + code + ",Mode,,,0,1,0,2," + QByteArray::number(address) + ",,,,\"0=Off;1=On, slow;2=Fast\"";
+            row = group + ',' + code + ",Mode,,,0,1,0,2," + QByteArray::number(address)
+                  + ",,,,\"0=Off;1=On, slow;2=Fast\"";
             address += 1;
             break;
         default: // read-only
@@ -86,7 +88,8 @@ TEST(ParameterList, ALargeSpreadsheetListBecomesAModelWithEveryLayout)
 // its commas turned into tabs, in TSV.
 TEST(ParameterList, TheTemplateReadsBackInCsvAndTsv)
 {
-    for (const QByteArray &text : {CParameterList::Template(), QByteArray(CParameterList::Template()).replace(',', '\t')}) {
+    for (const QByteArray &text :
+         {CParameterList::Template(), QByteArray(CParameterList::Template()).replace(',', '\t')}) {
         CParameterList list;
         const QByteArray file = list.ToModelFile(text, QStringLiteral("T"), QStringLiteral("1"));
         ASSERT_FALSE(file.isEmpty()) << qPrintable(list.GetError());
@@ -169,9 +172,10 @@ TEST(ModelCommand, ImportListCheckAndRemoveAUserModel)
     ASSERT_TRUE(userModels().startsWith(qEnvironmentVariable("XDG_DATA_HOME") + u'/'));
     const QString list = folder.filePath(QStringLiteral("list.csv"));
     ASSERT_EQ(runCli({QStringLiteral("model"), QStringLiteral("template"), list}).exitCode, 0);
-    const QStringList import = {QStringLiteral("model"),      QStringLiteral("import"),       list,
-                                QStringLiteral("--to-model"), QStringLiteral("MINE/../X"), QStringLiteral("--to-version"),
-                                QStringLiteral("1.0")};
+    const QStringList import = {
+        QStringLiteral("model"),      QStringLiteral("import"),    list,
+        QStringLiteral("--to-model"), QStringLiteral("MINE/../X"), QStringLiteral("--to-version"),
+        QStringLiteral("1.0")};
     const CliResult imported = runCli(import);
     ASSERT_EQ(imported.exitCode, 0) << imported.err.constData();
     // The name is kept in the model, never in the path.
@@ -224,9 +228,10 @@ TEST(ModelCommand, FaultsNameTheirPlaceAndWriteNothing)
     EXPECT_TRUE(QString::fromUtf8(checked.err).startsWith(list + QStringLiteral(":1:2: JSON error")))
         << checked.err.constData();
 
-    for (const QStringList &args : {QStringList{QStringLiteral("model")},
-                                    QStringList{QStringLiteral("model"), QStringLiteral("list"), QStringLiteral("x")},
-                                    QStringList{QStringLiteral("model"), QStringLiteral("import"), list},
-                                    QStringList{QStringLiteral("model"), QStringLiteral("remove"), QStringLiteral("K240")}})
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("model")},
+          QStringList{QStringLiteral("model"), QStringLiteral("list"), QStringLiteral("x")},
+          QStringList{QStringLiteral("model"), QStringLiteral("import"), list},
+          QStringList{QStringLiteral("model"), QStringLiteral("remove"), QStringLiteral("K240")}})
         EXPECT_EQ(runCli(args).exitCode, 2) << qPrintable(args.join(u' '));
 }

@@ -567,7 +567,8 @@ TEST_F(ProjectLifecycleTest, ForeignDumpShowsTheReasonAndKeepsTheOpenProject)
     m_prompts.queuePath(dump);
     EXPECT_EQ(project.ImportDump(), 0);
     EXPECT_EQ(m_prompts.messageTexts(),
-              QStringList{QStringLiteral("Failed to create project!!\n\nThe reason: the file is not a drive dump file.")});
+              QStringList{
+                  QStringLiteral("Failed to create project!!\n\nThe reason: the file is not a drive dump file.")});
     EXPECT_EQ(project.GetProjectName(), QStringLiteral("Plant"));
     EXPECT_EQ(tree.count(QStringLiteral("ClearTree")), 0);
 }

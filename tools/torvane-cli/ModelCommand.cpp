@@ -73,7 +73,8 @@ int import(const QStringList &args)
 {
     QString model, version;
     if (args.isEmpty()
-        || !Cli::readOptions(args.mid(1), {{QStringLiteral("--to-model"), &model}, {QStringLiteral("--to-version"), &version}})
+        || !Cli::readOptions(args.mid(1),
+                             {{QStringLiteral("--to-model"), &model}, {QStringLiteral("--to-version"), &version}})
         || model.isEmpty() || version.isEmpty())
         return Cli::usageError(kModelCommand);
     const QString &input = args[0];

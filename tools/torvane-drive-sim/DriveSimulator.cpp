@@ -11,7 +11,8 @@
 DriveSimulator::DriveSimulator(const QStringList &arguments)
     : m_process(QStringLiteral(TORVANE_BIN_DIR "/torvane-drive-sim"),
                 // It shares the test's error stream: it must not outlive a test that crashed.
-                arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--end-with-input")})
+                arguments
+                    + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--end-with-input")})
 {
 }
 

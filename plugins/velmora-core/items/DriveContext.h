@@ -12,13 +12,13 @@ class IDriveViews;
 // outlives every item it made.
 struct DriveContext final : IPluginText
 {
-    CModelCatalog *pCatalog = nullptr; // not owned: the factory's; the models page reads it anew
-    IAppImpl *pAppImpl = nullptr;            // not owned: the host's; null until SetAppImpl
-    QString stringFolder;                    // the plug-in's string tables, beside the library
-    int lastZoom = 100;                      // percent; a new parameter view starts at it
-    bool changedOnly = false;                // a new parameter view starts with this filter
-    IDriveViews *pViews = nullptr;           // not owned: the factory's, set before any item is made
-    CLinkTrafficLog *pTraffic = nullptr;     // not owned: the factory's; hears every drive link's frames
+    CModelCatalog *pCatalog = nullptr;   // not owned: the factory's; the models page reads it anew
+    IAppImpl *pAppImpl = nullptr;        // not owned: the host's; null until SetAppImpl
+    QString stringFolder;                // the plug-in's string tables, beside the library
+    int lastZoom = 100;                  // percent; a new parameter view starts at it
+    bool changedOnly = false;            // a new parameter view starts with this filter
+    IDriveViews *pViews = nullptr;       // not owned: the factory's, set before any item is made
+    CLinkTrafficLog *pTraffic = nullptr; // not owned: the factory's; hears every drive link's frames
 
     bool IsMakerMode() const { return pAppImpl && pAppImpl->IsMakerMode(); }
     // The shell's current drive; null when there is none.

@@ -13,13 +13,13 @@
 struct ModelIdentity
 {
     enum class Kind {
-        registers,      // model and version as text in holding registers 0 to 5
-        deviceId,       // Modbus device identification (function 43/14)
-        modelCode,      // a number in one holding register; each model file holds its code
-        none,           // nothing: the user confirms the model
+        registers, // model and version as text in holding registers 0 to 5
+        deviceId,  // Modbus device identification (function 43/14)
+        modelCode, // a number in one holding register; each model file holds its code
+        none,      // nothing: the user confirms the model
     };
     Kind kind = Kind::registers;
-    int modelObject = 1;   // deviceId: the object ids that hold the model and the version
+    int modelObject = 1; // deviceId: the object ids that hold the model and the version
     int versionObject = 2;
     int codeRegister = -1; // modelCode: the register and this model's code in it
     int code = 0;
@@ -28,8 +28,8 @@ struct ModelIdentity
 // How the link talks to a drive of the model.
 struct ModelLinkLimits
 {
-    int maxRegisters = 125; // per read request
-    int pauseMs = 0;        // between two requests
+    int maxRegisters = 125;               // per read request
+    int pauseMs = 0;                      // between two requests
     QList<std::pair<int, int>> neverRead; // first and last register of each range
 };
 

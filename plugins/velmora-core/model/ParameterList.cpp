@@ -12,17 +12,35 @@
 #include <optional>
 
 namespace {
-enum Column { group, groupKo, maker, code, name, nameKo, unit, decimals, defaultValue, minimum, maximum, address,
-              type, wordOrder, registerType, readOnly, choices, columnCount };
+enum Column {
+    group,
+    groupKo,
+    maker,
+    code,
+    name,
+    nameKo,
+    unit,
+    decimals,
+    defaultValue,
+    minimum,
+    maximum,
+    address,
+    type,
+    wordOrder,
+    registerType,
+    readOnly,
+    choices,
+    columnCount
+};
 
 // The model file's key of each column that is one of a parameter's fields.
 const std::map<int, QString> kParameterKeys = {
-    {code, QStringLiteral("code")},       {unit, QStringLiteral("unit")},
-    {decimals, QStringLiteral("decimals")}, {defaultValue, QStringLiteral("default")},
-    {minimum, QStringLiteral("min")},     {maximum, QStringLiteral("max")},
-    {address, QStringLiteral("register")}, {type, QStringLiteral("type")},
+    {code, QStringLiteral("code")},           {unit, QStringLiteral("unit")},
+    {decimals, QStringLiteral("decimals")},   {defaultValue, QStringLiteral("default")},
+    {minimum, QStringLiteral("min")},         {maximum, QStringLiteral("max")},
+    {address, QStringLiteral("register")},    {type, QStringLiteral("type")},
     {wordOrder, QStringLiteral("wordOrder")}, {registerType, QStringLiteral("registerType")},
-    {readOnly, QStringLiteral("readOnly")}, {choices, QStringLiteral("choices")}};
+    {readOnly, QStringLiteral("readOnly")},   {choices, QStringLiteral("choices")}};
 const QList<int> kNumberColumns = {decimals, defaultValue, minimum, maximum, address};
 const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
 
@@ -37,12 +55,15 @@ char delimiterOf(const QByteArray &list)
 
 const QStringList &CParameterList::Columns()
 {
-    static const QStringList columns = {
-        QStringLiteral("group"),   QStringLiteral("group_ko"), QStringLiteral("maker"),    QStringLiteral("code"),
-        QStringLiteral("name"),    QStringLiteral("name_ko"),  QStringLiteral("unit"),     QStringLiteral("decimals"),
-        QStringLiteral("default"), QStringLiteral("min"),      QStringLiteral("max"),      QStringLiteral("register"),
-        QStringLiteral("type"),    QStringLiteral("wordOrder"), QStringLiteral("registerType"),
-        QStringLiteral("readOnly"), QStringLiteral("choices")};
+    static const QStringList columns = {QStringLiteral("group"),        QStringLiteral("group_ko"),
+                                        QStringLiteral("maker"),        QStringLiteral("code"),
+                                        QStringLiteral("name"),         QStringLiteral("name_ko"),
+                                        QStringLiteral("unit"),         QStringLiteral("decimals"),
+                                        QStringLiteral("default"),      QStringLiteral("min"),
+                                        QStringLiteral("max"),          QStringLiteral("register"),
+                                        QStringLiteral("type"),         QStringLiteral("wordOrder"),
+                                        QStringLiteral("registerType"), QStringLiteral("readOnly"),
+                                        QStringLiteral("choices")};
     return columns;
 }
 
@@ -140,7 +161,8 @@ bool CParameterList::readHeader(const Row &header, QList<int> &columnOf)
     }
     for (const int column : kRequired) {
         if (columnOf[column] < 0)
-            return fail(header.value(0).at, QStringLiteral("the header lacks the column \"%1\"").arg(Columns()[column]));
+            return fail(header.value(0).at,
+                        QStringLiteral("the header lacks the column \"%1\"").arg(Columns()[column]));
     }
     return true;
 }
@@ -180,7 +202,7 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
 
     QJsonArray groups;
     QStringList groupNames;
-    QList<const Row *> groupRows;          // the first row of each group
+    QList<const Row *> groupRows;            // the first row of each group
     QList<QList<const Row *>> parameterRows; // per group, the row of each parameter
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const Row &row = rows[r];
@@ -215,8 +237,9 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
                     const int value = entry.left(equals).trimmed().toInt(&ok);
                     if (equals < 0 || !ok)
                         return refuse(cell.at, QStringLiteral("choices are written \"VALUE=TEXT;VALUE=TEXT\""));
-                    entries.append(QJsonObject{{QStringLiteral("value"), value},
-                                               {QStringLiteral("text"), textPair(entry.mid(equals + 1).trimmed(), {})}});
+                    entries.append(
+                        QJsonObject{{QStringLiteral("value"), value},
+                                    {QStringLiteral("text"), textPair(entry.mid(equals + 1).trimmed(), {})}});
                 }
                 parameter.insert(key, entries);
             } else {
@@ -226,8 +249,8 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
         const QString groupName = cellOf(group).text.trimmed();
         qsizetype at = groupNames.indexOf(groupName);
         if (at < 0) {
-            const std::optional<bool> isMaker = truth(cellOf(maker).text.trimmed().isEmpty() ? QStringLiteral("false")
-                                                                                             : cellOf(maker).text.trimmed());
+            const std::optional<bool> isMaker = truth(
+                cellOf(maker).text.trimmed().isEmpty() ? QStringLiteral("false") : cellOf(maker).text.trimmed());
             if (!isMaker)
                 return refuse(cellOf(maker).at, QStringLiteral("\"maker\" is neither true nor false"));
             at = groupNames.size();

@@ -22,7 +22,7 @@ inline const Opt::Number kLinkSerialPort{QStringLiteral("Drive.Link.SerialPort")
 // Any serial device by its path; empty for /dev/ttyUSB<kLinkSerialPort>.
 inline const Opt::Text kLinkSerialDevice{QStringLiteral("Drive.Link.SerialDevice"), QString()};
 inline const Opt::Number kLinkBaudRate{QStringLiteral("Drive.Link.BaudRate"), 19200};
-inline const Opt::Number kLinkParity{QStringLiteral("Drive.Link.Parity"), 1}; // none, even, odd
+inline const Opt::Number kLinkParity{QStringLiteral("Drive.Link.Parity"), 1};     // none, even, odd
 inline const Opt::Number kLinkDataBits{QStringLiteral("Drive.Link.DataBits"), 8}; // 7 or 8
 inline const Opt::Number kLinkStopBits{QStringLiteral("Drive.Link.StopBits"), 1};
 inline const Opt::Number kLinkTimeOutMs{QStringLiteral("Drive.Link.TimeOut"), 1000};

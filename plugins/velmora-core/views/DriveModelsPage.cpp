@@ -36,10 +36,9 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
     m_pList->setObjectName(QStringLiteral("models"));
     m_pList->setAccessibleName(m_context.Text(IDS_VELMORA_MODELS_LIST));
     m_pList->setRootIsDecorated(false);
-    m_pList->setHeaderLabels({m_context.Text(IDS_VELMORA_MODELS_COLUMN_MODEL),
-                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_VERSION),
-                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_FOLDER),
-                              m_context.Text(IDS_VELMORA_MODELS_COLUMN_FILE)});
+    m_pList->setHeaderLabels(
+        {m_context.Text(IDS_VELMORA_MODELS_COLUMN_MODEL), m_context.Text(IDS_VELMORA_MODELS_COLUMN_VERSION),
+         m_context.Text(IDS_VELMORA_MODELS_COLUMN_FOLDER), m_context.Text(IDS_VELMORA_MODELS_COLUMN_FILE)});
     m_pModel->setObjectName(QStringLiteral("newModel"));
     m_pVersion->setObjectName(QStringLiteral("newVersion"));
     m_pRemove->setObjectName(QStringLiteral("remove"));
@@ -95,8 +94,8 @@ void CDriveModelsPage::fill()
     const CModelCatalog *catalog = m_context.pCatalog;
     for (int i = 0; catalog && i < catalog->GetCount(); ++i) {
         const ModelSource *source = catalog->GetSourceAt(i);
-        auto *row = new QTreeWidgetItem(
-            m_pList, {catalog->GetAt(i)->GetModel(), catalog->GetAt(i)->GetVersion(), originText(i), source->path});
+        auto *row = new QTreeWidgetItem(m_pList, {catalog->GetAt(i)->GetModel(), catalog->GetAt(i)->GetVersion(),
+                                                  originText(i), source->path});
         row->setToolTip(fileColumn, (QStringList{source->path} + source->replaced).join(u'\n'));
         row->setData(modelColumn, Qt::UserRole, i);
     }
@@ -107,8 +106,9 @@ void CDriveModelsPage::fill()
 void CDriveModelsPage::updateButtons()
 {
     const QTreeWidgetItem *row = m_pList->currentItem();
-    const ModelSource *source =
-        row && m_context.pCatalog ? m_context.pCatalog->GetSourceAt(row->data(modelColumn, Qt::UserRole).toInt()) : nullptr;
+    const ModelSource *source = row && m_context.pCatalog
+                                    ? m_context.pCatalog->GetSourceAt(row->data(modelColumn, Qt::UserRole).toInt())
+                                    : nullptr;
     m_pRemove->setEnabled(source && source->origin == ModelOrigin::user);
 }
 
@@ -149,7 +149,8 @@ void CDriveModelsPage::import()
     if (BoundedFile::Read(path, CModelFileReader::kMaxFileBytes, bytes, error) == BoundedFile::Outcome::read)
         file = list.ToModelFile(bytes, model, version);
     if (file.isEmpty()) {
-        const QString fault = list.GetError().isEmpty() ? QStringLiteral("%1: %2").arg(path, error) : list.Describe(path);
+        const QString fault = list.GetError().isEmpty() ? QStringLiteral("%1: %2").arg(path, error)
+                                                        : list.Describe(path);
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(fault), IPromptService::Warning);
         return;
     }
@@ -171,8 +172,9 @@ void CDriveModelsPage::check()
 {
     if (!m_context.pAppImpl)
         return;
-    const QString path = m_context.pAppImpl->GetPromptService().openFileName(
-        m_context.Text(IDS_VELMORA_MODELS_CHECK).remove(u'&'), QString(), m_context.Text(IDS_VELMORA_MODELS_FILE_FILTER));
+    const QString path =
+        m_context.pAppImpl->GetPromptService().openFileName(m_context.Text(IDS_VELMORA_MODELS_CHECK).remove(u'&'),
+                                                            QString(), m_context.Text(IDS_VELMORA_MODELS_FILE_FILTER));
     if (path.isEmpty())
         return;
     CModelFileReader reader;
