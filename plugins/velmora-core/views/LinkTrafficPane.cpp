@@ -50,6 +50,8 @@ CLinkTrafficPane::CLinkTrafficPane(DriveContext &context, CLinkTrafficLog &log, 
     layout->addWidget(table, 1);
     m_pCounters = new QLabel(body);
     m_pCounters->setObjectName(QStringLiteral("counters"));
+    // The counters wrap, so they never set how narrow the dock may be.
+    m_pCounters->setWordWrap(true);
     layout->addWidget(m_pCounters);
     setWidget(body);
 

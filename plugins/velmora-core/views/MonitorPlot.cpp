@@ -52,7 +52,9 @@ std::vector<double> AxisScale::Ticks() const
 CMonitorPlot::CMonitorPlot(const std::array<PlotSeries, kSeries> &series, const QString &timeName, QWidget *parent)
     : QWidget(parent), m_series(series), m_timeName(timeName), m_ring(kCapacity)
 {
-    setMinimumHeight(140);
+    // Room for the legend, the time labels and a few ticks, but no more, so the
+    // window still fits a small screen at twice the scale.
+    setMinimumHeight(100);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
