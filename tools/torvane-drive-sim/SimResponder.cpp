@@ -45,13 +45,15 @@ void CSimResponder::Handle(int unit, const QModbusRequest &request, QObject *con
         return;
     if (m_faults.shortReplies.contains(number))
         dropLastRegister(answer);
+    const QByteArray pdu = char(answer.functionCode() | (answer.isException() ? QModbusPdu::ExceptionByte : 0))
+                           + answer.data();
     if (m_faults.delayMs <= 0) {
-        send(answer);
+        send(pdu);
         return;
     }
-    QTimer::singleShot(m_faults.delayMs, context, [guard = QPointer<QObject>(context), send, answer] {
+    QTimer::singleShot(m_faults.delayMs, context, [guard = QPointer<QObject>(context), send, pdu] {
         if (guard)
-            send(answer);
+            send(pdu);
     });
 }
 

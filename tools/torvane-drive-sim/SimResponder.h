@@ -21,7 +21,8 @@ public:
         QSet<int> shortReplies;   // read replies one register short, counted as above
         bool trace = false;       // one line a request on standard output
     };
-    using Send = std::function<void(const QModbusResponse &)>;
+    // The reply's PDU: its function code (with the exception bit) and data.
+    using Send = std::function<void(const QByteArray &)>;
 
     // On a serial line unit 0 is a broadcast: done, never answered.
     CSimResponder(CSimDrive &drive, int unit, bool broadcasts, const Faults &faults);

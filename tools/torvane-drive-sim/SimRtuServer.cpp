@@ -2,40 +2,17 @@
 
 #include "SimResponder.h"
 
+#include "link/ModbusFrames.h"
+
 #include <cmath>
 
 namespace {
 constexpr int kAddressAndFunction = 2;
-constexpr int kCrcBytes = 2;
+constexpr int kCrcBytes = ModbusFrames::kCrcBytes;
 constexpr int kBitsPerCharacter = 11;
 // Above 19200 baud the silence stays at 1.75 ms; a timer has whole
 // milliseconds, and a pseudo-terminal has no baud timing at all.
 constexpr int kMinimumSilenceMs = 2;
-
-quint16 crcOf(const QByteArray &bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    return crc;
-}
-
-bool crcMatches(const QByteArray &frame)
-{
-    const quint16 crc = crcOf(frame.left(frame.size() - kCrcBytes));
-    return quint8(frame[frame.size() - 2]) == (crc & 0xFF) && quint8(frame[frame.size() - 1]) == (crc >> 8);
-}
-
-QByteArray withCrc(QByteArray frame)
-{
-    const quint16 crc = crcOf(frame);
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
-    return frame;
-}
 
 int silenceMs(int baud)
 {
@@ -84,7 +61,7 @@ void CSimRtuServer::takeFrames()
             return;
         const QByteArray frame = m_buffer.left(size);
         m_buffer.remove(0, size);
-        if (!crcMatches(frame)) {
+        if (!ModbusFrames::CrcMatches(frame)) {
             m_buffer.clear();
             m_bDiscarding = true;
             return;
@@ -99,7 +76,7 @@ void CSimRtuServer::lineSilent()
 {
     const QByteArray rest = std::exchange(m_buffer, {});
     m_bDiscarding = false;
-    if (rest.size() >= kAddressAndFunction + kCrcBytes && crcMatches(rest))
+    if (rest.size() >= kAddressAndFunction + kCrcBytes && ModbusFrames::CrcMatches(rest))
         answer(rest);
 }
 
@@ -108,10 +85,6 @@ void CSimRtuServer::answer(const QByteArray &frame)
     const auto unit = quint8(frame[0]);
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[1])),
                                  frame.mid(kAddressAndFunction, frame.size() - kAddressAndFunction - kCrcBytes));
-    m_responder.Handle(unit, request, this, [this, unit](const QModbusResponse &response) {
-        QByteArray reply(1, char(unit));
-        reply.append(char(response.functionCode() | (response.isException() ? QModbusPdu::ExceptionByte : 0)));
-        reply.append(response.data());
-        m_port.write(withCrc(reply));
-    });
+    m_responder.Handle(unit, request, this,
+                       [this, unit](const QByteArray &pdu) { m_port.write(ModbusFrames::RtuFrame(unit, pdu)); });
 }

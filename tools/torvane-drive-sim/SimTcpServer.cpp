@@ -2,13 +2,15 @@
 
 #include "SimResponder.h"
 
+#include "link/ModbusFrames.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
 
 namespace {
-constexpr int kHeaderBytes = 7; // transaction, protocol, length, unit
-constexpr int kMaxLength = 254; // unit and a whole PDU
+constexpr int kHeaderBytes = ModbusFrames::kTcpHeader;
+constexpr int kMaxLength = ModbusFrames::kMaxTcpLength; // unit and a whole PDU
 constexpr quint16 kModbusProtocol = 0;
 constexpr char kPending[] = "pending";
 constexpr char kClosing[] = "closing";
@@ -16,18 +18,6 @@ constexpr char kClosing[] = "closing";
 quint16 wordAt(const QByteArray &data, int offset)
 {
     return qFromBigEndian<quint16>(data.constData() + offset);
-}
-
-QByteArray frameOf(quint16 transaction, quint8 unit, const QModbusResponse &response)
-{
-    QByteArray frame(kHeaderBytes, '\0');
-    qToBigEndian<quint16>(transaction, frame.data());
-    qToBigEndian<quint16>(kModbusProtocol, frame.data() + 2);
-    qToBigEndian<quint16>(quint16(response.size() + 1), frame.data() + 4);
-    frame[6] = char(unit);
-    frame.append(char(response.functionCode() | (response.isException() ? QModbusPdu::ExceptionByte : 0)));
-    frame.append(response.data());
-    return frame;
 }
 } // namespace
 
@@ -86,8 +76,8 @@ void CSimTcpServer::answer(QTcpSocket *socket, const QByteArray &frame)
     const quint16 transaction = wordAt(frame, 0);
     const auto unit = quint8(frame[6]);
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[kHeaderBytes])), frame.mid(kHeaderBytes + 1));
-    m_responder.Handle(unit, request, socket, [socket, transaction, unit](const QModbusResponse &response) {
-        socket->write(frameOf(transaction, unit, response));
+    m_responder.Handle(unit, request, socket, [socket, transaction, unit](const QByteArray &pdu) {
+        socket->write(ModbusFrames::TcpFrame(transaction, unit, pdu));
     });
 }
 
