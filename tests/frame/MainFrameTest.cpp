@@ -558,6 +558,10 @@ TEST_F(MainFrameTest, EveryDialogAndTheFirstPlacementFitTheAvailableScreenArea)
     QSettings().clear(); // no stored placement: the first one
     makeFrame(kWorkspaceSection, FirstPlacement::Kept);
     EXPECT_TRUE(area.contains(m_frame->frameGeometry()));
+    // A 1600 x 1000 screen at twice the scale holds the window with every pane of the first start.
+    const QSize smallest = m_frame->minimumSizeHint().expandedTo(m_frame->minimumSize());
+    EXPECT_LE(smallest.width(), 800) << smallest.width();
+    EXPECT_LE(smallest.height(), 500) << smallest.height();
 }
 
 TEST_F(MainFrameTest, F6MovesTheFocusRoundTheAreasAndCtrlTabSwitchesDocuments)
