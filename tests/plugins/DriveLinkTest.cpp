@@ -2,6 +2,8 @@
 #include "support/ShellStandIns.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "link/ConnectionSettings.h"
+
 #include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
@@ -132,6 +134,33 @@ public:
     }
     QStringList events;
 };
+
+// A host name and an IPv6 address reach the drive as the typed text.
+TEST_F(DriveLinkTest, AHostNameOrAnIpv6AddressReachesTheDrive)
+{
+    struct HostCase
+    {
+        const char *host;
+        const char *listensOn;
+    };
+    for (const HostCase &hostCase : {HostCase{"localhost", "127.0.0.1"}, HostCase{"::1", "::1"}}) {
+        const char *host = hostCase.host;
+        SCOPED_TRACE(host);
+        DriveSimulator sim({QStringLiteral("--host"), QString::fromLatin1(hostCase.listensOn)});
+        ASSERT_TRUE(sim.Serving());
+        IItem *drive = makeDrive(QStringLiteral("Pump"));
+        sim.Aim(dataOf(drive));
+        IPropertyGroup &group = *dataOf(drive).GetPropertyGroup(ConnectionSettings::kGroupName);
+        ConnectionSettings settings = ConnectionSettings::FromGroup(&group, {});
+        settings.host = QString::fromLatin1(host);
+        settings.Store(group);
+
+        ASSERT_EQ(dataOf(drive).Connect(1), 1);
+        EXPECT_EQ(dataOf(drive).ReadAll(0), 1);
+        dataOf(drive).Disconnect();
+        EXPECT_TRUE(prompts.shown().isEmpty());
+    }
+}
 
 TEST_F(DriveLinkTest, AReadEndsByTakingItsProgressBarAway)
 {
