@@ -123,7 +123,8 @@ TEST_F(ConnectionSettingsTest, TheLinkPageRefusesAnUnusableAddress)
         prompts.clear();
         EXPECT_FALSE(page->OnApply());
         ASSERT_EQ(prompts.messageTexts().size(), 1);
-        EXPECT_TRUE(prompts.messageTexts().first().contains(QStringLiteral("is not an IPv4 address")))
+        EXPECT_TRUE(
+            prompts.messageTexts().first().contains(QStringLiteral("is not a host name or an IPv4 or IPv6 address")))
             << qPrintable(prompts.messageTexts().first());
         EXPECT_EQ(CAppOptions::GetInstance().GetOptStr(PluginOpt::kLinkHost.name, {}), QStringLiteral("10.1.2.3"));
     }
@@ -165,4 +166,45 @@ TEST_F(ConnectionSettingsTest, TheDialogStoresSevenOrEightDataBitsAndEightStaysT
     EXPECT_TRUE(settings.IsUsable());
     settings.dataBits = 9;
     EXPECT_FALSE(settings.IsUsable());
+}
+
+TEST(ConnectionSettingsHostTest, AcceptsNamesAndAddressesAndRefusesMalformedHosts)
+{
+    for (const char *host : {"localhost", "drive-1.plant.example", "10.1.2.3", "::1", "fe80::1", "2001:db8::7"})
+        EXPECT_TRUE(ConnectionSettings::IsHostUsable(QString::fromLatin1(host))) << host;
+    for (const char *host : {"", "300.1.1.1", "-drive", "drive-", "a b", "drive..plant", "::1::2", "drive_1"})
+        EXPECT_FALSE(ConnectionSettings::IsHostUsable(QString::fromLatin1(host))) << host;
+}
+
+TEST_F(ConnectionSettingsTest, AStoredIpv4IntegerKeepsItsMeaningAndTextHostsRoundTrip)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup &group = *drive->GetDriveData()->GetPropertyGroup(kGroup);
+    // As older versions stored it: the integer alone.
+    group.SetInt(QStringLiteral("Host"), int(0x0A010203u));
+    EXPECT_EQ(ConnectionSettings::FromGroup(&group, {}).host, QStringLiteral("10.1.2.3"));
+
+    const QString longName = QStringLiteral("a").repeated(60) + QStringLiteral(".drive-7.plant");
+    for (const QString &host : {QStringLiteral("drive-7.plant"), QStringLiteral("::1"), longName,
+                                QStringLiteral("10.9.8.7"), QStringLiteral("localhost")}) {
+        ConnectionSettings settings;
+        settings.host = host;
+        settings.Store(group);
+        EXPECT_EQ(ConnectionSettings::FromGroup(&group, {}).host, host);
+    }
+    // The integer older versions read stays the last IPv4 address stored.
+    EXPECT_EQ(quint32(group.GetInt(QStringLiteral("Host"), 0)), 0x0A090807u);
+}
+
+TEST_F(ConnectionSettingsTest, TheDialogStoresAHostNameAndAnIpv6Address)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *group = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    for (const QString &host : {QStringLiteral("drive-7.plant"), QStringLiteral("::1")}) {
+        bool stayedOpen = true;
+        fillLater(host, 502, &stayedOpen);
+        ASSERT_TRUE(drive->OnCommand(DriveCommands::kSettings));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(ConnectionSettings::FromGroup(group, {}).host, host);
+    }
 }

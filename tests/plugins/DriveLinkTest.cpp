@@ -2,6 +2,8 @@
 #include "support/ShellStandIns.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "link/ConnectionSettings.h"
+
 #include "host/AppImpl.h"
 #include "host/Contract.h"
 #include "host/DriveCommands.h"
@@ -14,7 +16,9 @@
 #include "resource.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QKeyEvent>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +136,37 @@ public:
     }
     QStringList events;
 };
+
+// A host name and an IPv6 address reach the drive as the typed text.
+TEST_F(DriveLinkTest, AHostNameOrAnIpv6AddressReachesTheDrive)
+{
+    struct HostCase
+    {
+        const char *host;
+        const char *listensOn;
+    };
+    for (const HostCase &hostCase : {HostCase{"localhost", "127.0.0.1"}, HostCase{"::1", "::1"}}) {
+        const char *host = hostCase.host;
+        SCOPED_TRACE(host);
+        const QHostAddress listensOn(QString::fromLatin1(hostCase.listensOn));
+        // Some containers have no IPv6 loopback; the parsing is pinned by the settings' tests.
+        if (QTcpServer probe; !probe.listen(listensOn, 0))
+            continue;
+        DriveSimulator sim({QStringLiteral("--host"), listensOn.toString()});
+        ASSERT_TRUE(sim.Serving());
+        IItem *drive = makeDrive(QStringLiteral("Pump"));
+        sim.Aim(dataOf(drive));
+        IPropertyGroup &group = *dataOf(drive).GetPropertyGroup(ConnectionSettings::kGroupName);
+        ConnectionSettings settings = ConnectionSettings::FromGroup(&group, {});
+        settings.host = QString::fromLatin1(host);
+        settings.Store(group);
+
+        ASSERT_EQ(dataOf(drive).Connect(1), 1);
+        EXPECT_EQ(dataOf(drive).ReadAll(0), 1);
+        dataOf(drive).Disconnect();
+        EXPECT_TRUE(prompts.shown().isEmpty());
+    }
+}
 
 TEST_F(DriveLinkTest, AReadEndsByTakingItsProgressBarAway)
 {

@@ -6,6 +6,8 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
+
 namespace {
 // A setting: its entry in a drive's group and the option of its default.
 struct Field
@@ -30,6 +32,54 @@ constexpr Field kFields[] = {
     {u"DataBits", &ConnectionSettings::dataBits, &PluginOpt::kLinkDataBits},
 };
 constexpr char16_t kHost[] = u"Host";
+// The group keeps integers only, so a host's text is kept as its UTF-8 bytes,
+// four to an entry, after its length in bytes.
+constexpr char16_t kHostNameLength[] = u"HostNameLength";
+constexpr char16_t kHostNameChunk[] = u"HostName%1";
+constexpr int kMaxHostLength = 253;
+
+QString hostChunkName(int index)
+{
+    return QString::fromUtf16(kHostNameChunk).arg(index);
+}
+
+QString readHostName(const IPropertyGroup &group)
+{
+    const int length = group.GetInt(QString::fromUtf16(kHostNameLength), 0);
+    if (length <= 0 || length > kMaxHostLength)
+        return {};
+    QByteArray bytes;
+    for (int index = 0; index * 4 < length; ++index) {
+        const auto chunk = quint32(group.GetInt(hostChunkName(index), 0));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((chunk >> shift) & 0xFF));
+    }
+    bytes.truncate(length);
+    return QString::fromUtf8(bytes);
+}
+
+void storeHostName(IPropertyGroup &group, const QString &host)
+{
+    const QByteArray bytes = host.toUtf8().left(kMaxHostLength);
+    group.SetInt(QString::fromUtf16(kHostNameLength), int(bytes.size()));
+    for (int index = 0; index * 4 < bytes.size(); ++index) {
+        quint32 chunk = 0;
+        for (int offset = 0; offset < 4; ++offset) {
+            const int at = index * 4 + offset;
+            chunk = (chunk << 8) | (at < bytes.size() ? quint8(bytes[at]) : 0u);
+        }
+        group.SetInt(hostChunkName(index), int(chunk));
+    }
+}
+
+bool isHostNameLabel(const QString &label)
+{
+    if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+        return false;
+    return std::all_of(label.begin(), label.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
+    });
+}
 } // namespace
 
 const QString ConnectionSettings::kGroupName = QString::fromUtf16(kConnectionSettingsGroup);
@@ -41,7 +91,10 @@ ConnectionSettings ConnectionSettings::FromGroup(const IPropertyGroup *group, co
         return settings;
     for (const Field &field : kFields)
         settings.*field.member = group->GetInt(QString::fromUtf16(field.name), defaults.*field.member);
-    settings.host = quint32(group->GetInt(QString::fromUtf16(kHost), int(defaults.host)));
+    if (const QString name = readHostName(*group); !name.isEmpty())
+        settings.host = name;
+    else if (group->GetNames().contains(QString::fromUtf16(kHost)))
+        settings.host = QHostAddress(quint32(group->GetInt(QString::fromUtf16(kHost), 0))).toString();
     // A drive's own port number means what it always meant.
     if (group->GetNames().contains(QString::fromUtf16(kSerialPort)))
         settings.serialDevice.clear();
@@ -52,7 +105,10 @@ void ConnectionSettings::Store(IPropertyGroup &group) const
 {
     for (const Field &field : kFields)
         group.SetInt(QString::fromUtf16(field.name), this->*field.member);
-    group.SetInt(QString::fromUtf16(kHost), int(host));
+    // Older versions read the integer; a name or an IPv6 address leaves it as it was.
+    if (const QHostAddress address(host); address.protocol() == QAbstractSocket::IPv4Protocol)
+        group.SetInt(QString::fromUtf16(kHost), int(address.toIPv4Address()));
+    storeHostName(group, host);
 }
 
 ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
@@ -60,9 +116,8 @@ ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
     ConnectionSettings settings;
     for (const Field &field : kFields)
         settings.*field.member = int(options.Get(*field.option));
-    const QHostAddress host(options.Get(PluginOpt::kLinkHost));
-    if (host.protocol() == QAbstractSocket::IPv4Protocol)
-        settings.host = host.toIPv4Address();
+    if (const QString host = options.Get(PluginOpt::kLinkHost).trimmed(); IsHostUsable(host))
+        settings.host = host;
     settings.serialDevice = options.Get(PluginOpt::kLinkSerialDevice);
     return settings;
 }
@@ -77,7 +132,22 @@ void ConnectionSettings::StoreDefaults(CAppOptions &options, const ConnectionSet
 
 QString ConnectionSettings::HostText() const
 {
-    return QHostAddress(host).toString();
+    return host;
+}
+
+bool ConnectionSettings::IsHostUsable(const QString &host)
+{
+    const QHostAddress address(host);
+    if (address.protocol() == QAbstractSocket::IPv4Protocol || address.protocol() == QAbstractSocket::IPv6Protocol)
+        return true;
+    if (host.isEmpty() || host.size() > kMaxHostLength)
+        return false;
+    const QStringList labels = host.split(u'.');
+    // A name whose labels are all digits is a malformed IPv4 address.
+    const bool numeric = std::all_of(labels.begin(), labels.end(), [](const QString &label) {
+        return std::all_of(label.begin(), label.end(), [](QChar c) { return c.isDigit(); });
+    });
+    return !numeric && std::all_of(labels.begin(), labels.end(), isHostNameLabel);
 }
 
 QString ConnectionSettings::SerialPortName() const
@@ -90,8 +160,9 @@ bool ConnectionSettings::IsUsable() const
     // On a serial line 0 is the broadcast, which no drive answers, and 248 up are reserved.
     const bool unitUsable = transport == Rtu ? unitId >= 1 && unitId <= 247 : unitId >= 0 && unitId <= 255;
     const bool portUsable = transport == Rtu || (port > 0 && port <= 0xFFFF);
-    return (transport == Tcp || transport == Rtu) && portUsable && unitUsable && serialPort >= 0 && baudRate > 0
-           && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2)
+    const bool hostUsable = transport == Rtu || IsHostUsable(host);
+    return (transport == Tcp || transport == Rtu) && portUsable && hostUsable && unitUsable && serialPort >= 0
+           && baudRate > 0 && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2)
            && (dataBits == 7 || dataBits == 8) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10
            && pauseMs >= 0 && pauseMs <= kMaxPauseMs;
 }

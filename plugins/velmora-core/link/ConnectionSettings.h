@@ -8,15 +8,16 @@ class CAppOptions;
 class IPropertyGroup;
 
 // How a drive is reached, kept as integers in the drive's property group
-// kConnectionSettingsGroup (the host holds an IPv4 address, the serial port
-// the number n of /dev/ttyUSBn). Unset, each holds its option's default.
+// kConnectionSettingsGroup (the serial port as the number n of /dev/ttyUSBn).
+// The host is a name or an IPv4/IPv6 address; an IPv4 address is also kept as
+// the integer older projects hold. Unset, each holds its option's default.
 struct ConnectionSettings
 {
     enum Transport { Tcp = 0, Rtu = 1 };
     enum Parity { NoParity = 0, EvenParity = 1, OddParity = 2 };
 
     int transport = int(PluginOpt::kLinkTransport.defaultValue);
-    quint32 host = 0x7F000001; // PluginOpt::kLinkHost's 127.0.0.1
+    QString host = QStringLiteral("127.0.0.1"); // PluginOpt::kLinkHost's default
     int port = int(PluginOpt::kLinkPort.defaultValue);
     int unitId = int(PluginOpt::kLinkUnitId.defaultValue);
     int serialPort = int(PluginOpt::kLinkSerialPort.defaultValue);
@@ -43,6 +44,8 @@ struct ConnectionSettings
     static ConnectionSettings FromGroup(const IPropertyGroup *group, const ConnectionSettings &defaults);
     void Store(IPropertyGroup &group) const;
     QString HostText() const;
+    // A host name (RFC 1123 labels), an IPv4 or an IPv6 address.
+    static bool IsHostUsable(const QString &host);
     QString SerialPortName() const;
     // Ranges a link can work with; a damaged project may hold others.
     bool IsUsable() const;

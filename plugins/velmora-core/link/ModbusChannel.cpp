@@ -2,7 +2,6 @@
 
 #include "link/ModbusFrames.h"
 
-#include <QHostAddress>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -85,7 +84,7 @@ CModbusChannel::~CModbusChannel()
 void CModbusChannel::Open()
 {
     if (auto *socket = qobject_cast<QTcpSocket *>(m_pDevice.get())) {
-        socket->connectToHost(QHostAddress(m_settings.host), quint16(m_settings.port));
+        socket->connectToHost(m_settings.host, quint16(m_settings.port));
         return;
     }
     if (!m_pDevice->open(QIODevice::ReadWrite)) {

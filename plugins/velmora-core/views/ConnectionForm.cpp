@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -12,11 +11,6 @@
 namespace {
 constexpr int kBaudRates[] = {9600, 19200, 38400, 57600, 115200};
 
-QHostAddress ipv4(const QString &text)
-{
-    const QHostAddress address(text.trimmed());
-    return address.protocol() == QAbstractSocket::IPv4Protocol ? address : QHostAddress();
-}
 } // namespace
 
 CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
@@ -97,15 +91,15 @@ void CConnectionForm::Load(const ConnectionSettings &settings)
 
 bool CConnectionForm::IsValid() const
 {
-    return m_pTransport->currentIndex() == 1 || !ipv4(m_pHost->text()).isNull();
+    return m_pTransport->currentIndex() == 1 || ConnectionSettings::IsHostUsable(m_pHost->text().trimmed());
 }
 
 ConnectionSettings CConnectionForm::Settings() const
 {
     ConnectionSettings settings;
     settings.transport = m_pTransport->currentData().toInt();
-    if (const QHostAddress host = ipv4(m_pHost->text()); !host.isNull())
-        settings.host = host.toIPv4Address();
+    if (const QString host = m_pHost->text().trimmed(); ConnectionSettings::IsHostUsable(host))
+        settings.host = host;
     settings.port = m_pPort->value();
     settings.unitId = m_pUnit->value();
     settings.serialPort = m_pSerialPort->value();
