@@ -1,11 +1,11 @@
 #include "SimDrive.h"
 
 #include "dump/DriveDumpContent.h"
+#include "link/ModbusFrames.h"
 #include "model/DriveModel.h"
 #include "model/RegisterMap.h"
 
 #include <QModbusDeviceIdentification>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +18,6 @@ constexpr double kFullLoadCurrent = 95.0;
 constexpr double kAccelerationCurrent = 0.02; // per unit of speed error
 constexpr double kBusVoltage = 5400.0;
 constexpr double kBusSag = 0.8; // per unit of current
-
-quint16 wordAt(const QByteArray &data, int offset)
-{
-    return qFromBigEndian<quint16>(data.constData() + offset);
-}
 
 // What FC43/14 tells: the basic objects, the model as product code and the
 // version as revision.
@@ -108,31 +103,31 @@ std::optional<CSimDrive::Write> CSimDrive::writeOf(const QModbusPdu &request) co
     const auto wordsFrom = [&data](int offset, int count) {
         QList<quint16> words;
         for (int i = 0; i < count; ++i)
-            words.append(wordAt(data, offset + 2 * i));
+            words.append(ModbusFrames::WordAt(data, offset + 2 * i));
         return words;
     };
     switch (request.functionCode()) {
     case QModbusPdu::WriteSingleRegister:
         if (data.size() != 4)
             return std::nullopt;
-        return Write{wordAt(data, 0), {wordAt(data, 2)}};
+        return Write{ModbusFrames::WordAt(data, 0), {ModbusFrames::WordAt(data, 2)}};
     case QModbusPdu::MaskWriteRegister: {
         if (data.size() != 6)
             return std::nullopt;
-        const int address = wordAt(data, 0);
-        const quint16 andMask = wordAt(data, 2);
-        const quint16 orMask = wordAt(data, 4);
+        const int address = ModbusFrames::WordAt(data, 0);
+        const quint16 andMask = ModbusFrames::WordAt(data, 2);
+        const quint16 orMask = ModbusFrames::WordAt(data, 4);
         return Write{address, {quint16((registerValue(address) & andMask) | (orMask & ~andMask))}};
     }
     case QModbusPdu::WriteMultipleRegisters: {
-        if (data.size() < 5 || data.size() != 5 + 2 * wordAt(data, 2))
+        if (data.size() < 5 || data.size() != 5 + 2 * ModbusFrames::WordAt(data, 2))
             return std::nullopt;
-        return Write{wordAt(data, 0), wordsFrom(5, wordAt(data, 2))};
+        return Write{ModbusFrames::WordAt(data, 0), wordsFrom(5, ModbusFrames::WordAt(data, 2))};
     }
     case QModbusPdu::ReadWriteMultipleRegisters: {
-        if (data.size() < 9 || data.size() != 9 + 2 * wordAt(data, 6))
+        if (data.size() < 9 || data.size() != 9 + 2 * ModbusFrames::WordAt(data, 6))
             return std::nullopt;
-        return Write{wordAt(data, 4), wordsFrom(9, wordAt(data, 6))};
+        return Write{ModbusFrames::WordAt(data, 4), wordsFrom(9, ModbusFrames::WordAt(data, 6))};
     }
     default:
         return std::nullopt;

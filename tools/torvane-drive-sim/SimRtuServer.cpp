@@ -4,20 +4,10 @@
 
 #include "link/ModbusFrames.h"
 
-#include <cmath>
-
 namespace {
 constexpr int kAddressAndFunction = 2;
 constexpr int kCrcBytes = ModbusFrames::kCrcBytes;
-constexpr int kBitsPerCharacter = 11;
-// Above 19200 baud the silence stays at 1.75 ms; a timer has whole
-// milliseconds, and a pseudo-terminal has no baud timing at all.
-constexpr int kMinimumSilenceMs = 2;
 
-int silenceMs(int baud)
-{
-    return std::max(kMinimumSilenceMs, int(std::ceil(3.5 * kBitsPerCharacter * 1000.0 / baud)));
-}
 } // namespace
 
 CSimRtuServer::CSimRtuServer(CSimResponder &responder, const Line &line) : m_responder(responder)
@@ -29,7 +19,7 @@ CSimRtuServer::CSimRtuServer(CSimResponder &responder, const Line &line) : m_res
     m_port.setStopBits(line.stopBits);
     m_silence.setSingleShot(true);
     m_silence.setTimerType(Qt::PreciseTimer);
-    m_silence.setInterval(silenceMs(line.baud));
+    m_silence.setInterval(ModbusFrames::RtuSilenceMs(line.baud));
     connect(&m_port, &QSerialPort::readyRead, this, &CSimRtuServer::receive);
     connect(&m_silence, &QTimer::timeout, this, &CSimRtuServer::lineSilent);
 }

@@ -6,7 +6,6 @@
 
 #include <QTcpSocket>
 #include <QTimer>
-#include <QtEndian>
 
 namespace {
 constexpr int kHeaderBytes = ModbusFrames::kTcpHeader;
@@ -15,10 +14,6 @@ constexpr quint16 kModbusProtocol = 0;
 constexpr char kPending[] = "pending";
 constexpr char kClosing[] = "closing";
 
-quint16 wordAt(const QByteArray &data, int offset)
-{
-    return qFromBigEndian<quint16>(data.constData() + offset);
-}
 } // namespace
 
 CSimTcpServer::CSimTcpServer(CSimResponder &responder, int idleTimeoutMs)
@@ -58,8 +53,8 @@ void CSimTcpServer::readFrames(QTcpSocket *socket)
     }
     QByteArray buffer = socket->property(kPending).toByteArray() + socket->readAll();
     while (buffer.size() >= kHeaderBytes) {
-        const int length = wordAt(buffer, 4);
-        if (wordAt(buffer, 2) != kModbusProtocol || length < 2 || length > kMaxLength) {
+        const int length = ModbusFrames::WordAt(buffer, 4);
+        if (ModbusFrames::WordAt(buffer, 2) != kModbusProtocol || length < 2 || length > kMaxLength) {
             closeAfterReplies(socket);
             return;
         }
@@ -73,7 +68,7 @@ void CSimTcpServer::readFrames(QTcpSocket *socket)
 
 void CSimTcpServer::answer(QTcpSocket *socket, const QByteArray &frame)
 {
-    const quint16 transaction = wordAt(frame, 0);
+    const quint16 transaction = ModbusFrames::WordAt(frame, 0);
     const auto unit = quint8(frame[6]);
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[kHeaderBytes])), frame.mid(kHeaderBytes + 1));
     m_responder.Handle(unit, request, socket, [socket, transaction, unit](const QByteArray &pdu) {

@@ -4,30 +4,13 @@
 
 #include <QSerialPort>
 #include <QTcpSocket>
-#include <QtEndian>
-
-#include <cmath>
 
 namespace {
 constexpr int kBusyException = 0x06;
 constexpr int kMaxBusyRetries = 3;
 constexpr int kFirstBackOffMs = 100;
-// Three and a half characters of 11 bits; at least 2 ms, as a timer has
-// whole milliseconds and a pseudo-terminal has no baud timing at all.
-constexpr int kMinimumSilenceMs = 2;
-constexpr int kBitsPerCharacter = 11;
 constexpr int kWriteSingleFunction = 0x06;
 constexpr int kIdentificationFunction = 0x2B;
-
-int frameSilenceMs(int baud)
-{
-    return std::max(kMinimumSilenceMs, int(std::ceil(3.5 * kBitsPerCharacter * 1000.0 / std::max(baud, 1))));
-}
-
-quint16 wordAt(const QByteArray &data, int offset)
-{
-    return qFromBigEndian<quint16>(data.constData() + offset);
-}
 
 std::unique_ptr<QIODevice> makeDevice(const ConnectionSettings &settings)
 {
@@ -160,7 +143,7 @@ void CModbusChannel::received()
         takeTcpFrames();
         return;
     }
-    m_silenceTimer.start(m_bDraining ? m_settings.timeoutMs : frameSilenceMs(m_settings.baudRate));
+    m_silenceTimer.start(m_bDraining ? m_settings.timeoutMs : ModbusFrames::RtuSilenceMs(m_settings.baudRate));
     if (m_bDraining || !m_bInFlight)
         return; // late or stray: nobody's answer
     m_received.append(bytes);
@@ -172,8 +155,8 @@ void CModbusChannel::takeTcpFrames()
 {
     using namespace ModbusFrames;
     while (m_received.size() >= kTcpHeader) {
-        const int length = wordAt(m_received, 4);
-        if (wordAt(m_received, 2) != 0 || length < 2 || length > kMaxTcpLength) {
+        const int length = ModbusFrames::WordAt(m_received, 4);
+        if (ModbusFrames::WordAt(m_received, 2) != 0 || length < 2 || length > kMaxTcpLength) {
             const QByteArray broken = std::exchange(m_received, {});
             if (m_bInFlight) {
                 report(TrafficRecord::Direction::Reply, TrafficRecord::Result::Garbled, broken);
@@ -185,7 +168,8 @@ void CModbusChannel::takeTcpFrames()
             return;
         const QByteArray frame = m_received.left(6 + length);
         m_received.remove(0, 6 + length);
-        if (m_bInFlight && wordAt(frame, 0) == m_nTransaction && quint8(frame[6]) == quint8(m_settings.unitId))
+        if (m_bInFlight && ModbusFrames::WordAt(frame, 0) == m_nTransaction
+            && quint8(frame[6]) == quint8(m_settings.unitId))
             answered(frame.mid(kTcpHeader), frame);
     }
 }
@@ -268,8 +252,8 @@ void CModbusChannel::report(TrafficRecord::Direction direction, TrafficRecord::R
     record.unit = m_settings.unitId;
     record.function = quint8(request.at(0));
     if (record.function != kIdentificationFunction && request.size() >= 5) {
-        record.address = wordAt(request, 1);
-        record.count = record.function == kWriteSingleFunction ? 1 : wordAt(request, 3);
+        record.address = ModbusFrames::WordAt(request, 1);
+        record.count = record.function == kWriteSingleFunction ? 1 : ModbusFrames::WordAt(request, 3);
     }
     record.result = result;
     record.exception = exception;

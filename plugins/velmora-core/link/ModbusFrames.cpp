@@ -3,6 +3,9 @@
 #include <QModbusPdu>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ModbusFrames {
 namespace {
 constexpr quint16 kModbusProtocol = 0;
@@ -38,10 +41,6 @@ bool isRead(quint8 function)
     return function == QModbusPdu::ReadHoldingRegisters || function == QModbusPdu::ReadInputRegisters;
 }
 
-quint16 wordAt(const QByteArray &data, int offset)
-{
-    return qFromBigEndian<quint16>(data.constData() + offset);
-}
 } // namespace
 
 QByteArray TcpFrame(quint16 transaction, quint8 unit, const QByteArray &pdu)
@@ -52,6 +51,18 @@ QByteArray TcpFrame(quint16 transaction, quint8 unit, const QByteArray &pdu)
     qToBigEndian<quint16>(quint16(pdu.size() + 1), frame.data() + 4);
     frame[6] = char(unit);
     return frame + pdu;
+}
+
+quint16 WordAt(const QByteArray &data, int offset)
+{
+    return qFromBigEndian<quint16>(data.constData() + offset);
+}
+
+int RtuSilenceMs(int baud)
+{
+    constexpr int kMinimumSilenceMs = 2;
+    constexpr int kBitsPerCharacter = 11;
+    return std::max(kMinimumSilenceMs, int(std::ceil(3.5 * kBitsPerCharacter * 1000.0 / std::max(baud, 1))));
 }
 
 quint16 Crc(const QByteArray &bytes)
@@ -130,7 +141,7 @@ Match MatchReply(const QByteArray &request, const QByteArray &reply, int &code, 
         return Match::Answer;
     }
     if (isRead(asked)) {
-        const int bytes = 2 * wordAt(request, 3);
+        const int bytes = 2 * WordAt(request, 3);
         if (reply.size() != 2 + bytes || quint8(reply[1]) != bytes) {
             detail = "the reply's byte count is not the request's";
             return Match::Mismatch;

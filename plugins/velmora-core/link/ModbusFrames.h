@@ -17,6 +17,12 @@ inline constexpr quint8 kExceptionBit = 0x80;
 QByteArray TcpFrame(quint16 transaction, quint8 unit, const QByteArray &pdu);
 QByteArray RtuFrame(quint8 unit, const QByteArray &pdu);
 quint16 Crc(const QByteArray &bytes);
+// The big-endian word at offset of a frame or PDU.
+quint16 WordAt(const QByteArray &data, int offset);
+// The silence that ends an RTU frame at baud: three and a half characters of
+// 11 bits, at least 2 ms, as a timer has whole milliseconds and a
+// pseudo-terminal has no baud timing at all.
+int RtuSilenceMs(int baud);
 bool CrcMatches(const QByteArray &frame);
 
 // The bytes of a whole RTU reply to request that start buffer, or nothing
