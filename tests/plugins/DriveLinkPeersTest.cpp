@@ -2,6 +2,7 @@
 // pymodbus and libmodbus servers, a proxy that spoils replies, and Modbus
 // RTU on pseudo-terminal pairs.
 #include "VelmoraCoreFixture.h"
+#include "link/ConnectionSettings.h"
 #include "link/ModbusClient.h"
 #include "link/PtyPair.h"
 #include "support/TestEnvironment.h"
@@ -68,8 +69,18 @@ protected:
         settings.SetInt(QStringLiteral("Retries"), retries);
         return drive;
     }
-    // On a serial device that only the defaults can name.
+    // On a serial device of the drive's own.
     IItem *driveOnLine(const QString &device, int timeoutMs, int retries)
+    {
+        IItem *drive = driveAt(0, timeoutMs, retries);
+        ConnectionSettings settings = ConnectionSettings::FromGroup(&settingsOf(drive), {});
+        settings.transport = ConnectionSettings::Rtu;
+        settings.SetSerialPortName(device);
+        settings.Store(settingsOf(drive));
+        return drive;
+    }
+    // On the serial device of the defaults, which a drive without a port of its own takes.
+    IItem *driveOnDefaultLine(const QString &device, int timeoutMs, int retries)
     {
         CAppOptions::GetInstance().SetOptStr(QStringLiteral("Drive.Link.SerialDevice"), device);
         IItem *drive = driveAt(0, timeoutMs, retries);
@@ -127,7 +138,7 @@ TEST_F(DriveLinkPeersTest, ReadsAndWritesOverRtuOnAPseudoTerminalPairAgainstLibm
     writeFrequency(drive, 4321);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information) << qPrintable(prompts.shown().at(1).text);
-    IItem *reader = driveOnLine(line.First(), 500, 1);
+    IItem *reader = driveOnDefaultLine(line.First(), 500, 1);
     dataOf(drive).Disconnect();
     ASSERT_EQ(dataOf(reader).Connect(1), 1) << qPrintable(onlyMessage());
     ASSERT_EQ(dataOf(reader).ReadAll(0), 1);

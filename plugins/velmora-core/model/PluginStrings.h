@@ -248,4 +248,7 @@ enum PluginStringId : unsigned {
     // More connection settings: the pause between requests, the data bits
     IDS_VELMORA_LINK_PAUSE = 9730,
     IDS_VELMORA_LINK_DATA_BITS = 9731,
+    // Why a typed baud rate or serial port cannot be used
+    IDS_VELMORA_LINK_BAD_BAUD = 9740,
+    IDS_VELMORA_LINK_BAD_SERIAL_PORT = 9741,
 };
