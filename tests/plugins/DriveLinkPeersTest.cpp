@@ -5,6 +5,7 @@
 #include "link/ConnectionSettings.h"
 #include "link/ModbusClient.h"
 #include "link/PtyPair.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
@@ -12,8 +13,11 @@
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IItemCreator.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "pellux/XMLSerializer.h"
+#include "project/WorkspaceFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,6 +147,47 @@ TEST_F(DriveLinkPeersTest, ReadsAndWritesOverRtuOnAPseudoTerminalPairAgainstLibm
     ASSERT_EQ(dataOf(reader).Connect(1), 1) << qPrintable(onlyMessage());
     ASSERT_EQ(dataOf(reader).ReadAll(0), 1);
     EXPECT_EQ(frequency(reader), 4321);
+}
+
+// The command line reaches the drive as told, whatever the project's drive
+// holds: its own device path and host name would otherwise win.
+TEST_F(DriveLinkPeersTest, TheCommandLinesSerialDeviceAndHostWinOverTheDrivesOwn)
+{
+    PtyPair line;
+    ASSERT_TRUE(line.IsReady());
+    const auto rtuPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--rtu"), line.Second()});
+    const auto tcpPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(rtuPeer->Serving());
+    ASSERT_TRUE(tcpPeer->Serving());
+    IItem *root = keep(creator->CreateRoot(QStringLiteral("Line")));
+    IItem *project = creator->CreateProject({QStringLiteral("Line"), {}, {}, {}, {}});
+    root->AddChild(project);
+    IItem *pump = creator->CreateDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6"));
+    project->AddChild(pump);
+    ConnectionSettings own;
+    own.transport = ConnectionSettings::Rtu;
+    own.SetSerialPortName(QStringLiteral("/dev/serial/by-id/usb-absent-if00-port0"));
+    own.host = QStringLiteral("absent-drive.invalid");
+    own.timeoutMs = 500;
+    own.Store(settingsOf(pump));
+    QByteArray xml;
+    ASSERT_EQ(CXMLSerializer::Store(xml, root), 1);
+    CWorkspaceFile container;
+    container.SetEntryData(QStringLiteral("contents"), xml);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("line.vmproj"));
+    ASSERT_EQ(container.Save(file), 1);
+
+    const QStringList compare{QStringLiteral("drive"), QStringLiteral("compare"), file, QStringLiteral("--drive"),
+                              QStringLiteral("Pump")};
+    const CliResult overSerial = runCli(compare + QStringList{QStringLiteral("--serial"), line.First()});
+    EXPECT_EQ(overSerial.exitCode, 0) << qPrintable(overSerial.errText());
+    const CliResult overTcp = runCli(compare
+                                     + QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                                   QStringLiteral("--port"), QString::number(tcpPeer->Port())});
+    EXPECT_EQ(overTcp.exitCode, 0) << qPrintable(overTcp.errText());
+    const CliResult asStored = runCli(compare);
+    EXPECT_EQ(asStored.exitCode, 2) << "the drive's own device is absent";
 }
 
 // A drive without range checks may hold what the model does not allow.
