@@ -17,6 +17,7 @@ class CAppLookAndFeel;
 class CExplorerPane;
 class CINV_Project;
 class CINV_TreeManipulator;
+class CLinkJournal;
 class COCXManager;
 class CPlugInToolManager;
 class CRecentFileList;
@@ -178,4 +179,5 @@ private:
     CCommandRouter m_router;
     CCommandManager m_commands{this};
     std::unique_ptr<CPlugInToolManager> m_pPlugInTools; // made on m_commands
+    std::unique_ptr<CLinkJournal> m_pLinkJournal;       // registered while attached to the model
 };

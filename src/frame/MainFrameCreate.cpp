@@ -29,6 +29,7 @@
 #include "pellux/Utils.h"
 #include "pellux/VisualThemeManager.h"
 #include "project/INV_Project.h"
+#include "project/LinkJournal.h"
 #include "project/UndoHistory.h"
 #include "resource.h"
 
@@ -237,6 +238,8 @@ void CMainFrame::AttachToModel()
 {
     m_services.RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
     m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
+    m_pLinkJournal = std::make_unique<CLinkJournal>(m_project);
+    m_services.RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), m_pLinkJournal.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
     m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
@@ -251,6 +254,7 @@ void CMainFrame::DetachFromModel()
 {
     m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
+    m_services.UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
     m_commands.setPopupHook({});

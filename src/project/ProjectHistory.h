@@ -15,6 +15,8 @@ struct JournalChange
         driveRemoved = 2, // drive
         driveRenamed = 3, // before: the old name; after (and drive): the new one
         versionMoved = 4, // before and after: the versions
+        linkRead = 5,     // key: the connection; after: how many values the link read
+        linkWritten = 6,  // key: the connection; after: how many values the link wrote
     };
     Kind kind = value;
     QString drive;

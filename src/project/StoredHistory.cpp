@@ -44,6 +44,7 @@ void CStoredHistory::Clear()
     m_tree.clear();
     m_kept.clear();
     m_newer.clear();
+    m_recorded.clear();
 }
 
 CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound,
@@ -55,11 +56,12 @@ CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, q
         entries[HistoryEntry::kName] = m_newer;
         return entries;
     }
-    if (tree != m_tree) {
-        JournalEntry save{QDateTime::currentDateTimeUtc(), HistoryUserName(), {}, 0, JournalChanges(m_tree, tree)};
-        if (!save.changes.empty())
-            pending.journal.push_back(std::move(save));
-    }
+    JournalEntry save{QDateTime::currentDateTimeUtc(), HistoryUserName(), {}, 0, {}};
+    if (tree != m_tree)
+        save.changes = JournalChanges(m_tree, tree);
+    save.changes.insert(save.changes.end(), m_recorded.begin(), m_recorded.end());
+    if (!save.changes.empty())
+        pending.journal.push_back(std::move(save));
     pending.FitInto(bound);
     if (!pending.IsEmpty())
         entries[HistoryEntry::kName] = HistoryEntry::Write(pending);
@@ -70,4 +72,10 @@ void CStoredHistory::Saved(CProjectHistory pending, const QByteArray &tree)
 {
     m_history = std::move(pending);
     m_tree = tree;
+    m_recorded.clear();
+}
+
+void CStoredHistory::Record(JournalChange change)
+{
+    m_recorded.push_back(std::move(change));
 }

@@ -27,6 +27,9 @@ public:
     // counts once Saved is called with what pending got.
     SideEntries EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending) const;
     void Saved(CProjectHistory pending, const QByteArray &tree);
+    // A change that the trees do not show (the link's reads and writes):
+    // it joins the next save's journal entry.
+    void Record(JournalChange change);
 
     CProjectHistory &history() { return m_history; }
     const CProjectHistory &history() const { return m_history; }
@@ -37,6 +40,7 @@ private:
     CProjectHistory m_history;
     QByteArray m_tree;
     SideEntries m_kept;
+    std::vector<JournalChange> m_recorded; // since the last save
     // A history of a newer format: kept as it is, and not added to.
     QByteArray m_newer;
 };

@@ -221,6 +221,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_STEP_READ = 9304,
     IDS_VELMORA_STEP_COPY_VALUES = 9305,
     IDS_VELMORA_STEP_COPY_VALUE = 9306,
+    IDS_VELMORA_STEP_COPY_DRIVE = 9307,
     // The pane "Link traffic"; the column headers follow the order of the table's columns
     IDS_VELMORA_TRAFFIC_TITLE = 9700,
     IDS_VELMORA_TRAFFIC_COLUMN_TIME = 9701,
