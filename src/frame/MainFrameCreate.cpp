@@ -20,6 +20,7 @@
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
+#include "history/HistoryPane.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
 #include "pack/RibbonBar.h"
@@ -130,6 +131,7 @@ int CMainFrame::OnCreate()
         return -1;
     addDockWidget(Qt::LeftDockWidgetArea, m_pExplorer);
     CreateUndoHistoryPane();
+    CreateHistoryPane();
     ShowSplashText(IDS_SPLASH_PLUGIN);
     CreatePlugInPanes();
     setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
@@ -185,6 +187,18 @@ void CMainFrame::CreateUndoHistoryPane()
     // Below the explorer, out of the way until the user asks for it.
     splitDockWidget(m_pExplorer, m_pUndoHistoryPane, Qt::Vertical);
     m_pUndoHistoryPane->hide();
+}
+
+void CMainFrame::CreateHistoryPane()
+{
+    m_pHistoryDock = new QDockWidget(Utils::LoadStringW(IDS_HISTORY_CAPTION), this);
+    m_pHistoryDock->setObjectName(QStringLiteral("HistoryPane"));
+    m_pHistory = new CHistoryPane(m_project, m_pHistoryDock);
+    m_pHistoryDock->setWidget(m_pHistory);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pHistoryDock);
+    // Below the explorer too, out of the way until the user asks for it.
+    splitDockWidget(m_pExplorer, m_pHistoryDock, Qt::Vertical);
+    m_pHistoryDock->hide();
 }
 
 void CMainFrame::CreatePlugInPanes()

@@ -577,6 +577,12 @@ void CINV_Project::CompareItems(IItem *first, IItem *second)
         ui->RunDirectCompare(this, first, second);
 }
 
+void CINV_Project::CompareWith(std::unique_ptr<CINV_Project> right)
+{
+    if (IProjectUI *ui = m_pUI)
+        ui->RunCompareWith(this, std::move(right));
+}
+
 void CINV_Project::ShowMakerGroup()
 {
     if (!m_pProject)

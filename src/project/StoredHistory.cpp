@@ -75,6 +75,17 @@ void CStoredHistory::Saved(CProjectHistory pending, const QByteArray &tree)
     m_recorded.clear();
 }
 
+QByteArray CStoredHistory::TreeOfSave(std::size_t index) const
+{
+    const std::vector<JournalEntry> &journal = m_history.journal;
+    if (index >= journal.size() || journal[index].IsFolded())
+        return {};
+    QByteArray tree = m_tree;
+    for (std::size_t later = journal.size() - 1; later > index && !tree.isEmpty(); --later)
+        tree = TreeBeforeChanges(tree, journal[later].changes);
+    return tree;
+}
+
 void CStoredHistory::Record(JournalChange change)
 {
     m_recorded.push_back(std::move(change));

@@ -35,6 +35,9 @@ public:
     const CProjectHistory &history() const { return m_history; }
     // The contents tree as last read or written.
     const QByteArray &savedTree() const { return m_tree; }
+    // The tree as the journal's save at index wrote it: the saved tree with
+    // the later saves taken back. Empty for a folded save or a bad index.
+    QByteArray TreeOfSave(std::size_t index) const;
 
 private:
     CProjectHistory m_history;
