@@ -76,6 +76,11 @@ public:
     // takes at most bound bytes. Snapshots are never dropped: false when
     // they alone, with the folded step, are still above the bound.
     bool FitInto(qint64 bound);
+    // The bytes the snapshots alone take in the stored history.
+    qint64 SnapshotBytes() const;
+    // Drops the oldest snapshots until the stored history takes at most
+    // bound bytes or none is left; only when the user asked for it.
+    void DropOldestSnapshots(qint64 bound);
 
     bool operator==(const CProjectHistory &) const = default;
 

@@ -47,8 +47,8 @@ void CStoredHistory::Clear()
     m_recorded.clear();
 }
 
-CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound,
-                                                       CProjectHistory &pending) const
+CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending,
+                                                       const DropQuestion &askToDrop) const
 {
     SideEntries entries = m_kept;
     pending = m_history;
@@ -62,7 +62,11 @@ CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, q
     save.changes.insert(save.changes.end(), m_recorded.begin(), m_recorded.end());
     if (!save.changes.empty())
         pending.journal.push_back(std::move(save));
-    pending.FitInto(bound);
+    if (!pending.FitInto(bound) && askToDrop) {
+        const qint64 snapshotBytes = pending.SnapshotBytes();
+        if (snapshotBytes > bound && askToDrop(snapshotBytes, bound))
+            pending.DropOldestSnapshots(bound);
+    }
     if (!pending.IsEmpty())
         entries[HistoryEntry::kName] = HistoryEntry::Write(pending);
     return entries;

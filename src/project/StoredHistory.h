@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 // The project's history between its file and memory: read with the
@@ -22,10 +23,16 @@ public:
     // A project that has no file yet: nothing to compare its first save with.
     void Clear();
 
+    // Asked when the snapshots alone take more than the bound: true drops
+    // the oldest of them until the history fits.
+    using DropQuestion = std::function<bool(qint64 snapshotBytes, qint64 bound)>;
+
     // The side entries for a save of tree: the history with the save's
-    // journal entry, held to bound (bytes) as far as folding goes. The entry
-    // counts once Saved is called with what pending got.
-    SideEntries EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending) const;
+    // journal entry, held to bound (bytes) as far as folding goes, and past
+    // that as far as the question allows. The entry counts once Saved is
+    // called with what pending got.
+    SideEntries EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending,
+                           const DropQuestion &askToDrop = {}) const;
     void Saved(CProjectHistory pending, const QByteArray &tree);
     // A change that the trees do not show (the link's reads and writes):
     // it joins the next save's journal entry.

@@ -261,6 +261,38 @@ TEST_F(ProjectHistoryFileTest, TheSizeBoundOfTheOptionsFoldsTheOldestSaves)
     EXPECT_EQ(history.journal.back().changes.back().after, QStringLiteral("1200"));
 }
 
+TEST_F(ProjectHistoryFileTest, SnapshotsAboveTheBoundAreDroppedOnlyWhenTheUserSaysSo)
+{
+    for (const char *name : {"first", "second", "third"})
+        ASSERT_EQ(ProjectSnapshots::Take(project, QString::fromLatin1(name), {}, nullptr),
+                  ProjectSnapshots::TakeResult::taken);
+    const qint64 oneSnapshot = project.storedHistory().history().snapshots.front().tree.size();
+    CAppOptions::GetInstance().Set(Opt::kHistoryLimit, quint32(oneSnapshot * 2));
+
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("Delete the oldest snapshots")))
+        << messages().front().toStdString();
+    EXPECT_EQ(project.storedHistory().history().snapshots.size(), 3u) << "No keeps every snapshot";
+
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdYes);
+    setValue(QStringLiteral("P0.01"), 4321);
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    const std::vector<Snapshot> &kept = project.storedHistory().history().snapshots;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), 3u);
+    EXPECT_EQ(kept.back().name, QStringLiteral("third")) << "the oldest go first";
+    EXPECT_LE(entriesOf(file).side.at(HistoryEntry::kName).size(), oneSnapshot * 2);
+
+    m_prompts.clear();
+    CAppOptions::GetInstance().Set(Opt::kHistoryLimit, Opt::kHistoryLimit.defaultValue);
+    ASSERT_EQ(project.Save(), 1);
+    EXPECT_TRUE(messages().isEmpty()) << "within the bound nothing is asked";
+}
+
 TEST_F(ProjectHistoryFileTest, ASnapshotIsRestoredAsOneStepThatUndoTakesBack)
 {
     IPropertyGroup *basic = pump()->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"));
