@@ -140,6 +140,8 @@ void CHistoryPane::showSelected()
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
         m_pCommandGrid->addWidget(button, index / kCommandColumns, index % kCommandColumns);
+        // Shown at once, so that the keys reach it before the layout's next round.
+        button->show();
         ++index;
     }
 }
