@@ -17,18 +17,20 @@ struct ParameterChoice
 };
 
 // One drive parameter as the model file describes it. Values are integers;
-// decimals says where the decimal point stands when a value is shown.
+// decimals says where the decimal point stands when a value is shown, and
+// the value's registers hold the value divided by scale.
 struct ParameterInfo
 {
     QString code;
     LocalText name;
     QString unit;
     int decimals = 0;
+    int scale = 1; // a value is a multiple of it
     int defaultValue = 0;
     int minimum = 0;
     int maximum = 0;
-    // The first holding register of the value on the drive's link; -1 when
-    // the value is not on the link.
+    // The first holding (or input) register of the value on the drive's
+    // link; -1 when the value is not on the link.
     int registerAddress = -1;
     ValueWidth width = ValueWidth::byRange;
     // A two-register value goes high word first unless its model file (for
@@ -43,15 +45,19 @@ struct ParameterInfo
     ValueWidth Width() const;
     int RegisterCount() const;
     bool IsSigned() const;
-    // Whether the value has room in the value's registers.
+    // Whether the value is a multiple of scale and value / scale has room in
+    // the value's registers.
     bool FitsRegisters(qint64 value) const;
+    // What the registers hold of the value, and the reverse.
+    qint64 ToRegisters(qint64 value) const { return value / scale; }
+    qint64 FromRegisters(qint64 registers) const { return registers * scale; }
     // The choice's text for the value; null when it has none.
     const LocalText *ChoiceText(qint64 value) const;
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give
     // 6000, 6050 and 6050. False for anything else, such as more decimals
-    // than the parameter has.
+    // than the parameter has or a value that is no multiple of scale.
     bool Parse(const QString &text, qint64 &value) const;
 };
 

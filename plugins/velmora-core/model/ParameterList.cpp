@@ -21,6 +21,7 @@ enum Column {
     nameKo,
     unit,
     decimals,
+    scale,
     defaultValue,
     minimum,
     maximum,
@@ -34,14 +35,20 @@ enum Column {
 };
 
 // The model file's key of each column that is one of a parameter's fields.
-const std::map<int, QString> kParameterKeys = {
-    {code, QStringLiteral("code")},           {unit, QStringLiteral("unit")},
-    {decimals, QStringLiteral("decimals")},   {defaultValue, QStringLiteral("default")},
-    {minimum, QStringLiteral("min")},         {maximum, QStringLiteral("max")},
-    {address, QStringLiteral("register")},    {type, QStringLiteral("type")},
-    {wordOrder, QStringLiteral("wordOrder")}, {registerType, QStringLiteral("registerType")},
-    {readOnly, QStringLiteral("readOnly")},   {choices, QStringLiteral("choices")}};
-const QList<int> kNumberColumns = {decimals, defaultValue, minimum, maximum, address};
+const std::map<int, QString> kParameterKeys = {{code, QStringLiteral("code")},
+                                               {unit, QStringLiteral("unit")},
+                                               {decimals, QStringLiteral("decimals")},
+                                               {scale, QStringLiteral("scale")},
+                                               {defaultValue, QStringLiteral("default")},
+                                               {minimum, QStringLiteral("min")},
+                                               {maximum, QStringLiteral("max")},
+                                               {address, QStringLiteral("register")},
+                                               {type, QStringLiteral("type")},
+                                               {wordOrder, QStringLiteral("wordOrder")},
+                                               {registerType, QStringLiteral("registerType")},
+                                               {readOnly, QStringLiteral("readOnly")},
+                                               {choices, QStringLiteral("choices")}};
+const QList<int> kNumberColumns = {decimals, scale, defaultValue, minimum, maximum, address};
 const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
 
 char delimiterOf(const QByteArray &list)
@@ -55,23 +62,24 @@ char delimiterOf(const QByteArray &list)
 
 const QStringList &CParameterList::Columns()
 {
-    static const QStringList columns = {QStringLiteral("group"),        QStringLiteral("group_ko"),
-                                        QStringLiteral("maker"),        QStringLiteral("code"),
-                                        QStringLiteral("name"),         QStringLiteral("name_ko"),
-                                        QStringLiteral("unit"),         QStringLiteral("decimals"),
-                                        QStringLiteral("default"),      QStringLiteral("min"),
-                                        QStringLiteral("max"),          QStringLiteral("register"),
-                                        QStringLiteral("type"),         QStringLiteral("wordOrder"),
-                                        QStringLiteral("registerType"), QStringLiteral("readOnly"),
-                                        QStringLiteral("choices")};
+    static const QStringList columns = {QStringLiteral("group"),     QStringLiteral("group_ko"),
+                                        QStringLiteral("maker"),     QStringLiteral("code"),
+                                        QStringLiteral("name"),      QStringLiteral("name_ko"),
+                                        QStringLiteral("unit"),      QStringLiteral("decimals"),
+                                        QStringLiteral("scale"),     QStringLiteral("default"),
+                                        QStringLiteral("min"),       QStringLiteral("max"),
+                                        QStringLiteral("register"),  QStringLiteral("type"),
+                                        QStringLiteral("wordOrder"), QStringLiteral("registerType"),
+                                        QStringLiteral("readOnly"),  QStringLiteral("choices")};
     return columns;
 }
 
 QByteArray CParameterList::Template()
 {
     return Columns().join(u',').toUtf8() + "\n"
-           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
-           + "Basic,기본,false,P0.01,Position offset,위치 옵셋,mm,2,0,-100000,100000,17,s32,low-first,holding,false,\n";
+           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
+           + "Basic,기본,false,P0.01,Position offset,위치 "
+             "옵셋,mm,2,,0,-100000,100000,17,s32,low-first,holding,false,\n";
 }
 
 QString CParameterList::Describe(const QString &file) const
