@@ -209,6 +209,21 @@ TEST(ModelFileReader, EachFaultNamesItsLineAndColumn)
              + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, \"max\": 1,\n"
                "   \"choices\": [{\"value\": 0, \"text\": {\"en\": \"off\"}}, {\"value\": 1}]}]}]}",
          5, 53, "needs an English text"},
+        {"scale zero",
+         head + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"scale\": 0, \"default\": 0, \"min\": 0, "
+               "\"max\": 1}]}]}",
+         4, 47, "\"scale\" of A must lie between 1 and"},
+        {"default off the scale",
+         head + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"scale\": 5, \"default\": 7, \"min\": 0, "
+               "\"max\": 10}]}]}",
+         4, 61, "default of A must be a multiple of its scale"},
+        {"a pair wider than a read",
+         head + " \"link\": {\"maxRegisters\": 1},\n" + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"type\": \"s32\", \"default\": 0, \"min\": 0, "
+               "\"max\": 1, \"register\": 16}]}]}",
+         5, 99, "more than \"maxRegisters\""},
         {"group without name",
          head + group
              + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, "
