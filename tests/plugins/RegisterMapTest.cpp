@@ -111,7 +111,7 @@ TEST(RegisterMapTest, ValuesAndIdentitiesHaveTheirDocumentedRegisters)
 }
 
 // A value's registers hold the value divided by its scale; a value off the
-// scale's step has no registers and cannot be typed.
+// scale's step has no registers.
 TEST(RegisterMapTest, AScaledValueLiesInItsRegistersDividedByItsScale)
 {
     ParameterInfo torque = parameter(QStringLiteral("T"), 16, -1000, 1000);
@@ -127,7 +127,8 @@ TEST(RegisterMapTest, AScaledValueLiesInItsRegistersDividedByItsScale)
     qint64 typed = 0;
     EXPECT_TRUE(torque.Parse(QStringLiteral("-75.0"), typed));
     EXPECT_EQ(typed, -750);
-    EXPECT_FALSE(torque.Parse(QStringLiteral("12.6"), typed));
+    EXPECT_TRUE(torque.Parse(QStringLiteral("12.6"), typed));
+    EXPECT_FALSE(torque.OnScale(typed));
     EXPECT_EQ(torque.Format(125), QStringLiteral("12.5"));
 
     // The format 1 rule goes by what the registers hold: 0 to 600000 of

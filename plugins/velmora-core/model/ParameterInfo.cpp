@@ -32,7 +32,7 @@ bool ParameterInfo::IsSigned() const
 
 bool ParameterInfo::FitsRegisters(qint64 value) const
 {
-    if (value % scale != 0)
+    if (!OnScale(value))
         return false;
     value = ToRegisters(value);
     switch (Width()) {
@@ -87,5 +87,5 @@ bool ParameterInfo::Parse(const QString &text, qint64 &value) const
         return false;
     const QString digits = whole.toString() + fraction.toString().leftJustified(decimals, u'0');
     value = digits.toLongLong() * (negative ? -1 : 1);
-    return value % scale == 0;
+    return true;
 }

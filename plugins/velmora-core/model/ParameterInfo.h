@@ -41,6 +41,8 @@ struct ParameterInfo
     QList<ParameterChoice> choices; // empty: the value is shown as a number
 
     bool InRange(qint64 value) const { return value >= minimum && value <= maximum; }
+    // Whether the registers can hold the value: a multiple of scale.
+    bool OnScale(qint64 value) const { return value % scale == 0; }
     // Its width, with the format 1 rule applied.
     ValueWidth Width() const;
     int RegisterCount() const;
@@ -57,7 +59,7 @@ struct ParameterInfo
     QString Format(qint64 value) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give
     // 6000, 6050 and 6050. False for anything else, such as more decimals
-    // than the parameter has or a value that is no multiple of scale.
+    // than the parameter has.
     bool Parse(const QString &text, qint64 &value) const;
 };
 
