@@ -197,8 +197,7 @@ std::optional<CSimDrive::Read> CSimDrive::readOf(const QModbusPdu &request)
     case QModbusPdu::ReadWriteMultipleRegisters:
         if (data.size() < 4)
             return std::nullopt;
-        return Read{request.functionCode() == QModbusPdu::ReadInputRegisters, ModbusFrames::WordAt(data, 0),
-                    ModbusFrames::WordAt(data, 2)};
+        return Read{ModbusFrames::WordAt(data, 0), ModbusFrames::WordAt(data, 2)};
     default:
         return std::nullopt;
     }

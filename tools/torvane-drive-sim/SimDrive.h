@@ -39,9 +39,9 @@ private:
         int first = 0;
         QList<quint16> words;
     };
+    // Of either table: a range never to be read is kept from both.
     struct Read
     {
-        bool input = false;
         int first = 0;
         int count = 0;
     };
