@@ -31,9 +31,9 @@ QByteArray parameterList()
 {
     QByteArray list = "group,code,name,unit,decimals,scale,default,min,max,register,type,wordOrder,registerType,"
                       "readOnly,choices\n";
-    // A list's model keeps registers below 16 for the identity registers.
-    int holding = 16;
-    int input = 16;
+    // Identified by device identification, the model keeps no register for it.
+    int holding = 0;
+    int input = 0;
     for (int i = 0; i < 198; ++i) {
         const QByteArray start = "G" + QByteArray::number(i / 20) + ",C" + QByteArray::number(i) + ',';
         const auto at = [](int &next, int count) { return QByteArray::number(std::exchange(next, next + count)); };
@@ -66,13 +66,10 @@ QByteArray parameterList()
 QByteArray importedModel()
 {
     CParameterList list;
-    const QByteArray file = list.ToModelFile(parameterList(), QStringLiteral("BIG"), QStringLiteral("2.0"));
+    const QByteArray file = list.ToModelFile(parameterList(), QStringLiteral("BIG"), QStringLiteral("2.0"),
+                                             *CParameterList::IdentityOf(QStringLiteral("device-id:129:130")));
     EXPECT_FALSE(file.isEmpty()) << qPrintable(list.Describe(QStringLiteral("list.csv")));
-    QJsonObject root = QJsonDocument::fromJson(file).object();
-    root.insert(QStringLiteral("identity"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("device-id")},
-                                                        {QStringLiteral("modelObject"), 0x81},
-                                                        {QStringLiteral("versionObject"), 0x82}});
-    return QJsonDocument(root).toJson();
+    return file;
 }
 
 // A small model file of format 2 with the identity and link limits given.
@@ -201,9 +198,8 @@ TEST(UserModelLink, AnImportedListIsIdentifiedReadAndWrittenAgainstTheSimulatorS
         EXPECT_EQ(value.value, value.parameter->defaultValue) << qPrintable(value.parameter->code);
     // 33 values of each layout; four of one register and the pair in
     // holding registers: 198 in 125 + 73; 33 input registers in one request.
-    EXPECT_EQ(log.requests, (std::vector<RequestLog::Request>{{kReadHolding, 16, 125},
-                                                              {kReadHolding, 141, 73},
-                                                              {kReadInput, 16, 33}}));
+    EXPECT_EQ(log.requests,
+              (std::vector<RequestLog::Request>{{kReadHolding, 0, 125}, {kReadHolding, 125, 73}, {kReadInput, 0, 33}}));
 
     const std::vector<LinkValue> changes{valueOf(*model, QStringLiteral("C0"), -250),
                                          valueOf(*model, QStringLiteral("C1"), -1500000),

@@ -195,7 +195,32 @@ std::optional<bool> truth(const QString &text)
 }
 } // namespace
 
-QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version)
+std::optional<QJsonObject> CParameterList::IdentityOf(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    const QString kind = parts.first();
+    QList<int> numbers;
+    for (const QString &part : parts.mid(1)) {
+        bool ok = false;
+        numbers.append(part.toInt(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    QJsonObject identity{{QStringLiteral("kind"), kind}};
+    if ((kind == u"registers" || kind == u"none") && numbers.isEmpty())
+        return identity;
+    const bool deviceId = kind == u"device-id" && (numbers.isEmpty() || numbers.size() == 2);
+    if (!deviceId && !(kind == u"model-code" && numbers.size() == 2))
+        return std::nullopt;
+    if (!numbers.isEmpty()) {
+        identity.insert(deviceId ? QStringLiteral("modelObject") : QStringLiteral("register"), numbers[0]);
+        identity.insert(deviceId ? QStringLiteral("versionObject") : QStringLiteral("code"), numbers[1]);
+    }
+    return identity;
+}
+
+QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version,
+                                       const QJsonObject &identity)
 {
     m_strError.clear();
     m_position = {0, 0};
@@ -276,18 +301,22 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
         groups[at] = groupObject;
         parameterRows[at].append(&row);
     }
-    const QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
-                           {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
-                           {QStringLiteral("model"), model},
-                           {QStringLiteral("version"), version},
-                           {QStringLiteral("groups"), groups}};
+    QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
+                     {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
+                     {QStringLiteral("model"), model},
+                     {QStringLiteral("version"), version},
+                     {QStringLiteral("groups"), groups}};
+    if (!identity.isEmpty())
+        root.insert(QStringLiteral("identity"), identity);
     const QByteArray file = QJsonDocument(root).toJson();
     CModelFileReader reader;
     if (reader.Parse(file))
         return file;
-    // The reader's fault, named by the row and cell it comes from.
+    // The reader's fault, named by the row and cell it comes from; a fault
+    // of the identity lies in no row.
     const QList<QVariant> path = reader.GetFaultPath();
-    const int g = path.size() >= 2 ? path[1].toInt() : -1;
+    const bool inGroups = !path.isEmpty() && path[0] == QStringLiteral("groups");
+    const int g = inGroups && path.size() >= 2 ? path[1].toInt() : -1;
     const int p = path.size() >= 4 && path[2] == QStringLiteral("parameters") ? path[3].toInt() : -1;
     JsonPosition::LineColumn at{0, 0};
     if (g >= 0 && g < groupRows.size() && p >= 0 && p < parameterRows[g].size()) {
