@@ -132,6 +132,9 @@ TEST(ModelFileReader, AFormat2FileGivesTheIdentityTheLinkLimitsAndEachValuesLayo
         EXPECT_EQ(parameter.inputRegister, expected[i].input);
         EXPECT_EQ(parameter.readOnly, expected[i].readOnly);
     }
+    const ParameterInfo &torque = parameterAt(*model, 5);
+    EXPECT_EQ(torque.scale, 5);
+    EXPECT_EQ(parameterAt(*model, 0).scale, 1);
     const ParameterInfo &mode = parameterAt(*model, 2);
     ASSERT_EQ(mode.choices.size(), 3);
     ASSERT_NE(mode.ChoiceText(0), nullptr);
