@@ -38,6 +38,11 @@ QString peerScript(const char *name)
 
 enum class Peer { Pymodbus, Libmodbus };
 
+std::string peerName(const ::testing::TestParamInfo<Peer> &info)
+{
+    return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus";
+}
+
 // An independent drive holding the register map, with no range checks.
 std::unique_ptr<ServingProcess> startPeer(Peer peer, const QStringList &line = {})
 {
@@ -57,10 +62,14 @@ std::unique_ptr<ServingProcess> startProxy(const QStringList &arguments)
 }
 } // namespace
 
-// A pymodbus drive that refuses every read its model file forbids: more than
-// 8 registers, or the range 30 to 31. The link's full read keeps to both, and
-// takes a signed, a low-word-first, a scaled and an input value as they lie.
-TEST(DriveLinkPymodbusTest, AFullReadKeepsToTheModelsLimitsAndLayoutOnAnIndependentDrive)
+// An independent drive that refuses every read its model file forbids: more
+// than 8 registers, or the range 30 to 31. The link's full read keeps to both,
+// and takes a signed, a low-word-first, a scaled and an input value as they lie.
+class ModelLimitsPeerTest : public ::testing::TestWithParam<Peer>
+{
+};
+
+TEST_P(ModelLimitsPeerTest, AFullReadKeepsToTheModelsLimitsAndLayout)
 {
     QByteArray parameters;
     for (int address = 20; address < 40; ++address) {
@@ -89,11 +98,16 @@ TEST(DriveLinkPymodbusTest, AFullReadKeepsToTheModelsLimitsAndLayoutOnAnIndepend
     CModelFileReader reader;
     const std::unique_ptr<CDriveModel> model = reader.Read(path);
     ASSERT_NE(model, nullptr) << qPrintable(reader.Describe(path));
-    ServingProcess peer(QStringLiteral("/usr/bin/python3"),
-                        {peerScript("pymodbus_drive.py"), QStringLiteral("--model"), path});
-    ASSERT_TRUE(peer.Serving());
+    const std::unique_ptr<ServingProcess> peer =
+        GetParam() == Peer::Pymodbus
+            ? std::make_unique<ServingProcess>(QStringLiteral("/usr/bin/python3"),
+                                               QStringList{peerScript("pymodbus_drive.py"), QStringLiteral("--model"),
+                                                           path})
+            : std::make_unique<ServingProcess>(TestEnvironment::testsDir() + QStringLiteral("/torvane-libmodbus-drive"),
+                                               QStringList{path});
+    ASSERT_TRUE(peer->Serving());
     ConnectionSettings settings;
-    settings.port = peer.Port();
+    settings.port = peer->Port();
     settings.retries = 0;
     CDriveLink link(settings);
     ASSERT_TRUE(link.Open());
@@ -113,6 +127,8 @@ TEST(DriveLinkPymodbusTest, AFullReadKeepsToTheModelsLimitsAndLayoutOnAnIndepend
     EXPECT_FALSE(link.ReadHolding(29, 2));
     EXPECT_EQ(link.GetException(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Peers, ModelLimitsPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
 
 class DriveLinkPeersTest : public VelmoraCoreTest
 {
@@ -219,8 +235,7 @@ TEST_P(IndependentPeerTest, AValueOutOfRangeIsKeptAsTheDriveHoldsItAndTold)
     EXPECT_TRUE(prompts.shown().isEmpty() || !prompts.shown().back().text.contains(QStringLiteral("confirmed")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus),
-                         [](const auto &info) { return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus"; });
+INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
 
 struct SpoiltReply
 {
