@@ -108,6 +108,8 @@ int CDriveData::Connect(int)
 // confirms its model.
 bool CDriveData::checkIdentity(CDriveLink &link, const ConnectionSettings &settings)
 {
+    // From the first request on, the monitor's too.
+    link.SetModelPause(GetModel()->GetLinkLimits().pauseMs);
     if (GetModel()->GetIdentity().kind == ModelIdentity::Kind::none)
         return confirmModel(settings);
     std::optional<DriveIdentity> identity;
