@@ -142,24 +142,27 @@ LinkValue valueOf(const CDriveModel &model, const QString &code, int value)
     return {};
 }
 
-// The requests the link sent, as "function first count".
+// The requests the link sent, as function, first register and count, and
+// when each request and each reply went.
 class RequestLog : public ILinkTrafficObserver
 {
 public:
-    void OnTraffic(const TrafficRecord &record) override
-    {
-        if (record.direction == TrafficRecord::Direction::Request)
-            requests.push_back({record.function, record.address, record.count});
-        else
-            replyTimes.push_back(record.time);
-        if (record.direction == TrafficRecord::Direction::Request)
-            requestTimes.push_back(record.time);
-    }
     struct Request
     {
         int function, first, count;
         bool operator==(const Request &) const = default;
     };
+
+    void OnTraffic(const TrafficRecord &record) override
+    {
+        if (record.direction == TrafficRecord::Direction::Request) {
+            requests.push_back({record.function, record.address, record.count});
+            requestTimes.push_back(record.time);
+        } else {
+            replyTimes.push_back(record.time);
+        }
+    }
+
     std::vector<Request> requests;
     std::vector<QTime> requestTimes;
     std::vector<QTime> replyTimes;
