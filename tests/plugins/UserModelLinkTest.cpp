@@ -191,6 +191,9 @@ TEST(UserModelLink, AnImportedListIsIdentifiedReadAndWrittenAgainstTheSimulatorS
     ASSERT_TRUE(identity) << qPrintable(link->GetError());
     EXPECT_EQ(identity->model, QStringLiteral("BIG"));
     EXPECT_EQ(identity->version, QStringLiteral("2.0"));
+    constexpr int kIdentification = 0x2B;
+    EXPECT_EQ(log.requests, (std::vector<RequestLog::Request>{{kIdentification, -1, -1}, {kIdentification, -1, -1}}))
+        << "one request for each object";
 
     const CDriveTransfer transfer(*link, *model);
     log.requests.clear();
