@@ -101,6 +101,14 @@ protected:
             QTest::qWait(0);
         return box && box->view()->isVisible() ? box : nullptr;
     }
+    // Opens the drop-down of the row's value with the key; null when none shows.
+    QComboBox *openWithKey(QTableWidget *table, int row, Qt::Key key) const
+    {
+        frame->activateWindow();
+        goTo(table, row);
+        QTest::keyClick(table, key);
+        return openDropDown(table);
+    }
     // Lets the edit end: a closed list ends it on the next turn of the loop.
     static void settle(QTableWidget *table)
     {
@@ -160,11 +168,8 @@ TEST_F(ChoiceValuesTest, F2OpensTheDropDownArrowsAndEnterPickAndUndoTakesThePick
 {
     QTableWidget *table = openView();
     ASSERT_NE(table, nullptr);
-    frame->activateWindow();
-    goTo(table, kModeRow);
     const int steps = history().count();
-    QTest::keyClick(table, Qt::Key_F2);
-    QComboBox *box = openDropDown(table);
+    QComboBox *box = openWithKey(table, kModeRow, Qt::Key_F2);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), QStringLiteral("Speed (1)")) << "the list starts at the stored value";
     EXPECT_EQ(box->count(), 3);
@@ -185,11 +190,8 @@ TEST_F(ChoiceValuesTest, EnterOpensTheDropDownAndEscapeLeavesTheValueAndTheHisto
 {
     QTableWidget *table = openView();
     ASSERT_NE(table, nullptr);
-    frame->activateWindow();
-    goTo(table, kModeRow);
     const int steps = history().count();
-    QTest::keyClick(table, Qt::Key_Return);
-    QComboBox *box = openDropDown(table);
+    QComboBox *box = openWithKey(table, kModeRow, Qt::Key_Return);
     ASSERT_NE(box, nullptr);
     QTest::keyClick(box->view(), Qt::Key_Up);
     QTest::keyClick(box->view(), Qt::Key_Escape);
@@ -228,11 +230,8 @@ TEST_F(ChoiceValuesTest, ANumberThatNoChoiceHasIsMarkedKeptAndOfferedAsItIs)
         << qPrintable(cell->toolTip());
 
     // The drop-down opened and taken as it opened keeps the number.
-    frame->activateWindow();
-    goTo(table, kModeRow);
     const int steps = history().count();
-    QTest::keyClick(table, Qt::Key_F2);
-    QComboBox *box = openDropDown(table);
+    QComboBox *box = openWithKey(table, kModeRow, Qt::Key_F2);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->count(), 4);
     EXPECT_EQ(box->currentText(), QStringLiteral("3 (not a choice)"));
