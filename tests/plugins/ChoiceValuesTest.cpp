@@ -13,6 +13,9 @@
 #include "report/ProjectReport.h"
 #include "report/ReportFormats.h"
 #include "support/TestEnvironment.h"
+#include "torvane-drive-sim/DriveSimulator.h"
+
+#include "host/DriveCommands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -313,6 +316,29 @@ TEST_F(ChoiceValuesTest, TheSearchFindsAValueByItsChoicesText)
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(index.DriveName(found.front().drive), QStringLiteral("Mixer"));
     EXPECT_EQ(index.Entry(found.front().drive, found.front().entry).code, kMode);
+}
+
+TEST_F(ChoiceValuesTest, TheWriteToADriveAsksWithTheChoicesAndLeavesTheReadOnlyValueOut)
+{
+    DriveSimulator sim({QStringLiteral("--models"), userModels(), QStringLiteral("--model"), QStringLiteral("T100"),
+                        QStringLiteral("--version"), QStringLiteral("1.0"), QStringLiteral("--trace")});
+    ASSERT_TRUE(sim.Serving());
+    sim.Aim(*drive->GetDriveData());
+    ASSERT_EQ(drive->GetDriveData()->Connect(1), 1);
+    values(drive)->SetInt(kMode, 2);
+    values(drive)->SetInt(kFirmware, 112);
+
+    prompts.clear();
+    prompts.queueAnswer(IPromptService::IdYes);
+    EXPECT_TRUE(drive->OnCommand(DriveCommands::kWrite));
+    ASSERT_FALSE(prompts.shown().isEmpty());
+    const QString question = prompts.shown().first().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Write 1 value of Mixer into the drive?"))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QStringLiteral("C0.00 Run mode: Speed (1) -> Torque (2)"))) << qPrintable(question);
+    const QStringList requests = sim.Requests();
+    EXPECT_TRUE(requests.contains(QStringLiteral("request 6 100 2"))) << qPrintable(requests.join(u'\n'));
+    for (const QString &request : requests)
+        EXPECT_FALSE(request.startsWith(QStringLiteral("request 6 102 "))) << "the read-only value is never sent";
 }
 
 } // namespace
