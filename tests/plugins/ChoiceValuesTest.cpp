@@ -12,6 +12,7 @@
 #include "project/INV_Project.h"
 #include "report/ProjectReport.h"
 #include "report/ReportFormats.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
@@ -20,10 +21,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -304,6 +307,33 @@ TEST_F(ChoiceValuesTest, TheComparisonShowsTheChoicesOfBothSides)
     EXPECT_EQ(differences.first().left, QStringLiteral("Off (0)"));
     EXPECT_EQ(differences.first().right, QStringLiteral("3"));
     EXPECT_EQ(differences.first().defaultValue, QStringLiteral("Speed (1)"));
+}
+
+TEST_F(ChoiceValuesTest, TheDetailsShowBothChoicesAndCopyAllButTheReadOnlyValue)
+{
+    IItem *other = creator->CreateDrive(QStringLiteral("Spare"), QStringLiteral("T100"), QStringLiteral("1.0"));
+    mainProject->GetProjectItem()->AddChild(other);
+    values(other)->SetInt(kMode, 2);
+    values(other)->SetInt(kFirmware, 120);
+    QStringList rows;
+    onModal<QDialog>([&rows](QDialog *window) {
+        auto *table = window->findChild<QTableWidget *>();
+        ASSERT_NE(table, nullptr);
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows.append(table->item(row, 1)->text() + u'|' + table->item(row, 3)->text() + u'|'
+                        + table->item(row, 4)->text() + u'|' + table->item(row, 6)->text());
+        table->selectAll();
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Copy to &left"))
+                button->click();
+        }
+        window->reject();
+    });
+    drive->CompareDetails(other);
+    EXPECT_EQ(rows, QStringList({QStringLiteral("C0.00|Speed (1)|Torque (2)|Speed (1)"),
+                                 QStringLiteral("C0.02|100|120|100")}));
+    EXPECT_EQ(stored(kMode), 2);
+    EXPECT_EQ(stored(kFirmware), 100) << "the drive alone sets a read-only value";
 }
 
 TEST_F(ChoiceValuesTest, TheSearchFindsAValueByItsChoicesText)
