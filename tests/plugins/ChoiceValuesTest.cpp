@@ -179,6 +179,7 @@ TEST_F(ChoiceValuesTest, F2OpensTheDropDownArrowsAndEnterPickAndUndoTakesThePick
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), QStringLiteral("Speed (1)")) << "the list starts at the stored value";
     EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("Run mode")) << "a screen reader names the value it edits";
     QTest::keyClick(box->view(), Qt::Key_Down);
     EXPECT_EQ(stored(kMode), 1) << "an arrow only moves through the list";
     QTest::keyClick(box->view(), Qt::Key_Return);

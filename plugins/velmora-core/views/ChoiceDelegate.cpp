@@ -48,6 +48,7 @@ QWidget *CChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("choices"));
+    box->setAccessibleName(m_texts.Text(parameter->name));
     const qint64 stored = index.data(kStoredRole).toLongLong();
     if (!parameter->ChoiceText(stored))
         box->addItem(m_texts.Text(IDS_VELMORA_NOT_A_CHOICE_ENTRY).arg(parameter->Format(stored)), stored);
