@@ -102,10 +102,12 @@ protected:
     // The drop-down of the open edit, once its list shows.
     static QComboBox *openDropDown(QTableWidget *table)
     {
-        auto *box = table->findChild<QComboBox *>(QStringLiteral("choices"));
-        if (box && !box->view()->isVisible())
-            QTest::qWait(0);
-        return box && box->view()->isVisible() ? box : nullptr;
+        QComboBox *box = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            box = table->findChild<QComboBox *>(QStringLiteral("choices"));
+            return box && box->view()->isVisible();
+        });
+        return shown ? box : nullptr;
     }
     // Opens the drop-down of the row's value with the key; null when none shows.
     QComboBox *openWithKey(QTableWidget *table, int row, Qt::Key key) const
@@ -115,11 +117,11 @@ protected:
         QTest::keyClick(table, key);
         return openDropDown(table);
     }
-    // Lets the edit end: a closed list ends it on the next turn of the loop.
+    // Lets the edit end: a closed list ends it on a later turn of the loop.
     static void settle(QTableWidget *table)
     {
-        for (int turn = 0; turn < 5 && table->findChild<QComboBox *>(QStringLiteral("choices")); ++turn)
-            QTest::qWait(1);
+        EXPECT_TRUE(QTest::qWaitFor([table] { return !table->findChild<QComboBox *>(QStringLiteral("choices")); }))
+            << "the edit ends once the list closes";
     }
     QStringList entryValues() const
     {
