@@ -55,6 +55,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
@@ -192,6 +193,8 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         {ID_PROJECT_SAVE, false, true},
         {ID_PROJECT_SAVE_AS, false, true},
         {ID_PROJECT_COMPARE, false, true},
+        {ID_PROJECT_TAKE_SNAPSHOT, false, true},
+        {ID_VIEW_HISTORY, true, true},
         {ID_VIEW_RIBBON, false, false},
         {ID_VIEW_CLASSIC, true, true},
         {ID_STATUS_ZOOM_PANE, true, true},
@@ -597,6 +600,30 @@ TEST_F(MainFrameTest, F6MovesTheFocusRoundTheAreasAndCtrlTabSwitchesDocuments)
     EXPECT_EQ(first->toPlainText(), QString()) << "no tab typed";
 }
 
+TEST_F(MainFrameTest, CtrlWAndCtrlF4CloseTheActiveDocumentOnly)
+{
+    newProject(QStringLiteral("Keys"), QString());
+    QMdiArea *area = m_frame->documentArea();
+    QList<QPointer<QPlainTextEdit>> documents;
+    for (int i = 0; i < 3; ++i) {
+        documents.append(new QPlainTextEdit);
+        area->addSubWindow(documents.last())->show();
+    }
+    QApplication::setActiveWindow(m_frame.get());
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        SCOPED_TRACE(qPrintable(key.toString()));
+        const int before = int(area->subWindowList().size());
+        QWidget *active = area->currentSubWindow()->widget();
+        active->setFocus();
+        QTest::keySequence(active, key);
+        EXPECT_TRUE(idleUntil([&] { return int(area->subWindowList().size()) == before - 1; }))
+            << area->subWindowList().size();
+        for (QMdiSubWindow *left : area->subWindowList())
+            EXPECT_NE(left->widget(), active);
+    }
+    EXPECT_TRUE(project().HasProject()) << "the project stays open";
+}
+
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)
 {
     auto *editor = new QPlainTextEdit;
@@ -759,6 +786,7 @@ TEST_F(MainFrameTest, TheViewMenuChecksEveryPaneWhileItIsShown)
     } cases[] = {
         {ID_VIEW_EXPLORER, m_frame->explorerPane()},
         {ID_VIEW_UNDO_HISTORY, m_frame->undoHistoryPane()},
+        {ID_VIEW_HISTORY, m_frame->historyPane()},
         {ID_TOOL_WINDOW_FIRST, m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)},
     };
     for (const auto &c : cases) {
