@@ -88,7 +88,11 @@ void appendCsvLine(QString &out, std::initializer_list<QStringView> fields)
 // Tabs and line breaks inside a field would split it or its line.
 QString textLine(std::initializer_list<QStringView> fields)
 {
+    qsizetype length = qsizetype(fields.size());
+    for (const QStringView field : fields)
+        length += field.size();
     QString line;
+    line.reserve(length);
     bool first = true;
     for (const QStringView field : fields) {
         if (!std::exchange(first, false))
