@@ -10,6 +10,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
