@@ -66,6 +66,9 @@ private:
     std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
     std::vector<LinkValue> changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const;
     bool confirmWrite(qsizetype count, const QStringList &lines) const;
+    bool confirmModel(const ConnectionSettings &settings) const;
+    // A Yes/No question through the prompt service; no service answers No.
+    bool askYes(const QString &question) const;
     // Writes and reads back each change, then reports what the drive did not take.
     int writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const;
     // What giving target this drive's values changes.
