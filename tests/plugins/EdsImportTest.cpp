@@ -286,6 +286,11 @@ TEST(EdsImport, EachFaultNamesTheSheetsLineAndColumn)
 
 TEST(EdsImport, ARuleThatBreaksTheGrammarIsRefused)
 {
+    // A table's path takes the rest of the rule, commas and all.
+    const EdsMapRule table = ruleOf(QStringLiteral("group=object, node=3, table=/tmp/a, b.csv"));
+    EXPECT_EQ(table.table, QStringLiteral("/tmp/a, b.csv"));
+    EXPECT_EQ(table.groupSpan, 1);
+    EXPECT_EQ(table.nodeId, 3);
     for (const char *text : {"start=1000,table=map.csv", "colour=red", "step=0", "node=200", "start=70000", "start",
                              "table=", "group=0"}) {
         SCOPED_TRACE(text);

@@ -116,10 +116,19 @@ bool EdsMapRule::Parse(const QString &text, EdsMapRule &rule, QString &error)
 {
     rule = EdsMapRule();
     bool startOrStep = false;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf(u',', at);
+        end = end < 0 ? text.size() : end;
+        const QString part = text.mid(at, end - at);
         const qsizetype equals = part.indexOf(u'=');
         const QString key = part.left(equals).trimmed().toLower();
-        const QString value = part.mid(equals + 1).trimmed();
+        // A table's path may hold commas: it takes the rest of the rule.
+        if (key == u"table")
+            end = text.size();
+        const QString value = text.mid(at + equals + 1, end - at - equals - 1).trimmed();
+        at = end + 1;
+        if (part.trimmed().isEmpty())
+            continue;
         const auto take = [&](int &field, qint64 low, qint64 high) {
             const std::optional<int> number = numberIn(value, low, high);
             if (number)
@@ -145,7 +154,7 @@ bool EdsMapRule::Parse(const QString &text, EdsMapRule &rule, QString &error)
             rule.table = value;
             ok = ok && !value.isEmpty();
         } else {
-            error = QStringLiteral("\"%1\" is none of start, step, from, table, group and node").arg(part.trimmed());
+            error = QStringLiteral("\"%1\" is none of start, step, from, group, node and table").arg(part.trimmed());
             return false;
         }
         if (!ok) {

@@ -13,9 +13,10 @@
 // user writes it (docs/file-formats.md, "Device descriptions"): either
 // "start=N,step=N", the objects from the index "from" on in the order of
 // index and sub-index, or "table=FILE", a CSV file of index, sub-index and
-// register; both may add "group=N" (objects whose index divided by N agree
-// share a group; "object" is one group per index) and "node=N" (the node id
-// that "$NODEID" stands for).
+// register, which comes last, as it takes the rest of the rule; both may add
+// "group=N" (objects whose index divided by N agree share a group; "object"
+// is one group per index) and "node=N" (the node id that "$NODEID" stands
+// for).
 struct EdsMapRule
 {
     int start = 16;
