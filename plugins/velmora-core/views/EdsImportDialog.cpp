@@ -55,7 +55,10 @@ CEdsImportDialog::CEdsImportDialog(const DriveContext &context, const QString &m
     form->addRow(context.Text(IDS_VELMORA_EDS_VERSION), m_pVersion);
     form->addRow(context.Text(IDS_VELMORA_EDS_START), m_pStart);
     form->addRow(context.Text(IDS_VELMORA_EDS_STEP), m_pStep);
-    form->addRow(context.Text(IDS_VELMORA_EDS_TABLE), table);
+    // A row of a layout gets no buddy of its own, so its label would show the '&'.
+    auto *tableLabel = new QLabel(context.Text(IDS_VELMORA_EDS_TABLE), this);
+    tableLabel->setBuddy(m_pTable);
+    form->addRow(tableLabel, table);
     form->addRow(context.Text(IDS_VELMORA_EDS_GROUPS), m_pGroups);
     form->addRow(QString(), m_pCommunication);
     auto *hint = new QLabel(context.Text(IDS_VELMORA_EDS_HINT), this);
