@@ -257,6 +257,8 @@ TEST(EdsImport, EachFaultNamesTheSheetsLineAndColumn)
         {"default outside", oneObject(ok + "LowLimit=1\nDefaultValue=0\n"), "", 10, 14,
          "DefaultValue of 2000 lies outside"},
         {"no number", oneObject(ok + "DefaultValue=0x\n"), "", 9, 14, "\"0x\" is no whole number"},
+        {"default beyond a model", oneObject("DataType=7\nAccessType=rw\nDefaultValue=0x80000000\n"), "", 9, 14,
+         "DefaultValue 2147483648 of 2000 lies above 2147483647"},
         {"section twice", oneObject(ok) + "[2000]\nParameterName=Again\n", "", 9, 1,
          "section [2000] appears twice; the first is on line 4"},
         {"key twice", oneObject(ok + "DataType=5\n"), "", 9, 1, "\"DataType\" appears twice in [2000]"},
@@ -334,7 +336,8 @@ TEST(EdsImport, ARegisterTableMapsTheObjectsItNames)
         int line, column;
         const char *fault;
     } cases[] = {
-        {"no such object", "index,subindex,register\n0x6040,0,300\n0x6050,0,301\n", 3, 10, "no object 0x6050 sub 0"},
+        {"no such object", "index,subindex,register\n0x6040,0,300\n0x6050,0,301\n0x6051,0,302\n0x6052,0,303\n", 3, 10,
+         "no object 0x6050 sub 0"},
         {"register taken", "index,subindex,register\n0x6040,0,300\n0x6041,0,300\n", 3, 10,
          "register 300 of 6041 is taken"},
         {"32-bit pair overlaps", "index,register\n0x60FF,300\n0x6040,301\n", 2, 8, "register 301 of 60FF is taken"},

@@ -103,6 +103,12 @@ bool CEdsFile::addKey(const QString &sectionName, const QString &name, const QSt
     return true;
 }
 
+const CEdsFile::Section *CEdsFile::Find(const QString &name) const
+{
+    const auto found = m_sectionIndex.constFind(name.toLower());
+    return found == m_sectionIndex.cend() ? nullptr : &m_sections[found.value()];
+}
+
 bool CEdsFile::Parse(const QByteArray &bytes)
 {
     m_sections.clear();

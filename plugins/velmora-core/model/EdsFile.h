@@ -32,6 +32,8 @@ public:
     // INI would read as more of the key before).
     bool Parse(const QByteArray &bytes);
     const QList<Section> &GetSections() const { return m_sections; }
+    // The section of the name in any case; null when there is none.
+    const Section *Find(const QString &name) const;
     QString GetError() const { return m_strError; }
     JsonPosition::LineColumn GetPosition() const { return m_position; }
 

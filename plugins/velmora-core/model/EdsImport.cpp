@@ -248,6 +248,7 @@ bool CEdsImport::readTable(const QString &path)
                                 .arg(numbers[1])
                                 .arg(m_tablePlaces.value(key).at.line));
         m_table.insert(key, numbers[2]);
+        m_tableOrder.append(key);
         m_tablePlaces.insert(key, {path, row.value(columnOf[2], {{}, at.at}).at});
     }
     return true;
@@ -260,11 +261,10 @@ bool CEdsImport::checkTable(const QList<Object> &objects)
     QSet<int> known;
     for (const Object &object : objects)
         known.insert(keyOf(object.index, object.sub));
-    for (auto row = m_tablePlaces.cbegin(); row != m_tablePlaces.cend(); ++row) {
-        if (!known.contains(row.key()))
-            return fail(row.value(), QStringLiteral("the data sheet has no object %1 sub %2")
-                                         .arg(hex(row.key() >> 8))
-                                         .arg(row.key() & 0xFF));
+    for (const int key : m_tableOrder) {
+        if (!known.contains(key))
+            return fail(m_tablePlaces.value(key),
+                        QStringLiteral("the data sheet has no object %1 sub %2").arg(hex(key >> 8)).arg(key & 0xFF));
     }
     return true;
 }
@@ -277,13 +277,8 @@ QString CEdsImport::groupName(const Object &object, const EdsMapRule &rule) cons
         return QStringLiteral("%1-%2").arg(hex(first).mid(2), hex(last).mid(2));
     }
     // One group per object, named as the object itself is.
-    const QList<CEdsFile::Section> &sections = m_file.GetSections();
-    const QString own = QStringLiteral("%1").arg(object.index, 4, 16, QLatin1Char('0'));
-    const auto section = std::find_if(sections.cbegin(), sections.cend(),
-                                      [&](const CEdsFile::Section &candidate) { return candidate.name == own; });
-    const QString name = section == sections.cend()
-                             ? QString()
-                             : section->keys.value(QStringLiteral("parametername")).value.trimmed();
+    const CEdsFile::Section *own = m_file.Find(QStringLiteral("%1").arg(object.index, 4, 16, QLatin1Char('0')));
+    const QString name = own ? own->keys.value(QStringLiteral("parametername")).value.trimmed() : QString();
     return name.isEmpty() ? hex(object.index).mid(2) : hex(object.index).mid(2) + u' ' + name;
 }
 
@@ -313,6 +308,12 @@ bool CEdsImport::readLimits(const Object &object, const EdsMapRule &rule, qint64
     }
     if (keys.value(QStringLiteral("defaultvalue")).value.trimmed().isEmpty())
         limits[2] = std::clamp<qint64>(0, limits[0], limits[1]);
+    if (limits[2] > kModelHigh)
+        return fail(value.places.value(QStringLiteral("default")),
+                    QStringLiteral("DefaultValue %1 of %2 lies above %3, the most a model holds")
+                        .arg(limits[2])
+                        .arg(code)
+                        .arg(kModelHigh));
     // An unsigned 32-bit value is held within what a model's limits hold.
     if (limits[1] > kModelHigh) {
         if (keys.contains(QStringLiteral("highlimit")))
@@ -403,6 +404,7 @@ QByteArray CEdsImport::ToModelFile(const QByteArray &eds, const QString &model, 
 {
     m_notes.clear();
     m_table.clear();
+    m_tableOrder.clear();
     m_tablePlaces.clear();
     m_strError.clear();
     m_faultFile.clear();

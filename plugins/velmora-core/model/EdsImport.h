@@ -81,6 +81,7 @@ private:
     CEdsFile m_file;
     QHash<int, CModelFileDraft::Place> m_tablePlaces; // of each row of the register table, by object key
     QHash<int, int> m_table;                          // register by object key
+    QList<int> m_tableOrder;                          // the object keys in the order of the table
     QList<Note> m_notes;
     QString m_strError;
     QString m_faultFile; // empty: the data sheet
