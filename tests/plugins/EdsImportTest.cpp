@@ -220,6 +220,43 @@ TEST(EdsImport, LimitsBeyondAModelAreHeldAndAMissingDefaultIsFound)
     EXPECT_TRUE(importer.GetNotes().isEmpty());
 }
 
+namespace {
+// count UNSIGNED16 objects from 0x2000 on.
+QByteArray manyObjects(int count)
+{
+    QByteArray eds;
+    for (int i = 0; i < count; ++i)
+        eds += "[" + QByteArray::number(0x2000 + i / 256, 16) + "sub" + QByteArray::number(i % 256, 16)
+               + "]\nParameterName=Value " + QByteArray::number(i) + "\nDataType=6\nAccessType=rw\n";
+    return eds;
+}
+} // namespace
+
+// Many objects take registers up to 65535 and no further, and a model file
+// stays within what the catalogue reads.
+TEST(EdsImport, ManyObjectsStayWithinTheRegistersAndTheModelFilesSize)
+{
+    CEdsImport importer;
+    const std::unique_ptr<CDriveModel> model = import(manyObjects(5000), QStringLiteral("start=60536"), importer);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetParameterCount(), 5000);
+    EXPECT_EQ(model->GetGroups().last().parameters.last().registerAddress, 65535);
+
+    EXPECT_TRUE(importer
+                    .ToModelFile(manyObjects(5001), QStringLiteral("M"), QStringLiteral("1"),
+                                 ruleOf(QStringLiteral("start=60536")))
+                    .isEmpty());
+    EXPECT_EQ(importer.GetError(), QStringLiteral("2013sub88 would take register 65536, past 65535"));
+    EXPECT_EQ(importer.GetPosition().line, 5000 * 4 + 1);
+
+    EXPECT_TRUE(
+        importer
+            .ToModelFile(manyObjects(30000), QStringLiteral("M"), QStringLiteral("1"), ruleOf(QStringLiteral("step=2")))
+            .isEmpty());
+    EXPECT_TRUE(importer.GetError().endsWith(QStringLiteral("more than the 4194304 a model file may have")))
+        << qPrintable(importer.GetError());
+}
+
 // A data sheet that is not UTF-8 is read as Latin-1, as older tools write it.
 TEST(EdsImport, ALatin1SheetKeepsItsNames)
 {

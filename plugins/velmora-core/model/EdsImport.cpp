@@ -4,7 +4,6 @@
 #include "model/CsvRows.h"
 #include "model/ModelFileReader.h"
 
-#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -12,22 +11,22 @@
 #include <optional>
 
 namespace {
-// The CiA 301 data types that a register or a pair holds.
+// The CiA 301 data types that a register or a pair holds: BOOLEAN,
+// INTEGER8, INTEGER16, INTEGER32, UNSIGNED8, UNSIGNED16, UNSIGNED32.
 struct DataType
 {
     int code;
-    const char *name;
     const char *type; // the model file's
     qint64 low, high;
 };
 constexpr DataType kFitting[] = {
-    {0x01, "BOOLEAN", "u16", 0, 1},
-    {0x02, "INTEGER8", "s16", -0x80, 0x7F},
-    {0x03, "INTEGER16", "s16", -0x8000, 0x7FFF},
-    {0x04, "INTEGER32", "s32", -0x80000000LL, 0x7FFFFFFF},
-    {0x05, "UNSIGNED8", "u16", 0, 0xFF},
-    {0x06, "UNSIGNED16", "u16", 0, 0xFFFF},
-    {0x07, "UNSIGNED32", "u32", 0, 0xFFFFFFFFLL},
+    {0x01, "u16", 0, 1},
+    {0x02, "s16", -0x80, 0x7F},
+    {0x03, "s16", -0x8000, 0x7FFF},
+    {0x04, "s32", -0x80000000LL, 0x7FFFFFFF},
+    {0x05, "u16", 0, 0xFF},
+    {0x06, "u16", 0, 0xFFFF},
+    {0x07, "u32", 0, 0xFFFFFFFFLL},
 };
 // The others, by name for the notes.
 constexpr std::pair<int, const char *> kOthers[] = {
