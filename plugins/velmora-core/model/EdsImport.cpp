@@ -366,7 +366,7 @@ bool CEdsImport::readValue(const Object &object, const EdsMapRule &rule, Value &
     const CEdsFile::Entry dataType = keys.value(QStringLiteral("datatype"));
     const CEdsFile::Entry access = keys.value(QStringLiteral("accesstype"));
     if (dataType.value.trimmed().isEmpty() || access.value.trimmed().isEmpty())
-        return fail(header, QStringLiteral("object %1 needs a %2")
+        return fail(header, QStringLiteral("object %1 has no %2")
                                 .arg(code, dataType.value.trimmed().isEmpty() ? QStringLiteral("DataType")
                                                                               : QStringLiteral("AccessType")));
     const std::optional<int> typeCode = numberIn(dataType.value, 0, 0xFFFF);
