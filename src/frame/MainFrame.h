@@ -7,6 +7,7 @@
 #include "host/IObserverEvent.h"
 #include "host/IShellUI.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -15,8 +16,10 @@
 class CAppImpl;
 class CAppLookAndFeel;
 class CExplorerPane;
+class CHistoryPane;
 class CINV_Project;
 class CINV_TreeManipulator;
+class CLinkJournal;
 class COCXManager;
 class CPlugInToolManager;
 class CRecentFileList;
@@ -108,6 +111,8 @@ public:
     CRibbonStatusBarEx *statusBarEx() const { return m_wndStatusBar; }
     CExplorerPane *explorerPane() const { return m_pExplorer; }
     QDockWidget *undoHistoryPane() const { return m_pUndoHistoryPane; }
+    QDockWidget *historyPane() const { return m_pHistoryDock; }
+    CHistoryPane *history() const { return m_pHistory; }
     CAppImpl *appImpl() const { return &m_services; }
     CRecentFileList *recentFiles() const { return m_links.recentFiles; }
     CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
@@ -134,6 +139,7 @@ private:
     int CreateStatusBar();
     int CreateExplorerPane();
     void CreateUndoHistoryPane();
+    void CreateHistoryPane();
     void CreatePlugInPanes();
     // What a layout gets once it is built: the ribbon the buttons of the tool
     // windows, the classic toolbars the buttons the user chose.
@@ -150,6 +156,7 @@ private:
     void ShowNoProject();
     void ShowCurrentDriveText();
     void MarkSaved();
+    void RefreshHistory();
     void AddToRecentList(const QString &path);
 
     void OnNavigationKey(const QKeyEvent &key);
@@ -168,14 +175,18 @@ private:
     CAppImpl &m_services;
     CExplorerPane *m_pExplorer = nullptr;      // owned, a pane of this window
     QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
+    QDockWidget *m_pHistoryDock = nullptr;     // a child of this window: the project's history
+    CHistoryPane *m_pHistory = nullptr;        // the history dock's widget
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
     QPointer<CSplashScreenEx> m_pSplash; // deletes itself when hidden
+    QElapsedTimer m_creation;            // since the window's creation began; the splash waits for it
     QMdiArea *m_pDocuments;
     std::unique_ptr<CWorkspaceState> m_pWorkspace;
     CMainFrameCommands m_frameCommands{*this};
     CCommandRouter m_router;
     CCommandManager m_commands{this};
     std::unique_ptr<CPlugInToolManager> m_pPlugInTools; // made on m_commands
+    std::unique_ptr<CLinkJournal> m_pLinkJournal;       // registered while attached to the model
 };

@@ -1,5 +1,5 @@
 // The main frame's creation: the steps run in this order, each announced on
-// the splash screen.
+// the splash screen once the creation takes long enough for one to be seen.
 #include "frame/MainFrame.h"
 
 #include "components/OCXManager.h"
@@ -20,6 +20,7 @@
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
+#include "history/HistoryPane.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
 #include "pack/RibbonBar.h"
@@ -29,6 +30,7 @@
 #include "pellux/Utils.h"
 #include "pellux/VisualThemeManager.h"
 #include "project/INV_Project.h"
+#include "project/LinkJournal.h"
 #include "project/UndoHistory.h"
 #include "resource.h"
 
@@ -44,6 +46,8 @@
 
 namespace {
 constexpr int kTitleUpdateMs = 200;
+// How long the window's creation runs before the splash shows its progress.
+constexpr qint64 kSplashAfterMs = 250;
 // The window's size at the very first start, before the user chose one.
 constexpr int kFirstWidth = 1280;
 constexpr int kFirstHeight = 820;
@@ -113,7 +117,7 @@ int CMainFrame::OnCreate()
     // The pack's toolbar settings have nothing to do on Qt.
     if (m_links.controls)
         m_links.controls->RegisterAll();
-    m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
+    m_creation.start();
     ShowSplashText(IDS_SPLASH_START);
     ShowSplashText(IDS_SPLASH_STYLES);
     SelectStartupTheme();
@@ -129,6 +133,7 @@ int CMainFrame::OnCreate()
         return -1;
     addDockWidget(Qt::LeftDockWidgetArea, m_pExplorer);
     CreateUndoHistoryPane();
+    CreateHistoryPane();
     ShowSplashText(IDS_SPLASH_PLUGIN);
     CreatePlugInPanes();
     setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
@@ -136,12 +141,17 @@ int CMainFrame::OnCreate()
     AttachToModel();
     if (m_pSplash)
         m_pSplash->Hide();
+    m_creation.invalidate();
     VisualManager::instance().redrawAll();
     return 0;
 }
 
 void CMainFrame::ShowSplashText(unsigned textId)
 {
+    // A quick creation is over before a splash could be read; a slow one
+    // shows the splash from the first step that comes late.
+    if (!m_pSplash && m_creation.isValid() && m_creation.elapsed() >= kSplashAfterMs)
+        m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
     if (m_pSplash)
         m_pSplash->ShowText(Utils::LoadStringW(textId));
 }
@@ -184,6 +194,18 @@ void CMainFrame::CreateUndoHistoryPane()
     // Below the explorer, out of the way until the user asks for it.
     splitDockWidget(m_pExplorer, m_pUndoHistoryPane, Qt::Vertical);
     m_pUndoHistoryPane->hide();
+}
+
+void CMainFrame::CreateHistoryPane()
+{
+    m_pHistoryDock = new QDockWidget(Utils::LoadStringW(IDS_HISTORY_CAPTION), this);
+    m_pHistoryDock->setObjectName(QStringLiteral("HistoryPane"));
+    m_pHistory = new CHistoryPane(m_project, m_pHistoryDock);
+    m_pHistoryDock->setWidget(m_pHistory);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pHistoryDock);
+    // Below the explorer too, out of the way until the user asks for it.
+    splitDockWidget(m_pExplorer, m_pHistoryDock, Qt::Vertical);
+    m_pHistoryDock->hide();
 }
 
 void CMainFrame::CreatePlugInPanes()
@@ -237,6 +259,8 @@ void CMainFrame::AttachToModel()
 {
     m_services.RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
     m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
+    m_pLinkJournal = std::make_unique<CLinkJournal>(m_project);
+    m_services.RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), m_pLinkJournal.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
     m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
@@ -251,6 +275,7 @@ void CMainFrame::DetachFromModel()
 {
     m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
+    m_services.UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
     m_commands.setPopupHook({});

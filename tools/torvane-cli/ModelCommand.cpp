@@ -71,15 +71,19 @@ int check(const QStringList &args)
 
 int import(const QStringList &args)
 {
-    QString model, version, rule;
+    QString model, version, rule, identityText = QStringLiteral("registers");
     if (args.isEmpty()
         || !Cli::readOptions(args.mid(1), {{QStringLiteral("--to-model"), &model},
                                            {QStringLiteral("--to-version"), &version},
-                                           {QStringLiteral("--map"), &rule}})
+                                           {QStringLiteral("--map"), &rule},
+                                           {QStringLiteral("--identity"), &identityText}})
         || model.isEmpty() || version.isEmpty())
         return Cli::usageError(kModelCommand);
+    const std::optional<QJsonObject> identity = CParameterList::IdentityOf(identityText);
+    if (!identity)
+        return Cli::usageError(kModelCommand);
     const QString &input = args[0];
-    const ModelImport::Outcome outcome = ModelImport::Import(input, model, version, rule);
+    const ModelImport::Outcome outcome = ModelImport::Import(input, model, version, rule, *identity);
     if (outcome.file.isEmpty()) {
         Cli::err() << outcome.fault << Qt::endl << "torvane-cli: nothing was written." << Qt::endl;
         return Cli::kFailure;
@@ -144,12 +148,14 @@ int runModel(const QStringList &args)
 
 const CliCommand kModelCommand = {
     "model",
-    "list | check FILE | import FILE --to-model NAME --to-version V [--map RULE] | template OUT | remove NAME VERSION",
+    "list | check FILE | import FILE --to-model NAME --to-version V [--map RULE] [--identity registers|"
+    "device-id[:M:V]|model-code:REGISTER:CODE|none] | template OUT | remove NAME VERSION",
     "The drive models: list prints \"MODEL VERSION<TAB>ORIGIN<TAB>FILE\" (plug-in, system or user, and the files a "
     "model replaces); check reads a model file, prints \"MODEL VERSION<TAB>groups N<TAB>parameters N\" and names a "
     "fault by FILE:LINE:COLUMN; import turns a CSV or TSV "
     "parameter list, or a CANopen device description (.eds) with the register rule RULE (start=N,step=N or "
-    "table=FILE.csv, with group=N and node=N; docs/file-formats.md), into a model file in the user's model folder "
-    "and prints what it left out; template writes an empty list with two example "
+    "table=FILE.csv, with group=N and node=N; docs/file-formats.md), into a model file in the user's model folder, "
+    "its drives identified as --identity says (the identity registers unless given), and prints what it left out; "
+    "template writes an empty list with two example "
     "rows; remove deletes one of the user's models.",
     runModel};

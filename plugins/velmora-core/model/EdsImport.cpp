@@ -399,7 +399,7 @@ bool CEdsImport::readValue(const Object &object, const EdsMapRule &rule, Value &
 }
 
 QByteArray CEdsImport::ToModelFile(const QByteArray &eds, const QString &model, const QString &version,
-                                   const EdsMapRule &rule)
+                                   const EdsMapRule &rule, const QJsonObject &identity)
 {
     m_notes.clear();
     m_table.clear();
@@ -474,7 +474,7 @@ QByteArray CEdsImport::ToModelFile(const QByteArray &eds, const QString &model, 
         return {};
     }
     CModelFileDraft::Place faultAt;
-    const QByteArray file = draft.Finish(model, version, faultAt, m_strError);
+    const QByteArray file = draft.Finish(model, version, identity, faultAt, m_strError);
     if (file.isEmpty())
         fail(faultAt, m_strError);
     return file;

@@ -44,7 +44,9 @@ public:
         QString text;
     };
 
-    QByteArray ToModelFile(const QByteArray &eds, const QString &model, const QString &version, const EdsMapRule &rule);
+    // identity: the model file's (none: the identity registers).
+    QByteArray ToModelFile(const QByteArray &eds, const QString &model, const QString &version,
+                           const EdsMapRule &rule, const QJsonObject &identity = {});
     QString GetError() const { return m_strError; }
     JsonPosition::LineColumn GetPosition() const { return m_position; }
     // "FILE:LINE:COLUMN: fault", or "FILE: fault"; the register table's name

@@ -33,7 +33,8 @@ CModelFileDraft::Place CModelFileDraft::placeOf(const QList<QVariant> &path) con
     return places.value(path.size() >= 5 ? path[4].toString() : QString(), places.value(QString()));
 }
 
-QByteArray CModelFileDraft::Finish(const QString &model, const QString &version, Place &faultAt, QString &error) const
+QByteArray CModelFileDraft::Finish(const QString &model, const QString &version, const QJsonObject &identity,
+                                   Place &faultAt, QString &error) const
 {
     QJsonArray groups;
     for (const Group &group : m_groups) {
@@ -44,11 +45,13 @@ QByteArray CModelFileDraft::Finish(const QString &model, const QString &version,
         object.insert(QStringLiteral("parameters"), parameters);
         groups.append(object);
     }
-    const QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
-                           {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
-                           {QStringLiteral("model"), model},
-                           {QStringLiteral("version"), version},
-                           {QStringLiteral("groups"), groups}};
+    QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
+                     {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
+                     {QStringLiteral("model"), model},
+                     {QStringLiteral("version"), version},
+                     {QStringLiteral("groups"), groups}};
+    if (!identity.isEmpty())
+        root.insert(QStringLiteral("identity"), identity);
     const QByteArray file = QJsonDocument(root).toJson();
     if (file.size() > CModelFileReader::kMaxFileBytes) {
         faultAt = {};

@@ -28,10 +28,13 @@ public:
     int AddGroup(const QJsonObject &group, const Place &at);
     void AddParameter(int group, const QJsonObject &parameter, const Places &places);
 
-    // The model file, checked by the reader the catalogue uses; empty, with
-    // the fault and its place, when the reader refuses it or it would be too
-    // large for the catalogue to read.
-    QByteArray Finish(const QString &model, const QString &version, Place &faultAt, QString &error) const;
+    // The model file with the identity given (none: the identity
+    // registers), checked by the reader the catalogue uses; empty, with the
+    // fault and its place, when the reader refuses it or it would be too
+    // large for the catalogue to read. A fault of the identity lies in no
+    // part of the source.
+    QByteArray Finish(const QString &model, const QString &version, const QJsonObject &identity, Place &faultAt,
+                      QString &error) const;
 
 private:
     struct Group

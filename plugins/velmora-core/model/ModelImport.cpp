@@ -11,7 +11,7 @@ bool ModelImport::IsDeviceDescription(const QString &path)
 }
 
 ModelImport::Outcome ModelImport::Import(const QString &path, const QString &model, const QString &version,
-                                         const QString &mapRule)
+                                         const QString &mapRule, const QJsonObject &identity)
 {
     QByteArray bytes;
     QString error;
@@ -26,13 +26,13 @@ ModelImport::Outcome ModelImport::Import(const QString &path, const QString &mod
         if (!mapRule.isEmpty())
             return {{}, QStringLiteral("%1: a register rule is for a device description (.eds) only").arg(path), {}};
         CParameterList list;
-        const QByteArray file = list.ToModelFile(bytes, model, version);
+        const QByteArray file = list.ToModelFile(bytes, model, version, identity);
         return {file, file.isEmpty() ? list.Describe(path) : QString(), {}};
     }
     EdsMapRule rule;
     if (!EdsMapRule::Parse(mapRule, rule, error))
         return {{}, QStringLiteral("the register rule \"%1\": %2").arg(mapRule, error), {}};
     CEdsImport import;
-    const QByteArray file = import.ToModelFile(bytes, model, version, rule);
+    const QByteArray file = import.ToModelFile(bytes, model, version, rule, identity);
     return {file, file.isEmpty() ? import.Describe(path) : QString(), import.DescribeNotes(path)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,8 @@ struct Outcome
 
 bool IsDeviceDescription(const QString &path);
 // mapRule: for a device description only (EdsMapRule); empty, its defaults.
-Outcome Import(const QString &path, const QString &model, const QString &version, const QString &mapRule = {});
+// identity: the model file's (CParameterList::IdentityOf); none, the identity
+// registers.
+Outcome Import(const QString &path, const QString &model, const QString &version, const QString &mapRule = {},
+               const QJsonObject &identity = {});
 } // namespace ModelImport

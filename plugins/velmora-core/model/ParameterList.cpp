@@ -19,6 +19,7 @@ enum Column {
     nameKo,
     unit,
     decimals,
+    scale,
     defaultValue,
     minimum,
     maximum,
@@ -32,37 +33,44 @@ enum Column {
 };
 
 // The model file's key of each column that is one of a parameter's fields.
-const std::map<int, QString> kParameterKeys = {
-    {code, QStringLiteral("code")},           {unit, QStringLiteral("unit")},
-    {decimals, QStringLiteral("decimals")},   {defaultValue, QStringLiteral("default")},
-    {minimum, QStringLiteral("min")},         {maximum, QStringLiteral("max")},
-    {address, QStringLiteral("register")},    {type, QStringLiteral("type")},
-    {wordOrder, QStringLiteral("wordOrder")}, {registerType, QStringLiteral("registerType")},
-    {readOnly, QStringLiteral("readOnly")},   {choices, QStringLiteral("choices")}};
-const QList<int> kNumberColumns = {decimals, defaultValue, minimum, maximum, address};
+const std::map<int, QString> kParameterKeys = {{code, QStringLiteral("code")},
+                                               {unit, QStringLiteral("unit")},
+                                               {decimals, QStringLiteral("decimals")},
+                                               {scale, QStringLiteral("scale")},
+                                               {defaultValue, QStringLiteral("default")},
+                                               {minimum, QStringLiteral("min")},
+                                               {maximum, QStringLiteral("max")},
+                                               {address, QStringLiteral("register")},
+                                               {type, QStringLiteral("type")},
+                                               {wordOrder, QStringLiteral("wordOrder")},
+                                               {registerType, QStringLiteral("registerType")},
+                                               {readOnly, QStringLiteral("readOnly")},
+                                               {choices, QStringLiteral("choices")}};
+const QList<int> kNumberColumns = {decimals, scale, defaultValue, minimum, maximum, address};
 const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
 
 } // namespace
 
 const QStringList &CParameterList::Columns()
 {
-    static const QStringList columns = {QStringLiteral("group"),        QStringLiteral("group_ko"),
-                                        QStringLiteral("maker"),        QStringLiteral("code"),
-                                        QStringLiteral("name"),         QStringLiteral("name_ko"),
-                                        QStringLiteral("unit"),         QStringLiteral("decimals"),
-                                        QStringLiteral("default"),      QStringLiteral("min"),
-                                        QStringLiteral("max"),          QStringLiteral("register"),
-                                        QStringLiteral("type"),         QStringLiteral("wordOrder"),
-                                        QStringLiteral("registerType"), QStringLiteral("readOnly"),
-                                        QStringLiteral("choices")};
+    static const QStringList columns = {QStringLiteral("group"),     QStringLiteral("group_ko"),
+                                        QStringLiteral("maker"),     QStringLiteral("code"),
+                                        QStringLiteral("name"),      QStringLiteral("name_ko"),
+                                        QStringLiteral("unit"),      QStringLiteral("decimals"),
+                                        QStringLiteral("scale"),     QStringLiteral("default"),
+                                        QStringLiteral("min"),       QStringLiteral("max"),
+                                        QStringLiteral("register"),  QStringLiteral("type"),
+                                        QStringLiteral("wordOrder"), QStringLiteral("registerType"),
+                                        QStringLiteral("readOnly"),  QStringLiteral("choices")};
     return columns;
 }
 
 QByteArray CParameterList::Template()
 {
     return Columns().join(u',').toUtf8() + "\n"
-           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
-           + "Basic,기본,false,P0.01,Position offset,위치 옵셋,mm,2,0,-100000,100000,17,s32,low-first,holding,false,\n";
+           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
+           + "Basic,기본,false,P0.01,Position offset,위치 "
+             "옵셋,mm,2,,0,-100000,100000,17,s32,low-first,holding,false,\n";
 }
 
 QString CParameterList::Describe(const QString &file) const
@@ -124,7 +132,32 @@ std::optional<bool> truth(const QString &text)
 }
 } // namespace
 
-QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version)
+std::optional<QJsonObject> CParameterList::IdentityOf(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    const QString kind = parts.first();
+    QList<int> numbers;
+    for (const QString &part : parts.mid(1)) {
+        bool ok = false;
+        numbers.append(part.toInt(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    QJsonObject identity{{QStringLiteral("kind"), kind}};
+    if ((kind == u"registers" || kind == u"none") && numbers.isEmpty())
+        return identity;
+    const bool deviceId = kind == u"device-id" && (numbers.isEmpty() || numbers.size() == 2);
+    if (!deviceId && !(kind == u"model-code" && numbers.size() == 2))
+        return std::nullopt;
+    if (!numbers.isEmpty()) {
+        identity.insert(deviceId ? QStringLiteral("modelObject") : QStringLiteral("register"), numbers[0]);
+        identity.insert(deviceId ? QStringLiteral("versionObject") : QStringLiteral("code"), numbers[1]);
+    }
+    return identity;
+}
+
+QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version,
+                                       const QJsonObject &identity)
 {
     m_strError.clear();
     m_position = {0, 0};
@@ -205,7 +238,7 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
     }
     CModelFileDraft::Place faultAt;
     QString error;
-    const QByteArray file = draft.Finish(model, version, faultAt, error);
+    const QByteArray file = draft.Finish(model, version, identity, faultAt, error);
     if (file.isEmpty())
         return refuse(faultAt.at, error);
     return file;
