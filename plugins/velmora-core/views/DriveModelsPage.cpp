@@ -1,11 +1,11 @@
 #include "views/DriveModelsPage.h"
 
 #include "items/DriveContext.h"
-#include "model/BoundedFile.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/ModelFileReader.h"
-#include "model/ParameterList.h"
+#include "model/ModelImport.h"
+#include "views/EdsImportDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,50 +122,65 @@ QString CDriveModelsPage::userFolder()
     return folder;
 }
 
+bool CDriveModelsPage::isTaken(const QString &model, const QString &version) const
+{
+    const ModelSource *known = m_context.pCatalog->GetSourceAt(m_context.pCatalog->IndexOf(model, version));
+    if (!known || known->origin != ModelOrigin::user)
+        return false;
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_EXISTS).arg(model, version, known->path),
+                          IPromptService::Warning);
+    return true;
+}
+
 void CDriveModelsPage::import()
 {
-    const QString model = m_pModel->text().trimmed();
-    const QString version = m_pVersion->text().trimmed();
-    if (model.isEmpty() || version.isEmpty() || !m_context.pAppImpl) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NEED_NAME), IPromptService::Warning);
-        (model.isEmpty() ? m_pModel : m_pVersion)->setFocus();
+    if (!m_context.pAppImpl || !m_context.pCatalog)
         return;
-    }
-    const ModelSource *known = m_context.pCatalog->GetSourceAt(m_context.pCatalog->IndexOf(model, version));
-    if (known && known->origin == ModelOrigin::user) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_EXISTS).arg(model, version, known->path),
-                              IPromptService::Warning);
+    QString model = m_pModel->text().trimmed();
+    QString version = m_pVersion->text().trimmed();
+    // Before a file is chosen, when the name is known already.
+    if (!model.isEmpty() && !version.isEmpty() && isTaken(model, version))
         return;
-    }
     IPromptService &prompt = m_context.pAppImpl->GetPromptService();
     const QString path = prompt.openFileName(m_context.Text(IDS_VELMORA_MODELS_IMPORT).remove(u'&'), QString(),
                                              m_context.Text(IDS_VELMORA_MODELS_LIST_FILTER));
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QString error;
-    CParameterList list;
-    QByteArray file;
-    if (BoundedFile::Read(path, CModelFileReader::kMaxFileBytes, bytes, error) == BoundedFile::Outcome::read)
-        file = list.ToModelFile(bytes, model, version);
-    if (file.isEmpty()) {
-        const QString fault = list.GetError().isEmpty() ? QStringLiteral("%1: %2").arg(path, error)
-                                                        : list.Describe(path);
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(fault), IPromptService::Warning);
+    QString rule;
+    if (ModelImport::IsDeviceDescription(path)) {
+        CEdsImportDialog dialog(m_context, model, version, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        model = dialog.GetModel();
+        version = dialog.GetVersion();
+        rule = dialog.GetRule();
+        if (isTaken(model, version))
+            return;
+    } else if (model.isEmpty() || version.isEmpty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NEED_NAME), IPromptService::Warning);
+        (model.isEmpty() ? m_pModel : m_pVersion)->setFocus();
+        return;
+    }
+    const ModelImport::Outcome outcome = ModelImport::Import(path, model, version, rule);
+    if (outcome.file.isEmpty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(outcome.fault), IPromptService::Warning);
         return;
     }
     const QString folder = userFolder();
     if (folder.isEmpty())
         return;
     const QString out = QDir(folder).filePath(CModelCatalog::UserFileName(model, version));
-    if (m_context.pAppImpl->WriteFile(out, file, error) == IAppImpl::FileWrite::failed) {
+    QString error;
+    if (m_context.pAppImpl->WriteFile(out, outcome.file, error) == IAppImpl::FileWrite::failed) {
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(error), IPromptService::Warning);
         return;
     }
     m_context.pCatalog->LoadFolders(std::vector<ModelFolder>(m_context.pCatalog->GetFolders()));
     fill();
-    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_IMPORTED).arg(model, version, out),
-                          IPromptService::Information);
+    QString report = m_context.Text(IDS_VELMORA_MODELS_IMPORTED).arg(model, version, out);
+    if (!outcome.notes.isEmpty())
+        report += QStringLiteral("\n\n") + m_context.Text(IDS_VELMORA_EDS_LEFT_OUT).arg(outcome.notes.join(u'\n'));
+    m_context.ShowMessage(report, IPromptService::Information);
 }
 
 void CDriveModelsPage::check()

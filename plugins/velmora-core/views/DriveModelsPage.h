@@ -10,8 +10,9 @@ class QPushButton;
 class QTreeWidget;
 
 // The options page "Drive Models": every model of the catalogue with the
-// folder it comes from; imports a parameter list into the user's folder,
-// checks a model file, removes a user's model and opens the user's folder.
+// folder it comes from; imports a parameter list or a device description
+// into the user's folder, checks a model file, removes a user's model and
+// opens the user's folder.
 class CDriveModelsPage : public QWidget, public IOptionPage
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ private:
     void fill();
     void updateButtons();
     void import();
+    // Says so when the user's folder holds the model and version already.
+    bool isTaken(const QString &model, const QString &version) const;
     void check();
     void remove();
     void openFolder();
