@@ -225,6 +225,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_STEP_READ = 9304,
     IDS_VELMORA_STEP_COPY_VALUES = 9305,
     IDS_VELMORA_STEP_COPY_VALUE = 9306,
+    IDS_VELMORA_STEP_COPY_DRIVE = 9307,
     // The pane "Link traffic"; the column headers follow the order of the table's columns
     IDS_VELMORA_TRAFFIC_TITLE = 9700,
     IDS_VELMORA_TRAFFIC_COLUMN_TIME = 9701,
@@ -252,4 +253,11 @@ enum PluginStringId : unsigned {
     // More connection settings: the pause between requests, the data bits
     IDS_VELMORA_LINK_PAUSE = 9730,
     IDS_VELMORA_LINK_DATA_BITS = 9731,
+    // Choice lists and read-only values: a choice's value (%1 its text, %2 the
+    // number), the marks and descriptions of the parameter views
+    IDS_VELMORA_CHOICE_VALUE = 9760,
+    IDS_VELMORA_NOT_A_CHOICE_TIP = 9761,
+    IDS_VELMORA_NOT_A_CHOICE_ENTRY = 9762,
+    IDS_VELMORA_READ_ONLY = 9763,
+    IDS_VELMORA_READ_ONLY_TIP = 9764,
 };
