@@ -165,8 +165,8 @@ public:
     }
 
     std::vector<Request> requests;
-    std::vector<QTime> requestTimes;
-    std::vector<QTime> replyTimes;
+    std::vector<QDateTime> requestTimes;
+    std::vector<QDateTime> replyTimes;
 };
 
 void PrintTo(const RequestLog::Request &request, std::ostream *out)

@@ -260,4 +260,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_NOT_A_CHOICE_ENTRY = 9762,
     IDS_VELMORA_READ_ONLY = 9763,
     IDS_VELMORA_READ_ONLY_TIP = 9764,
+    // Why a typed baud rate or serial port cannot be used
+    IDS_VELMORA_LINK_BAD_BAUD = 9740,
+    IDS_VELMORA_LINK_BAD_SERIAL_PORT = 9741,
 };
