@@ -11,6 +11,7 @@
 #include "support/CliRunner.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
