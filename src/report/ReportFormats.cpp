@@ -36,8 +36,8 @@ QString range(const ParameterValue &value)
 QStringList cells(const ParameterValue &value)
 {
     return {value.groupName, value.code,
-            value.name,      value.value,
-            value.unit,      value.defaultValue,
+            value.name,      value.shown,
+            value.unit,      value.shownDefault,
             range(value),    value.changed ? heading(IDS_REPORT_CHANGED_MARK) : QString()};
 }
 
@@ -111,7 +111,7 @@ QString csvHead()
 {
     QString head;
     appendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value", u"unit",
-                         u"default", u"minimum", u"maximum", u"changed"});
+                         u"default", u"minimum", u"maximum", u"changed", u"value text", u"default text"});
     return head;
 }
 
@@ -120,7 +120,7 @@ void appendCsvRows(QString &csv, const QString &project, const DriveReport &driv
     for (const ParameterValue &value : drive.values)
         appendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
                             value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? u"1" : u"0"});
+                            value.changed ? u"1" : u"0", value.shown, value.shownDefault});
 }
 
 QString markdownCell(QString text)
@@ -150,11 +150,17 @@ QString htmlRow(const QStringList &row, const QString &tag)
 
 QJsonObject jsonValue(const ParameterValue &value)
 {
-    return {{QStringLiteral("group"), value.group},     {QStringLiteral("code"), value.code},
-            {QStringLiteral("name"), value.name},       {QStringLiteral("value"), value.value},
-            {QStringLiteral("unit"), value.unit},       {QStringLiteral("default"), value.defaultValue},
-            {QStringLiteral("minimum"), value.minimum}, {QStringLiteral("maximum"), value.maximum},
-            {QStringLiteral("changed"), value.changed}};
+    return {{QStringLiteral("group"), value.group},
+            {QStringLiteral("code"), value.code},
+            {QStringLiteral("name"), value.name},
+            {QStringLiteral("value"), value.value},
+            {QStringLiteral("unit"), value.unit},
+            {QStringLiteral("default"), value.defaultValue},
+            {QStringLiteral("minimum"), value.minimum},
+            {QStringLiteral("maximum"), value.maximum},
+            {QStringLiteral("changed"), value.changed},
+            {QStringLiteral("valueText"), value.shown},
+            {QStringLiteral("defaultText"), value.shownDefault}};
 }
 
 } // namespace
@@ -167,7 +173,7 @@ QString ToTextLines(const ProjectReport &report)
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
             lines.append(
-                textLine({report.project, drive.name, value.group, value.code, value.name, value.value, value.unit}));
+                textLine({report.project, drive.name, value.group, value.code, value.name, value.shown, value.unit}));
     }
     std::sort(lines.begin(), lines.end());
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';

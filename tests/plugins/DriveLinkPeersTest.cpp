@@ -2,17 +2,26 @@
 // pymodbus and libmodbus servers, a proxy that spoils replies, and Modbus
 // RTU on pseudo-terminal pairs.
 #include "VelmoraCoreFixture.h"
+#include "link/ConnectionSettings.h"
+#include "link/DriveTransfer.h"
 #include "link/ModbusClient.h"
 #include "link/PtyPair.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
 
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
+
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IItemCreator.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "pellux/XMLSerializer.h"
+#include "project/WorkspaceFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +43,11 @@ QString peerScript(const char *name)
 
 enum class Peer { Pymodbus, Libmodbus };
 
+std::string peerName(const ::testing::TestParamInfo<Peer> &info)
+{
+    return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus";
+}
+
 // An independent drive holding the register map, with no range checks.
 std::unique_ptr<ServingProcess> startPeer(Peer peer, const QStringList &line = {})
 {
@@ -53,6 +67,74 @@ std::unique_ptr<ServingProcess> startProxy(const QStringList &arguments)
 }
 } // namespace
 
+// An independent drive that refuses every read its model file forbids: more
+// than 8 registers, or the range 30 to 31. The link's full read keeps to both,
+// and takes a signed, a low-word-first, a scaled and an input value as they lie.
+class ModelLimitsPeerTest : public ::testing::TestWithParam<Peer>
+{
+};
+
+TEST_P(ModelLimitsPeerTest, AFullReadKeepsToTheModelsLimitsAndLayout)
+{
+    QByteArray parameters;
+    for (int address = 20; address < 40; ++address) {
+        if (address != 30 && address != 31)
+            parameters += QStringLiteral(R"({"code": "R%1", "name": {"en": "r"}, "default": %1, "min": 0,
+                                             "max": 1000, "register": %1},)")
+                              .arg(address)
+                              .toUtf8();
+    }
+    const QByteArray file = R"({"format": "Velmora drive model", "formatVersion": 2, "model": "LIM", "version": "1",
+        "identity": {"kind": "model-code", "register": 2, "code": 77},
+        "link": {"maxRegisters": 8, "neverRead": [[30, 31]]},
+        "groups": [{"name": {"en": "G"}, "parameters": [)"
+                            + parameters + R"(
+        {"code": "S", "name": {"en": "s"}, "type": "s16", "default": -9, "min": -100, "max": 100, "register": 50},
+        {"code": "P", "name": {"en": "p"}, "type": "s32", "wordOrder": "low-first", "default": -70000,
+         "min": -100000, "max": 100000, "register": 51},
+        {"code": "T", "name": {"en": "t"}, "scale": 10, "default": 120, "min": 0, "max": 1000, "register": 53},
+        {"code": "I", "name": {"en": "i"}, "registerType": "input", "default": 33, "min": 0, "max": 100,
+         "register": 5}]}]})";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("LIM_1.json"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(path);
+    ASSERT_NE(model, nullptr) << qPrintable(reader.Describe(path));
+    const std::unique_ptr<ServingProcess> peer =
+        GetParam() == Peer::Pymodbus
+            ? std::make_unique<ServingProcess>(QStringLiteral("/usr/bin/python3"),
+                                               QStringList{peerScript("pymodbus_drive.py"), QStringLiteral("--model"),
+                                                           path})
+            : std::make_unique<ServingProcess>(TestEnvironment::testsDir() + QStringLiteral("/torvane-libmodbus-drive"),
+                                               QStringList{path});
+    ASSERT_TRUE(peer->Serving());
+    ConnectionSettings settings;
+    settings.port = peer->Port();
+    settings.retries = 0;
+    CDriveLink link(settings);
+    ASSERT_TRUE(link.Open());
+
+    const std::optional<DriveIdentity> identity = CDriveTransfer::ReadIdentity(link, *model, nullptr);
+    ASSERT_TRUE(identity) << qPrintable(link.GetError());
+    EXPECT_EQ(identity->model, QStringLiteral("LIM"));
+    const auto values = CDriveTransfer(link, *model).ReadAll([](int) {});
+    ASSERT_TRUE(values) << qPrintable(link.GetError());
+    for (const LinkValue &value : *values)
+        EXPECT_EQ(value.value, value.parameter->defaultValue) << qPrintable(value.parameter->code);
+    EXPECT_EQ(values->size(), 22u);
+
+    // The peer holds to the limits on its own.
+    EXPECT_FALSE(link.ReadHolding(20, 9));
+    EXPECT_EQ(link.GetException(), 2);
+    EXPECT_FALSE(link.ReadHolding(29, 2));
+    EXPECT_EQ(link.GetException(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, ModelLimitsPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
+
 class DriveLinkPeersTest : public VelmoraCoreTest
 {
 protected:
@@ -68,8 +150,18 @@ protected:
         settings.SetInt(QStringLiteral("Retries"), retries);
         return drive;
     }
-    // On a serial device that only the defaults can name.
+    // On a serial device of the drive's own.
     IItem *driveOnLine(const QString &device, int timeoutMs, int retries)
+    {
+        IItem *drive = driveAt(0, timeoutMs, retries);
+        ConnectionSettings settings = ConnectionSettings::FromGroup(&settingsOf(drive), {});
+        settings.transport = ConnectionSettings::Rtu;
+        settings.SetSerialPortName(device);
+        settings.Store(settingsOf(drive));
+        return drive;
+    }
+    // On the serial device of the defaults, which a drive without a port of its own takes.
+    IItem *driveOnDefaultLine(const QString &device, int timeoutMs, int retries)
     {
         CAppOptions::GetInstance().SetOptStr(QStringLiteral("Drive.Link.SerialDevice"), device);
         IItem *drive = driveAt(0, timeoutMs, retries);
@@ -127,11 +219,52 @@ TEST_F(DriveLinkPeersTest, ReadsAndWritesOverRtuOnAPseudoTerminalPairAgainstLibm
     writeFrequency(drive, 4321);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information) << qPrintable(prompts.shown().at(1).text);
-    IItem *reader = driveOnLine(line.First(), 500, 1);
+    IItem *reader = driveOnDefaultLine(line.First(), 500, 1);
     dataOf(drive).Disconnect();
     ASSERT_EQ(dataOf(reader).Connect(1), 1) << qPrintable(onlyMessage());
     ASSERT_EQ(dataOf(reader).ReadAll(0), 1);
     EXPECT_EQ(frequency(reader), 4321);
+}
+
+// The command line reaches the drive as told, whatever the project's drive
+// holds: its own device path and host name would otherwise win.
+TEST_F(DriveLinkPeersTest, TheCommandLinesSerialDeviceAndHostWinOverTheDrivesOwn)
+{
+    PtyPair line;
+    ASSERT_TRUE(line.IsReady());
+    const auto rtuPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--rtu"), line.Second()});
+    const auto tcpPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(rtuPeer->Serving());
+    ASSERT_TRUE(tcpPeer->Serving());
+    IItem *root = keep(creator->CreateRoot(QStringLiteral("Line")));
+    IItem *project = creator->CreateProject({QStringLiteral("Line"), {}, {}, {}, {}});
+    root->AddChild(project);
+    IItem *pump = creator->CreateDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6"));
+    project->AddChild(pump);
+    ConnectionSettings own;
+    own.transport = ConnectionSettings::Rtu;
+    own.SetSerialPortName(QStringLiteral("/dev/serial/by-id/usb-absent-if00-port0"));
+    own.host = QStringLiteral("absent-drive.invalid");
+    own.timeoutMs = 500;
+    own.Store(settingsOf(pump));
+    QByteArray xml;
+    ASSERT_EQ(CXMLSerializer::Store(xml, root), 1);
+    CWorkspaceFile container;
+    container.SetEntryData(QStringLiteral("contents"), xml);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("line.vmproj"));
+    ASSERT_EQ(container.Save(file), 1);
+
+    const QStringList compare{QStringLiteral("drive"), QStringLiteral("compare"), file, QStringLiteral("--drive"),
+                              QStringLiteral("Pump")};
+    const CliResult overSerial = runCli(compare + QStringList{QStringLiteral("--serial"), line.First()});
+    EXPECT_EQ(overSerial.exitCode, 0) << qPrintable(overSerial.errText());
+    const CliResult overTcp = runCli(compare
+                                     + QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                                   QStringLiteral("--port"), QString::number(tcpPeer->Port())});
+    EXPECT_EQ(overTcp.exitCode, 0) << qPrintable(overTcp.errText());
+    const CliResult asStored = runCli(compare);
+    EXPECT_EQ(asStored.exitCode, 2) << "the drive's own device is absent";
 }
 
 // A drive without range checks may hold what the model does not allow.
@@ -158,8 +291,7 @@ TEST_P(IndependentPeerTest, AValueOutOfRangeIsKeptAsTheDriveHoldsItAndTold)
     EXPECT_TRUE(prompts.shown().isEmpty() || !prompts.shown().back().text.contains(QStringLiteral("confirmed")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus),
-                         [](const auto &info) { return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus"; });
+INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
 
 struct SpoiltReply
 {

@@ -45,6 +45,8 @@ public:
     // Takes a reply that comes within ms without a turn of the event loop;
     // the wait is short enough not to hold up the user's keys.
     void WaitBriefly(int ms);
+    // The quiet time after each answer from now on.
+    void SetPauseMs(int ms) { m_settings.pauseMs = ms; }
     // Hears every frame sent and received from now on; null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer) { m_pTraffic = observer; }
 
@@ -64,6 +66,8 @@ private:
 
     void sendNext();
     void received();
+    void takeAvailable(qint64 available);
+    void take(const QByteArray &bytes);
     void takeTcpFrames();
     void takeRtuFrame();
     void answered(const QByteArray &replyPdu, const QByteArray &frame);
