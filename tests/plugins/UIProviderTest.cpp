@@ -141,6 +141,21 @@ TEST_F(UIProviderTest, TheMonitorPaneUpdatesOnTheStatusAndConnectionEvents)
     EXPECT_EQ(shown(QStringLiteral("drive")), QStringLiteral("Blower"));
 }
 
+// The clear button's picture is loaded only once there is text to clear.
+TEST_F(UIProviderTest, TheTrafficFilterGetsItsClearButtonWithItsFirstText)
+{
+    QMainWindow *frame = makeFrame();
+    auto *pane = frame->findChild<QDockWidget *>(QStringLiteral("VelmoraLinkTraffic"));
+    ASSERT_NE(pane, nullptr);
+    auto *filter = pane->findChild<QLineEdit *>(QStringLiteral("filter"));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->isClearButtonEnabled());
+    filter->setText(QStringLiteral("03"));
+    EXPECT_TRUE(filter->isClearButtonEnabled());
+    filter->clear();
+    EXPECT_TRUE(filter->isClearButtonEnabled());
+}
+
 TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
 {
     IItem *drive = addDrive(QStringLiteral("Pump"));
