@@ -5,6 +5,7 @@
 #include "model/ModelCatalog.h"
 #include "model/ModelFileReader.h"
 #include "model/ModelImport.h"
+#include "model/ParameterList.h"
 #include "views/EdsImportDialog.h"
 
 #include <QComboBox>
