@@ -142,6 +142,37 @@ TEST(RegisterMapTest, AScaledValueLiesInItsRegistersDividedByItsScale)
 
 // Holding and input registers go in blocks of their own, each at most the
 // model's maxRegisters; a format 1 model keeps its blocks of 125.
+TEST(RegisterMapTest, AValueIsShownWithItsDecimalPointAndParseReadsItBack)
+{
+    struct Case
+    {
+        int decimals;
+        qint64 value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 0, "0"},
+        {0, -42, "-42"},
+        {2, 6000, "60.00"},
+        {2, 5, "0.05"},
+        {2, -5, "-0.05"},
+        {1, -750, "-75.0"},
+        {3, 0, "0.000"},
+        {4, 123456, "12.3456"},
+        {2, INT_MAX, "21474836.47"},
+        {2, INT_MIN, "-21474836.48"},
+        {6, -1, "-0.000001"},
+    };
+    for (const Case &c : cases) {
+        ParameterInfo info = parameter(QStringLiteral("D"), -1, INT_MIN, INT_MAX);
+        info.decimals = c.decimals;
+        EXPECT_EQ(info.Format(c.value), QString::fromLatin1(c.text)) << c.decimals << " " << c.value;
+        qint64 read = 1;
+        EXPECT_TRUE(info.Parse(info.Format(c.value), read)) << c.text;
+        EXPECT_EQ(read, c.value) << c.text;
+    }
+}
+
 TEST(RegisterMapTest, BlocksKeepToOneTableAndTheModelsMostRegisters)
 {
     ParameterGroupInfo group = adjacentGroup(QStringLiteral("H"), 16, 20);

@@ -8,15 +8,34 @@ QString ParameterInfo::Format(qint64 value) const
 {
     if (decimals <= 0)
         return QString::number(value);
-    QString digits = QString::number(value < 0 ? -value : value).rightJustified(decimals + 1, u'0');
-    digits.insert(digits.size() - decimals, u'.');
-    return value < 0 ? u'-' + digits : digits;
+    // Written from the right into a string of its final size: lists make
+    // this text for every value they hold.
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    qsizetype digits = 1;
+    for (quint64 rest = magnitude / 10; rest != 0; rest /= 10)
+        ++digits;
+    const qsizetype width = std::max<qsizetype>(digits, qsizetype(decimals) + 1);
+    QString text(width + 1 + (value < 0 ? 1 : 0), Qt::Uninitialized);
+    QChar *out = text.data() + text.size();
+    for (qsizetype i = 0; i < width; ++i, magnitude /= 10) {
+        if (i == decimals)
+            *--out = u'.';
+        *--out = QChar(char16_t(u'0' + magnitude % 10));
+    }
+    if (value < 0)
+        *--out = u'-';
+    return text;
 }
 
 QString ParameterInfo::ShownText(qint64 value, const IPluginText &texts) const
 {
+    return ShownText(value, texts, Format(value));
+}
+
+QString ParameterInfo::ShownText(qint64 value, const IPluginText &texts, const QString &formatted) const
+{
     const LocalText *choice = ChoiceText(value);
-    return choice ? texts.Text(IDS_VELMORA_CHOICE_VALUE).arg(texts.Text(*choice), Format(value)) : Format(value);
+    return choice ? texts.Text(IDS_VELMORA_CHOICE_VALUE).arg(texts.Text(*choice), formatted) : formatted;
 }
 
 ValueWidth ParameterInfo::Width() const

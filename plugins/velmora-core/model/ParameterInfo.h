@@ -63,6 +63,8 @@ struct ParameterInfo
     // choice's text in the interface language with the number, "Forward (1)",
     // or the number alone when no choice has the value.
     QString ShownText(qint64 value, const IPluginText &texts) const;
+    // The same, with Format(value) already made.
+    QString ShownText(qint64 value, const IPluginText &texts, const QString &formatted) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give
     // 6000, 6050 and 6050. False for anything else, such as more decimals
     // than the parameter has.

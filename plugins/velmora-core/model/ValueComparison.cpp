@@ -18,15 +18,6 @@ std::optional<int> storedValue(const CPropertyGroup *group, const QString &name)
     return group ? group->Find(name, 0) : std::nullopt;
 }
 
-// The bare number as the model shows it; empty when not set.
-QString valueText(const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
-{
-    const std::optional<int> value = storedValue(group, name);
-    if (!value)
-        return {};
-    return info ? info->Format(*value) : QString::number(*value);
-}
-
 // As the views show it; empty when not set.
 QString shownText(const IPluginText &texts, const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
 {
@@ -81,23 +72,36 @@ const ParameterGroupInfo *groupInfo(const CDriveValues &data, const QString &nam
     return data.GetModel() ? data.GetModel()->FindGroup(name) : nullptr;
 }
 
-ParameterValue listed(const IPluginText &texts, const ParameterGroupInfo &group, const CPropertyGroup *values,
-                      const ParameterInfo &parameter)
+// index: the parameter's place in its group, where its value usually is.
+ParameterValue listed(const IPluginText &texts, const QString &groupName, const ParameterGroupInfo &group,
+                      const CPropertyGroup *values, qsizetype index)
 {
+    const ParameterInfo &parameter = group.parameters.at(index);
     ParameterValue value;
     value.group = group.name.en;
-    value.groupName = texts.Text(group.name);
+    value.groupName = groupName;
     value.code = parameter.code;
     value.name = texts.Text(parameter.name);
-    value.value = valueText(values, parameter.code, &parameter);
-    value.shown = shownText(texts, values, parameter.code, &parameter);
+    if (const std::optional<int> stored = values ? values->Find(parameter.code, size_t(index)) : std::nullopt) {
+        value.value = parameter.Format(*stored);
+        value.shown = parameter.ShownText(*stored, texts, value.value);
+    }
     value.unit = parameter.unit;
     value.defaultValue = parameter.Format(parameter.defaultValue);
-    value.shownDefault = parameter.ShownText(parameter.defaultValue, texts);
+    value.shownDefault = parameter.ShownText(parameter.defaultValue, texts, value.defaultValue);
     value.minimum = parameter.Format(parameter.minimum);
     value.maximum = parameter.Format(parameter.maximum);
-    value.changed = ValueComparison::DiffersFromDefault(values, parameter);
+    value.changed = ValueComparison::DiffersFromDefault(values, parameter, size_t(index));
     return value;
+}
+
+void appendGroupValues(QList<ParameterValue> &values, const IPluginText &texts, const CDriveValues &data,
+                       const ParameterGroupInfo &group)
+{
+    const CPropertyGroup *stored = data.FindGroup(group.name.en);
+    const QString groupName = texts.Text(group.name);
+    for (qsizetype i = 0; i < group.parameters.size(); ++i)
+        values.append(listed(texts, groupName, group, stored, i));
 }
 
 } // namespace
@@ -109,9 +113,14 @@ QList<ParameterValue> ListValues(const IPluginText &texts, const CDriveValues &d
     QList<ParameterValue> values;
     if (!data.GetModel())
         return values;
-    for (const ParameterGroupInfo &group : data.GetModel()->GetGroups()) {
+    const QList<ParameterGroupInfo> &groups = data.GetModel()->GetGroups();
+    qsizetype count = 0;
+    for (const ParameterGroupInfo &group : groups)
+        count += group.maker ? 0 : group.parameters.size();
+    values.reserve(count);
+    for (const ParameterGroupInfo &group : groups) {
         if (!group.maker)
-            values += ListGroupValues(texts, data, group.name.en);
+            appendGroupValues(values, texts, data, group);
     }
     return values;
 }
@@ -119,12 +128,10 @@ QList<ParameterValue> ListValues(const IPluginText &texts, const CDriveValues &d
 QList<ParameterValue> ListGroupValues(const IPluginText &texts, const CDriveValues &data, const QString &group)
 {
     QList<ParameterValue> values;
-    const ParameterGroupInfo *info = groupInfo(data, group);
-    if (!info)
-        return values;
-    const CPropertyGroup *stored = data.FindGroup(group);
-    for (const ParameterInfo &parameter : info->parameters)
-        values.append(listed(texts, *info, stored, parameter));
+    if (const ParameterGroupInfo *info = groupInfo(data, group)) {
+        values.reserve(info->parameters.size());
+        appendGroupValues(values, texts, data, *info);
+    }
     return values;
 }
 
