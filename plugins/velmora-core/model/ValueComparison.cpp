@@ -82,15 +82,17 @@ ParameterValue listed(const IPluginText &texts, const QString &groupName, const 
     value.groupName = groupName;
     value.code = parameter.code;
     value.name = texts.Text(parameter.name);
-    if (const std::optional<int> stored = values ? values->Find(parameter.code, size_t(index)) : std::nullopt) {
-        value.value = parameter.Format(*stored);
-        value.shown = parameter.ShownText(*stored, texts, value.value);
-    }
     value.unit = parameter.unit;
     value.defaultValue = parameter.Format(parameter.defaultValue);
     value.shownDefault = parameter.ShownText(parameter.defaultValue, texts, value.defaultValue);
     value.minimum = parameter.Format(parameter.minimum);
     value.maximum = parameter.Format(parameter.maximum);
+    // Most values are their defaults: those share the default's texts.
+    if (const std::optional<int> stored = values ? values->Find(parameter.code, size_t(index)) : std::nullopt) {
+        const bool isDefault = *stored == parameter.defaultValue;
+        value.value = isDefault ? value.defaultValue : parameter.Format(*stored);
+        value.shown = isDefault ? value.shownDefault : parameter.ShownText(*stored, texts, value.value);
+    }
     value.changed = ValueComparison::DiffersFromDefault(values, parameter, size_t(index));
     return value;
 }
