@@ -141,6 +141,21 @@ TEST_F(UIProviderTest, TheMonitorPaneUpdatesOnTheStatusAndConnectionEvents)
     EXPECT_EQ(shown(QStringLiteral("drive")), QStringLiteral("Blower"));
 }
 
+// The clear button's picture is loaded only once there is text to clear.
+TEST_F(UIProviderTest, TheTrafficFilterGetsItsClearButtonWithItsFirstText)
+{
+    QMainWindow *frame = makeFrame();
+    auto *pane = frame->findChild<QDockWidget *>(QStringLiteral("VelmoraLinkTraffic"));
+    ASSERT_NE(pane, nullptr);
+    auto *filter = pane->findChild<QLineEdit *>(QStringLiteral("filter"));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->isClearButtonEnabled());
+    filter->setText(QStringLiteral("03"));
+    EXPECT_TRUE(filter->isClearButtonEnabled());
+    filter->clear();
+    EXPECT_TRUE(filter->isClearButtonEnabled());
+}
+
 TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
 {
     IItem *drive = addDrive(QStringLiteral("Pump"));
@@ -361,6 +376,38 @@ TEST_F(DriveModelsPageTest, AnImportedListIsAUserModelThatCanBeRemoved)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(rows().contains(QStringLiteral("MINE User")));
     EXPECT_EQ(factory->GetModelCatalog()->GetCount(), 5);
+}
+
+// The page names how the imported model's drives identify: the two numbers
+// show for the ways that need them, and the model file holds the way.
+TEST_F(DriveModelsPageTest, AnImportedModelIdentifiesTheWayThePageNames)
+{
+    auto *identity = widget->findChild<QComboBox *>(QStringLiteral("identity"));
+    auto *first = widget->findChild<QSpinBox *>(QStringLiteral("identityFirst"));
+    auto *second = widget->findChild<QSpinBox *>(QStringLiteral("identitySecond"));
+    ASSERT_TRUE(identity && first && second);
+    EXPECT_EQ(identity->count(), 4);
+    EXPECT_TRUE(first->isHidden());
+    identity->setCurrentIndex(identity->findData(QStringLiteral("device-id")));
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_EQ(std::pair(first->value(), second->value()), std::pair(1, 2));
+    identity->setCurrentIndex(identity->findData(QStringLiteral("model-code")));
+    first->setValue(5);
+    second->setValue(42);
+
+    setNames(QStringLiteral("CODED"), QStringLiteral("1.0"));
+    prompts.queuePath(writeList("group,code,name,default,min,max,register\nA,X,x,0,0,9,0\n"));
+    click("import");
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(userFolder() + QStringLiteral("/CODED_1.0.json"));
+    ASSERT_NE(model, nullptr) << qPrintable(prompts.messageTexts().join(u'|'));
+    EXPECT_EQ(model->GetIdentity().kind, ModelIdentity::Kind::modelCode);
+    EXPECT_EQ(model->GetIdentity().codeRegister, 5);
+    EXPECT_EQ(model->GetIdentity().code, 42);
+    EXPECT_EQ(model->GetGroups().at(0).parameters.at(0).registerAddress, 0) << "register 0 is free of the identity";
+
+    identity->setCurrentIndex(identity->findData(QStringLiteral("none")));
+    EXPECT_TRUE(second->isHidden());
 }
 
 TEST_F(DriveModelsPageTest, AFaultyListIsNamedByLineAndColumnAndWritesNothing)

@@ -5,8 +5,13 @@
 #include <QWidget>
 
 struct DriveContext;
+class QComboBox;
+class QFormLayout;
+class QJsonObject;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTreeWidget;
 
 // The options page "Drive Models": every model of the catalogue with the
@@ -35,10 +40,21 @@ private:
     // The user's folder, made when missing; empty after a message.
     QString userFolder();
     QString originText(int index) const;
+    // The two numbers are the objects of device identification or the
+    // model code's register and code, and hidden for the other ways.
+    void showIdentityNumbers();
+    // The model file's identity that the page names.
+    QJsonObject identity() const;
 
     const DriveContext &m_context; // not owned: the factory's
     QTreeWidget *m_pList;
     QLineEdit *m_pModel;
     QLineEdit *m_pVersion;
+    QComboBox *m_pIdentity;
+    QSpinBox *m_pFirstNumber;
+    QSpinBox *m_pSecondNumber;
+    QLabel *m_pFirstLabel;
+    QLabel *m_pSecondLabel;
+    QFormLayout *m_pForm;
     QPushButton *m_pRemove;
 };
