@@ -33,6 +33,14 @@ struct ModelLinkLimits
     QList<std::pair<int, int>> neverRead; // first and last register of each range
 };
 
+// A parameter's default and range as its Format gives them.
+struct ParameterRangeTexts
+{
+    QString defaultValue;
+    QString minimum;
+    QString maximum;
+};
+
 // One drive model in one firmware version, as read from its model file.
 class CDriveModel : public IModelDescription
 {
@@ -52,6 +60,14 @@ public:
     int GetParameterCount() const;
     // By the group's item name (its English name); null when unknown.
     const ParameterGroupInfo *FindGroup(const QString &name) const;
+    // Its place in GetGroups(); -1 when unknown.
+    qsizetype IndexOfGroup(const QString &name) const;
+    // Of a parameter, both places in the model's order: made once, as every
+    // list of a drive's values holds them.
+    const ParameterRangeTexts &GetRangeTexts(qsizetype group, qsizetype parameter) const
+    {
+        return m_rangeTexts.at(group).at(parameter);
+    }
 
 private:
     QString m_strModel;
@@ -60,4 +76,5 @@ private:
     ModelIdentity m_identity;
     ModelLinkLimits m_limits;
     QList<ParameterGroupInfo> m_groups;
+    QList<QList<ParameterRangeTexts>> m_rangeTexts; // in the order of m_groups
 };

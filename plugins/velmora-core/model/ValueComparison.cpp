@@ -74,7 +74,7 @@ const ParameterGroupInfo *groupInfo(const CDriveValues &data, const QString &nam
 
 // index: the parameter's place in its group, where its value usually is.
 ParameterValue listed(const IPluginText &texts, const QString &groupName, const ParameterGroupInfo &group,
-                      const CPropertyGroup *values, qsizetype index)
+                      const ParameterRangeTexts &range, const CPropertyGroup *values, qsizetype index)
 {
     const ParameterInfo &parameter = group.parameters.at(index);
     ParameterValue value;
@@ -83,10 +83,10 @@ ParameterValue listed(const IPluginText &texts, const QString &groupName, const 
     value.code = parameter.code;
     value.name = texts.Text(parameter.name);
     value.unit = parameter.unit;
-    value.defaultValue = parameter.Format(parameter.defaultValue);
+    value.defaultValue = range.defaultValue;
     value.shownDefault = parameter.ShownText(parameter.defaultValue, texts, value.defaultValue);
-    value.minimum = parameter.Format(parameter.minimum);
-    value.maximum = parameter.Format(parameter.maximum);
+    value.minimum = range.minimum;
+    value.maximum = range.maximum;
     // Most values are their defaults: those share the default's texts.
     if (const std::optional<int> stored = values ? values->Find(parameter.code, size_t(index)) : std::nullopt) {
         const bool isDefault = *stored == parameter.defaultValue;
@@ -97,13 +97,16 @@ ParameterValue listed(const IPluginText &texts, const QString &groupName, const 
     return value;
 }
 
+// groupIndex: the group's place in the drive's model.
 void appendGroupValues(QList<ParameterValue> &values, const IPluginText &texts, const CDriveValues &data,
-                       const ParameterGroupInfo &group)
+                       qsizetype groupIndex)
 {
+    const CDriveModel &model = *data.GetModel();
+    const ParameterGroupInfo &group = model.GetGroups().at(groupIndex);
     const CPropertyGroup *stored = data.FindGroup(group.name.en);
     const QString groupName = texts.Text(group.name);
     for (qsizetype i = 0; i < group.parameters.size(); ++i)
-        values.append(listed(texts, groupName, group, stored, i));
+        values.append(listed(texts, groupName, group, model.GetRangeTexts(groupIndex, i), stored, i));
 }
 
 } // namespace
@@ -120,9 +123,9 @@ QList<ParameterValue> ListValues(const IPluginText &texts, const CDriveValues &d
     for (const ParameterGroupInfo &group : groups)
         count += group.maker ? 0 : group.parameters.size();
     values.reserve(count);
-    for (const ParameterGroupInfo &group : groups) {
-        if (!group.maker)
-            appendGroupValues(values, texts, data, group);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (!groups.at(i).maker)
+            appendGroupValues(values, texts, data, i);
     }
     return values;
 }
@@ -130,9 +133,10 @@ QList<ParameterValue> ListValues(const IPluginText &texts, const CDriveValues &d
 QList<ParameterValue> ListGroupValues(const IPluginText &texts, const CDriveValues &data, const QString &group)
 {
     QList<ParameterValue> values;
-    if (const ParameterGroupInfo *info = groupInfo(data, group)) {
-        values.reserve(info->parameters.size());
-        appendGroupValues(values, texts, data, *info);
+    const qsizetype index = data.GetModel() ? data.GetModel()->IndexOfGroup(group) : -1;
+    if (index >= 0) {
+        values.reserve(data.GetModel()->GetGroups().at(index).parameters.size());
+        appendGroupValues(values, texts, data, index);
     }
     return values;
 }
