@@ -191,7 +191,7 @@ void CINV_TreeManipulator::fillNode(QTreeWidgetItem *node)
     for (IItem *child : item->GetChildren())
         children.append(makeSubtree(child));
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    const QScopedValueRollback filling(m_bFilling, true);
+    const QScopedValueRollback<bool> filling(m_bFilling, true);
     node->addChildren(children);
     for (QTreeWidgetItem *child : std::as_const(children))
         expandSubtree(child);
