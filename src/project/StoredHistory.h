@@ -29,6 +29,8 @@ public:
     void Saved(CProjectHistory pending, const QByteArray &tree);
 
     // False while the history is of a newer format, which is not added to.
+    // A record without time, user or computer gets this moment's, this
+    // user's and this computer's.
     bool AddRecord(const CommissioningRecord &record);
 
     CProjectHistory &history() { return m_history; }
