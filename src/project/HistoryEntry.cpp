@@ -75,7 +75,7 @@ JournalEntry readEntry(CArchive &in)
     for (quint32 n = in.ReadDWord(); n > 0; --n) {
         JournalChange c;
         const quint32 kind = in.ReadDWord();
-        if (kind > JournalChange::versionMoved)
+        if (kind > JournalChange::linkWritten)
             throw CArchiveException(CArchiveException::badSchema);
         c.kind = static_cast<JournalChange::Kind>(kind);
         c.drive = in.ReadString();
@@ -135,7 +135,7 @@ CommissioningRecord readRecord(CArchive &in)
         drive.connection = in.ReadString();
         drive.model = in.ReadString();
         drive.version = in.ReadString();
-        drive.outcome = static_cast<CommissioningDrive::Outcome>(readEnum(in, CommissioningDrive::cancelled));
+        drive.outcome = static_cast<CommissioningDrive::Outcome>(readEnum(in, CommissioningDrive::unconfirmed));
         drive.detail = in.ReadString();
         for (quint32 v = in.ReadDWord(); v > 0; --v) {
             CommissioningValue value;

@@ -15,7 +15,7 @@ ValueWidth ParameterInfo::Width() const
 {
     if (width != ValueWidth::byRange)
         return width;
-    return minimum >= 0 && maximum <= 0xFFFF ? ValueWidth::u16 : ValueWidth::s32;
+    return minimum >= 0 && ToRegisters(maximum) <= 0xFFFF ? ValueWidth::u16 : ValueWidth::s32;
 }
 
 int ParameterInfo::RegisterCount() const
@@ -32,6 +32,9 @@ bool ParameterInfo::IsSigned() const
 
 bool ParameterInfo::FitsRegisters(qint64 value) const
 {
+    if (!OnScale(value))
+        return false;
+    value = ToRegisters(value);
     switch (Width()) {
     case ValueWidth::s16:
         return value >= -0x8000 && value <= 0x7FFF;

@@ -74,6 +74,10 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_LINK_ONLINE_LABEL = 9217,
     IDS_VELMORA_LINK_WRITE_CONFIRM_ONE = 9218, // the forms of 9206 and 9210 for a single value
     IDS_VELMORA_LINK_WRITE_DONE_ONE = 9219,
+    // The question when a drive's model identifies no way of its own
+    IDS_VELMORA_LINK_CONFIRM_MODEL = 9765,
+    // Parameter views: a typed value that its registers cannot hold
+    IDS_VELMORA_OFF_SCALE = 9766,
     // Faults of the link, further, and what a read or write was kept from
     IDS_VELMORA_LINK_FAULT_LOST = 9500,
     IDS_VELMORA_LINK_FAULT_SETTINGS = 9501,
@@ -221,6 +225,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_STEP_READ = 9304,
     IDS_VELMORA_STEP_COPY_VALUES = 9305,
     IDS_VELMORA_STEP_COPY_VALUE = 9306,
+    IDS_VELMORA_STEP_COPY_DRIVE = 9307,
     // The pane "Link traffic"; the column headers follow the order of the table's columns
     IDS_VELMORA_TRAFFIC_TITLE = 9700,
     IDS_VELMORA_TRAFFIC_COLUMN_TIME = 9701,

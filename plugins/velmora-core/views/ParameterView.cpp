@@ -299,6 +299,9 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         showProblem(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
                         .arg(parameter.code, typed, parameter.Format(parameter.minimum),
                              parameter.Format(parameter.maximum), current));
+    } else if (!parameter.OnScale(value)) {
+        showProblem(m_context.Text(IDS_VELMORA_OFF_SCALE)
+                        .arg(parameter.code, typed, parameter.Format(parameter.scale), current));
     } else if (value != currentValue(parameter) && m_pGroup->GetDrive()) {
         m_pMessage->clear();
         applyEdit(parameter, int(value));
