@@ -1,5 +1,7 @@
 #include "report/ReportFormats.h"
 
+#include "report/ReportCells.h"
+
 #include "framework/StringTable.h"
 #include "resource.h"
 
@@ -47,30 +49,6 @@ QString reportTitle(const ProjectReport &report)
     return heading(IDS_REPORT_TITLE).arg(report.project);
 }
 
-// A text field that a spreadsheet would take for a formula is kept as text;
-// numbers, also negative ones, stay as they are.
-QString csvField(const QString &text)
-{
-    QString field = text;
-    bool number = false;
-    field.toDouble(&number);
-    if (!number && !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
-        field.prepend(u'\'');
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
-        field.replace(u'"', QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
-    }
-    return field;
-}
-
-QString csvLine(const QStringList &fields)
-{
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted.append(csvField(field));
-    return quoted.join(u',') + QStringLiteral("\r\n");
-}
-
 // Tabs and line breaks inside a field would split it or its line.
 QString textLine(QStringList fields)
 {
@@ -96,14 +74,6 @@ QString markdownRow(const QStringList &row)
     for (const QString &cell : row)
         escaped.append(markdownCell(cell));
     return QStringLiteral("| ") + escaped.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
-}
-
-QString htmlRow(const QStringList &row, const QString &tag)
-{
-    QString html = QStringLiteral("<tr>");
-    for (const QString &cell : row)
-        html += u'<' + tag + u'>' + cell.toHtmlEscaped() + QStringLiteral("</") + tag + u'>';
-    return html + QStringLiteral("</tr>\n");
 }
 
 QJsonObject jsonValue(const ParameterValue &value)
@@ -133,16 +103,17 @@ QString ToTextLines(const ProjectReport &report)
 
 QString ToCsv(const ProjectReport &report)
 {
-    QString csv = csvLine({QStringLiteral("project"), QStringLiteral("drive"), QStringLiteral("model"),
-                           QStringLiteral("version"), QStringLiteral("group"), QStringLiteral("code"),
-                           QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("unit"),
-                           QStringLiteral("default"), QStringLiteral("minimum"), QStringLiteral("maximum"),
-                           QStringLiteral("changed")});
+    QString csv = ReportCells::CsvLine({QStringLiteral("project"), QStringLiteral("drive"), QStringLiteral("model"),
+                                        QStringLiteral("version"), QStringLiteral("group"), QStringLiteral("code"),
+                                        QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("unit"),
+                                        QStringLiteral("default"), QStringLiteral("minimum"), QStringLiteral("maximum"),
+                                        QStringLiteral("changed")});
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
-            csv += csvLine({report.project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
-                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? QStringLiteral("1") : QStringLiteral("0")});
+            csv += ReportCells::CsvLine({report.project, drive.name, drive.model, drive.version, value.group,
+                                         value.code, value.name, value.value, value.unit, value.defaultValue,
+                                         value.minimum, value.maximum,
+                                         value.changed ? QStringLiteral("1") : QStringLiteral("0")});
     }
     return csv;
 }
@@ -167,10 +138,7 @@ QString ToMarkdown(const ProjectReport &report)
 QString ToHtml(const ProjectReport &report)
 {
     const QString title = reportTitle(report).toHtmlEscaped();
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title
-                   + QStringLiteral("</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;"
-                                    "padding:2px 6px;text-align:left}</style></head>\n<body>\n<h1>")
-                   + title + QStringLiteral("</h1>\n");
+    QString html = ReportCells::HtmlHead(title);
     const QStringList columns = headings();
     for (const DriveReport &drive : report.drives) {
         html += QStringLiteral("<h2>") + driveTitle(drive).toHtmlEscaped() + QStringLiteral("</h2>\n");
@@ -178,11 +146,9 @@ QString ToHtml(const ProjectReport &report)
             html += QStringLiteral("<p>") + heading(IDS_REPORT_NO_VALUES).toHtmlEscaped() + QStringLiteral("</p>\n");
             continue;
         }
-        // The head row is repeated on every page that the table runs onto.
-        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n<thead>")
-                + htmlRow(columns, QStringLiteral("th")) + QStringLiteral("</thead>\n");
+        html += ReportCells::HtmlTableHead(columns);
         for (const ParameterValue &value : drive.values)
-            html += htmlRow(cells(value), QStringLiteral("td"));
+            html += ReportCells::HtmlRow(cells(value), QStringLiteral("td"));
         html += QStringLiteral("</table>\n");
     }
     return html + QStringLiteral("</body></html>\n");
