@@ -7,6 +7,7 @@
 #include "host/IObserverEvent.h"
 #include "host/IShellUI.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -180,6 +181,7 @@ private:
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
     QPointer<CSplashScreenEx> m_pSplash; // deletes itself when hidden
+    QElapsedTimer m_creation;            // since the window's creation began; the splash waits for it
     QMdiArea *m_pDocuments;
     std::unique_ptr<CWorkspaceState> m_pWorkspace;
     CMainFrameCommands m_frameCommands{*this};

@@ -3,6 +3,7 @@
 #include "report/ReportCells.h"
 
 #include "framework/StringTable.h"
+#include "pellux/IItem.h"
 #include "resource.h"
 
 #include <QJsonArray>
@@ -11,6 +12,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,8 +38,8 @@ QString range(const ParameterValue &value)
 QStringList cells(const ParameterValue &value)
 {
     return {value.groupName, value.code,
-            value.name,      value.value,
-            value.unit,      value.defaultValue,
+            value.name,      value.shown,
+            value.unit,      value.shownDefault,
             range(value),    value.changed ? heading(IDS_REPORT_CHANGED_MARK) : QString()};
 }
 
@@ -50,13 +54,41 @@ QString reportTitle(const ProjectReport &report)
 }
 
 // Tabs and line breaks inside a field would split it or its line.
-QString textLine(QStringList fields)
+QString textLine(std::initializer_list<QStringView> fields)
 {
-    for (QString &field : fields) {
-        for (const QChar separator : {u'\t', u'\n', u'\r'})
-            field.replace(separator, u' ');
+    qsizetype length = qsizetype(fields.size());
+    for (const QStringView field : fields)
+        length += field.size();
+    QString line;
+    line.reserve(length);
+    bool first = true;
+    for (const QStringView field : fields) {
+        if (!std::exchange(first, false))
+            line += u'\t';
+        const qsizetype start = line.size();
+        line += field;
+        for (QChar *c = line.data() + start, *end = line.data() + line.size(); c != end; ++c) {
+            if (*c == u'\t' || *c == u'\n' || *c == u'\r')
+                *c = u' ';
+        }
     }
-    return fields.join(u'\t');
+    return line;
+}
+
+QString csvHead()
+{
+    QString head;
+    ReportCells::AppendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value", u"unit",
+                         u"default", u"minimum", u"maximum", u"changed", u"value text", u"default text"});
+    return head;
+}
+
+void appendCsvRows(QString &csv, const QString &project, const DriveReport &drive)
+{
+    for (const ParameterValue &value : drive.values)
+        ReportCells::AppendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
+                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
+                            value.changed ? u"1" : u"0", value.shown, value.shownDefault});
 }
 
 QString markdownCell(QString text)
@@ -78,11 +110,17 @@ QString markdownRow(const QStringList &row)
 
 QJsonObject jsonValue(const ParameterValue &value)
 {
-    return {{QStringLiteral("group"), value.group},     {QStringLiteral("code"), value.code},
-            {QStringLiteral("name"), value.name},       {QStringLiteral("value"), value.value},
-            {QStringLiteral("unit"), value.unit},       {QStringLiteral("default"), value.defaultValue},
-            {QStringLiteral("minimum"), value.minimum}, {QStringLiteral("maximum"), value.maximum},
-            {QStringLiteral("changed"), value.changed}};
+    return {{QStringLiteral("group"), value.group},
+            {QStringLiteral("code"), value.code},
+            {QStringLiteral("name"), value.name},
+            {QStringLiteral("value"), value.value},
+            {QStringLiteral("unit"), value.unit},
+            {QStringLiteral("default"), value.defaultValue},
+            {QStringLiteral("minimum"), value.minimum},
+            {QStringLiteral("maximum"), value.maximum},
+            {QStringLiteral("changed"), value.changed},
+            {QStringLiteral("valueText"), value.shown},
+            {QStringLiteral("defaultText"), value.shownDefault}};
 }
 
 } // namespace
@@ -95,7 +133,7 @@ QString ToTextLines(const ProjectReport &report)
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
             lines.append(
-                textLine({report.project, drive.name, value.group, value.code, value.name, value.value, value.unit}));
+                textLine({report.project, drive.name, value.group, value.code, value.name, value.shown, value.unit}));
     }
     std::sort(lines.begin(), lines.end());
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
@@ -103,19 +141,48 @@ QString ToTextLines(const ProjectReport &report)
 
 QString ToCsv(const ProjectReport &report)
 {
-    QString csv = ReportCells::CsvLine({QStringLiteral("project"), QStringLiteral("drive"), QStringLiteral("model"),
-                                        QStringLiteral("version"), QStringLiteral("group"), QStringLiteral("code"),
-                                        QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("unit"),
-                                        QStringLiteral("default"), QStringLiteral("minimum"), QStringLiteral("maximum"),
-                                        QStringLiteral("changed")});
-    for (const DriveReport &drive : report.drives) {
-        for (const ParameterValue &value : drive.values)
-            csv += ReportCells::CsvLine({report.project, drive.name, drive.model, drive.version, value.group,
-                                         value.code, value.name, value.value, value.unit, value.defaultValue,
-                                         value.minimum, value.maximum,
-                                         value.changed ? QStringLiteral("1") : QStringLiteral("0")});
-    }
+    QString csv = csvHead();
+    for (const DriveReport &drive : report.drives)
+        appendCsvRows(csv, report.project, drive);
     return csv;
+}
+
+// Every line starts with the project and the drive's name as textLine gives
+// it, then a tab, which no such name holds: the sorted lines are those of the
+// drives sorted by that name and a tab, where the drives of one such name
+// share one sort.
+void WriteTextLines(const IItem *projectItem, const TextWriter &write)
+{
+    if (!projectItem)
+        return;
+    const QString project = projectItem->GetName();
+    std::vector<std::pair<QString, const IItem *>> drives;
+    for (const IItem *drive : DrivesOf(projectItem, {}))
+        drives.emplace_back(textLine({drive->GetName()}) + u'\t', drive);
+    std::stable_sort(drives.begin(), drives.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto first = drives.begin(); first != drives.end();) {
+        const auto last = std::find_if(first, drives.end(),
+                                       [&first](const auto &d) { return d.first != first->first; });
+        ProjectReport part{project, {}};
+        for (auto drive = first; drive != last; ++drive)
+            part.drives.append(FromDrive(*drive->second, false));
+        write(ToTextLines(part));
+        first = last;
+    }
+}
+
+void WriteCsv(const IItem *projectItem, const ReportFilter &filter, const TextWriter &write)
+{
+    write(csvHead());
+    if (!projectItem)
+        return;
+    const QString project = projectItem->GetName();
+    QString rows; // one buffer for every drive's rows keeps the allocator out of the loop
+    for (const IItem *drive : DrivesOf(projectItem, filter)) {
+        rows.resize(0);
+        appendCsvRows(rows, project, FromDrive(*drive, filter.changedOnly));
+        write(rows);
+    }
 }
 
 QString ToMarkdown(const ProjectReport &report)

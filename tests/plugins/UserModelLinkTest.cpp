@@ -10,6 +10,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,8 +165,8 @@ public:
     }
 
     std::vector<Request> requests;
-    std::vector<QTime> requestTimes;
-    std::vector<QTime> replyTimes;
+    std::vector<QDateTime> requestTimes;
+    std::vector<QDateTime> replyTimes;
 };
 
 void PrintTo(const RequestLog::Request &request, std::ostream *out)

@@ -291,18 +291,23 @@ int CDriveData::copyDriveValuesTo(IDriveData &other) const
 }
 
 // The project's values that the drive holds otherwise, with a line each for the user.
+// The drive sets its read-only values: what the project holds of them is
+// what was read last, which the drive may have moved on from since, so they
+// are left out rather than stopping the write.
 std::vector<LinkValue> CDriveData::changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const
 {
     std::vector<LinkValue> changes;
     for (const LinkValue &value : onDrive) {
         const CPropertyGroup *values = FindGroup(value.group);
         const ParameterInfo &parameter = *value.parameter;
-        if (!values || !values->Contains(parameter.code) || values->GetInt(parameter.code, 0) == value.value)
+        if (parameter.readOnly || !values || !values->Contains(parameter.code)
+            || values->GetInt(parameter.code, 0) == value.value)
             continue;
         changes.push_back({value.group, &parameter, values->GetInt(parameter.code, 0)});
         lines.append(m_context.Text(IDS_VELMORA_LINK_WRITE_LINE)
-                         .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(value.value),
-                              parameter.Format(changes.back().value)));
+                         .arg(parameter.code, m_context.Text(parameter.name),
+                              parameter.ShownText(value.value, m_context),
+                              parameter.ShownText(changes.back().value, m_context)));
     }
     return changes;
 }

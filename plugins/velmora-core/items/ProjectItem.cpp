@@ -2,7 +2,7 @@
 
 #include "items/ItemTypes.h"
 
-CProjectItem::CProjectItem(const QString &name) : CItem(QString::fromUtf16(ItemTypes::kProject), name) {}
+CProjectItem::CProjectItem(const QString &name) : CItem(ItemTypes::Shared<ItemTypes::kProject>(), name) {}
 
 int CProjectItem::CanPaste(const QString &typeKey) const
 {

@@ -155,7 +155,8 @@ std::optional<QByteArray> CDriveLink::request(const QByteArray &pdu)
     m_pChannel->Send(pdu, [outcome, waiting](const CModbusChannel::Reply &reply) {
         outcome->done = true;
         outcome->reply = reply;
-        if (waiting)
+        // A reply taken before the loop runs needs no wake-up.
+        if (waiting && waiting->isRunning())
             waiting->quit();
     });
     if (!outcome->done)

@@ -151,7 +151,7 @@ std::vector<LinkValue> CDriveTransfer::Unfit(const std::vector<LinkValue> &value
 {
     std::vector<LinkValue> unfit;
     for (const LinkValue &value : values) {
-        // A read-only value is never sent: a changed one stops the write as one that does not fit.
+        // A read-only value is never sent; the drive's items leave them out of a write.
         if (IsOutOfRange(value) || !value.parameter->FitsRegisters(value.value) || value.parameter->readOnly)
             unfit.push_back(value);
     }

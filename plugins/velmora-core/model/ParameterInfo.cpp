@@ -1,5 +1,7 @@
 #include "model/ParameterInfo.h"
 
+#include "model/PluginText.h"
+
 #include <algorithm>
 
 QString ParameterInfo::Format(qint64 value) const
@@ -9,6 +11,12 @@ QString ParameterInfo::Format(qint64 value) const
     QString digits = QString::number(value < 0 ? -value : value).rightJustified(decimals + 1, u'0');
     digits.insert(digits.size() - decimals, u'.');
     return value < 0 ? u'-' + digits : digits;
+}
+
+QString ParameterInfo::ShownText(qint64 value, const IPluginText &texts) const
+{
+    const LocalText *choice = ChoiceText(value);
+    return choice ? texts.Text(IDS_VELMORA_CHOICE_VALUE).arg(texts.Text(*choice), Format(value)) : Format(value);
 }
 
 ValueWidth ParameterInfo::Width() const

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class IPluginText;
+
 // How a value lies in its registers. byRange is the rule of format 1 model
 // files: unsigned 16-bit when the range fits 0..65535, else signed 32-bit.
 enum class ValueWidth { byRange, u16, s16, u32, s32 };
@@ -57,6 +59,10 @@ struct ParameterInfo
     const LocalText *ChoiceText(qint64 value) const;
     // The value with its decimal point, e.g. 6000 with two decimals: "60.00".
     QString Format(qint64 value) const;
+    // The value as views, reports, compares and the search show it: its
+    // choice's text in the interface language with the number, "Forward (1)",
+    // or the number alone when no choice has the value.
+    QString ShownText(qint64 value, const IPluginText &texts) const;
     // The reverse of Format: "60", "60.5" and "60.50" with two decimals give
     // 6000, 6050 and 6050. False for anything else, such as more decimals
     // than the parameter has.

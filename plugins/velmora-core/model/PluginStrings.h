@@ -253,4 +253,14 @@ enum PluginStringId : unsigned {
     // More connection settings: the pause between requests, the data bits
     IDS_VELMORA_LINK_PAUSE = 9730,
     IDS_VELMORA_LINK_DATA_BITS = 9731,
+    // Choice lists and read-only values: a choice's value (%1 its text, %2 the
+    // number), the marks and descriptions of the parameter views
+    IDS_VELMORA_CHOICE_VALUE = 9760,
+    IDS_VELMORA_NOT_A_CHOICE_TIP = 9761,
+    IDS_VELMORA_NOT_A_CHOICE_ENTRY = 9762,
+    IDS_VELMORA_READ_ONLY = 9763,
+    IDS_VELMORA_READ_ONLY_TIP = 9764,
+    // Why a typed baud rate or serial port cannot be used
+    IDS_VELMORA_LINK_BAD_BAUD = 9740,
+    IDS_VELMORA_LINK_BAD_SERIAL_PORT = 9741,
 };
