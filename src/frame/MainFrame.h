@@ -177,6 +177,7 @@ private:
     QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
     QDockWidget *m_pHistoryDock = nullptr;     // a child of this window: the project's history
     CHistoryPane *m_pHistory = nullptr;        // the history dock's widget
+    QMetaObject::Connection m_historyFollowsSelection;
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;

@@ -263,6 +263,8 @@ void CMainFrame::AttachToModel()
     m_services.RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), m_pLinkJournal.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
+    m_historyFollowsSelection = connect(m_pExplorer->GetTree(), &QTreeWidget::itemSelectionChanged, m_pHistory,
+                                        [this] { m_pHistory->ShowScopeOf(m_pExplorer->selectedItem()); });
     m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
     m_treeManipulator.SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
         m_commands.watchMenu(&popup);
@@ -276,6 +278,8 @@ void CMainFrame::DetachFromModel()
     m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
+    // The explorer's nodes go before the pane: their last selection change reaches nobody.
+    disconnect(m_historyFollowsSelection);
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
     m_commands.setPopupHook({});

@@ -486,3 +486,25 @@ TEST_F(ConnectionSettingsTest, AnUnusableSerialPortKeepsTheDialogOpen)
               QString());
     EXPECT_EQ(ConnectionSettings::FromGroup(group, {}).SerialPortName(), QStringLiteral("/dev/ttyS4"));
 }
+
+// TCP takes units up to 255, and the link any time-out from 1 ms.
+TEST_F(ConnectionSettingsTest, AStoredUnitOrTimeOutTheLinkTakesShowsAsItselfAndSurvivesOk)
+{
+    IItem *drive = addDrive(QStringLiteral("Pump"));
+    IPropertyGroup *group = drive->GetDriveData()->GetPropertyGroup(kGroup);
+    group->SetInt(QStringLiteral("UnitId"), 255);
+    group->SetInt(QStringLiteral("TimeOut"), 20);
+    int unit = -1;
+    int timeout = -1;
+    EXPECT_EQ(editSettings(drive,
+                           [&](QDialog *dialog) {
+                               unit = dialog->findChild<QSpinBox *>(QStringLiteral("unit"))->value();
+                               timeout = dialog->findChild<QSpinBox *>(QStringLiteral("timeout"))->value();
+                           }),
+              QString());
+    EXPECT_EQ(unit, 255);
+    EXPECT_EQ(timeout, 20);
+    EXPECT_EQ(group->GetInt(QStringLiteral("UnitId"), -1), 255);
+    EXPECT_EQ(group->GetInt(QStringLiteral("TimeOut"), -1), 20);
+    EXPECT_TRUE(ConnectionSettings::FromGroup(group, {}).IsUsable());
+}

@@ -2,6 +2,7 @@
 
 #include "items/DriveContext.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 namespace {
 constexpr int kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 constexpr int kMaxBaudRate = 4000000; // what the fastest USB adapters take
+constexpr int kSerialPortChars = 28;
 
 // The serial ports present: the list shows each with its description, and
 // choosing one puts its path in the field (an editable combo box shows the
@@ -57,13 +59,13 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
       m_pTransport(new QComboBox(this)),
       m_pHost(new QLineEdit(this)),
       m_pPort(spin(QStringLiteral("port"), 1, 65535)),
-      m_pUnit(spin(QStringLiteral("unit"), 0, 247)),
+      m_pUnit(spin(QStringLiteral("unit"), 0, 255)), // TCP takes 0 to 255; the link refuses the rest on RTU
       m_pSerialPort(editableCombo(QStringLiteral("serialPort"))),
       m_pBaud(editableCombo(QStringLiteral("baudRate"))),
       m_pParity(new QComboBox(this)),
       m_pDataBits(spin(QStringLiteral("dataBits"), 7, 8)),
       m_pStopBits(spin(QStringLiteral("stopBits"), 1, 2)),
-      m_pTimeout(spin(QStringLiteral("timeout"), 50, 60000)),
+      m_pTimeout(spin(QStringLiteral("timeout"), 1, 60000)),
       m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
       m_pPause(spin(QStringLiteral("pause"), 0, ConnectionSettings::kMaxPauseMs)),
       m_pMessage(new QLabel(this))
@@ -73,6 +75,10 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
     m_pTransport->addItem(context.Text(IDS_VELMORA_LINK_RTU), ConnectionSettings::Rtu);
     m_pHost->setObjectName(QStringLiteral("host"));
     m_pSerialPort->setModel(new CSerialPortList(m_pSerialPort));
+    // Room for a path such as /dev/serial/by-id/..., and a list as wide as its descriptions.
+    m_pSerialPort->setMinimumContentsLength(kSerialPortChars);
+    m_pSerialPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pSerialPort->view()->setMinimumWidth(m_pSerialPort->view()->sizeHintForColumn(0));
     for (int rate : kBaudRates)
         m_pBaud->addItem(QString::number(rate));
     m_pBaud->setValidator(new QIntValidator(1, kMaxBaudRate, m_pBaud));
