@@ -78,17 +78,18 @@ QString textLine(std::initializer_list<QStringView> fields)
 QString csvHead()
 {
     QString head;
-    ReportCells::AppendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value", u"unit",
-                         u"default", u"minimum", u"maximum", u"changed", u"value text", u"default text"});
+    ReportCells::AppendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value",
+                                      u"unit", u"default", u"minimum", u"maximum", u"changed", u"value text",
+                                      u"default text"});
     return head;
 }
 
 void appendCsvRows(QString &csv, const QString &project, const DriveReport &drive)
 {
     for (const ParameterValue &value : drive.values)
-        ReportCells::AppendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
-                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? u"1" : u"0", value.shown, value.shownDefault});
+        ReportCells::AppendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code,
+                                         value.name, value.value, value.unit, value.defaultValue, value.minimum,
+                                         value.maximum, value.changed ? u"1" : u"0", value.shown, value.shownDefault});
 }
 
 QString markdownCell(QString text)
