@@ -226,9 +226,9 @@ TEST_F(LineCommandTest, ConnectStoresANamedHostOrASerialDeviceAndRefusesSettings
                                          QStringLiteral("127.0.0.1")});
     EXPECT_EQ(overridden.exitCode, 0) << qPrintable(overridden.errText());
 
-    const CliResult serial = runCli({QStringLiteral("drive"), QStringLiteral("connect"), file, QStringLiteral("--drive"),
-                                     QStringLiteral("Pump 1"), QStringLiteral("--serial"), QStringLiteral("/dev/pts/4"),
-                                     QStringLiteral("--baud"), QStringLiteral("38400")});
+    const CliResult serial = runCli({QStringLiteral("drive"), QStringLiteral("connect"), file,
+                                     QStringLiteral("--drive"), QStringLiteral("Pump 1"), QStringLiteral("--serial"),
+                                     QStringLiteral("/dev/pts/4"), QStringLiteral("--baud"), QStringLiteral("38400")});
     EXPECT_EQ(serial.exitCode, 0) << qPrintable(serial.errText());
     EXPECT_EQ(serial.outText(), QStringLiteral("Pump 1: reached at /dev/pts/4 unit 1\n"));
     const CliResult unusable = connect(2, 300);
