@@ -352,6 +352,24 @@
 #define IDS_REPORT_CHANGED              3109
 #define IDS_REPORT_CHANGED_MARK         3110
 #define IDS_REPORT_NO_VALUES            3111
+// Reports of a commissioning record: a line's read or write (strings 3160-3179)
+#define IDS_RECORD_TITLE_READ           3160
+#define IDS_RECORD_TITLE_WRITE          3161
+#define IDS_RECORD_DRIVE                3162
+#define IDS_RECORD_DRIVE_UNTOLD         3163
+#define IDS_RECORD_BEFORE               3164
+#define IDS_RECORD_AFTER                3165
+#define IDS_RECORD_RESULT               3166
+#define IDS_RECORD_DETAIL               3167
+#define IDS_RECORD_DONE                 3168
+#define IDS_RECORD_OTHER_DRIVE          3169
+#define IDS_RECORD_FAILED               3170
+#define IDS_RECORD_CANCELLED            3171
+#define IDS_RECORD_UNCONFIRMED          3172
+#define IDS_RECORD_READ                 3173
+#define IDS_RECORD_CONFIRMED            3174
+#define IDS_RECORD_REFUSED              3175
+#define IDS_RECORD_NOT_SENT             3176
 // Printing: the print commands, the page setup dialog, export to PDF (strings 3120-3139)
 #define ID_FILE_PRINT                   57607
 #define ID_FILE_PRINT_PREVIEW           57609

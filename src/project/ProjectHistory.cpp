@@ -2,6 +2,7 @@
 
 #include "project/HistoryEntry.h"
 
+#include <QSysInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -42,6 +43,18 @@ std::vector<const JournalEntry *> CProjectHistory::SavesOf(const QString &drive)
             saves.push_back(&*it);
     }
     return saves;
+}
+
+std::vector<const CommissioningRecord *> CProjectHistory::RecordsOf(const QString &drive) const
+{
+    std::vector<const CommissioningRecord *> found;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const bool names = std::any_of(it->drives.begin(), it->drives.end(),
+                                       [&](const CommissioningDrive &recorded) { return recorded.drive == drive; });
+        if (drive.isEmpty() || names)
+            found.push_back(&*it);
+    }
+    return found;
 }
 
 bool CProjectHistory::FitInto(qint64 bound)
@@ -91,4 +104,9 @@ QString HistoryUserName()
             return user;
     }
     return {};
+}
+
+QString HistoryComputerName()
+{
+    return QSysInfo::machineHostName();
 }

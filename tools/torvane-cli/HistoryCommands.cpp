@@ -7,6 +7,7 @@
 #include "project/ProjectHistory.h"
 #include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
+#include "report/RecordReport.h"
 #include "tools/torvane-cli/ProjectReader.h"
 
 #include <QFileInfo>
@@ -93,6 +94,30 @@ void printSave(const JournalEntry &save, const QString &drive)
     }
 }
 
+// The record with only that drive's part, when one is named.
+CommissioningRecord recordOf(const CommissioningRecord &record, const QString &drive)
+{
+    CommissioningRecord shown = record;
+    if (!drive.isEmpty())
+        std::erase_if(shown.drives, [&drive](const CommissioningDrive &recorded) { return recorded.drive != drive; });
+    return shown;
+}
+
+// A record's lines: its kind, time, user and computer, then a drive a line
+// and each of its values a line.
+void printRecord(const CommissioningRecord &record)
+{
+    Cli::out() << "record " << Report::KindWord(record.kind) << ' ' << timeText(record.time) << ' ' << record.user
+               << " on " << record.computer << '\n';
+    for (const CommissioningDrive &drive : record.drives) {
+        Cli::out() << "\tdrive\t" << drive.drive << '\t' << drive.connection << '\t' << drive.model << ' '
+                   << drive.version << '\t' << Report::OutcomeWord(drive.outcome) << '\t' << drive.detail << '\n';
+        for (const CommissioningValue &value : drive.values)
+            Cli::out() << "\tvalue\t" << drive.drive << '\t' << value.key << '\t' << value.before << '\t' << value.after
+                       << '\t' << Report::ResultWord(value.result) << '\t' << value.detail << '\n';
+    }
+}
+
 // The options after FILE, and the project it names open; the project goes before the reader.
 class HistorySession
 {
@@ -116,24 +141,7 @@ public:
         return found;
     }
     // Saves the project in place through the program's own Save. The exit code.
-    int save() const
-    {
-        IPromptService &previous = Prompt::service();
-        CScriptedPromptService prompts;
-        Prompt::install(&prompts);
-        int code = Cli::kFailure;
-        try {
-            code = project->Save() == 1 ? Cli::kSuccess : Cli::kFailure;
-        } catch (const CException &e) {
-            code = Cli::failure(e);
-        }
-        Prompt::install(&previous);
-        for (const QString &text : prompts.messageTexts())
-            Cli::err() << text << '\n';
-        if (code == Cli::kFailure)
-            Cli::err() << "torvane-cli: " << project->GetProjectPath() << " could not be written." << Qt::endl;
-        return code;
-    }
+    int save() { return reader.save(*project); }
 
     Cli::ProjectReader reader;
     std::unique_ptr<CINV_Project> project;
@@ -152,16 +160,28 @@ int runHistory(const QStringList &arguments)
     HistorySession session;
     if (!session.open(file) || (!drive.isEmpty() && !Cli::ProjectReader::find(*session.project, drive, file)))
         return Cli::kFailure;
+    // Saves and records together, newest first; a record after a save of its time.
     const std::vector<const JournalEntry *> saves = session.history().SavesOf(drive);
-    if (json) {
-        QJsonArray array;
-        for (const JournalEntry *save : saves)
-            array.append(saveJson(*save));
-        Cli::out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
-        return Cli::kSuccess;
+    const std::vector<const CommissioningRecord *> records = session.history().RecordsOf(drive);
+    QJsonArray array;
+    auto save = saves.begin();
+    auto record = records.begin();
+    while (save != saves.end() || record != records.end()) {
+        const bool recordFirst = record != records.end() && (save == saves.end() || (*record)->time >= (*save)->time);
+        if (recordFirst) {
+            const CommissioningRecord shown = recordOf(**record++, drive);
+            if (json)
+                array.append(Report::RecordJson(shown));
+            else
+                printRecord(shown);
+        } else if (json) {
+            array.append(saveJson(**save++));
+        } else {
+            printSave(**save++, drive);
+        }
     }
-    for (const JournalEntry *save : saves)
-        printSave(*save, drive);
+    if (json)
+        Cli::out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
     return Cli::kSuccess;
 }
 
@@ -199,7 +219,7 @@ int listSnapshots(const HistorySession &session)
     return Cli::kSuccess;
 }
 
-int takeSnapshot(const HistorySession &session, const SnapshotRequest &request)
+int takeSnapshot(HistorySession &session, const SnapshotRequest &request)
 {
     IItem *drive = request.drive.isEmpty() ? nullptr
                                            : Cli::ProjectReader::find(*session.project, request.drive, request.file);
@@ -220,7 +240,7 @@ int takeSnapshot(const HistorySession &session, const SnapshotRequest &request)
     return Cli::kFailure;
 }
 
-int restoreSnapshot(const HistorySession &session, const Snapshot &snapshot)
+int restoreSnapshot(HistorySession &session, const Snapshot &snapshot)
 {
     // The report first: what the restore changes, now before and the snapshot after.
     for (const JournalChange &c : ProjectSnapshots::RestoreReport(*session.project, snapshot))
@@ -266,8 +286,10 @@ int runSnapshot(const QStringList &args)
 
 const CliCommand kHistoryCommand = {
     "history", "FILE [--drive NAME] [--json]",
-    "prints the journal of the project's saves, newest first: each save's time and user, then a change a line "
-    "(kind, drive, key, before, after)",
+    "prints the journal of the project's saves and its commissioning records, newest first: each save's time and "
+    "user, then a change a line (kind, drive, key, before, after); each record's kind, time, user and computer, then "
+    "a line a drive (drive, name, connection, model and version, outcome, detail) and a line a value (value, drive, "
+    "key, before, after, result, detail)",
     runHistory};
 
 const CliCommand kSnapshotCommand = {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class CLinkStop;
 class CModbusChannel;
 class QEventLoop;
 
@@ -49,6 +50,9 @@ public:
     bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
     // Hears every frame sent and received (not owned; it outlives the link); null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer);
+    // Shared with other threads' links; once it is stopped nothing more is
+    // sent and every request ends cancelled (not owned; null for none).
+    void SetStop(CLinkStop *stop);
     // The pause a drive's model asks for between requests; the link keeps
     // the longer of it and the settings' pause.
     void SetModelPause(int ms);
