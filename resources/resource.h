@@ -38,6 +38,10 @@
 #define ID_DRIVE_READ                   40192
 #define ID_DRIVE_WRITE                  40193
 #define ID_DRIVE_CONNECTION_SETTINGS    40194
+#define ID_LINE_READ_ALL                40260
+#define ID_LINE_COMPARE_ALL             40261
+#define ID_LINE_WRITE_ALL               40262
+#define ID_LINE_FIND_DRIVES             40263
 #define ID_FILE_NEW                     57600
 #define ID_FILE_OPEN                    57601
 #define ID_FILE_PRINT_SETUP             57606
@@ -87,6 +91,11 @@
 #define IDS_PANEL_DRIVE                 1726
 #define IDS_PANEL_HELP                  1727
 #define IDS_PANEL_CONNECTION            1728
+// The Line menu and ribbon tab, for the work on every drive at once (strings 3900-3919)
+#define IDS_MENU_LINE                   3900
+#define IDS_RIBBON_LINE                 3901
+#define IDS_PANEL_LINE_DRIVES           3902
+#define IDS_PANEL_LINE_FIND             3903
 
 // Framework exception texts (file, archive and memory exceptions)
 #define AFX_IDP_FILE_NONE               0xF120

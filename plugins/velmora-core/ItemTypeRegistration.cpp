@@ -18,7 +18,8 @@ CItemTypeRegistration::CItemTypeRegistration(DriveContext &context, CViewRegistr
     CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kRoot),
                             [] { return new CItem(QString::fromUtf16(ItemTypes::kRoot), QString()); });
-    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kProject), [] { return new CProjectItem(QString()); });
+    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kProject),
+                            [&context] { return new CProjectItem(context, QString()); });
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); });
     factory.RegisterCreator(QString::fromUtf16(ItemTypes::kParameterGroup),
                             [&context] { return new CParameterGroupItem(context, QString()); });

@@ -131,8 +131,9 @@ void CValueChangeStep::apply(bool after)
     m_pShownBy = nullptr;
 }
 
-CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text)
-    : QUndoCommand(text), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
+CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text,
+                                 QUndoCommand *step)
+    : QUndoCommand(text, step), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
 {
 }
 
@@ -174,5 +175,10 @@ CDriveRemoval::CDriveRemoval(DriveContext &context, IItem &drive, const QString 
 
 CDriveInsertion::CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, const QString &text)
     : CDrivePlacement(context, parent, int(parent.GetChildren().size()), drive, text)
+{
+}
+
+CDriveInsertion::CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, QUndoCommand &step)
+    : CDrivePlacement(context, parent, int(parent.GetChildren().size()) + step.childCount(), drive, QString(), &step)
 {
 }

@@ -19,4 +19,6 @@ public:
     // The drive's connection settings, edited by the user.
     // True when the user chose OK and the settings were stored.
     virtual bool EditConnection(CDriveData &drive) = 0;
+    // Scans a line for drives and adds those the user picks below the project.
+    virtual void FindDrives(IItem &project) = 0;
 };

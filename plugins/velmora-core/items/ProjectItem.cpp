@@ -1,10 +1,40 @@
 #include "items/ProjectItem.h"
 
+#include "items/DriveContext.h"
+#include "items/IDriveViews.h"
 #include "items/ItemTypes.h"
 
-CProjectItem::CProjectItem(const QString &name) : CItem(QString::fromUtf16(ItemTypes::kProject), name) {}
+#include "host/LineCommands.h"
+
+CProjectItem::CProjectItem(DriveContext &context, const QString &name)
+    : CItem(QString::fromUtf16(ItemTypes::kProject), name), m_context(context)
+{
+}
 
 int CProjectItem::CanPaste(const QString &typeKey) const
 {
     return typeKey == QStringView(ItemTypes::kDrive) ? 1 : 0;
+}
+
+bool CProjectItem::HandlesCommand(unsigned id) const
+{
+    // Only the project the user edits: its steps go onto the open history.
+    const bool edited = m_context.pAppImpl && m_context.pAppImpl->GetProjectItem() == this;
+    return edited && m_context.pViews && id == LineCommands::kFindDrives;
+}
+
+bool CProjectItem::OnUpdateCommand(CCmdUI &ui)
+{
+    if (ui.m_nID < LineCommands::kReadAll || ui.m_nID > LineCommands::kFindDrives)
+        return false;
+    ui.Enable(HandlesCommand(ui.m_nID));
+    return true;
+}
+
+bool CProjectItem::OnCommand(unsigned id)
+{
+    if (!HandlesCommand(id))
+        return false;
+    m_context.pViews->FindDrives(*this);
+    return true;
 }

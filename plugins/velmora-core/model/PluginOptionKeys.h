@@ -30,4 +30,8 @@ inline const Opt::Number kLinkRetries{QStringLiteral("Drive.Link.Retries"), 1};
 // The quiet time after each answered request before the next goes; 0 sends at once.
 inline const Opt::Number kLinkPauseMs{QStringLiteral("Drive.Link.Pause"), 0};
 
+// How many drives on Modbus TCP the work on a whole line reaches at once.
+inline const Opt::Number kLineTcpDrivesAtOnce{QStringLiteral("Drive.Line.TcpAtOnce"), 8};
+inline constexpr int kMaxLineTcpDrivesAtOnce = 64;
+
 } // namespace PluginOpt

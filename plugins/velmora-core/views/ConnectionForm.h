@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -24,6 +25,9 @@ public:
     // Why the fields are not usable; empty while they are.
     QString Problem() const;
     ConnectionSettings Settings() const;
+    // Leaves out the unit, the baud rate, the retries and the pause: a scan
+    // asks many units at many rates, once each.
+    void HideScannedFields();
 
 private:
     QSpinBox *spin(const QString &name, int minimum, int maximum);
@@ -43,4 +47,5 @@ private:
     QSpinBox *m_pRetries;
     QSpinBox *m_pPause;
     QLabel *m_pMessage;
+    QFormLayout *m_pLayout;
 };

@@ -12,8 +12,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_pForm(new CConnectionForm(context, this)), m_pInterval(new QSpinBox(this))
+    : QWidget(parent),
+      m_context(context),
+      m_pForm(new CConnectionForm(context, this)),
+      m_pInterval(new QSpinBox(this)),
+      m_pTcpAtOnce(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("VelmoraDriveLink"));
     setWindowTitle(context.Text(IDS_VELMORA_LINK_PAGE_TITLE));
@@ -22,8 +28,13 @@ CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
     m_pInterval->setObjectName(QStringLiteral("interval"));
     m_pInterval->setRange(CDriveMonitorPane::kMinIntervalMs, CDriveMonitorPane::kMaxIntervalMs);
     m_pInterval->setValue(int(options.Get(PluginOpt::kMonitorIntervalMs)));
+    m_pTcpAtOnce->setObjectName(QStringLiteral("tcpAtOnce"));
+    m_pTcpAtOnce->setRange(1, PluginOpt::kMaxLineTcpDrivesAtOnce);
+    m_pTcpAtOnce->setValue(
+        std::clamp(int(options.Get(PluginOpt::kLineTcpDrivesAtOnce)), 1, PluginOpt::kMaxLineTcpDrivesAtOnce));
     auto *monitor = new QFormLayout;
     monitor->addRow(context.Text(IDS_VELMORA_LINK_POLL), m_pInterval);
+    monitor->addRow(context.Text(IDS_VELMORA_LINE_TCP_AT_ONCE), m_pTcpAtOnce);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pForm);
     layout->addLayout(monitor);
@@ -40,5 +51,6 @@ bool CDriveLinkPage::OnApply()
     CAppOptions &options = CAppOptions::GetInstance();
     ConnectionSettings::StoreDefaults(options, m_pForm->Settings());
     options.Set(PluginOpt::kMonitorIntervalMs, quint32(m_pInterval->value()));
+    options.Set(PluginOpt::kLineTcpDrivesAtOnce, quint32(m_pTcpAtOnce->value()));
     return true;
 }

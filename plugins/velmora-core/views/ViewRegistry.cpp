@@ -4,6 +4,7 @@
 #include "model/PluginLog.h"
 #include "views/CompareDetailsWindow.h"
 #include "views/ConnectionDialog.h"
+#include "views/FindDrivesDialog.h"
 #include "views/ParameterView.h"
 
 #include <QApplication>
@@ -101,4 +102,9 @@ void CViewRegistry::ShowCompareDetails(IItem &left, const IItem &right)
 bool CViewRegistry::EditConnection(CDriveData &drive)
 {
     return CConnectionDialog(m_context, drive, QApplication::activeWindow()).exec() == QDialog::Accepted;
+}
+
+void CViewRegistry::FindDrives(IItem &project)
+{
+    CFindDrivesDialog(m_context, project, QApplication::activeWindow()).exec();
 }

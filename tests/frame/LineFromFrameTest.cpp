@@ -1,0 +1,115 @@
+// The line's commands from the main frame, on the real core plug-in and
+// simulated drives: finding drives on a line and adding them to the project.
+#include "explorer/ExplorerPane.h"
+#include "explorer/ExplorerTree.h"
+#include "frame/MainFrame.h"
+#include "host/IDriveData.h"
+#include "pellux/IItem.h"
+#include "project/INV_Project.h"
+#include "project/UndoHistory.h"
+#include "resource.h"
+#include "support/ModalDialog.h"
+#include "support/ProgramFrameFixture.h"
+#include "support/QtPrinters.h"
+#include "torvane-drive-sim/DriveSimulator.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kBasic = QStringLiteral("Basic");
+const QString kFrequency = QStringLiteral("P0.01");
+const QString kSettings = QStringLiteral("DRIVE:CONNECTION_SETTINGS");
+
+class LineFromFrameTest : public ShownFrameFixture
+{
+protected:
+    bool enabled(unsigned id) const
+    {
+        CCmdUI ui(id);
+        ui.DoUpdate(*m_frame, true);
+        return ui.m_bEnabled;
+    }
+    IItem *projectItem() const { return project().GetProjectItem(); }
+    QStringList driveNames() const
+    {
+        QStringList names;
+        for (const IItem *drive : projectItem()->GetChildren())
+            names.append(drive->GetName());
+        return names;
+    }
+    IItem *drive(const QString &name) const
+    {
+        for (IItem *each : projectItem()->GetChildren()) {
+            if (each->GetName() == name)
+                return each;
+        }
+        return nullptr;
+    }
+    QUndoStack &steps() const { return project().undoHistory().stack(); }
+};
+
+template<class T> T *child(QWidget *parent, const char *name)
+{
+    auto *found = parent->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+} // namespace
+
+TEST_F(LineFromFrameTest, FindDrivesWantsAnOpenProject)
+{
+    EXPECT_FALSE(enabled(ID_LINE_FIND_DRIVES));
+    openInFrame(storeProject(QStringLiteral("plant.vmproj"), {{QStringLiteral("Pump")}}));
+    EXPECT_TRUE(enabled(ID_LINE_FIND_DRIVES));
+}
+
+TEST_F(LineFromFrameTest, FindDrivesAddsTheDrivesPickedWithTheirSettingsAndValuesAsOneStep)
+{
+    const QString source = storeProject(
+        QStringLiteral("source.vmproj"),
+        {{QStringLiteral("Source"), QStringLiteral("K240"), QStringLiteral("1.6"), {{kBasic, kFrequency, 1234}}}});
+    const DriveSimulator sim({QStringLiteral("--project"), source, QStringLiteral("--drive"), QStringLiteral("Source"),
+                              QStringLiteral("--unit"), QStringLiteral("4")});
+    ASSERT_NE(sim.Port(), 0);
+    openInFrame(storeProject(QStringLiteral("plant.vmproj"), {{QStringLiteral("Pump")}}));
+    const int stepsBefore = steps().count();
+
+    QStringList foundRows;
+    onModal<QDialog>([&](QDialog *dialog) {
+        child<QSpinBox>(dialog, "port")->setValue(sim.Port());
+        child<QSpinBox>(dialog, "firstUnit")->setValue(3);
+        child<QSpinBox>(dialog, "lastUnit")->setValue(5);
+        auto *add = child<QPushButton>(dialog, "add");
+        EXPECT_FALSE(add->isEnabled()) << "nothing found yet";
+        child<QPushButton>(dialog, "scan")->click();
+        auto *found = child<QTreeWidget>(dialog, "found");
+        for (int row = 0; row < found->topLevelItemCount(); ++row)
+            foundRows.append(found->topLevelItem(row)->text(0) + u' ' + found->topLevelItem(row)->text(2) + u' '
+                             + found->topLevelItem(row)->text(3));
+        EXPECT_TRUE(add->isEnabled());
+        add->click();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_LINE_FIND_DRIVES));
+    EXPECT_EQ(foundRows, QStringList{QStringLiteral("4 K240 1.6")});
+    EXPECT_EQ(driveNames(), (QStringList{QStringLiteral("Pump"), QStringLiteral("K240 unit 4")}));
+    IItem *added = drive(QStringLiteral("K240 unit 4"));
+    ASSERT_NE(added, nullptr);
+    IPropertyGroup *settings = added->GetDriveData()->GetPropertyGroup(kSettings);
+    EXPECT_EQ(settings->GetInt(QStringLiteral("Port"), 0), sim.Port());
+    EXPECT_EQ(settings->GetInt(QStringLiteral("UnitId"), 0), 4);
+    EXPECT_EQ(added->GetDriveData()->GetPropertyGroup(kBasic)->GetInt(kFrequency, 0), 1234) << "read from the drive";
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+
+    ASSERT_EQ(steps().count(), stepsBefore + 1);
+    EXPECT_EQ(steps().text(steps().count() - 1), QStringLiteral("Add drive K240 unit 4"));
+    steps().undo();
+    EXPECT_EQ(driveNames(), QStringList{QStringLiteral("Pump")});
+    steps().redo();
+    EXPECT_EQ(driveNames(), (QStringList{QStringLiteral("Pump"), QStringLiteral("K240 unit 4")}));
+}
