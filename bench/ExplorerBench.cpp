@@ -1,21 +1,27 @@
 // The explorer shown for projects of 1,000 and 10,000 drives of the real
 // plug-in (a rebuild of the docked pane's tree, laid out and painted) against
 // a raw QTreeWidget in the same kind of window that is filled with the same
-// nodes, texts, icons and open state, measured in the same run.
+// nodes, texts, icons and open state, measured in the same run. And the
+// actions on one drive (delete, undo of the delete, paste) in a project of
+// 50,000 drives against the same in one of 1,000: they should cost about
+// the same.
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
 #include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
+#include "explorer/ClipboardHelper.h"
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/INV_TreeManipulator.h"
 #include "framework/ImageList.h"
+#include "framework/ScriptedPromptService.h"
 #include "host/AppImpl.h"
 #include "host/ApplicationManager.h"
 #include "host/IUIProvider.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
+#include "project/UndoHistory.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -193,9 +199,89 @@ void rawTree(benchmark::State &state, int drives)
     state.counters["nodes"] = double(nodes.size());
 }
 
+enum class DriveAction { Delete, UndoDelete, Paste };
+
+// A drive in the middle of the project, shown in the explorer, is deleted
+// (the question answered Yes) and the delete undone; or a copy of it is
+// pasted into the project and the paste undone. Only the named action is timed.
+void driveAction(benchmark::State &state, int drives, DriveAction action)
+{
+    Project &project = projectOf(drives);
+    ExplorerWindow &shown = window();
+    CINV_TreeManipulator &manipulator = project.manipulator;
+    // Wired as the program wires its project: the plug-in's steps go to its history.
+    project.project.attach(static_cast<IProjectOperation *>(&manipulator));
+    shown.services.attach(static_cast<IProjectAccess *>(&project.project));
+    shown.services.attach(static_cast<IProjectOperation *>(&manipulator));
+    shown.services.SetAppNotify(&manipulator);
+    shown.pane->AttachManipulator(&manipulator, &shown.services);
+    manipulator.RebuildTree(nullptr);
+    settle();
+    CScriptedPromptService prompts;
+    Prompt::install(&prompts);
+    QUndoStack &steps = project.project.undoHistory().stack();
+    IItem *projectItem = project.project.GetProjectItem();
+    IItem *drive = projectItem->GetChildren().at(drives / 2);
+    if (action == DriveAction::Paste)
+        CClipboardHelper().Copy(drive);
+    const auto act = [&] {
+        if (action == DriveAction::Paste) {
+            manipulator.SelectItem(projectItem);
+            manipulator.Paste();
+        } else {
+            manipulator.SelectItem(drive);
+            prompts.queueAnswer(IPromptService::IdYes);
+            manipulator.DeleteSelected();
+        }
+        settle();
+    };
+    const auto undo = [&] {
+        steps.undo();
+        settle();
+    };
+    const auto untimed = [&state](const auto &step) {
+        state.PauseTiming();
+        step();
+        state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        if (action == DriveAction::UndoDelete) {
+            untimed(act);
+            undo();
+        } else {
+            act();
+            untimed(undo);
+        }
+        drive = projectItem->GetChildren().at(drives / 2);
+    }
+    state.counters["drives"] = double(projectItem->GetChildren().size());
+    steps.clear();
+    Prompt::install(nullptr);
+    manipulator.ClearTree();
+    shown.pane->AttachManipulator(nullptr, nullptr);
+    shown.services.SetAppNotify(nullptr);
+    shown.services.attach(static_cast<IProjectOperation *>(nullptr));
+    shown.services.attach(static_cast<IProjectAccess *>(nullptr));
+    project.project.attach(static_cast<IProjectOperation *>(nullptr));
+}
+
+constexpr std::pair<DriveAction, const char *> kDriveActions[] = {{DriveAction::Delete, "BM_DeleteDrive"},
+                                                                  {DriveAction::UndoDelete, "BM_UndoDeleteDrive"},
+                                                                  {DriveAction::Paste, "BM_PasteDrive"}};
+constexpr int kSmallProject = 1000;
+constexpr int kLargeProject = 50000;
+
 // Named with their size, so that the ratios pair them by name.
 void registerSizes()
 {
+    for (const auto &[action, name] : kDriveActions) {
+        for (const int drives : {kSmallProject, kLargeProject}) {
+            withRange(benchmark::RegisterBenchmark((std::string(name) + '/' + std::to_string(drives)).c_str(),
+                                                   driveAction, drives, action),
+                      5)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
     for (const int drives : {1000, 10000}) {
         const std::string size = std::to_string(drives);
         withRange(benchmark::RegisterBenchmark(("BM_ExplorerShown/" + size).c_str(), explorerShown, drives), 5)
@@ -217,8 +303,13 @@ int main(int argc, char **argv)
     std::vector<char *> arguments = interleavedArguments(argc, argv);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    TimeRatioReporter reporter({{"BM_ExplorerShown/1000", "BM_RawTree/1000", "(goal <= 1.5)"},
-                                {"BM_ExplorerShown/10000", "BM_RawTree/10000", "(goal <= 1.5)"}});
+    std::vector<TimeRatioReporter::Ratio> ratios{{"BM_ExplorerShown/1000", "BM_RawTree/1000", "(goal <= 1.5)"},
+                                                 {"BM_ExplorerShown/10000", "BM_RawTree/10000", "(goal <= 1.5)"}};
+    for (const auto &[action, name] : kDriveActions) {
+        ratios.push_back({std::string(name) + '/' + std::to_string(kLargeProject),
+                          std::string(name) + '/' + std::to_string(kSmallProject), "(goal <= 2)"});
+    }
+    TimeRatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_window.reset();

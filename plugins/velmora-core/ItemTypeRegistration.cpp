@@ -16,19 +16,22 @@ CItemTypeRegistration::CItemTypeRegistration(DriveContext &context, CViewRegistr
     : m_viewHandler(context, views)
 {
     CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
-    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kRoot),
-                            [] { return new CItem(QString::fromUtf16(ItemTypes::kRoot), QString()); });
-    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kProject),
-                            [&context] { return new CProjectItem(context, QString()); });
-    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); });
-    factory.RegisterCreator(QString::fromUtf16(ItemTypes::kParameterGroup),
-                            [&context] { return new CParameterGroupItem(context, QString()); });
+    factory.RegisterCreator(
+        QString::fromUtf16(ItemTypes::kRoot), [] { return new CItem(QString::fromUtf16(ItemTypes::kRoot), QString()); },
+        this);
+    factory.RegisterCreator(
+        QString::fromUtf16(ItemTypes::kProject), [&context] { return new CProjectItem(context, QString()); }, this);
+    factory.RegisterCreator(
+        QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); }, this);
+    factory.RegisterCreator(
+        QString::fromUtf16(ItemTypes::kParameterGroup),
+        [&context] { return new CParameterGroupItem(context, QString()); }, this);
     for (const char16_t *key : {ItemTypes::kDrive, ItemTypes::kParameterGroup})
-        factory.RegisterUIHandler(QString::fromUtf16(key), &m_viewHandler);
+        factory.RegisterUIHandler(QString::fromUtf16(key), &m_viewHandler, this);
 }
 
 CItemTypeRegistration::~CItemTypeRegistration()
 {
     for (const char16_t *key : kTypeKeys)
-        CINV_Item_Factory::GetInstance().Unregister(QString::fromUtf16(key));
+        CINV_Item_Factory::GetInstance().Unregister(QString::fromUtf16(key), this);
 }

@@ -8,28 +8,28 @@ CINV_Item_Factory &CINV_Item_Factory::GetInstance()
 
 IItem_UI_Handler *CINV_Item_Factory::GetUIHandler(const QString &typeKey) const
 {
-    const auto it = m_handlers.find(typeKey);
-    return it == m_handlers.end() ? nullptr : it->second;
+    IItem_UI_Handler *const *handler = m_handlers.Find(typeKey);
+    return handler ? *handler : nullptr;
 }
 
-void CINV_Item_Factory::RegisterUIHandler(const QString &typeKey, IItem_UI_Handler *handler)
+void CINV_Item_Factory::RegisterUIHandler(const QString &typeKey, IItem_UI_Handler *handler, const void *owner)
 {
-    m_handlers[typeKey] = handler;
+    m_handlers.Add(typeKey, owner, handler);
 }
 
 IItem *CINV_Item_Factory::CreateItem(const QString &typeKey) const
 {
-    const auto it = m_creators.find(typeKey);
-    return it == m_creators.end() ? nullptr : it->second();
+    const Creator *creator = m_creators.Find(typeKey);
+    return creator ? (*creator)() : nullptr;
 }
 
-void CINV_Item_Factory::RegisterCreator(const QString &typeKey, Creator creator)
+void CINV_Item_Factory::RegisterCreator(const QString &typeKey, Creator creator, const void *owner)
 {
-    m_creators[typeKey] = std::move(creator);
+    m_creators.Add(typeKey, owner, std::move(creator));
 }
 
-void CINV_Item_Factory::Unregister(const QString &typeKey)
+void CINV_Item_Factory::Unregister(const QString &typeKey, const void *owner)
 {
-    m_handlers.erase(typeKey);
-    m_creators.erase(typeKey);
+    m_handlers.Remove(typeKey, owner);
+    m_creators.Remove(typeKey, owner);
 }

@@ -12,28 +12,25 @@ CObjectHandlerFactory &CObjectHandlerFactory::GetInstance()
 
 int CObjectHandlerFactory::GetObjectList(IItem *item, QList<CObjectProperty> &list)
 {
-    for (const auto &[key, handler] : m_handlers)
-        handler->GetObjectList(item, list);
+    m_handlers.ForEach([&](const QString &, IObjectHandler *handler) { handler->GetObjectList(item, list); });
     return list.isEmpty() ? 0 : 1;
 }
 
 int CObjectHandlerFactory::DoProcess(const QString &handlerKey, const QString &request, IItem *target,
                                      const QString &text, int number)
 {
-    const auto it = m_handlers.find(handlerKey);
-    if (it == m_handlers.end() || !it->second)
-        return 0;
-    return it->second->DoProcess(request, target, text, number);
+    IObjectHandler *const *handler = m_handlers.Find(handlerKey);
+    return handler && *handler ? (*handler)->DoProcess(request, target, text, number) : 0;
 }
 
 void CObjectHandlerFactory::RegisterHandler(const QString &handlerKey, IObjectHandler *handler)
 {
-    m_handlers[handlerKey] = handler;
+    m_handlers.Add(handlerKey, handler, handler);
 }
 
-void CObjectHandlerFactory::UnregisterHandler(const QString &handlerKey)
+void CObjectHandlerFactory::UnregisterHandler(const QString &handlerKey, const IObjectHandler *handler)
 {
-    m_handlers.erase(handlerKey);
+    m_handlers.Remove(handlerKey, handler);
 }
 
 namespace {

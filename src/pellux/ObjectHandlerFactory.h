@@ -1,12 +1,12 @@
 #pragma once
 
+#include "pellux/KeyedRegistry.h"
 #include "pellux/ObjectProperty.h"
 #include "pellux/PelluxExport.h"
 
 #include <QList>
 #include <QString>
 
-#include <map>
 #include <optional>
 
 class IItem;
@@ -55,11 +55,12 @@ public:
     int DoProcess(const QString &handlerKey, const QString &request, IItem *target, const QString &text, int number);
 
     // Handlers are not owned; the plug-in unregisters them before it unloads.
+    // A key's latest handler is the one asked (see KeyedRegistry).
     void RegisterHandler(const QString &handlerKey, IObjectHandler *handler);
-    void UnregisterHandler(const QString &handlerKey);
+    void UnregisterHandler(const QString &handlerKey, const IObjectHandler *handler);
 
 private:
     CObjectHandlerFactory() = default;
 
-    std::map<QString, IObjectHandler *> m_handlers;
+    KeyedRegistry<IObjectHandler *> m_handlers;
 };

@@ -55,6 +55,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
@@ -595,6 +596,30 @@ TEST_F(MainFrameTest, F6MovesTheFocusRoundTheAreasAndCtrlTabSwitchesDocuments)
     QTest::keyClick(second, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(m_frame->documentArea()->currentSubWindow()->widget(), first);
     EXPECT_EQ(first->toPlainText(), QString()) << "no tab typed";
+}
+
+TEST_F(MainFrameTest, CtrlWAndCtrlF4CloseTheActiveDocumentOnly)
+{
+    newProject(QStringLiteral("Keys"), QString());
+    QMdiArea *area = m_frame->documentArea();
+    QList<QPointer<QPlainTextEdit>> documents;
+    for (int i = 0; i < 3; ++i) {
+        documents.append(new QPlainTextEdit);
+        area->addSubWindow(documents.last())->show();
+    }
+    QApplication::setActiveWindow(m_frame.get());
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        SCOPED_TRACE(qPrintable(key.toString()));
+        const int before = int(area->subWindowList().size());
+        QWidget *active = area->currentSubWindow()->widget();
+        active->setFocus();
+        QTest::keySequence(active, key);
+        EXPECT_TRUE(idleUntil([&] { return int(area->subWindowList().size()) == before - 1; }))
+            << area->subWindowList().size();
+        for (QMdiSubWindow *left : area->subWindowList())
+            EXPECT_NE(left->widget(), active);
+    }
+    EXPECT_TRUE(project().HasProject()) << "the project stays open";
 }
 
 TEST_F(MainFrameTest, TheTabKeyDoesNothingInTheWindowButWorksInItsDialogs)

@@ -380,9 +380,51 @@ TEST(FactoriesTest, HandlersAndCreatorsByKeyUntilUnregistered)
     EXPECT_EQ(objects.DoProcess(QStringLiteral("Missing"), QStringLiteral("REQ_FOR_DELETE"), nullptr, {}, 0), 0);
 
     items.Unregister(QStringLiteral("TEST"));
-    objects.UnregisterHandler(QStringLiteral("Drive_Offline"));
+    objects.UnregisterHandler(QStringLiteral("Drive_Offline"), &handler);
     EXPECT_EQ(items.GetUIHandler(QStringLiteral("TEST")), nullptr);
     EXPECT_EQ(items.CreateItem(QStringLiteral("TEST")), nullptr);
     EXPECT_EQ(objects.DoProcess(QStringLiteral("Drive_Offline"), QStringLiteral("REQ_FOR_DELETE"), nullptr, {}, 0), 0);
+}
+
+// Two instances of a plug-in in one process: the later one's registration is
+// used, and when it goes the earlier one's comes back, whichever goes first.
+TEST(FactoriesTest, ARegistrationGoneBringsBackTheOneBeforeIt)
+{
+    Handler first;
+    Handler second;
+    CINV_Item_Factory &items = CINV_Item_Factory::GetInstance();
+    CObjectHandlerFactory &objects = CObjectHandlerFactory::GetInstance();
+    const QString key = QStringLiteral("TWICE");
+    const auto madeName = [&] {
+        std::unique_ptr<IItem> made(items.CreateItem(key));
+        return made ? made->GetName() : QStringLiteral("(none)");
+    };
+    for (const bool laterGoesFirst : {true, false}) {
+        SCOPED_TRACE(laterGoesFirst ? "the later one goes first" : "the earlier one goes first");
+        items.RegisterCreator(
+            key, [key] { return new CItem(key, QStringLiteral("first")); }, &first);
+        items.RegisterUIHandler(key, &first, &first);
+        objects.RegisterHandler(key, &first);
+        items.RegisterCreator(
+            key, [key] { return new CItem(key, QStringLiteral("second")); }, &second);
+        items.RegisterUIHandler(key, &second, &second);
+        objects.RegisterHandler(key, &second);
+        EXPECT_EQ(madeName(), QStringLiteral("second"));
+        EXPECT_EQ(items.GetUIHandler(key), &second);
+
+        Handler *goes = laterGoesFirst ? &second : &first;
+        Handler *stays = laterGoesFirst ? &first : &second;
+        items.Unregister(key, goes);
+        objects.UnregisterHandler(key, goes);
+        EXPECT_EQ(madeName(), stays == &first ? QStringLiteral("first") : QStringLiteral("second"));
+        EXPECT_EQ(items.GetUIHandler(key), stays);
+        EXPECT_EQ(objects.DoProcess(key, QStringLiteral("REQ_FOR_DELETE"), nullptr, {}, 0), 1);
+
+        items.Unregister(key, stays);
+        objects.UnregisterHandler(key, stays);
+        EXPECT_EQ(items.CreateItem(key), nullptr);
+        EXPECT_EQ(items.GetUIHandler(key), nullptr);
+        EXPECT_EQ(objects.DoProcess(key, QStringLiteral("REQ_FOR_DELETE"), nullptr, {}, 0), 0);
+    }
 }
 } // namespace

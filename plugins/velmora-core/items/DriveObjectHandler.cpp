@@ -36,7 +36,7 @@ CDriveObjectHandler::CDriveObjectHandler(DriveContext &context) : m_context(cont
 
 CDriveObjectHandler::~CDriveObjectHandler()
 {
-    CObjectHandlerFactory::GetInstance().UnregisterHandler(kHandlerKey);
+    CObjectHandlerFactory::GetInstance().UnregisterHandler(kHandlerKey, this);
 }
 
 void CDriveObjectHandler::GetObjectList(IItem *item, QList<CObjectProperty> &list)
