@@ -120,6 +120,11 @@ void CDriveLink::SetTrafficObserver(ILinkTrafficObserver *observer)
     m_pChannel->SetTrafficObserver(observer);
 }
 
+void CDriveLink::SetStop(CLinkStop *stop)
+{
+    m_pChannel->SetStop(stop);
+}
+
 bool CDriveLink::IsOpen() const
 {
     return m_pChannel->IsOpen();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class CLinkStop;
 class CModbusChannel;
 class QEventLoop;
 
@@ -48,6 +49,9 @@ public:
     // Called when the connection is lost, not when Close ends it.
     // Hears every frame sent and received (not owned; it outlives the link); null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer);
+    // Shared with other threads' links; once it is stopped nothing more is
+    // sent and every request ends cancelled (not owned; null for none).
+    void SetStop(CLinkStop *stop);
     void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
     // A wait is running (the link answers only one caller at a time).
     bool IsWaiting() const { return !m_pWait.isNull(); }

@@ -1,5 +1,6 @@
 #include "link/ModbusChannel.h"
 
+#include "link/LinkStop.h"
 #include "link/ModbusFrames.h"
 
 #include <QSerialPort>
@@ -129,8 +130,16 @@ void CModbusChannel::sendNext()
         m_received.clear();
     const QByteArray frame = isRtu() ? ModbusFrames::RtuFrame(unit, pending.pdu)
                                      : ModbusFrames::TcpFrame(++m_nTransaction, unit, pending.pdu);
-    m_pDevice->write(frame);
-    report(TrafficRecord::Direction::Request, TrafficRecord::Result::Sent, frame);
+    const auto send = [this, &frame] {
+        m_pDevice->write(frame);
+        report(TrafficRecord::Direction::Request, TrafficRecord::Result::Sent, frame);
+    };
+    if (m_pStop && !m_pStop->SendUnlessStopped(send)) {
+        finish({LinkFault::Cancelled, 0, {}, QStringLiteral("cancelled")});
+        return;
+    }
+    if (!m_pStop)
+        send();
     m_bInFlight = true;
     m_answerTimer.start(m_settings.timeoutMs);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CLinkStop;
 class QIODevice;
 
 // One Modbus connection, TCP or RTU, with framing of our own: requests go
@@ -47,6 +48,8 @@ public:
     void WaitBriefly(int ms);
     // Hears every frame sent and received from now on; null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer) { m_pTraffic = observer; }
+    // Once stop holds, every request ends cancelled without going out; null for none.
+    void SetStop(CLinkStop *stop) { m_pStop = stop; }
 
 Q_SIGNALS:
     void Opened();
@@ -90,4 +93,5 @@ private:
     QTimer m_backOff;
     QTimer m_pause;                             // after each request, the settings' pause between requests
     ILinkTrafficObserver *m_pTraffic = nullptr; // not owned
+    CLinkStop *m_pStop = nullptr;               // not owned
 };
