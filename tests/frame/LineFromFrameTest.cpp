@@ -16,10 +16,13 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 const QString kBasic = QStringLiteral("Basic");
@@ -52,6 +55,34 @@ protected:
         return nullptr;
     }
     QUndoStack &steps() const { return project().undoHistory().stack(); }
+    int frequency(const QString &name) const
+    {
+        return drive(name)->GetDriveData()->GetPropertyGroup(kBasic)->GetInt(kFrequency, -1);
+    }
+    // A simulator serving the values of the drive "Source" with the frequency set.
+    std::unique_ptr<DriveSimulator> simulatorWith(int frequency, const QStringList &more = {})
+    {
+        const QString source = storeProject(QStringLiteral("source%1.vmproj").arg(frequency),
+                                            {{QStringLiteral("Source"),
+                                              QStringLiteral("K240"),
+                                              QStringLiteral("1.6"),
+                                              {{kBasic, kFrequency, frequency}}}});
+        auto sim = std::make_unique<DriveSimulator>(
+            QStringList{QStringLiteral("--project"), source, QStringLiteral("--drive"), QStringLiteral("Source")}
+            + more);
+        EXPECT_NE(sim->Port(), 0);
+        return sim;
+    }
+    static StoredDrive driveAt(const QString &name, quint16 port, int frequency = 5000)
+    {
+        return {name,
+                QStringLiteral("K240"),
+                QStringLiteral("1.6"),
+                {{kSettings, QStringLiteral("Port"), port},
+                 {kSettings, QStringLiteral("TimeOut"), 500},
+                 {kSettings, QStringLiteral("Retries"), 0},
+                 {kBasic, kFrequency, frequency}}};
+    }
 };
 
 template<class T> T *child(QWidget *parent, const char *name)
@@ -112,4 +143,58 @@ TEST_F(LineFromFrameTest, FindDrivesAddsTheDrivesPickedWithTheirSettingsAndValue
     EXPECT_EQ(driveNames(), QStringList{QStringLiteral("Pump")});
     steps().redo();
     EXPECT_EQ(driveNames(), (QStringList{QStringLiteral("Pump"), QStringLiteral("K240 unit 4")}));
+}
+
+// One drive on the line is not reached and one has no settings of its own:
+// the others are read, all in one step, and the one not reached is named.
+TEST_F(LineFromFrameTest, ReadAllReadsEveryDriveWithSettingsIntoTheProjectAsOneStep)
+{
+    const auto pump = simulatorWith(1111);
+    const auto fan = simulatorWith(2222);
+    openInFrame(
+        storeProject(QStringLiteral("plant.vmproj"), {driveAt(QStringLiteral("Pump"), pump->Port()),
+                                                      driveAt(QStringLiteral("Fan"), fan->Port()),
+                                                      driveAt(QStringLiteral("Dead"), DriveSimulator::ClosedPort()),
+                                                      {QStringLiteral("Spare")}}));
+    ASSERT_TRUE(enabled(ID_LINE_READ_ALL));
+    const int stepsBefore = steps().count();
+    QStringList rowsSeen;
+    onModal<QDialog>([&rowsSeen](QDialog *progress) {
+        auto *rows = child<QTreeWidget>(progress, "drives");
+        for (int row = 0; row < rows->topLevelItemCount(); ++row)
+            rowsSeen.append(rows->topLevelItem(row)->text(0));
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_LINE_READ_ALL));
+    EXPECT_EQ(rowsSeen, (QStringList{QStringLiteral("Pump"), QStringLiteral("Fan"), QStringLiteral("Dead")}));
+    EXPECT_EQ(frequency(QStringLiteral("Pump")), 1111);
+    EXPECT_EQ(frequency(QStringLiteral("Fan")), 2222);
+    EXPECT_EQ(frequency(QStringLiteral("Dead")), 5000);
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_TRUE(m_prompts.shown().front().text.contains(QStringLiteral("Dead: ")))
+        << qPrintable(m_prompts.shown().front().text);
+    EXPECT_FALSE(m_prompts.shown().front().text.contains(QStringLiteral("Pump")));
+
+    ASSERT_EQ(steps().count(), stepsBefore + 1);
+    EXPECT_EQ(steps().text(steps().count() - 1), QStringLiteral("Read 2 drives from the line"));
+    steps().undo();
+    EXPECT_EQ(frequency(QStringLiteral("Pump")), 5000);
+    EXPECT_EQ(frequency(QStringLiteral("Fan")), 5000);
+}
+
+TEST_F(LineFromFrameTest, CancelInTheProgressDialogStopsTheReadAndLeavesTheProjectAsItWas)
+{
+    const auto slow = simulatorWith(1111, {QStringLiteral("--delay"), QStringLiteral("400")});
+    QList<StoredDrive> line;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        line.append(driveAt(name, slow->Port()));
+    openInFrame(storeProject(QStringLiteral("plant.vmproj"), line));
+    const int stepsBefore = steps().count();
+    // Each drive's read takes several answers of 400 ms: Cancel comes during the first.
+    onModal<QDialog>([](QDialog *progress) {
+        QTimer::singleShot(200, progress, [progress] { child<QPushButton>(progress, "cancel")->click(); });
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_LINE_READ_ALL));
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        EXPECT_EQ(frequency(name), 5000) << qPrintable(name);
+    EXPECT_EQ(steps().count(), stepsBefore);
 }

@@ -110,8 +110,8 @@ IItem *CItemPlace::Find() const
 }
 
 CValueChangeStep::CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text,
-                                   const IItem *shownBy)
-    : QUndoCommand(text), m_drive(drive), m_changes(std::move(changes)), m_pShownBy(shownBy)
+                                   const IItem *shownBy, QUndoCommand *step)
+    : QUndoCommand(text, step), m_drive(drive), m_changes(std::move(changes)), m_pShownBy(shownBy)
 {
     for (const ValueChange &change : m_changes) {
         if (!m_groups.contains(change.group))

@@ -42,7 +42,8 @@ class CValueChangeStep : public QUndoCommand
 {
 public:
     // shownBy: the item whose view made the change and shows it already.
-    CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text, const IItem *shownBy);
+    CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text, const IItem *shownBy,
+                     QUndoCommand *step = nullptr);
 
     void redo() override { apply(true); }
     void undo() override { apply(false); }

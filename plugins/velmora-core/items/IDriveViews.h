@@ -21,4 +21,6 @@ public:
     virtual bool EditConnection(CDriveData &drive) = 0;
     // Scans a line for drives and adds those the user picks below the project.
     virtual void FindDrives(IItem &project) = 0;
+    // Reads every drive of the project that has connection settings into the project, as one step.
+    virtual void ReadLine(IItem &project) = 0;
 };

@@ -3,6 +3,7 @@
 #include "items/DriveContext.h"
 #include "items/IDriveViews.h"
 #include "items/ItemTypes.h"
+#include "items/LineWork.h"
 
 #include "host/LineCommands.h"
 
@@ -20,7 +21,16 @@ bool CProjectItem::HandlesCommand(unsigned id) const
 {
     // Only the project the user edits: its steps go onto the open history.
     const bool edited = m_context.pAppImpl && m_context.pAppImpl->GetProjectItem() == this;
-    return edited && m_context.pViews && id == LineCommands::kFindDrives;
+    if (!edited || !m_context.pViews)
+        return false;
+    switch (id) {
+    case LineCommands::kFindDrives:
+        return true;
+    case LineCommands::kReadAll:
+        return !LineWork::DrivesOf(*this).empty();
+    default:
+        return false;
+    }
 }
 
 bool CProjectItem::OnUpdateCommand(CCmdUI &ui)
@@ -35,6 +45,9 @@ bool CProjectItem::OnCommand(unsigned id)
 {
     if (!HandlesCommand(id))
         return false;
-    m_context.pViews->FindDrives(*this);
+    if (id == LineCommands::kReadAll)
+        m_context.pViews->ReadLine(*this);
+    else
+        m_context.pViews->FindDrives(*this);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "views/CompareDetailsWindow.h"
 #include "views/ConnectionDialog.h"
 #include "views/FindDrivesDialog.h"
+#include "views/LineCommands.h"
 #include "views/ParameterView.h"
 
 #include <QApplication>
@@ -107,4 +108,9 @@ bool CViewRegistry::EditConnection(CDriveData &drive)
 void CViewRegistry::FindDrives(IItem &project)
 {
     CFindDrivesDialog(m_context, project, QApplication::activeWindow()).exec();
+}
+
+void CViewRegistry::ReadLine(IItem &project)
+{
+    CLineCommands(m_context).ReadAll(project);
 }

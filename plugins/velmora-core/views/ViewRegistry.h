@@ -42,6 +42,7 @@ public:
     void ShowCompareDetails(IItem &left, const IItem &right) override;
     bool EditConnection(CDriveData &drive) override;
     void FindDrives(IItem &project) override;
+    void ReadLine(IItem &project) override;
     // The item whose view the widget is; null for another widget.
     const IItem *FindItem(const QWidget *view) const;
 
