@@ -11,9 +11,14 @@
 #include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -22,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -84,6 +90,46 @@ protected:
                  {kBasic, kFrequency, frequency}}};
     }
 };
+
+// Runs the work on the modal window of that object name once it shows, as
+// a user would work it; a failure when it does not show within the time.
+void whenShown(const QString &name, std::function<void(QDialog *)> work, int withinMs = 15000)
+{
+    auto *poll = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, name, work = std::move(work), withinMs] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const bool shown = dialog && dialog->objectName() == name;
+        if (!shown && clock->elapsed() < withinMs)
+            return;
+        EXPECT_TRUE(shown) << qPrintable(name) << " did not show";
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (shown)
+            work(dialog);
+    });
+    poll->start(20);
+}
+
+// A copy of the model files where P0.01 ends at 1000: a drive that runs it
+// refuses higher values the project's model allows.
+QString narrowModels(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString from = TestEnvironment::binDir() + QStringLiteral("/velmora-models/");
+    for (const QString &name : QDir(from).entryList({QStringLiteral("*.json")}))
+        QFile::copy(from + name, folder + u'/' + name);
+    QFile file(folder + QStringLiteral("/K240_1.6.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace(R"("min": 0, "max": 40000, "register": 257)", R"("min": 0, "max": 1000, "register": 257)");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    return folder;
+}
 
 template<class T> T *child(QWidget *parent, const char *name)
 {
@@ -197,4 +243,63 @@ TEST_F(LineFromFrameTest, CancelInTheProgressDialogStopsTheReadAndLeavesTheProje
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
         EXPECT_EQ(frequency(name), 5000) << qPrintable(name);
     EXPECT_EQ(steps().count(), stepsBefore);
+}
+
+// One drive takes the values, one refuses one of them, one is of another
+// model and one is not reached: one confirmation lists the values that will
+// change, and the outcome names each drive. A compare afterwards finds the
+// written drive holding the project's values.
+TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
+{
+    const auto pump = simulatorWith(5000);
+    const auto fan = std::make_unique<DriveSimulator>(
+        QStringList{QStringLiteral("--models"), narrowModels(m_folder.filePath(QStringLiteral("narrow")))});
+    const auto other = std::make_unique<DriveSimulator>(QStringList{QStringLiteral("--model"), QStringLiteral("K280"),
+                                                                    QStringLiteral("--version"),
+                                                                    QStringLiteral("2.1")});
+    openInFrame(storeProject(QStringLiteral("plant.vmproj"),
+                             {driveAt(QStringLiteral("Pump"), pump->Port(), 1234),
+                              driveAt(QStringLiteral("Fan"), fan->Port(), 1234),
+                              driveAt(QStringLiteral("Other"), other->Port(), 1234),
+                              driveAt(QStringLiteral("Dead"), DriveSimulator::ClosedPort(), 1234)}));
+    ASSERT_TRUE(enabled(ID_LINE_WRITE_ALL));
+    QStringList confirmed;
+    whenShown(QStringLiteral("VelmoraDriftReport"), [&confirmed](QDialog *confirmation) {
+        auto *tree = child<QTreeWidget>(confirmation, "drift");
+        for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+            const QTreeWidgetItem *drive = tree->topLevelItem(top);
+            if (drive->isHidden())
+                continue;
+            for (int value = 0; value < drive->childCount(); ++value)
+                confirmed.append(drive->text(0) + u' ' + drive->child(value)->text(0) + u' '
+                                 + drive->child(value)->text(2) + u' ' + drive->child(value)->text(3));
+        }
+        child<QPushButton>(confirmation, "write")->click();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_LINE_WRITE_ALL));
+    EXPECT_EQ(confirmed,
+              (QStringList{QStringLiteral("Pump P0.01 12.34 50.00"), QStringLiteral("Fan P0.01 12.34 0.00")}))
+        << "only the drives of the project's model that were reached, with project and drive value";
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    const QString outcome = m_prompts.shown().front().text;
+    EXPECT_EQ(m_prompts.shown().front().icon, IPromptService::Warning);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("Pump: 1 values written and confirmed"))) << qPrintable(outcome);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("Fan: refused P0.01 = 12.34"))) << qPrintable(outcome);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("Other: not reached (another model or version")))
+        << qPrintable(outcome);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("Dead: not reached ("))) << qPrintable(outcome);
+
+    QStringList states;
+    whenShown(QStringLiteral("VelmoraDriftReport"), [&states](QDialog *report) {
+        auto *tree = child<QTreeWidget>(report, "drift");
+        for (int top = 0; top < tree->topLevelItemCount(); ++top)
+            states.append(tree->topLevelItem(top)->text(0) + QStringLiteral(" | ") + tree->topLevelItem(top)->text(1));
+        report->reject();
+    });
+    ASSERT_TRUE(m_frame->OnCommand(ID_LINE_COMPARE_ALL));
+    ASSERT_EQ(states.size(), 4);
+    EXPECT_EQ(states.at(0), QStringLiteral("Pump | online, K240 1.6: no drift"));
+    EXPECT_EQ(states.at(1), QStringLiteral("Fan | online, K240 1.6: 1 values differ"));
+    EXPECT_EQ(states.at(2), QStringLiteral("Other | online, but a K280 2.1: nothing compared"));
+    EXPECT_TRUE(states.at(3).startsWith(QStringLiteral("Dead | offline: "))) << qPrintable(states.at(3));
 }

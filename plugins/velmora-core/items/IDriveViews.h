@@ -23,4 +23,8 @@ public:
     virtual void FindDrives(IItem &project) = 0;
     // Reads every drive of the project that has connection settings into the project, as one step.
     virtual void ReadLine(IItem &project) = 0;
+    // Compares them with the project and shows what drifted.
+    virtual void CompareLine(IItem &project) = 0;
+    // Writes the project's values into them after one confirmation.
+    virtual void WriteLine(IItem &project) = 0;
 };

@@ -27,6 +27,8 @@ bool CProjectItem::HandlesCommand(unsigned id) const
     case LineCommands::kFindDrives:
         return true;
     case LineCommands::kReadAll:
+    case LineCommands::kCompareAll:
+    case LineCommands::kWriteAll:
         return !LineWork::DrivesOf(*this).empty();
     default:
         return false;
@@ -45,9 +47,19 @@ bool CProjectItem::OnCommand(unsigned id)
 {
     if (!HandlesCommand(id))
         return false;
-    if (id == LineCommands::kReadAll)
+    switch (id) {
+    case LineCommands::kReadAll:
         m_context.pViews->ReadLine(*this);
-    else
+        break;
+    case LineCommands::kCompareAll:
+        m_context.pViews->CompareLine(*this);
+        break;
+    case LineCommands::kWriteAll:
+        m_context.pViews->WriteLine(*this);
+        break;
+    default:
         m_context.pViews->FindDrives(*this);
+        break;
+    }
     return true;
 }

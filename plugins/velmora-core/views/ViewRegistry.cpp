@@ -114,3 +114,13 @@ void CViewRegistry::ReadLine(IItem &project)
 {
     CLineCommands(m_context).ReadAll(project);
 }
+
+void CViewRegistry::CompareLine(IItem &project)
+{
+    CLineCommands(m_context).CompareAll(project);
+}
+
+void CViewRegistry::WriteLine(IItem &project)
+{
+    CLineCommands(m_context).WriteAll(project);
+}

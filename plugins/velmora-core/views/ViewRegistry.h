@@ -43,6 +43,8 @@ public:
     bool EditConnection(CDriveData &drive) override;
     void FindDrives(IItem &project) override;
     void ReadLine(IItem &project) override;
+    void CompareLine(IItem &project) override;
+    void WriteLine(IItem &project) override;
     // The item whose view the widget is; null for another widget.
     const IItem *FindItem(const QWidget *view) const;
 
