@@ -15,6 +15,8 @@ public:
     bool Serving() const { return m_process.Serving(); }
     // 0 when the simulator did not start or serves a serial line.
     quint16 Port() const { return m_process.Port(); }
+    // With "--drives N" the N ports, the first one first.
+    const QList<quint16> &Ports() const { return m_process.Ports(); }
     // Requests the simulator traced so far (started with "--trace").
     QStringList Requests() { return m_process.Lines(); }
     // Points the drive's connection settings at this simulator.

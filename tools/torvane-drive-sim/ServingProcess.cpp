@@ -24,8 +24,25 @@ ServingProcess::ServingProcess(const QString &program, const QStringList &argume
         if (match.hasMatch()) {
             m_bServing = true;
             m_nPort = quint16(match.captured(1).toUInt());
+            m_ports.append(m_nPort);
+            takeMorePorts(serving);
             return;
         }
+    }
+}
+
+// The ports of a program that serves several are printed in one go, so
+// they are all in the pipe with the first.
+void ServingProcess::takeMorePorts(const QRegularExpression &serving)
+{
+    while (m_process.canReadLine()) {
+        const QString line = QString::fromUtf8(m_process.readLine());
+        const auto match = serving.match(line);
+        if (!match.hasMatch() || match.captured(1).isEmpty()) {
+            m_lines.append(line.trimmed());
+            return;
+        }
+        m_ports.append(quint16(match.captured(1).toUInt()));
     }
 }
 

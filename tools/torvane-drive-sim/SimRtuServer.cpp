@@ -1,6 +1,6 @@
 #include "SimRtuServer.h"
 
-#include "SimResponder.h"
+#include "SimBus.h"
 
 #include "link/ModbusFrames.h"
 
@@ -10,7 +10,7 @@ constexpr int kCrcBytes = ModbusFrames::kCrcBytes;
 
 } // namespace
 
-CSimRtuServer::CSimRtuServer(CSimResponder &responder, const Line &line) : m_responder(responder)
+CSimRtuServer::CSimRtuServer(CSimBus &bus, const Line &line) : m_bus(bus)
 {
     m_port.setPortName(line.device);
     m_port.setBaudRate(line.baud);
@@ -75,6 +75,6 @@ void CSimRtuServer::answer(const QByteArray &frame)
     const auto unit = quint8(frame[0]);
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[1])),
                                  frame.mid(kAddressAndFunction, frame.size() - kAddressAndFunction - kCrcBytes));
-    m_responder.Handle(unit, request, this,
-                       [this, unit](const QByteArray &pdu) { m_port.write(ModbusFrames::RtuFrame(unit, pdu)); });
+    m_bus.Handle(unit, request, this,
+                 [this, unit](const QByteArray &pdu) { m_port.write(ModbusFrames::RtuFrame(unit, pdu)); });
 }

@@ -5,9 +5,9 @@
 #include <QSerialPort>
 #include <QTimer>
 
-class CSimResponder;
+class CSimBus;
 
-// Modbus RTU framing in front of a simulated drive, on a serial device (a
+// Modbus RTU framing in front of simulated drives, on a serial device (a
 // real port, or one end of a pseudo-terminal pair). A frame ends where its
 // function says or, for functions of no known length, at the line's silence;
 // a frame whose CRC is wrong is dropped with all that follows until silence,
@@ -25,7 +25,7 @@ public:
         QSerialPort::StopBits stopBits = QSerialPort::OneStop;
     };
 
-    CSimRtuServer(CSimResponder &responder, const Line &line);
+    CSimRtuServer(CSimBus &bus, const Line &line);
 
     bool Open();
     QString ErrorText() const { return m_port.errorString(); }
@@ -36,7 +36,7 @@ private:
     void lineSilent();
     void answer(const QByteArray &frame);
 
-    CSimResponder &m_responder;
+    CSimBus &m_bus;
     QSerialPort m_port;
     QTimer m_silence; // three and a half characters without a byte
     QByteArray m_buffer;

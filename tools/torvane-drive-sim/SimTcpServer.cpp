@@ -1,6 +1,6 @@
 #include "SimTcpServer.h"
 
-#include "SimResponder.h"
+#include "SimBus.h"
 
 #include "link/ModbusFrames.h"
 
@@ -16,8 +16,7 @@ constexpr char kClosing[] = "closing";
 
 } // namespace
 
-CSimTcpServer::CSimTcpServer(CSimResponder &responder, int idleTimeoutMs)
-    : m_responder(responder), m_nIdleTimeoutMs(idleTimeoutMs)
+CSimTcpServer::CSimTcpServer(CSimBus &bus, int idleTimeoutMs) : m_bus(bus), m_nIdleTimeoutMs(idleTimeoutMs)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &CSimTcpServer::accept);
 }
@@ -71,7 +70,7 @@ void CSimTcpServer::answer(QTcpSocket *socket, const QByteArray &frame)
     const quint16 transaction = ModbusFrames::WordAt(frame, 0);
     const auto unit = quint8(frame[6]);
     const QModbusRequest request(QModbusPdu::FunctionCode(quint8(frame[kHeaderBytes])), frame.mid(kHeaderBytes + 1));
-    m_responder.Handle(unit, request, socket, [socket, transaction, unit](const QByteArray &pdu) {
+    m_bus.Handle(unit, request, socket, [socket, transaction, unit](const QByteArray &pdu) {
         socket->write(ModbusFrames::TcpFrame(transaction, unit, pdu));
     });
 }
@@ -81,5 +80,5 @@ void CSimTcpServer::answer(QTcpSocket *socket, const QByteArray &frame)
 void CSimTcpServer::closeAfterReplies(QTcpSocket *socket)
 {
     socket->setProperty(kClosing, true);
-    QTimer::singleShot(m_responder.DelayMs(), socket, [socket] { socket->disconnectFromHost(); });
+    QTimer::singleShot(m_bus.DelayMs(), socket, [socket] { socket->disconnectFromHost(); });
 }

@@ -3,17 +3,17 @@
 #include <QObject>
 #include <QTcpServer>
 
-class CSimResponder;
+class CSimBus;
 class QTcpSocket;
 
-// Modbus TCP framing in front of a simulated drive. The framing is our own
+// Modbus TCP framing in front of simulated drives. The framing is our own
 // so that a test can slow the link down or lose replies on purpose.
 class CSimTcpServer : public QObject
 {
     Q_OBJECT
 public:
     // A connection without requests for idleTimeoutMs is closed; 0 keeps it.
-    CSimTcpServer(CSimResponder &responder, int idleTimeoutMs);
+    CSimTcpServer(CSimBus &bus, int idleTimeoutMs);
 
     bool Listen(const QHostAddress &address, quint16 port);
     quint16 Port() const { return m_server.serverPort(); }
@@ -25,7 +25,7 @@ private:
     void answer(QTcpSocket *socket, const QByteArray &frame);
     void closeAfterReplies(QTcpSocket *socket);
 
-    CSimResponder &m_responder;
+    CSimBus &m_bus;
     int m_nIdleTimeoutMs;
     QTcpServer m_server;
 };

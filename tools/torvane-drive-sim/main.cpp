@@ -2,8 +2,8 @@
 // for trying the program and for the tests of the drive link.
 #include "InputLifeline.h"
 #include "ProjectValues.h"
+#include "SimBus.h"
 #include "SimDrive.h"
-#include "SimResponder.h"
 #include "SimRtuServer.h"
 #include "SimTcpServer.h"
 #include "model/DriveModel.h"
@@ -19,6 +19,9 @@
 #include <optional>
 
 namespace {
+// Fifty drives of a line and some room; each port is a server of its own.
+constexpr int kMaxDrives = 256;
+
 int failWith(const QString &text)
 {
     std::fprintf(stderr, "torvane-drive-sim: %s\n", qPrintable(text));
@@ -44,6 +47,19 @@ std::optional<int> numberOf(const QCommandLineParser &parser, const QCommandLine
     bool ok = false;
     const int number = parser.value(option).toInt(&ok);
     return ok && number >= low && number <= high ? std::optional<int>(number) : std::nullopt;
+}
+
+// "A-B" or "A": the unit ids, within [low, high].
+std::optional<std::pair<int, int>> unitRangeOf(const QString &text, int low, int high)
+{
+    const QStringList ends = text.split(QLatin1Char('-'));
+    bool firstOk = false;
+    bool lastOk = false;
+    const int first = ends.front().toInt(&firstOk);
+    const int last = ends.size() == 2 ? ends.back().toInt(&lastOk) : (lastOk = firstOk, first);
+    if (ends.size() > 2 || !firstOk || !lastOk || first < low || last > high || first > last)
+        return std::nullopt;
+    return std::pair(first, last);
 }
 
 std::optional<QSerialPort::Parity> parityOf(const QString &name)
@@ -91,6 +107,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption trace = option("trace", "Print a line for every request.");
     const QCommandLineOption unit = option("unit", "The unit that answers; requests to others go unanswered.", "id",
                                            "1");
+    const QCommandLineOption units = option("units", "Units that answer, each a drive of its own: FIRST-LAST.",
+                                            "range");
+    const QCommandLineOption drives = option("drives", "Serve this many drives on as many TCP ports from --port.",
+                                             "count", "1");
     const QCommandLineOption idle = option("idle-timeout", "Close a TCP connection idle this long; 0 never.", "ms",
                                            "0");
     const QCommandLineOption rtu = option("rtu", "Modbus RTU on this serial device instead of TCP.", "device");
@@ -101,7 +121,7 @@ int main(int argc, char *argv[])
     parser.addOptions(
         {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
     const QCommandLineOption lifeline = option("end-with-input", "End when standard input closes.");
-    parser.addOptions({unit, idle, rtu, baud, dataBits, parity, stopBits, lifeline});
+    parser.addOptions({unit, units, drives, idle, rtu, baud, dataBits, parity, stopBits, lifeline});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -143,19 +163,36 @@ int main(int argc, char *argv[])
     faults.trace = parser.isSet(trace);
     const bool serial = parser.isSet(rtu);
     // On a serial line 0 is the broadcast and 248 up are reserved.
-    const std::optional<int> unitId = numberOf(parser, unit, serial ? 1 : 0, serial ? 247 : 255);
-    if (!unitId)
-        return failWith(serial ? QStringLiteral("--unit needs a number from 1 to 247 on a serial line")
-                               : QStringLiteral("--unit needs a number from 0 to 255"));
+    const int lowUnit = serial ? 1 : 0;
+    const int highUnit = serial ? 247 : 255;
+    const std::optional<std::pair<int, int>> unitIds = unitRangeOf(parser.value(parser.isSet(units) ? units : unit),
+                                                                   lowUnit, highUnit);
+    if (!unitIds)
+        return failWith(serial ? QStringLiteral("--unit and --units need numbers from 1 to 247 on a serial line")
+                               : QStringLiteral("--unit and --units need numbers from 0 to 255"));
+    const std::optional<int> driveCount = numberOf(parser, drives, 1, kMaxDrives);
+    if (!driveCount || (serial && *driveCount > 1))
+        return failWith(QStringLiteral("--drives needs a number from 1 to %1, and TCP").arg(kMaxDrives));
     const std::optional<int> idleMs = numberOf(parser, idle, 0, std::numeric_limits<int>::max());
     if (!idleMs)
         return failWith(QStringLiteral("--idle-timeout needs a number of milliseconds"));
 
-    CSimDrive simulated(*driveModel, parser.value(reference), parser.value(load).toInt());
-    if (values)
-        simulated.LoadValues(*values);
-    CSimResponder responder(simulated, *unitId, serial, faults);
+    // Every drive of every port starts from the same values and then goes its own way.
+    const auto makeBus = [&] {
+        auto bus = std::make_unique<CSimBus>();
+        for (int id = unitIds->first; id <= unitIds->second; ++id) {
+            auto simulated = std::make_unique<CSimDrive>(*driveModel, parser.value(reference),
+                                                         parser.value(load).toInt());
+            if (values)
+                simulated->LoadValues(*values);
+            bus->Add(id, std::move(simulated), serial, faults);
+        }
+        return bus;
+    };
     const QString identity = driveModel->GetModel() + QLatin1Char(' ') + driveModel->GetVersion();
+    const QString unitText = unitIds->first == unitIds->second
+                                 ? QString::number(unitIds->first)
+                                 : QStringLiteral("%1-%2").arg(unitIds->first).arg(unitIds->second);
     if (parser.isSet(lifeline))
         new CInputLifeline(&app);
 
@@ -173,10 +210,12 @@ int main(int argc, char *argv[])
         line.dataBits = QSerialPort::DataBits(*bits);
         line.stopBits = QSerialPort::StopBits(*stops);
         line.parity = *lineParity;
-        CSimRtuServer server(responder, line);
+        const std::unique_ptr<CSimBus> bus = makeBus();
+        CSimRtuServer server(*bus, line);
         if (!server.Open())
             return failWith(server.ErrorText());
-        std::printf("serving on %s unit %d as %s\n", qPrintable(line.device), *unitId, qPrintable(identity));
+        std::printf("serving on %s unit %s as %s\n", qPrintable(line.device), qPrintable(unitText),
+                    qPrintable(identity));
         std::fflush(stdout);
         return app.exec();
     }
@@ -185,11 +224,25 @@ int main(int argc, char *argv[])
     const uint portNumber = parser.value(port).toUInt(&ok);
     if (address.isNull() || !ok || portNumber > 0xFFFF)
         return failWith(QStringLiteral("--host needs an address and --port a number up to 65535"));
-    CSimTcpServer server(responder, *idleMs);
-    if (!server.Listen(address, quint16(portNumber)))
-        return failWith(server.ErrorText());
-    std::printf("listening on %s port %u as %s\n", qPrintable(address.toString()), unsigned(server.Port()),
-                qPrintable(identity));
+    // Each port is a drive (or a gateway of units) of its own. The ports are
+    // printed together, so that a reader finds them all with the first one.
+    std::vector<std::unique_ptr<CSimBus>> buses;
+    std::vector<std::unique_ptr<CSimTcpServer>> servers;
+    QString listening;
+    for (int index = 0; index < *driveCount; ++index) {
+        const uint wanted = portNumber == 0 ? 0 : portNumber + uint(index);
+        if (wanted > 0xFFFF)
+            return failWith(QStringLiteral("--drives goes beyond port 65535"));
+        buses.push_back(makeBus());
+        servers.push_back(std::make_unique<CSimTcpServer>(*buses.back(), *idleMs));
+        if (!servers.back()->Listen(address, quint16(wanted)))
+            return failWith(servers.back()->ErrorText());
+        listening += QStringLiteral("listening on %1 port %2 unit %3 as %4\n")
+                         .arg(address.toString())
+                         .arg(servers.back()->Port())
+                         .arg(unitText, identity);
+    }
+    std::fputs(qPrintable(listening), stdout);
     std::fflush(stdout);
     return app.exec();
 }
