@@ -53,6 +53,14 @@ TEST(DriveScanTest, FindsTheOneUnitThatAnswersWithItsIdentityAndSettings)
     EXPECT_FALSE(scan.WasCancelled());
 }
 
+TEST(DriveScanTest, FindsEveryUnitBehindAGateway)
+{
+    const DriveSimulator sim({QStringLiteral("--units"), QStringLiteral("2-4")});
+    ASSERT_NE(sim.Port(), 0);
+    CDriveScan scan(tcpAt(sim.Port()), 1, 6, {});
+    EXPECT_EQ(unitsOf(scan.Run({})), (QList<int>{2, 3, 4}));
+}
+
 // libmodbus over TCP answers every unit alike; on a serial line each drive
 // answers only its own.
 TEST(DriveScanTest, FindsALibmodbusDriveOnASerialLineOnceAtTheFirstRate)
