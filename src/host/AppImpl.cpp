@@ -49,6 +49,14 @@ IUndoHistory *CAppImpl::GetUndoHistory() const
     return m_pProject ? m_pProject->GetUndoHistory() : nullptr;
 }
 
+bool CAppImpl::AddCommissioningRecord(const CommissioningRecord &record)
+{
+    if (!m_pProject || !m_pProject->AddCommissioningRecord(record))
+        return false;
+    SetProjectModified();
+    return true;
+}
+
 IItem *CAppImpl::GetCurrentDrive() const
 {
     return m_pProject ? m_pProject->GetCurrentDrive() : nullptr;

@@ -42,6 +42,7 @@ public:
     IItem *GetProjectItem() const override;
     // The attached project's history and current drive.
     IUndoHistory *GetUndoHistory() const override;
+    bool AddCommissioningRecord(const CommissioningRecord &record) override;
     IItem *GetCurrentDrive() const override;
     // Through the writer that the composition root set; fails without one.
     FileWrite WriteFile(const QString &path, QByteArrayView bytes, QString &error) override;

@@ -8,6 +8,7 @@
 #include <QString>
 
 class CVisualThemeManager;
+struct CommissioningRecord;
 class IAppNotify;
 class IItem;
 class IObserverEvent;
@@ -63,6 +64,10 @@ public:
     // The open project's undo history; null where none is kept (a step is
     // then applied directly and cannot be taken back).
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
+    // Keeps the record of a line's read or write in the open project's
+    // history and marks the project changed, so that the next save stores
+    // it; false when there is no project or its history cannot take it.
+    virtual bool AddCommissioningRecord(const CommissioningRecord &) { return false; }
 
     enum class FileWrite { written, writtenNotSynced, failed };
     // Writes a file of the plug-in (a drive dump) the way the shell saves a

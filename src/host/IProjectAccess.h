@@ -2,6 +2,7 @@
 
 class IItem;
 class IUndoHistory;
+struct CommissioningRecord;
 
 // The open project's item as the host services see it; the project
 // implements it, so the host does not depend on the project.
@@ -17,4 +18,7 @@ public:
     virtual IUndoHistory *GetUndoHistory() const { return nullptr; }
     // The project changed in a way that is no step of its history.
     virtual void ChangedOutsideHistory() {}
+    // Keeps the record in the project's history, stored with the next save;
+    // false where no history can take it (none kept, or a newer one).
+    virtual bool AddCommissioningRecord(const CommissioningRecord &) { return false; }
 };

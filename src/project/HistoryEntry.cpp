@@ -87,13 +87,81 @@ JournalEntry readEntry(CArchive &in)
     return e;
 }
 
-void readBody(QByteArrayView body, CProjectHistory &history)
+quint32 readEnum(CArchive &in, quint32 last)
+{
+    const quint32 value = in.ReadDWord();
+    if (value > last)
+        throw CArchiveException(CArchiveException::badSchema);
+    return value;
+}
+
+void writeRecord(CArchive &out, const CommissioningRecord &record)
+{
+    out.WriteDWord(record.kind);
+    writeTime(out, record.time);
+    out.WriteString(record.user);
+    out.WriteString(record.computer);
+    out.WriteDWord(static_cast<quint32>(record.drives.size()));
+    for (const CommissioningDrive &drive : record.drives) {
+        out.WriteString(drive.drive);
+        out.WriteString(drive.connection);
+        out.WriteString(drive.model);
+        out.WriteString(drive.version);
+        out.WriteDWord(drive.outcome);
+        out.WriteString(drive.detail);
+        out.WriteDWord(static_cast<quint32>(drive.values.size()));
+        for (const CommissioningValue &value : drive.values) {
+            out.WriteString(value.key);
+            out.WriteString(value.before);
+            out.WriteString(value.after);
+            out.WriteDWord(value.result);
+            out.WriteString(value.detail);
+        }
+    }
+}
+
+// Every count is bounded by the body: each element takes bytes, so a large
+// count ends at the end of the body.
+CommissioningRecord readRecord(CArchive &in)
+{
+    CommissioningRecord record;
+    record.kind = static_cast<CommissioningRecord::Kind>(readEnum(in, CommissioningRecord::writeAll));
+    record.time = readTime(in);
+    record.user = in.ReadString();
+    record.computer = in.ReadString();
+    for (quint32 n = in.ReadDWord(); n > 0; --n) {
+        CommissioningDrive drive;
+        drive.drive = in.ReadString();
+        drive.connection = in.ReadString();
+        drive.model = in.ReadString();
+        drive.version = in.ReadString();
+        drive.outcome = static_cast<CommissioningDrive::Outcome>(readEnum(in, CommissioningDrive::cancelled));
+        drive.detail = in.ReadString();
+        for (quint32 v = in.ReadDWord(); v > 0; --v) {
+            CommissioningValue value;
+            value.key = in.ReadString();
+            value.before = in.ReadString();
+            value.after = in.ReadString();
+            value.result = static_cast<CommissioningValue::Result>(readEnum(in, CommissioningValue::notSent));
+            value.detail = in.ReadString();
+            drive.values.push_back(std::move(value));
+        }
+        record.drives.push_back(std::move(drive));
+    }
+    return record;
+}
+
+void readBody(QByteArrayView body, quint32 version, CProjectHistory &history)
 {
     CArchive in(body);
     for (quint32 n = in.ReadDWord(); n > 0; --n)
         history.snapshots.push_back(readSnapshot(in));
     for (quint32 n = in.ReadDWord(); n > 0; --n)
         history.journal.push_back(readEntry(in));
+    if (version >= HistoryEntry::kRecordsVersion) {
+        for (quint32 n = in.ReadDWord(); n > 0; --n)
+            history.records.push_back(readRecord(in));
+    }
     if (in.remaining() != 0)
         throw CArchiveException(CArchiveException::badSchema);
 }
@@ -116,9 +184,14 @@ QByteArray Write(const CProjectHistory &history)
     body.WriteDWord(static_cast<quint32>(history.journal.size()));
     for (const JournalEntry &e : history.journal)
         writeEntry(body, e);
+    if (!history.records.empty()) {
+        body.WriteDWord(static_cast<quint32>(history.records.size()));
+        for (const CommissioningRecord &record : history.records)
+            writeRecord(body, record);
+    }
     CArchive out;
     out.WriteDWord(kMagic);
-    out.WriteDWord(kVersion);
+    out.WriteDWord(history.records.empty() ? kFirstVersion : kRecordsVersion);
     out.WriteDWord(static_cast<quint32>(body.buffer().size()));
     out.WriteDWord(Crc32::compute(body.buffer().data(), std::size_t(body.buffer().size())));
     out.WriteBytes(body.buffer());
@@ -140,7 +213,7 @@ ReadResult Read(QByteArrayView bytes, CProjectHistory &history)
         || wordAt(bytes, 12) != Crc32::compute(body.data(), std::size_t(body.size())))
         return ReadResult::damaged;
     try {
-        readBody(body, history);
+        readBody(body, version, history);
         return ReadResult::ok;
     } catch (const CArchiveException &) {
     } catch (const std::bad_alloc &) {

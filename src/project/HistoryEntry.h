@@ -15,7 +15,11 @@ inline const QString kName = QStringLiteral("history");
 // A history that could not be read is kept under this name, as it was.
 inline const QString kAsideName = QStringLiteral("history-unreadable");
 inline constexpr quint32 kMagic = 0x54534948; // the bytes "HIST"
-inline constexpr quint32 kVersion = 1;
+// The newest layout read; an entry without commissioning records is
+// written in the first, so older readers keep adding to it.
+inline constexpr quint32 kFirstVersion = 1;
+inline constexpr quint32 kRecordsVersion = 2;
+inline constexpr quint32 kVersion = kRecordsVersion;
 inline constexpr qsizetype kHeaderSize = 16;
 
 enum class ReadResult { ok, damaged, newerVersion };

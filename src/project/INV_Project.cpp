@@ -98,6 +98,11 @@ void CINV_Project::ChangedOutsideHistory()
     m_pUndoHistory->forgetSavedState();
 }
 
+bool CINV_Project::AddCommissioningRecord(const CommissioningRecord &record)
+{
+    return m_pProject && m_pStoredHistory->AddRecord(record);
+}
+
 void CINV_Project::afterStep(bool saved)
 {
     if (!m_pProject)

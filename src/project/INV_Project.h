@@ -41,6 +41,7 @@ public:
     IUndoHistory *GetUndoHistory() const override;
     // Steps no undo or redo can take back to the saved state.
     void ChangedOutsideHistory() override;
+    bool AddCommissioningRecord(const CommissioningRecord &record) override;
     // Emptied whenever the item tree is replaced or closed.
     CUndoHistory &undoHistory() const { return *m_pUndoHistory; }
     // The snapshots and the journal of saves, kept in the project file.

@@ -2,6 +2,7 @@
 
 #include "project/HistoryEntry.h"
 
+#include <QSysInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -78,4 +79,9 @@ QString HistoryUserName()
             return user;
     }
     return {};
+}
+
+QString HistoryComputerName()
+{
+    return QSysInfo::machineHostName();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/CommissioningRecord.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -53,15 +55,16 @@ struct Snapshot
     bool operator==(const Snapshot &) const = default;
 };
 
-// A project's snapshots and journal, oldest first. Widget-free; kept in the
-// project file beside its contents (HistoryEntry).
+// A project's snapshots, journal and commissioning records, oldest first.
+// Widget-free; kept in the project file beside its contents (HistoryEntry).
 class CProjectHistory
 {
 public:
     std::vector<Snapshot> snapshots;
     std::vector<JournalEntry> journal;
+    std::vector<CommissioningRecord> records; // never folded nor dropped
 
-    bool IsEmpty() const { return snapshots.empty() && journal.empty(); }
+    bool IsEmpty() const { return snapshots.empty() && journal.empty() && records.empty(); }
     // The snapshot of that name for that drive (empty: of the project), or null.
     const Snapshot *FindSnapshot(const QString &name, const QString &drive) const;
     // False when the name is taken for that drive or the snapshot is not there.
@@ -71,8 +74,8 @@ public:
     std::vector<const JournalEntry *> SavesOf(const QString &drive) const;
 
     // Folds the oldest journal entries into one until the stored history
-    // takes at most bound bytes. Snapshots are never dropped: false when
-    // they alone, with the folded step, are still above the bound.
+    // takes at most bound bytes. Snapshots and records are never dropped:
+    // false when they alone, with the folded step, are still above the bound.
     bool FitInto(qint64 bound);
 
     bool operator==(const CProjectHistory &) const = default;
@@ -83,3 +86,5 @@ private:
 
 // The user name recorded with a save or a snapshot.
 QString HistoryUserName();
+// The computer's name recorded with a commissioning record.
+QString HistoryComputerName();

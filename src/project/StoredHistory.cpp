@@ -71,3 +71,11 @@ void CStoredHistory::Saved(CProjectHistory pending, const QByteArray &tree)
     m_history = std::move(pending);
     m_tree = tree;
 }
+
+bool CStoredHistory::AddRecord(const CommissioningRecord &record)
+{
+    if (!m_newer.isEmpty())
+        return false;
+    m_history.records.push_back(record);
+    return true;
+}

@@ -28,6 +28,9 @@ public:
     SideEntries EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending) const;
     void Saved(CProjectHistory pending, const QByteArray &tree);
 
+    // False while the history is of a newer format, which is not added to.
+    bool AddRecord(const CommissioningRecord &record);
+
     CProjectHistory &history() { return m_history; }
     const CProjectHistory &history() const { return m_history; }
     // The contents tree as last read or written.

@@ -39,14 +39,46 @@ CProjectHistory sampleHistory()
 }
 
 // A body framed as a valid writer frames it, so that only the parser can refuse it.
-QByteArray framed(const QByteArray &body)
+QByteArray framed(const QByteArray &body, quint32 version = HistoryEntry::kFirstVersion)
 {
     QByteArray bytes(HistoryEntry::kHeaderSize, '\0');
     qToLittleEndian(HistoryEntry::kMagic, bytes.data());
-    qToLittleEndian(HistoryEntry::kVersion, bytes.data() + 4);
+    qToLittleEndian(version, bytes.data() + 4);
     qToLittleEndian(quint32(body.size()), bytes.data() + 8);
     qToLittleEndian(Crc32::compute(body.data(), std::size_t(body.size())), bytes.data() + 12);
     return bytes + body;
+}
+
+CommissioningRecord sampleRecord()
+{
+    CommissioningRecord record;
+    record.kind = CommissioningRecord::writeAll;
+    record.time = at(5);
+    record.user = QStringLiteral("jmin");
+    record.computer = QStringLiteral("bench-3");
+    CommissioningDrive pump{QStringLiteral("Pump"),
+                            QStringLiteral("10.0.0.7:502 unit 1"),
+                            QStringLiteral("K240"),
+                            QStringLiteral("1.6"),
+                            CommissioningDrive::done,
+                            {},
+                            {}};
+    pump.values.push_back({QStringLiteral("Basic/P0.01"),
+                           QStringLiteral("0"),
+                           QStringLiteral("2500"),
+                           CommissioningValue::confirmed,
+                           {}});
+    pump.values.push_back({QStringLiteral("Basic/P0.02"), QStringLiteral("6000"), QStringLiteral("9000"),
+                           CommissioningValue::refused, QStringLiteral("exception 03")});
+    record.drives.push_back(pump);
+    record.drives.push_back({QStringLiteral("Fan"),
+                             QStringLiteral("/dev/ttyUSB0 unit 4"),
+                             {},
+                             {},
+                             CommissioningDrive::failed,
+                             QStringLiteral("no answer in time"),
+                             {}});
+    return record;
 }
 
 } // namespace
@@ -59,6 +91,38 @@ TEST(HistoryEntryTest, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(read, history);
     EXPECT_EQ(read.snapshots.at(0).time, at(0));
     EXPECT_EQ(HistoryEntry::Write(read), HistoryEntry::Write(history));
+}
+
+// Records need the second layout; a history without them keeps the first,
+// which older readers add to.
+TEST(HistoryEntryTest, CommissioningRecordsReadBackAndOnlyThemTakeTheNewerLayout)
+{
+    const QByteArray first = HistoryEntry::Write(sampleHistory());
+    EXPECT_EQ(qFromLittleEndian<quint32>(first.constData() + 4), HistoryEntry::kFirstVersion);
+    CProjectHistory history = sampleHistory();
+    history.records.push_back(sampleRecord());
+    const QByteArray bytes = HistoryEntry::Write(history);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), HistoryEntry::kRecordsVersion);
+    CProjectHistory read;
+    ASSERT_EQ(HistoryEntry::Read(bytes, read), HistoryEntry::ReadResult::ok);
+    EXPECT_EQ(read, history);
+    EXPECT_EQ(read.records.at(0).drives.at(0).values.at(1).detail, QStringLiteral("exception 03"));
+
+    const QByteArray body = bytes.mid(HistoryEntry::kHeaderSize);
+    // The last value's result, refused (2), before its detail; and the Fan's outcome, failed (2).
+    QByteArray unknownResult = body;
+    const QByteArray refused("\x02\0\0\0\xff\xfe\xff\x0c"
+                             "e",
+                             9);
+    const qsizetype result = unknownResult.indexOf(refused);
+    ASSERT_GT(result, 0);
+    unknownResult[result] = 7;
+    CProjectHistory damaged;
+    EXPECT_EQ(HistoryEntry::Read(framed(unknownResult, HistoryEntry::kRecordsVersion), damaged),
+              HistoryEntry::ReadResult::damaged);
+    EXPECT_TRUE(damaged.IsEmpty());
+    EXPECT_EQ(HistoryEntry::Read(framed(body, HistoryEntry::kFirstVersion), damaged), HistoryEntry::ReadResult::damaged)
+        << "the first layout ends after the journal";
 }
 
 TEST(HistoryEntryTest, ADamagedEntryIsReportedAndGivesNothing)
@@ -127,9 +191,10 @@ TEST(HistoryEntryTest, ABodyThatPassesItsCrcButNotItsLayoutIsDamaged)
     }
 }
 
-TEST(ProjectHistoryTest, TheBoundFoldsTheOldestSavesIntoOneStepAndKeepsEverySnapshot)
+TEST(ProjectHistoryTest, TheBoundFoldsTheOldestSavesIntoOneStepAndKeepsEverySnapshotAndRecord)
 {
     CProjectHistory history = sampleHistory();
+    history.records.push_back(sampleRecord());
     for (int i = 0; i < 40; ++i)
         history.journal.push_back(
             save(10 + i, {{JournalChange::value, QStringLiteral("Pump"), QStringLiteral("Basic/P0.%1").arg(i),
@@ -143,6 +208,7 @@ TEST(ProjectHistoryTest, TheBoundFoldsTheOldestSavesIntoOneStepAndKeepsEverySnap
     ASSERT_TRUE(history.FitInto(bound));
     EXPECT_LE(HistoryEntry::Write(history).size(), bound);
     EXPECT_EQ(history.snapshots, full.snapshots);
+    EXPECT_EQ(history.records, full.records);
     const JournalEntry &fold = history.journal.front();
     ASSERT_TRUE(fold.IsFolded());
     EXPECT_TRUE(fold.changes.empty());
@@ -155,6 +221,7 @@ TEST(ProjectHistoryTest, TheBoundFoldsTheOldestSavesIntoOneStepAndKeepsEverySnap
 
     EXPECT_FALSE(history.FitInto(100)) << "the snapshots alone are above it";
     EXPECT_EQ(history.snapshots, full.snapshots);
+    EXPECT_EQ(history.records, full.records);
     ASSERT_EQ(history.journal.size(), 2u) << "the newest save is never folded";
     EXPECT_EQ(history.journal.back(), full.journal.back());
 }
@@ -229,7 +296,9 @@ TEST(ProjectJournalTest, ChangesNameEveryValueDriveAndVersion)
 TEST(HistoryEntryTest, SeedEntriesReadAsTheirNamesSay)
 {
     const QDir seeds(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/fuzz/history_entry"));
-    const QStringList names = seeds.entryList({QStringLiteral("ok-entry"), QStringLiteral("bad-*")}, QDir::Files);
+    const QStringList names = seeds.entryList({QStringLiteral("ok-entry"), QStringLiteral("ok-records"),
+                                               QStringLiteral("bad-*")},
+                                              QDir::Files);
     ASSERT_GE(names.size(), 7);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -253,6 +322,17 @@ TEST(HistoryEntryTest, SeedEntriesReadAsTheirNamesSay)
         EXPECT_EQ(history.journal[0].foldedSaves, 3u);
         ASSERT_EQ(history.journal[1].changes.size(), 2u);
         EXPECT_EQ(history.journal[1].changes[1].kind, JournalChange::versionMoved);
+        EXPECT_EQ(history.records.size(), name == u"ok-records" ? 1u : 0u);
+        if (!history.records.empty()) {
+            const CommissioningRecord &record = history.records[0];
+            EXPECT_EQ(record.kind, CommissioningRecord::writeAll);
+            EXPECT_EQ(record.computer, QStringLiteral("bench-3"));
+            ASSERT_EQ(record.drives.size(), 1u);
+            EXPECT_EQ(record.drives[0].connection, QStringLiteral("10.0.0.7:502 unit 1"));
+            ASSERT_EQ(record.drives[0].values.size(), 1u);
+            EXPECT_EQ(record.drives[0].values[0].after, QStringLiteral("5200"));
+            EXPECT_EQ(record.drives[0].values[0].result, CommissioningValue::confirmed);
+        }
         EXPECT_EQ(HistoryEntry::Write(history), bytes) << "written back byte for byte";
     }
 }
