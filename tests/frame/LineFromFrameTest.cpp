@@ -6,6 +6,8 @@
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
+#include "project/ProjectHistory.h"
+#include "project/StoredHistory.h"
 #include "project/UndoHistory.h"
 #include "resource.h"
 #include "support/ModalDialog.h"
@@ -61,6 +63,16 @@ protected:
         return nullptr;
     }
     QUndoStack &steps() const { return project().undoHistory().stack(); }
+    const std::vector<CommissioningRecord> &records() const { return project().storedHistory().history().records; }
+    static const CommissioningDrive *recordOf(const CommissioningRecord &record, const QString &drive)
+    {
+        for (const CommissioningDrive &each : record.drives) {
+            if (each.drive == drive)
+                return &each;
+        }
+        ADD_FAILURE() << "no record of " << qPrintable(drive);
+        return nullptr;
+    }
     int frequency(const QString &name) const
     {
         return drive(name)->GetDriveData()->GetPropertyGroup(kBasic)->GetInt(kFrequency, -1);
@@ -220,6 +232,25 @@ TEST_F(LineFromFrameTest, ReadAllReadsEveryDriveWithSettingsIntoTheProjectAsOneS
         << qPrintable(m_prompts.shown().front().text);
     EXPECT_FALSE(m_prompts.shown().front().text.contains(QStringLiteral("Pump")));
 
+    ASSERT_EQ(records().size(), 1u);
+    const CommissioningRecord &record = records().front();
+    EXPECT_EQ(record.kind, CommissioningRecord::readAll);
+    EXPECT_FALSE(record.computer.isEmpty());
+    ASSERT_EQ(record.drives.size(), 3u) << "the drive without settings is not on the line";
+    const CommissioningDrive *pumpRecord = recordOf(record, QStringLiteral("Pump"));
+    ASSERT_NE(pumpRecord, nullptr);
+    EXPECT_EQ(pumpRecord->connection, QStringLiteral("127.0.0.1:%1 unit 1").arg(pump->Port()));
+    EXPECT_EQ(pumpRecord->model, QStringLiteral("K240"));
+    EXPECT_EQ(pumpRecord->outcome, CommissioningDrive::done);
+    ASSERT_EQ(pumpRecord->values.size(), 1u) << "only the value the read changed";
+    EXPECT_EQ(pumpRecord->values.front(),
+              (CommissioningValue{QStringLiteral("Basic/P0.01"), QStringLiteral("5000"), QStringLiteral("1111"),
+                                  CommissioningValue::read, QString()}));
+    const CommissioningDrive *deadRecord = recordOf(record, QStringLiteral("Dead"));
+    ASSERT_NE(deadRecord, nullptr);
+    EXPECT_EQ(deadRecord->outcome, CommissioningDrive::failed);
+    EXPECT_FALSE(deadRecord->detail.isEmpty());
+
     ASSERT_EQ(steps().count(), stepsBefore + 1);
     EXPECT_EQ(steps().text(steps().count() - 1), QStringLiteral("Read 2 drives from the line"));
     steps().undo();
@@ -283,11 +314,35 @@ TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
     ASSERT_EQ(m_prompts.shown().size(), 1);
     const QString outcome = m_prompts.shown().front().text;
     EXPECT_EQ(m_prompts.shown().front().icon, IPromptService::Warning);
-    EXPECT_TRUE(outcome.contains(QStringLiteral("Pump: 1 values written and confirmed"))) << qPrintable(outcome);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("Pump: 1 value written and confirmed"))) << qPrintable(outcome);
     EXPECT_TRUE(outcome.contains(QStringLiteral("Fan: refused P0.01 = 12.34"))) << qPrintable(outcome);
     EXPECT_TRUE(outcome.contains(QStringLiteral("Other: not reached (another model or version")))
         << qPrintable(outcome);
     EXPECT_TRUE(outcome.contains(QStringLiteral("Dead: not reached ("))) << qPrintable(outcome);
+
+    ASSERT_EQ(records().size(), 1u);
+    const CommissioningRecord &record = records().front();
+    EXPECT_EQ(record.kind, CommissioningRecord::writeAll);
+    ASSERT_EQ(record.drives.size(), 4u);
+    const CommissioningDrive *pumpRecord = recordOf(record, QStringLiteral("Pump"));
+    ASSERT_NE(pumpRecord, nullptr);
+    ASSERT_EQ(pumpRecord->values.size(), 1u);
+    EXPECT_EQ(pumpRecord->values.front().key, QStringLiteral("Basic/P0.01"));
+    EXPECT_EQ(pumpRecord->values.front().before, QStringLiteral("5000"));
+    EXPECT_EQ(pumpRecord->values.front().after, QStringLiteral("1234"));
+    EXPECT_EQ(pumpRecord->values.front().result, CommissioningValue::confirmed);
+    const CommissioningDrive *fanRecord = recordOf(record, QStringLiteral("Fan"));
+    ASSERT_NE(fanRecord, nullptr);
+    ASSERT_EQ(fanRecord->values.size(), 1u);
+    EXPECT_EQ(fanRecord->values.front().result, CommissioningValue::refused);
+    EXPECT_FALSE(fanRecord->values.front().detail.isEmpty());
+    const CommissioningDrive *otherRecord = recordOf(record, QStringLiteral("Other"));
+    ASSERT_NE(otherRecord, nullptr);
+    EXPECT_EQ(otherRecord->outcome, CommissioningDrive::otherDrive);
+    EXPECT_EQ(otherRecord->model, QStringLiteral("K280"));
+    const CommissioningDrive *deadRecord = recordOf(record, QStringLiteral("Dead"));
+    ASSERT_NE(deadRecord, nullptr);
+    EXPECT_EQ(deadRecord->outcome, CommissioningDrive::failed);
 
     QStringList states;
     whenShown(QStringLiteral("VelmoraDriftReport"), [&states](QDialog *report) {
@@ -299,7 +354,7 @@ TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
     ASSERT_TRUE(m_frame->OnCommand(ID_LINE_COMPARE_ALL));
     ASSERT_EQ(states.size(), 4);
     EXPECT_EQ(states.at(0), QStringLiteral("Pump | online, K240 1.6: no drift"));
-    EXPECT_EQ(states.at(1), QStringLiteral("Fan | online, K240 1.6: 1 values differ"));
+    EXPECT_EQ(states.at(1), QStringLiteral("Fan | online, K240 1.6: 1 value differs"));
     EXPECT_EQ(states.at(2), QStringLiteral("Other | online, but a K280 2.1: nothing compared"));
     EXPECT_TRUE(states.at(3).startsWith(QStringLiteral("Dead | offline: "))) << qPrintable(states.at(3));
 }

@@ -2,6 +2,8 @@
 
 #include "link/LineRun.h"
 
+#include "host/CommissioningRecord.h"
+
 #include <QString>
 
 #include <vector>
@@ -28,6 +30,13 @@ int ParallelDrives();
 // number of drives read.
 int ApplyRead(DriveContext &context, const IItem &project, const std::vector<CDriveItem *> &drives,
               const std::vector<LineDriveResult> &results);
+// The record of a read or a write over the line, for the project's history:
+// who ran it where and, per drive, its connection, what answered and each
+// value read into the project (project value before, drive's after) or
+// written (drive's value before, the project's after) with what came of it.
+CommissioningRecord RecordOf(const DriveContext &context, const CLineRun &run, const std::vector<CDriveItem *> &drives);
+// Adds the record to the open project's history; false when it takes none.
+bool KeepRecord(const DriveContext &context, const CommissioningRecord &record);
 // Why the drive's part of the run failed, in the user's words.
 QString FaultText(const DriveContext &context, LinkFault fault, int exception);
 } // namespace LineWork

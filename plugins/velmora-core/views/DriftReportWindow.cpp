@@ -106,7 +106,11 @@ QTreeWidgetItem *CDriftReportWindow::driveRow(size_t at) const
         else if (result.differences.empty())
             state = m_context.Text(IDS_VELMORA_DRIFT_NO_DRIFT).arg(found);
         else
-            state = m_context.Text(IDS_VELMORA_DRIFT_DRIFTED).arg(found).arg(result.differences.size());
+            state = m_context
+                        .Text(result.differences.size() == 1 ? IDS_VELMORA_DRIFT_DRIFTED_ONE
+                                                             : IDS_VELMORA_DRIFT_DRIFTED)
+                        .arg(found)
+                        .arg(result.differences.size());
     }
     auto *row = new QTreeWidgetItem({m_run.GetDrives()[at].name, state});
     row->setData(CodeColumn, kDriveIndexRole, int(at));

@@ -36,6 +36,8 @@ void CLineCommands::ReadAll(IItem &project)
     CLineRun run(CLineRun::Kind::Read, LineWork::ToLineDrives(drives), LineWork::ParallelDrives());
     CLineProgressDialog(m_context, m_context.Text(IDS_VELMORA_LINE_READ_TITLE), run, QApplication::activeWindow())
         .Run();
+    // The record holds the project's values from before the read.
+    LineWork::KeepRecord(m_context, LineWork::RecordOf(m_context, run, drives));
     const int read = LineWork::ApplyRead(m_context, project, drives, run.GetResults());
     const QStringList failed = failedLines(m_context, run);
     if (failed.isEmpty())
@@ -78,7 +80,17 @@ void CLineCommands::WriteAll(IItem &project)
         return;
     CLineRun write(CLineRun::Kind::Write, LineWork::ToLineDrives(changing), LineWork::ParallelDrives());
     CLineProgressDialog(m_context, title, write, parent).Run();
-    const bool good = write.AllGood() && compare.AllGood();
+    CommissioningRecord record = LineWork::RecordOf(m_context, write, changing);
+    // The drives the write never reached belong to its record too.
+    for (CommissioningDrive &drive : LineWork::RecordOf(m_context, compare, {}).drives) {
+        if (drive.outcome != CommissioningDrive::done)
+            record.drives.push_back(std::move(drive));
+    }
+    LineWork::KeepRecord(m_context, record);
+    bool reached = true;
+    for (const LineDriveResult &result : compare.GetResults())
+        reached = reached && result.state == LineDriveState::Done;
+    const bool good = write.AllGood() && reached;
     m_context.ShowMessage(m_context.Text(IDS_VELMORA_WRITE_ALL_RESULT).arg(writeOutcome(compare, write)),
                           good ? IPromptService::Information : IPromptService::Warning);
 }
@@ -125,7 +137,10 @@ QString CLineCommands::writeOutcome(const CLineRun &compare, const CLineRun &wri
         if (result.state != LineDriveState::Done && result.written.empty())
             lines.append(notReachedLine(drive, result));
         else if (refused.isEmpty())
-            lines.append(m_context.Text(IDS_VELMORA_WRITE_ALL_CONFIRMED).arg(drive).arg(confirmed));
+            lines.append(
+                m_context.Text(confirmed == 1 ? IDS_VELMORA_WRITE_ALL_CONFIRMED_ONE : IDS_VELMORA_WRITE_ALL_CONFIRMED)
+                    .arg(drive)
+                    .arg(confirmed));
         else
             lines.append(m_context.Text(IDS_VELMORA_WRITE_ALL_REFUSED).arg(drive, refused.join(QStringLiteral(", "))));
     }
