@@ -42,6 +42,7 @@
 #define ID_LINE_COMPARE_ALL             40261
 #define ID_LINE_WRITE_ALL               40262
 #define ID_LINE_FIND_DRIVES             40263
+#define ID_LINE_EXPORT_RECORD           40264
 #define ID_FILE_NEW                     57600
 #define ID_FILE_OPEN                    57601
 #define ID_FILE_PRINT_SETUP             57606
@@ -91,11 +92,31 @@
 #define IDS_PANEL_DRIVE                 1726
 #define IDS_PANEL_HELP                  1727
 #define IDS_PANEL_CONNECTION            1728
-// The Line menu and ribbon tab, for the work on every drive at once (strings 3900-3919)
+// The Line menu and ribbon tab, for the work on every drive at once (strings 3900-3929)
 #define IDS_MENU_LINE                   3900
 #define IDS_RIBBON_LINE                 3901
 #define IDS_PANEL_LINE_DRIVES           3902
 #define IDS_PANEL_LINE_FIND             3903
+// A commissioning record as a report: its headings and the outcomes and results in their order
+#define IDS_RECORD_TITLE_READ           3904
+#define IDS_RECORD_TITLE_WRITE          3905
+#define IDS_RECORD_BY                   3906
+#define IDS_RECORD_DRIVE                3907
+#define IDS_RECORD_KEY                  3908
+#define IDS_RECORD_BEFORE               3909
+#define IDS_RECORD_AFTER                3910
+#define IDS_RECORD_RESULT               3911
+#define IDS_RECORD_OUTCOME_DONE         3912
+#define IDS_RECORD_OUTCOME_OTHER        3913
+#define IDS_RECORD_OUTCOME_FAILED       3914
+#define IDS_RECORD_OUTCOME_CANCELLED    3915
+#define IDS_RECORD_RESULT_READ          3916
+#define IDS_RECORD_RESULT_CONFIRMED     3917
+#define IDS_RECORD_RESULT_REFUSED       3918
+#define IDS_RECORD_RESULT_NOT_SENT      3919
+#define IDS_RECORD_FILTER               3920
+#define IDS_RECORD_CAPTION              3921
+#define IDS_PANEL_LINE_RECORD           3923
 
 // Framework exception texts (file, archive and memory exceptions)
 #define AFX_IDP_FILE_NONE               0xF120

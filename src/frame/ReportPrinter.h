@@ -2,6 +2,8 @@
 
 #include "report/ProjectReport.h"
 
+#include "host/CommissioningRecord.h"
+
 #include <QPrinter>
 
 class QWidget;
@@ -22,9 +24,14 @@ public:
     // Writes the report to the file on the printer's page as a project is
     // saved (FileIo::ReplaceAtomically, whose exceptions it throws).
     void WritePdf(const ProjectReport &report, const QString &path) const;
+    // Asks for the file; its ending chooses PDF (on the printer's page), CSV or JSON.
+    void ExportRecord(const QString &project, const CommissioningRecord &record);
 
     QPrinter &printer() { return m_printer; }
 
 private:
+    // Written as a project is saved; a failure is shown through the prompt service.
+    void writeShown(const QString &path, const QByteArray &bytes);
+
     QPrinter m_printer;
 };

@@ -63,9 +63,14 @@ namespace Report {
 
 void Paint(const ProjectReport &report, QPagedPaintDevice &device)
 {
+    PaintHtml(ToHtml(report), device);
+}
+
+void PaintHtml(const QString &html, QPagedPaintDevice &device)
+{
     QTextDocument document;
     document.setDefaultFont(reportFont());
-    document.setHtml(ToHtml(report));
+    document.setHtml(html);
     // The page's own margins only, not the document's default frame of 2 cm more.
     document.setDocumentMargin(0);
     const qreal dpi = layoutDpi();
@@ -101,15 +106,20 @@ QPageLayout DefaultPageLayout()
 
 QByteArray ToPdf(const ProjectReport &report, const QPageLayout &layout)
 {
+    return HtmlToPdf(ToHtml(report), report.project, layout);
+}
+
+QByteArray HtmlToPdf(const QString &html, const QString &title, const QPageLayout &layout)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(report.project);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Torvane"));
         writer.setPageLayout(layout);
-        Paint(report, writer);
+        PaintHtml(html, writer);
     }
     return bytes;
 }

@@ -204,4 +204,109 @@ QByteArray ToJson(const ProjectReport &report)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+const char *const kKinds[] = {"readAll", "writeAll"};
+const char *const kOutcomes[] = {"done", "otherDrive", "failed", "cancelled"};
+const char *const kResults[] = {"read", "confirmed", "refused", "notSent"};
+
+template<size_t N> QString nameOf(const char *const (&names)[N], quint32 value)
+{
+    return value < N ? QString::fromLatin1(names[value]) : QString::number(value);
+}
+
+QString recordTime(const CommissioningRecord &record)
+{
+    return record.time.toUTC().toString(Qt::ISODate);
+}
+
+QString outcomeText(const CommissioningDrive &drive)
+{
+    const QString outcome = heading(IDS_RECORD_OUTCOME_DONE + std::min<quint32>(drive.outcome, 3));
+    return drive.detail.isEmpty() ? outcome : outcome + QStringLiteral(": ") + drive.detail;
+}
+} // namespace
+
+QString RecordToCsv(const QString &project, const CommissioningRecord &record)
+{
+    QString csv = csvLine({QStringLiteral("project"), QStringLiteral("kind"), QStringLiteral("time"),
+                           QStringLiteral("user"), QStringLiteral("computer"), QStringLiteral("drive"),
+                           QStringLiteral("connection"), QStringLiteral("model"), QStringLiteral("version"),
+                           QStringLiteral("outcome"), QStringLiteral("key"), QStringLiteral("before"),
+                           QStringLiteral("after"), QStringLiteral("result"), QStringLiteral("detail")});
+    const QStringList head{project, nameOf(kKinds, record.kind), recordTime(record), record.user, record.computer};
+    for (const CommissioningDrive &drive : record.drives) {
+        const QStringList driveFields{drive.drive, drive.connection, drive.model, drive.version,
+                                      nameOf(kOutcomes, drive.outcome)};
+        if (drive.values.empty())
+            csv += csvLine(head + driveFields + QStringList{QString(), QString(), QString(), QString(), drive.detail});
+        for (const CommissioningValue &value : drive.values)
+            csv += csvLine(head + driveFields
+                           + QStringList{value.key, value.before, value.after, nameOf(kResults, value.result),
+                                         value.detail.isEmpty() ? drive.detail : value.detail});
+    }
+    return csv;
+}
+
+QByteArray RecordToJson(const QString &project, const CommissioningRecord &record)
+{
+    QJsonArray drives;
+    for (const CommissioningDrive &drive : record.drives) {
+        QJsonArray values;
+        for (const CommissioningValue &value : drive.values)
+            values.append(QJsonObject{{QStringLiteral("key"), value.key},
+                                      {QStringLiteral("before"), value.before},
+                                      {QStringLiteral("after"), value.after},
+                                      {QStringLiteral("result"), nameOf(kResults, value.result)},
+                                      {QStringLiteral("detail"), value.detail}});
+        drives.append(QJsonObject{{QStringLiteral("drive"), drive.drive},
+                                  {QStringLiteral("connection"), drive.connection},
+                                  {QStringLiteral("model"), drive.model},
+                                  {QStringLiteral("version"), drive.version},
+                                  {QStringLiteral("outcome"), nameOf(kOutcomes, drive.outcome)},
+                                  {QStringLiteral("detail"), drive.detail},
+                                  {QStringLiteral("values"), values}});
+    }
+    const QJsonObject root{{QStringLiteral("project"), project},
+                           {QStringLiteral("kind"), nameOf(kKinds, record.kind)},
+                           {QStringLiteral("time"), recordTime(record)},
+                           {QStringLiteral("user"), record.user},
+                           {QStringLiteral("computer"), record.computer},
+                           {QStringLiteral("drives"), drives}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QString RecordToHtml(const QString &project, const CommissioningRecord &record)
+{
+    const QString title = heading(record.kind == CommissioningRecord::writeAll ? IDS_RECORD_TITLE_WRITE
+                                                                               : IDS_RECORD_TITLE_READ)
+                              .arg(project)
+                              .toHtmlEscaped();
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title
+                   + QStringLiteral("</title></head>\n<body>\n<h1>") + title + QStringLiteral("</h1>\n<p>")
+                   + heading(IDS_RECORD_BY)
+                         .arg(record.time.toLocalTime().toString(Qt::ISODate), record.user, record.computer)
+                         .toHtmlEscaped()
+                   + QStringLiteral("</p>\n");
+    const QStringList columns{heading(IDS_RECORD_KEY), heading(IDS_RECORD_BEFORE), heading(IDS_RECORD_AFTER),
+                              heading(IDS_RECORD_RESULT)};
+    for (const CommissioningDrive &drive : record.drives) {
+        html +=
+            QStringLiteral("<h2>")
+            + heading(IDS_RECORD_DRIVE).arg(drive.drive, drive.connection, drive.model, drive.version).toHtmlEscaped()
+            + QStringLiteral("</h2>\n<p>") + outcomeText(drive).toHtmlEscaped() + QStringLiteral("</p>\n");
+        if (drive.values.empty())
+            continue;
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n<thead>")
+                + htmlRow(columns, QStringLiteral("th")) + QStringLiteral("</thead>\n");
+        for (const CommissioningValue &value : drive.values) {
+            QString result = heading(IDS_RECORD_RESULT_READ + std::min<quint32>(value.result, 3));
+            if (!value.detail.isEmpty())
+                result += QStringLiteral(": ") + value.detail;
+            html += htmlRow({value.key, value.before, value.after, result}, QStringLiteral("td"));
+        }
+        html += QStringLiteral("</table>\n");
+    }
+    return html + QStringLiteral("</body></html>\n");
+}
+
 } // namespace Report

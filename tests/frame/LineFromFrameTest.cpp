@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -156,6 +159,8 @@ TEST_F(LineFromFrameTest, FindDrivesWantsAnOpenProject)
     EXPECT_FALSE(enabled(ID_LINE_FIND_DRIVES));
     openInFrame(storeProject(QStringLiteral("plant.vmproj"), {{QStringLiteral("Pump")}}));
     EXPECT_TRUE(enabled(ID_LINE_FIND_DRIVES));
+    EXPECT_FALSE(enabled(ID_LINE_READ_ALL)) << "no drive has connection settings of its own";
+    EXPECT_FALSE(enabled(ID_LINE_EXPORT_RECORD)) << "no record yet";
 }
 
 TEST_F(LineFromFrameTest, FindDrivesAddsTheDrivesPickedWithTheirSettingsAndValuesAsOneStep)
@@ -343,6 +348,27 @@ TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
     const CommissioningDrive *deadRecord = recordOf(record, QStringLiteral("Dead"));
     ASSERT_NE(deadRecord, nullptr);
     EXPECT_EQ(deadRecord->outcome, CommissioningDrive::failed);
+
+    // The record as the user exports it, in each of its forms.
+    ASSERT_TRUE(enabled(ID_LINE_EXPORT_RECORD));
+    const auto exported = [this](const QString &name) {
+        const QString path = m_folder.filePath(name);
+        m_prompts.queuePath(path);
+        EXPECT_TRUE(m_frame->OnCommand(ID_LINE_EXPORT_RECORD));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        return file.readAll();
+    };
+    const QString csv = QString::fromUtf8(exported(QStringLiteral("record.csv")));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("project,kind,time,user,computer,drive,connection,"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(
+        QStringLiteral(",Pump,127.0.0.1:%1 unit 1,K240,1.6,done,Basic/P0.01,5000,1234,confirmed,").arg(pump->Port())))
+        << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QStringLiteral(",Fan,"))) << qPrintable(csv);
+    const QJsonObject json = QJsonDocument::fromJson(exported(QStringLiteral("record.json"))).object();
+    EXPECT_EQ(json.value(u"kind").toString(), QStringLiteral("writeAll"));
+    EXPECT_EQ(json.value(u"drives").toArray().size(), 4);
+    EXPECT_TRUE(exported(QStringLiteral("record.pdf")).startsWith("%PDF"));
 
     QStringList states;
     whenShown(QStringLiteral("VelmoraDriftReport"), [&states](QDialog *report) {
