@@ -3,6 +3,7 @@
 #include "compare/DlgCompareProject.h"
 #include "explorer/DlgProjectNew.h"
 #include "options/OptionsPropSheet.h"
+#include "project/INV_Project.h"
 
 int CProjectDialogs::RunNewProject(IModelCatalog *catalog, ProjectCreateInfo &info)
 {
@@ -37,6 +38,14 @@ void CProjectDialogs::RunDirectCompare(CINV_Project *project, IItem *first, IIte
     dialog.m_pDirectLeft = first;
     dialog.m_bDirect = 1;
     dialog.m_pDirectRight = second;
+    dialog.DoModal();
+}
+
+void CProjectDialogs::RunCompareWith(CINV_Project *left, std::unique_ptr<CINV_Project> right)
+{
+    CDlgCompareProject dialog(m_pParent);
+    dialog.m_pLeftProject = left;
+    dialog.SetRightProject(std::move(right));
     dialog.DoModal();
 }
 

@@ -26,6 +26,7 @@ public:
     int RunOptions(const QList<OptionPageFactory> &pluginPages) override;
     void RunCompare(CINV_Project *left) override;
     void RunDirectCompare(CINV_Project *project, IItem *first, IItem *second) override;
+    void RunCompareWith(CINV_Project *left, std::unique_ptr<CINV_Project> right) override;
     void CloseAllDocuments() override;
 
 private:

@@ -103,6 +103,8 @@ QWidget *CDlgCompareProject::makeFilterRow()
 void CDlgCompareProject::OnInitDialog()
 {
     FillPathSelector(m_wndSideBySide->m_comboLeft, Comparison::MakePathList(leftProjectItem()));
+    if (m_pRightProject)
+        FillPathSelector(m_wndSideBySide->m_comboRight, Comparison::MakePathList(m_pRightProject->GetProjectItem()));
     BuildComparison(leftProjectItem(), m_pRightProject ? m_pRightProject->GetProjectItem() : nullptr);
     showComparison();
     m_wndSideBySide->m_pEventSink = this;
@@ -195,7 +197,12 @@ const CompareNode *CDlgCompareProject::NodeOf(const QTreeWidgetItem *row)
 
 void CDlgCompareProject::OnSourceSelected(int kind)
 {
-    std::unique_ptr<CINV_Project> project = CreateRightProject(kind);
+    if (std::unique_ptr<CINV_Project> project = CreateRightProject(kind))
+        SetRightProject(std::move(project));
+}
+
+void CDlgCompareProject::SetRightProject(std::unique_ptr<CINV_Project> project)
+{
     if (!project)
         return;
     deleteRows(); // the rows lead to the old project's items

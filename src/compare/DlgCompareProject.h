@@ -39,6 +39,9 @@ public:
     QComboBox *GetFilterSelector() const { return m_pFilter; }
     QString GetCountsText() const;
     const CINV_Project *GetRightProject() const { return m_pRightProject.get(); }
+    // Puts the project on the right side, both whole projects shown; before
+    // the dialog runs, it is the side it starts with.
+    void SetRightProject(std::unique_ptr<CINV_Project> project);
     static const CompareNode *NodeOf(const QTreeWidgetItem *row);
 
     CompareNode m_root;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<CINV_Project> fromDefaultValues();
     std::unique_ptr<CINV_Project> fromOnlineDrive();
     std::unique_ptr<CINV_Project> fromNewConnection();
+    std::unique_ptr<CINV_Project> fromSnapshot();
     // A project with the left project's name and one drive of that name,
     // model and version; null when Create failed.
     std::unique_ptr<CINV_Project> createWithDrive(const QString &drive, const QString &model, const QString &version);

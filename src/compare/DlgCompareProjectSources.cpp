@@ -9,7 +9,11 @@
 #include "host/IModelCatalog.h"
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
+#include "project/HistoryTexts.h"
 #include "project/INV_Project.h"
+#include "project/ProjectHistory.h"
+#include "project/ProjectSnapshots.h"
+#include "project/StoredHistory.h"
 #include "resource.h"
 
 #include <QList>
@@ -18,7 +22,7 @@
 
 namespace {
 
-enum SourceKind { kStoredFile = 0, kDefaultValues = 1, kOnlineDrive = 2, kNewConnection = 3 };
+enum SourceKind { kStoredFile = 0, kDefaultValues = 1, kOnlineDrive = 2, kNewConnection = 3, kSnapshot = 4 };
 
 const IModelDescription *modelOf(const IItem *drive)
 {
@@ -56,6 +60,8 @@ std::unique_ptr<CINV_Project> CDlgCompareProject::CreateRightProject(int kind)
         return fromOnlineDrive();
     case kNewConnection:
         return fromNewConnection();
+    case kSnapshot:
+        return fromSnapshot();
     case kStoredFile:
     default:
         return fromStoredFile();
@@ -187,5 +193,28 @@ std::unique_ptr<CINV_Project> CDlgCompareProject::fromNewConnection()
     if (!data->Connect(1) || !data->ReadAll(0))
         return nullptr;
     data->Disconnect();
+    return project;
+}
+
+std::unique_ptr<CINV_Project> CDlgCompareProject::fromSnapshot()
+{
+    const std::vector<Snapshot> &snapshots = m_pLeftProject->storedHistory().history().snapshots;
+    if (snapshots.empty()) {
+        Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_NO_SNAPSHOT), IPromptService::Ok);
+        return nullptr;
+    }
+    CDlgSelectItem select(this);
+    // Newest first, as the History pane lists them.
+    for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it)
+        select.m_lstItems.append(HistoryTexts::Choice(*it));
+    if (select.DoModal() != QDialog::Accepted)
+        return nullptr;
+    const qsizetype chosen = select.m_lstItems.indexOf(select.GetSelectedText());
+    if (chosen < 0)
+        return nullptr;
+    const Snapshot &snapshot = snapshots[snapshots.size() - 1 - std::size_t(chosen)];
+    std::unique_ptr<CINV_Project> project = ProjectSnapshots::ProjectOfTree(*m_pLeftProject, snapshot.tree);
+    if (!project)
+        Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_TREE_UNREADABLE), IPromptService::Ok);
     return project;
 }

@@ -106,6 +106,8 @@ int CSidexSideCtrl::SourceKind(unsigned command)
         return 1;
     case ID_COMPARE_SOURCE_CONNECT:
         return 3;
+    case ID_COMPARE_SOURCE_SNAPSHOT:
+        return 4;
     default:
         return 0;
     }

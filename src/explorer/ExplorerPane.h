@@ -27,6 +27,8 @@ public:
     CINV_TreeManipulator *GetManipulator() const { return m_pManipulator; }
     ExplorerTree *GetTree() const { return m_wndTree; }
     ProjectSearchPanel *GetSearch() const { return m_pSearch; }
+    // The item of the selected node, or null.
+    IItem *selectedItem() const;
 
     // CCmdTarget
     bool OnCommand(unsigned id) override;
@@ -49,7 +51,6 @@ public:
     void OnDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) override;
 
 private:
-    IItem *selectedItem() const;
     bool isPaneCommand(unsigned id) const;
     void updatePaneCommand(CCmdUI &ui) const;
     void copyCurrent();

@@ -25,6 +25,7 @@
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
 #include "project/INV_ProjectUtil.h"
+#include "project/LinkJournal.h"
 #include "resource.h"
 
 #include <QApplication>

@@ -15,8 +15,10 @@
 class CAppImpl;
 class CAppLookAndFeel;
 class CExplorerPane;
+class CHistoryPane;
 class CINV_Project;
 class CINV_TreeManipulator;
+class CLinkJournal;
 class COCXManager;
 class CPlugInToolManager;
 class CRecentFileList;
@@ -108,6 +110,8 @@ public:
     CRibbonStatusBarEx *statusBarEx() const { return m_wndStatusBar; }
     CExplorerPane *explorerPane() const { return m_pExplorer; }
     QDockWidget *undoHistoryPane() const { return m_pUndoHistoryPane; }
+    QDockWidget *historyPane() const { return m_pHistoryDock; }
+    CHistoryPane *history() const { return m_pHistory; }
     CAppImpl *appImpl() const { return &m_services; }
     CRecentFileList *recentFiles() const { return m_links.recentFiles; }
     CWorkspaceState &workspaceState() const { return *m_pWorkspace; }
@@ -134,6 +138,7 @@ private:
     int CreateStatusBar();
     int CreateExplorerPane();
     void CreateUndoHistoryPane();
+    void CreateHistoryPane();
     void CreatePlugInPanes();
     // What a layout gets once it is built: the ribbon the buttons of the tool
     // windows, the classic toolbars the buttons the user chose.
@@ -150,6 +155,7 @@ private:
     void ShowNoProject();
     void ShowCurrentDriveText();
     void MarkSaved();
+    void RefreshHistory();
     void AddToRecentList(const QString &path);
 
     void OnNavigationKey(const QKeyEvent &key);
@@ -168,6 +174,8 @@ private:
     CAppImpl &m_services;
     CExplorerPane *m_pExplorer = nullptr;      // owned, a pane of this window
     QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
+    QDockWidget *m_pHistoryDock = nullptr;     // a child of this window: the project's history
+    CHistoryPane *m_pHistory = nullptr;        // the history dock's widget
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
@@ -178,4 +186,5 @@ private:
     CCommandRouter m_router;
     CCommandManager m_commands{this};
     std::unique_ptr<CPlugInToolManager> m_pPlugInTools; // made on m_commands
+    std::unique_ptr<CLinkJournal> m_pLinkJournal;       // registered while attached to the model
 };

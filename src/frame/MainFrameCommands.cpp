@@ -10,6 +10,8 @@
 #include "frame/UI_LayoutManager.h"
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
+#include "history/DlgSnapshot.h"
+#include "history/HistoryPane.h"
 #include "host/AppImpl.h"
 #include "host/ICommandHandler.h"
 #include "host/IUIProvider.h"
@@ -49,6 +51,8 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_VIEW_CLASSIC, ID_VIEW_CLASSIC, &C::OnClassicLayout, R::NotClassic},
     C::Entry{ID_VIEW_EXPLORER, ID_VIEW_EXPLORER, &C::OnToggleExplorer, R::Always},
     C::Entry{ID_VIEW_UNDO_HISTORY, ID_VIEW_UNDO_HISTORY, &C::OnToggleUndoHistory, R::Always},
+    C::Entry{ID_VIEW_HISTORY, ID_VIEW_HISTORY, &C::OnToggleHistory, R::Always},
+    C::Entry{ID_PROJECT_TAKE_SNAPSHOT, ID_PROJECT_TAKE_SNAPSHOT, &C::OnTakeSnapshot, R::HasProject},
     C::Entry{ID_EDIT_UNDO, ID_EDIT_UNDO, &C::OnUndo, R::StepToTake},
     C::Entry{ID_EDIT_REDO, ID_EDIT_REDO, &C::OnRedo, R::StepToTake},
     C::Entry{ID_STATUS_ZOOM_SLIDER, ID_STATUS_ZOOM_SLIDER, &C::OnZoomSlider, R::Always},
@@ -155,6 +159,9 @@ void CMainFrameCommands::updateCheck(CCmdUI &ui) const
         break;
     case ID_VIEW_UNDO_HISTORY:
         ui.SetCheck(shown(m_frame.m_pUndoHistoryPane));
+        break;
+    case ID_VIEW_HISTORY:
+        ui.SetCheck(shown(m_frame.m_pHistoryDock));
         break;
     default:
         break;
@@ -313,6 +320,19 @@ void CMainFrameCommands::OnToggleExplorer()
 void CMainFrameCommands::OnToggleUndoHistory()
 {
     togglePane(m_frame.m_pUndoHistoryPane);
+}
+
+void CMainFrameCommands::OnToggleHistory()
+{
+    togglePane(m_frame.m_pHistoryDock);
+}
+
+// Of the item selected in the explorer: a drive, or the whole project.
+void CMainFrameCommands::OnTakeSnapshot()
+{
+    CDlgSnapshot dialog(m_frame.m_project, m_frame.m_pExplorer->selectedItem(), &m_frame);
+    if (dialog.DoModal() == QDialog::Accepted)
+        m_frame.RefreshHistory();
 }
 
 void CMainFrameCommands::togglePane(QDockWidget *pane)

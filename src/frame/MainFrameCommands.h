@@ -69,6 +69,8 @@ private:
     void OnClassicLayout();
     void OnToggleExplorer();
     void OnToggleUndoHistory();
+    void OnToggleHistory();
+    void OnTakeSnapshot();
     void togglePane(QDockWidget *pane);
     void OnUndo();
     void OnRedo();

@@ -20,6 +20,7 @@
 #include "framework/AppOptionKeys.h"
 #include "framework/CommandAction.h"
 #include "framework/IdleUpdater.h"
+#include "history/HistoryPane.h"
 #include "host/AppImpl.h"
 #include "host/IUIProvider.h"
 #include "pack/RibbonBar.h"
@@ -29,6 +30,7 @@
 #include "pellux/Utils.h"
 #include "pellux/VisualThemeManager.h"
 #include "project/INV_Project.h"
+#include "project/LinkJournal.h"
 #include "project/UndoHistory.h"
 #include "resource.h"
 
@@ -129,6 +131,7 @@ int CMainFrame::OnCreate()
         return -1;
     addDockWidget(Qt::LeftDockWidgetArea, m_pExplorer);
     CreateUndoHistoryPane();
+    CreateHistoryPane();
     ShowSplashText(IDS_SPLASH_PLUGIN);
     CreatePlugInPanes();
     setWindowTitle(Utils::LoadStringW(IDS_APP_TITLE));
@@ -186,6 +189,18 @@ void CMainFrame::CreateUndoHistoryPane()
     m_pUndoHistoryPane->hide();
 }
 
+void CMainFrame::CreateHistoryPane()
+{
+    m_pHistoryDock = new QDockWidget(Utils::LoadStringW(IDS_HISTORY_CAPTION), this);
+    m_pHistoryDock->setObjectName(QStringLiteral("HistoryPane"));
+    m_pHistory = new CHistoryPane(m_project, m_pHistoryDock);
+    m_pHistoryDock->setWidget(m_pHistory);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pHistoryDock);
+    // Below the explorer too, out of the way until the user asks for it.
+    splitDockWidget(m_pExplorer, m_pHistoryDock, Qt::Vertical);
+    m_pHistoryDock->hide();
+}
+
 void CMainFrame::CreatePlugInPanes()
 {
     for (IUIProvider *provider : std::as_const(m_links.uiProviders)) {
@@ -237,6 +252,8 @@ void CMainFrame::AttachToModel()
 {
     m_services.RegisterObserver(QString::fromUtf16(Events::kStatusBar), m_wndStatusBar);
     m_services.RegisterObserver(QString::fromUtf16(Events::kLookAndFeel), m_pLookAndFeel.get());
+    m_pLinkJournal = std::make_unique<CLinkJournal>(m_project);
+    m_services.RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), m_pLinkJournal.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
     m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
@@ -251,6 +268,7 @@ void CMainFrame::DetachFromModel()
 {
     m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
+    m_services.UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
     m_commands.setPopupHook({});

@@ -3,6 +3,7 @@
 #include "frame/MainFrame.h"
 
 #include "framework/RecentFileList.h"
+#include "history/HistoryPane.h"
 #include "host/AppImpl.h"
 #include "host/IProjectOperation.h"
 #include "pellux/IItem.h"
@@ -45,12 +46,20 @@ void CMainFrame::ShowOpenProject()
     RebuildTree();
     ShowCurrentDriveText();
     SetLookAndFeel(kStateProjectOpen);
+    RefreshHistory();
 }
 
 void CMainFrame::ShowNoProject()
 {
     SetStatusText(QString());
     SetLookAndFeel(kStateNoProject);
+    RefreshHistory();
+}
+
+void CMainFrame::RefreshHistory()
+{
+    if (m_pHistory)
+        m_pHistory->Refresh();
 }
 
 void CMainFrame::MarkSaved()
@@ -59,6 +68,8 @@ void CMainFrame::MarkSaved()
         item->MarkSaved();
     if (IAppNotify *notify = m_services.GetAppNotify())
         notify->OnModified();
+    // The save added its journal entry.
+    RefreshHistory();
 }
 
 void CMainFrame::AddToRecentList(const QString &path)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class IItem;
+
 // An application event: a name and a payload owned by the sender, valid only
 // while the broadcast runs.
 class TORVANE_CONTRACT IObserverEvent
@@ -40,6 +42,18 @@ struct TORVANE_CONTRACT EventPair
 using CUnsignedEvent = CObserverEventData<quint32>;
 using CPairEvent = CObserverEventData<EventPair>;
 
+// Payload of Events::kLinkTransfer: values the link read from a drive or
+// wrote to it, and where the drive was reached.
+struct TORVANE_CONTRACT LinkTransfer
+{
+    enum Direction : qint32 { read = 0, written = 1 };
+    const IItem *drive; // not owned: the drive item
+    Direction direction;
+    qint32 values;
+    QString connection; // "TCP host:port unit N" or "RTU device unit N"
+};
+using CLinkTransferEvent = CObserverEventData<LinkTransfer>;
+
 // Receiver of application events.
 class TORVANE_CONTRACT ISubjectEvent
 {
@@ -54,6 +68,8 @@ inline constexpr char16_t kProjectRename[] = u"OBSSERVER::PROJECT::RENAME";
 inline constexpr char16_t kStatusBar[] = u"Drive::StatusBar";
 inline constexpr char16_t kLookAndFeel[] = u"OBSSERVER::AppLookAndFeel";
 inline constexpr char16_t kConnectInfo[] = u"OBSSERVER::CONNECTINFO";
+// A CLinkTransferEvent: the drive link read a drive's values or wrote to it.
+inline constexpr char16_t kLinkTransfer[] = u"Torvane::LinkTransfer";
 } // namespace Events
 
 // Item notification codes delivered with Notify(code, 0, 0).

@@ -17,9 +17,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 constexpr int kRecentCountDigits = 2;
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A bound between whole MiB shows as the next one up.
+int shownMiB(qint64 bytes)
+{
+    return int(std::clamp<qint64>((bytes + kMiB - 1) / kMiB, 1, CProjectOptionPage::kMaxHistoryMiB));
+}
 
 QLineEdit *makeEdit(int id, QWidget *parent)
 {
@@ -44,7 +54,9 @@ CProjectOptionPage::CProjectOptionPage(QWidget *parent)
       m_bOpenRecent(0),
       m_editDirectory(makeEdit(IDC_OPTIONS_DIRECTORY, this)),
       m_editRecentCount(makeEdit(IDC_OPTIONS_RECENT_COUNT, this)),
-      m_checkOpenRecent(new QCheckBox(Utils::LoadStringW(IDS_OPTIONS_OPEN_RECENT), this))
+      m_checkOpenRecent(new QCheckBox(Utils::LoadStringW(IDS_OPTIONS_OPEN_RECENT), this)),
+      m_spinHistoryLimit(new QSpinBox(this)),
+      m_nHistoryLimit(Opt::kHistoryLimit.defaultValue)
 {
     setObjectName(QString::number(IDD_OPTIONS_PROJECT));
     setWindowTitle(Utils::LoadStringW(IDS_OPTIONS_PROJECT_TITLE));
@@ -56,6 +68,10 @@ CProjectOptionPage::CProjectOptionPage(QWidget *parent)
     form->addRow(Utils::LoadStringW(IDS_OPTIONS_DIRECTORY), makeFolderRow());
     form->addRow(Utils::LoadStringW(IDS_OPTIONS_RECENT_COUNT), m_editRecentCount);
     form->addRow(m_checkOpenRecent);
+    m_spinHistoryLimit->setObjectName(QStringLiteral("historyLimit"));
+    m_spinHistoryLimit->setRange(1, kMaxHistoryMiB);
+    m_spinHistoryLimit->setSuffix(Utils::LoadStringW(IDS_HISTORY_LIMIT_UNIT));
+    form->addRow(Utils::LoadStringW(IDS_HISTORY_LIMIT_LABEL), m_spinHistoryLimit);
     FieldLabel::Attach(qobject_cast<QLabel *>(form->labelForField(m_editDirectory->parentWidget())), m_editDirectory);
 
     const CAppOptions &options = CAppOptions::GetInstance();
@@ -63,6 +79,7 @@ CProjectOptionPage::CProjectOptionPage(QWidget *parent)
     m_strDirectory = ProjectFolder::resolve(options.Get(Opt::kDirectory));
     m_nRecentCount = qint32(options.Get(Opt::kMru));
     m_bOpenRecent = options.Get(Opt::kOpenRecent) == 1 ? 1 : 0;
+    m_nHistoryLimit = qint64(options.Get(Opt::kHistoryLimit));
     UpdateData(false);
 }
 
@@ -88,8 +105,11 @@ bool CProjectOptionPage::UpdateData(bool saveAndValidate)
         m_editDirectory->setText(m_strDirectory);
         m_editRecentCount->setText(QString::number(m_nRecentCount));
         m_checkOpenRecent->setChecked(m_bOpenRecent != 0);
+        m_spinHistoryLimit->setValue(shownMiB(m_nHistoryLimit));
         return true;
     }
+    if (m_spinHistoryLimit->value() != shownMiB(m_nHistoryLimit))
+        m_nHistoryLimit = m_spinHistoryLimit->value() * kMiB;
     m_strDirectory = m_editDirectory->text();
     m_bOpenRecent = m_checkOpenRecent->isChecked() ? 1 : 0;
     bool isNumber = false;
@@ -120,6 +140,7 @@ bool CProjectOptionPage::OnApply()
     options.Set(Opt::kDirectory, m_strDirectory);
     options.Set(Opt::kMru, quint32(m_nRecentCount));
     options.Set(Opt::kOpenRecent, quint32(m_bOpenRecent));
+    options.Set(Opt::kHistoryLimit, quint32(m_nHistoryLimit));
     return true;
 }
 

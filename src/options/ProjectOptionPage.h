@@ -8,18 +8,21 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 // The options' project page: the folder of new projects ("App.Directory"),
 // the length of the recent-project list ("App.MRU", 0 to 10) and whether the
-// most recent project opens at start ("App.OpenRecent"). The folder must be
-// an absolute path on a writable file system; the list and the flag take
-// effect at the next start.
+// most recent project opens at start ("App.OpenRecent") and the size bound
+// of the project history ("App.HistoryLimit", bytes, shown in MiB). The
+// folder must be an absolute path on a writable file system; the list and
+// the flag take effect at the next start.
 class CProjectOptionPage : public QWidget, public IOptionPage
 {
     Q_OBJECT
 
 public:
     static constexpr int kMaxRecentCount = 10;
+    static constexpr int kMaxHistoryMiB = 1024;
 
     explicit CProjectOptionPage(QWidget *parent = nullptr);
 
@@ -44,4 +47,6 @@ private:
     QLineEdit *m_editDirectory;
     QLineEdit *m_editRecentCount;
     QCheckBox *m_checkOpenRecent;
+    QSpinBox *m_spinHistoryLimit;
+    qint64 m_nHistoryLimit; // bytes: a bound stored in bytes stays unless the field changes
 };

@@ -75,7 +75,7 @@ JournalEntry readEntry(CArchive &in)
     for (quint32 n = in.ReadDWord(); n > 0; --n) {
         JournalChange c;
         const quint32 kind = in.ReadDWord();
-        if (kind > JournalChange::versionMoved)
+        if (kind > JournalChange::linkWritten)
             throw CArchiveException(CArchiveException::badSchema);
         c.kind = static_cast<JournalChange::Kind>(kind);
         c.drive = in.ReadString();

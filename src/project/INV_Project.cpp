@@ -462,7 +462,13 @@ int CINV_Project::StoreTree(QByteArray &xml)
 void CINV_Project::addHistory(CWorkspaceFile &container, const QByteArray &tree, CProjectHistory &pending) const
 {
     const qint64 bound = CAppOptions::GetInstance().Get(Opt::kHistoryLimit);
-    for (const auto &[name, bytes] : m_pStoredHistory->EntriesFor(tree, bound, pending))
+    const auto askToDrop = [](qint64 snapshotBytes, qint64 limit) {
+        const auto kib = [](qint64 bytes) { return QString::number((bytes + 1023) / 1024); };
+        return Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_TOO_LARGE).arg(kib(snapshotBytes), kib(limit)),
+                                  IPromptService::YesNo, IPromptService::Question)
+               == IPromptService::IdYes;
+    };
+    for (const auto &[name, bytes] : m_pStoredHistory->EntriesFor(tree, bound, pending, askToDrop))
         container.SetSideEntry(name, bytes);
 }
 
@@ -580,6 +586,12 @@ void CINV_Project::CompareItems(IItem *first, IItem *second)
 {
     if (IProjectUI *ui = m_pUI)
         ui->RunDirectCompare(this, first, second);
+}
+
+void CINV_Project::CompareWith(std::unique_ptr<CINV_Project> right)
+{
+    if (IProjectUI *ui = m_pUI)
+        ui->RunCompareWith(this, std::move(right));
 }
 
 void CINV_Project::ShowMakerGroup()

@@ -73,6 +73,8 @@ public:
     void CompareProjects();
     // The compare dialog with the two items (second may be null).
     void CompareItems(IItem *first, IItem *second);
+    // The compare dialog with this project against another one.
+    void CompareWith(std::unique_ptr<CINV_Project> right);
     void ShowMakerGroup();
 
     // Collaborators, not owned; null detaches. Without a user interface the

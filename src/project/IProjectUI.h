@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class CINV_Project;
 class IItem;
 class IModelCatalog;
@@ -29,6 +31,9 @@ public:
     {
         (void)project, (void)first, (void)second;
     }
+    // The compare dialog with the project on the left and right, made for it
+    // (a snapshot, an earlier save), on the right. Without dialogs nothing.
+    virtual void RunCompareWith(CINV_Project *left, std::unique_ptr<CINV_Project> right) { (void)left, (void)right; }
     // Closes every document window (an ordinary close).
     virtual void CloseAllDocuments() = 0;
 };

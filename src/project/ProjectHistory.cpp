@@ -57,6 +57,19 @@ bool CProjectHistory::FitInto(qint64 bound)
     return true;
 }
 
+qint64 CProjectHistory::SnapshotBytes() const
+{
+    CProjectHistory alone;
+    alone.snapshots = snapshots;
+    return HistoryEntry::Write(alone).size();
+}
+
+void CProjectHistory::DropOldestSnapshots(qint64 bound)
+{
+    while (!snapshots.empty() && HistoryEntry::Write(*this).size() > bound)
+        snapshots.erase(snapshots.begin());
+}
+
 void CProjectHistory::FoldOldest()
 {
     if (!journal.front().IsFolded()) {

@@ -17,6 +17,8 @@ struct JournalChange
         driveRemoved = 2, // drive
         driveRenamed = 3, // before: the old name; after (and drive): the new one
         versionMoved = 4, // before and after: the versions
+        linkRead = 5,     // key: the connection; after: how many values the link read
+        linkWritten = 6,  // key: the connection; after: how many values the link wrote
     };
     Kind kind = value;
     QString drive;
@@ -77,6 +79,11 @@ public:
     // takes at most bound bytes. Snapshots and records are never dropped:
     // false when they alone, with the folded step, are still above the bound.
     bool FitInto(qint64 bound);
+    // The bytes the snapshots alone take in the stored history.
+    qint64 SnapshotBytes() const;
+    // Drops the oldest snapshots until the stored history takes at most
+    // bound bytes or none is left; only when the user asked for it.
+    void DropOldestSnapshots(qint64 bound);
 
     bool operator==(const CProjectHistory &) const = default;
 

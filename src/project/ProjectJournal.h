@@ -11,3 +11,8 @@
 // added, removed or renamed, and version moves. A drive that is gone and a
 // drive that is new with the same model and values count as one renamed.
 std::vector<JournalChange> JournalChanges(QByteArrayView savedTree, QByteArrayView currentTree);
+
+// The tree as it was before a save that made these changes out of it: values
+// and versions set back, renames undone, added drives taken out. A removed
+// drive stays out, since the journal does not keep its values.
+QByteArray TreeBeforeChanges(QByteArrayView tree, const std::vector<JournalChange> &changes);

@@ -83,11 +83,20 @@ TakeResult Take(CINV_Project &project, const QString &name, const QString &note,
         return TakeResult::notStored;
     history.snapshots.push_back(
         {trimmed, note, HistoryUserName(), QDateTime::currentDateTimeUtc(), driveName, std::move(tree)});
-    // The snapshot reaches the file with the next save.
+    MarkHistoryChanged(project);
+    return TakeResult::taken;
+}
+
+void MarkHistoryChanged(CINV_Project &project)
+{
     project.ChangedOutsideHistory();
     if (IItem *item = project.GetProjectItem())
         item->MarkModified();
-    return TakeResult::taken;
+}
+
+bool HasRestorableDrive(CINV_Project &project, const Snapshot &snapshot)
+{
+    return !restoredDrives(project.GetRoot(), loadTree(snapshot.tree).get(), snapshot.drive).isEmpty();
 }
 
 std::vector<JournalChange> RestoreReport(CINV_Project &project, const Snapshot &snapshot)
@@ -122,6 +131,20 @@ bool Restore(CINV_Project &project, const Snapshot &snapshot)
     const QString text = Utils::LoadStringW(IDS_HISTORY_RESTORE_STEP).arg(snapshot.name);
     project.undoHistory().Push(new CUndoStep(text, copyFrom(after), copyFrom(before)));
     return true;
+}
+
+std::unique_ptr<CINV_Project> ProjectOfTree(const CINV_Project &like, const QByteArray &tree)
+{
+    const std::shared_ptr<IItem> root = loadTree(tree);
+    IItem *item = root ? root->GetChildren().value(0) : nullptr;
+    if (!item)
+        return nullptr;
+    ProjectLinks links;
+    links.creator = like.GetItemCreator();
+    links.catalog = like.GetModelCatalog();
+    auto project = std::make_unique<CINV_Project>(links);
+    project->SetProjectItem(root->TakeChild(item));
+    return project->GetProjectItem() ? std::move(project) : nullptr;
 }
 
 } // namespace ProjectSnapshots

@@ -44,10 +44,11 @@ void CStoredHistory::Clear()
     m_tree.clear();
     m_kept.clear();
     m_newer.clear();
+    m_recorded.clear();
 }
 
-CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound,
-                                                       CProjectHistory &pending) const
+CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, qint64 bound, CProjectHistory &pending,
+                                                       const DropQuestion &askToDrop) const
 {
     SideEntries entries = m_kept;
     pending = m_history;
@@ -55,12 +56,17 @@ CStoredHistory::SideEntries CStoredHistory::EntriesFor(const QByteArray &tree, q
         entries[HistoryEntry::kName] = m_newer;
         return entries;
     }
-    if (tree != m_tree) {
-        JournalEntry save{QDateTime::currentDateTimeUtc(), HistoryUserName(), {}, 0, JournalChanges(m_tree, tree)};
-        if (!save.changes.empty())
-            pending.journal.push_back(std::move(save));
+    JournalEntry save{QDateTime::currentDateTimeUtc(), HistoryUserName(), {}, 0, {}};
+    if (tree != m_tree)
+        save.changes = JournalChanges(m_tree, tree);
+    save.changes.insert(save.changes.end(), m_recorded.begin(), m_recorded.end());
+    if (!save.changes.empty())
+        pending.journal.push_back(std::move(save));
+    if (!pending.FitInto(bound) && askToDrop) {
+        const qint64 snapshotBytes = pending.SnapshotBytes();
+        if (snapshotBytes > bound && askToDrop(snapshotBytes, bound))
+            pending.DropOldestSnapshots(bound);
     }
-    pending.FitInto(bound);
     if (!pending.IsEmpty())
         entries[HistoryEntry::kName] = HistoryEntry::Write(pending);
     return entries;
@@ -70,6 +76,23 @@ void CStoredHistory::Saved(CProjectHistory pending, const QByteArray &tree)
 {
     m_history = std::move(pending);
     m_tree = tree;
+    m_recorded.clear();
+}
+
+QByteArray CStoredHistory::TreeOfSave(std::size_t index) const
+{
+    const std::vector<JournalEntry> &journal = m_history.journal;
+    if (index >= journal.size() || journal[index].IsFolded())
+        return {};
+    QByteArray tree = m_tree;
+    for (std::size_t later = journal.size() - 1; later > index && !tree.isEmpty(); --later)
+        tree = TreeBeforeChanges(tree, journal[later].changes);
+    return tree;
+}
+
+void CStoredHistory::Record(JournalChange change)
+{
+    m_recorded.push_back(std::move(change));
 }
 
 bool CStoredHistory::AddRecord(const CommissioningRecord &record)

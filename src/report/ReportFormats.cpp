@@ -32,8 +32,8 @@ QString range(const ParameterValue &value)
 QStringList cells(const ParameterValue &value)
 {
     return {value.groupName, value.code,
-            value.name,      value.value,
-            value.unit,      value.defaultValue,
+            value.name,      value.shown,
+            value.unit,      value.shownDefault,
             range(value),    value.changed ? heading(IDS_REPORT_CHANGED_MARK) : QString()};
 }
 
@@ -108,11 +108,17 @@ QString htmlRow(const QStringList &row, const QString &tag)
 
 QJsonObject jsonValue(const ParameterValue &value)
 {
-    return {{QStringLiteral("group"), value.group},     {QStringLiteral("code"), value.code},
-            {QStringLiteral("name"), value.name},       {QStringLiteral("value"), value.value},
-            {QStringLiteral("unit"), value.unit},       {QStringLiteral("default"), value.defaultValue},
-            {QStringLiteral("minimum"), value.minimum}, {QStringLiteral("maximum"), value.maximum},
-            {QStringLiteral("changed"), value.changed}};
+    return {{QStringLiteral("group"), value.group},
+            {QStringLiteral("code"), value.code},
+            {QStringLiteral("name"), value.name},
+            {QStringLiteral("value"), value.value},
+            {QStringLiteral("unit"), value.unit},
+            {QStringLiteral("default"), value.defaultValue},
+            {QStringLiteral("minimum"), value.minimum},
+            {QStringLiteral("maximum"), value.maximum},
+            {QStringLiteral("changed"), value.changed},
+            {QStringLiteral("valueText"), value.shown},
+            {QStringLiteral("defaultText"), value.shownDefault}};
 }
 
 } // namespace
@@ -125,7 +131,7 @@ QString ToTextLines(const ProjectReport &report)
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
             lines.append(
-                textLine({report.project, drive.name, value.group, value.code, value.name, value.value, value.unit}));
+                textLine({report.project, drive.name, value.group, value.code, value.name, value.shown, value.unit}));
     }
     std::sort(lines.begin(), lines.end());
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
@@ -137,12 +143,13 @@ QString ToCsv(const ProjectReport &report)
                            QStringLiteral("version"), QStringLiteral("group"), QStringLiteral("code"),
                            QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("unit"),
                            QStringLiteral("default"), QStringLiteral("minimum"), QStringLiteral("maximum"),
-                           QStringLiteral("changed")});
+                           QStringLiteral("changed"), QStringLiteral("value text"), QStringLiteral("default text")});
     for (const DriveReport &drive : report.drives) {
         for (const ParameterValue &value : drive.values)
             csv += csvLine({report.project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
                             value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? QStringLiteral("1") : QStringLiteral("0")});
+                            value.changed ? QStringLiteral("1") : QStringLiteral("0"), value.shown,
+                            value.shownDefault});
     }
     return csv;
 }

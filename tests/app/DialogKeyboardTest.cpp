@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, FrameDialogKeyboardTest,
                                            FrameCommand{"COptionsPropSheet", ID_TOOLS_OPTIONS},
                                            FrameCommand{"CDlgPageSetup", ID_FILE_PRINT_SETUP},
                                            FrameCommand{"CZoomDialog", ID_STATUS_ZOOM_PANE},
-                                           FrameCommand{"CDlgCompareProject", ID_PROJECT_COMPARE}),
+                                           FrameCommand{"CDlgCompareProject", ID_PROJECT_COMPARE},
+                                           FrameCommand{"CDlgSnapshot", ID_PROJECT_TAKE_SNAPSHOT}),
                          [](const ::testing::TestParamInfo<FrameCommand> &info) {
                              return std::string(info.param.dialogClass);
                          });

@@ -1,27 +1,34 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/ProjectSearchPanel.h"
+#include "frame/MainFrame.h"
 #include "frame/RibbonStatusBarEx.h"
 #include "framework/CommandAction.h"
 #include "framework/CommandManager.h"
+#include "history/HistoryPane.h"
 #include "pack/StatusPane.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/ProjectSnapshots.h"
 #include "resource.h"
 #include "support/KeyboardReach.h"
 #include "support/ProgramFrameFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -116,6 +123,37 @@ TEST_F(MainWindowAccessTest, TabReachesTheExplorerTheSearchTheTableAndTheRibbon)
     const QStringList backward = areasVisited(Qt::Key_Backtab, Qt::ShiftModifier, 200);
     for (const char *area : {"explorer", "search", "table", "ribbon"})
         EXPECT_TRUE(backward.contains(QLatin1String(area))) << area << " in " << backward.join(u',').toStdString();
+}
+
+TEST_F(MainWindowAccessTest, TheHistoryPanesControlsHaveNamesAndTabAndF6ReachThem)
+{
+    ASSERT_EQ(ProjectSnapshots::Take(project(), QStringLiteral("as commissioned"), {}, nullptr),
+              ProjectSnapshots::TakeResult::taken);
+    m_frame->OnCommand(ID_VIEW_HISTORY);
+    CHistoryPane &pane = *m_frame->history();
+    QApplication::processEvents();
+    pane.Refresh();
+    pane.GetList()->setCurrentRow(0);
+    ASSERT_FALSE(pane.GetCommandButtons().isEmpty());
+    EXPECT_EQ(KeyboardReach::UnnamedFocusable(*m_frame).join(QStringLiteral("\n")).toStdString(), "");
+
+    const auto reached = [&](Qt::Key key, int presses) {
+        QSet<QWidget *> inPane;
+        explorer().GetTree()->setFocus();
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            if (QWidget *focus = QApplication::focusWidget(); pane.isAncestorOf(focus))
+                inPane.insert(focus);
+        }
+        return inPane;
+    };
+    const QSet<QWidget *> byTab = reached(Qt::Key_Tab, 200);
+    EXPECT_TRUE(byTab.contains(pane.GetScope()));
+    EXPECT_TRUE(byTab.contains(pane.GetList()));
+    EXPECT_TRUE(byTab.contains(pane.GetDetails()));
+    for (QPushButton *button : pane.GetCommandButtons())
+        EXPECT_TRUE(byTab.contains(button)) << button->text().toStdString();
+    EXPECT_FALSE(reached(Qt::Key_F6, 8).isEmpty()) << "F6 comes to the pane";
 }
 
 TEST_F(MainWindowAccessTest, F6GoesRoundEveryPaneAndShiftF6GoesBack)

@@ -21,6 +21,7 @@
 #include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/ProjectSnapshots.h"
 #include "resource.h"
 #include "support/ModalDialog.h"
 #include "support/ProgramFrameFixture.h"
@@ -29,6 +30,7 @@
 #include "torvane-drive-sim/DriveSimulator.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -143,6 +145,44 @@ TEST_F(CompareFromFrameTest, AStoredFileIsComparedAndTheMainWindowIsLeftAsItWas)
     CINV_Project again(ProjectLinks::FromFactory(m_plugins.GetDriveFactory(), {}));
     EXPECT_EQ(again.Open(theirs, 0), 1);
     EXPECT_TRUE(QDir(m_folder.path()).entryList({QStringLiteral("*.~tmpx")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CompareFromFrameTest, ASnapshotIsASourceOfTheRightSideAndNoSnapshotSaysSo)
+{
+    const QString mine = storedProject(QStringLiteral("mine"), {QStringLiteral("Pump"), QStringLiteral("Fan")}, 50);
+    ASSERT_EQ(m_frame->OnOpenProjectRequest(0, std::make_unique<QString>(mine)), 1);
+    CINV_Project &project = m_model->project();
+    CDlgCompareProject dialog(m_frame.get());
+    dialog.m_pLeftProject = &project;
+    dialog.show();
+    m_prompts.clear();
+    dialog.OnSourceSelected(CSidexSideCtrl::SourceKind(ID_COMPARE_SOURCE_SNAPSHOT));
+    EXPECT_EQ(dialog.GetRightProject(), nullptr);
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_TRUE(m_prompts.shown().front().text.startsWith(QStringLiteral("The project has no snapshot yet")));
+
+    IItem *pump = project.GetProjectItem()->GetChildren().first();
+    ASSERT_EQ(ProjectSnapshots::Take(project, QStringLiteral("as commissioned"), {}, pump),
+              ProjectSnapshots::TakeResult::taken);
+    ASSERT_EQ(ProjectSnapshots::Take(project, QStringLiteral("factory"), {}, nullptr),
+              ProjectSnapshots::TakeResult::taken);
+    pump->GetDriveData()->GetPropertyGroup(kAccel)->SetInt(QStringLiteral("P2.00"), 125);
+    QStringList offered;
+    onModal<CDlgSelectItem>([&offered](CDlgSelectItem *select) {
+        for (int i = 0; i < select->GetList()->count(); ++i)
+            offered.append(select->GetList()->item(i)->text().section(u' ', 0, 2));
+        select->GetList()->setCurrentRow(1);
+        select->accept();
+    });
+    dialog.OnSourceSelected(CSidexSideCtrl::SourceKind(ID_COMPARE_SOURCE_SNAPSHOT));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("Whole project: factory"), QStringLiteral("Pump: as commissioned")}));
+    const CINV_Project *right = dialog.GetRightProject();
+    ASSERT_NE(right, nullptr);
+    const IItem *then = right->GetProjectItem()->GetChildren().first();
+    EXPECT_EQ(then->GetDriveData()->GetPropertyGroup(kAccel)->GetInt(QStringLiteral("P2.00"), -1), 50);
+    EXPECT_TRUE(dialog.GetCountsText().startsWith(QStringLiteral("Differing values: 1 ")))
+        << dialog.GetCountsText().toStdString();
 }
 
 TEST_F(CompareFromFrameTest, TheRightProjectCannotReachTheMainWindow)

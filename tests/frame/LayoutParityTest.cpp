@@ -127,6 +127,8 @@ TEST_P(LayoutParityTest, TheCommandsStandInTheSamePlaces)
         {ID_PROJECT_COMPARE, {IDS_MENU_PROJECT}, {IDS_RIBBON_HOME}},
         {ID_VIEW_EXPLORER, {IDS_MENU_VIEW}, {IDS_RIBBON_VIEW}},
         {ID_VIEW_UNDO_HISTORY, {IDS_MENU_VIEW}, {IDS_RIBBON_VIEW}},
+        {ID_VIEW_HISTORY, {IDS_MENU_VIEW}, {IDS_RIBBON_VIEW}},
+        {ID_PROJECT_TAKE_SNAPSHOT, {IDS_MENU_PROJECT}, {IDS_RIBBON_HOME}},
         // Customising the toolbars changes only the classic layout's toolbars.
         {ID_TOOLBAR_CUSTOMIZE, {IDS_MENU_VIEW}, {kNowhere}},
     };

@@ -193,6 +193,8 @@ TEST_F(MainFrameTest, UpdateRulesFollowTheProjectAndTheLayout)
         {ID_PROJECT_SAVE, false, true},
         {ID_PROJECT_SAVE_AS, false, true},
         {ID_PROJECT_COMPARE, false, true},
+        {ID_PROJECT_TAKE_SNAPSHOT, false, true},
+        {ID_VIEW_HISTORY, true, true},
         {ID_VIEW_RIBBON, false, false},
         {ID_VIEW_CLASSIC, true, true},
         {ID_STATUS_ZOOM_PANE, true, true},
@@ -784,6 +786,7 @@ TEST_F(MainFrameTest, TheViewMenuChecksEveryPaneWhileItIsShown)
     } cases[] = {
         {ID_VIEW_EXPLORER, m_frame->explorerPane()},
         {ID_VIEW_UNDO_HISTORY, m_frame->undoHistoryPane()},
+        {ID_VIEW_HISTORY, m_frame->historyPane()},
         {ID_TOOL_WINDOW_FIRST, m_frame->plugInTools().GetTool(ID_TOOL_WINDOW_FIRST)},
     };
     for (const auto &c : cases) {

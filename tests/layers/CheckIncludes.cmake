@@ -8,17 +8,18 @@ cmake_minimum_required(VERSION 3.25)
 
 # Each rule: a folder of src/ and the folders it must not include.
 set(rules
-    "framework:pellux|host|project|pack|explorer|frame|compare|options|components|app"
-    "pellux:host|project|pack|explorer|frame|compare|options|components|app"
-    "project:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|app"
-    "host:project|pack|explorer|frame|compare|options|components|app"
-    "pack:host|project|explorer|frame|compare|options|components|app"
+    "framework:pellux|host|project|pack|explorer|frame|compare|options|components|history|app"
+    "pellux:host|project|pack|explorer|frame|compare|options|components|history|app"
+    "project:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|history|app"
+    "host:project|pack|explorer|frame|compare|options|components|history|app"
+    "pack:host|project|explorer|frame|compare|options|components|history|app"
     # The user interface's folders are siblings: what joins them is in app/.
-    "explorer:compare|options|components|frame|app"
-    "compare:explorer|options|components|frame|app"
-    "options:explorer|compare|components|frame|app"
-    "components:project|explorer|compare|options|frame|app"
-    "report:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|app"
+    "explorer:compare|options|components|frame|history|app"
+    "compare:explorer|options|components|frame|history|app"
+    "options:explorer|compare|components|frame|history|app"
+    "components:project|explorer|compare|options|frame|history|app"
+    "history:explorer|compare|options|components|frame|app"
+    "report:host/AppImpl|host/ApplicationManager|pack|explorer|frame|compare|options|components|history|app"
     "frame:app")
 set(faults)
 foreach(rule IN LISTS rules)

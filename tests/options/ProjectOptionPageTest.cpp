@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,3 +156,25 @@ TEST_F(ProjectOptionPageTest, APickedFolderEndsInExactlyOneSeparator)
     }
 }
 } // namespace
+
+TEST_F(ProjectOptionPageTest, TheHistoryBoundShowsInMiBAndABoundBetweenWholeMiBStaysUntilTheFieldChanges)
+{
+    auto *bound = m_page->findChild<QSpinBox *>(QStringLiteral("historyLimit"));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->value(), 5);
+    EXPECT_EQ(bound->suffix(), QStringLiteral(" MiB"));
+    bound->setValue(12);
+    EXPECT_TRUE(pressOk());
+    CAppOptions &options = CAppOptions::GetInstance();
+    EXPECT_EQ(options.Get(Opt::kHistoryLimit), 12u * 1024 * 1024);
+
+    options.Set(Opt::kHistoryLimit, 600);
+    CProjectOptionPage unchanged;
+    auto *shown = unchanged.findChild<QSpinBox *>(QStringLiteral("historyLimit"));
+    EXPECT_EQ(shown->value(), 1) << "600 bytes show as the next whole MiB";
+    EXPECT_TRUE(unchanged.OnApply());
+    EXPECT_EQ(options.Get(Opt::kHistoryLimit), 600u) << "a field left alone keeps the stored bound";
+    shown->setValue(2);
+    EXPECT_TRUE(unchanged.OnApply());
+    EXPECT_EQ(options.Get(Opt::kHistoryLimit), 2u * 1024 * 1024);
+}

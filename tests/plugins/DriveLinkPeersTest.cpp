@@ -2,11 +2,15 @@
 // pymodbus and libmodbus servers, a proxy that spoils replies, and Modbus
 // RTU on pseudo-terminal pairs.
 #include "VelmoraCoreFixture.h"
+#include "link/DriveTransfer.h"
 #include "link/ModbusClient.h"
 #include "link/PtyPair.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
+
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
 
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
@@ -34,6 +38,11 @@ QString peerScript(const char *name)
 
 enum class Peer { Pymodbus, Libmodbus };
 
+std::string peerName(const ::testing::TestParamInfo<Peer> &info)
+{
+    return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus";
+}
+
 // An independent drive holding the register map, with no range checks.
 std::unique_ptr<ServingProcess> startPeer(Peer peer, const QStringList &line = {})
 {
@@ -52,6 +61,74 @@ std::unique_ptr<ServingProcess> startProxy(const QStringList &arguments)
                                             QStringList{peerScript("fault_proxy.py")} + arguments);
 }
 } // namespace
+
+// An independent drive that refuses every read its model file forbids: more
+// than 8 registers, or the range 30 to 31. The link's full read keeps to both,
+// and takes a signed, a low-word-first, a scaled and an input value as they lie.
+class ModelLimitsPeerTest : public ::testing::TestWithParam<Peer>
+{
+};
+
+TEST_P(ModelLimitsPeerTest, AFullReadKeepsToTheModelsLimitsAndLayout)
+{
+    QByteArray parameters;
+    for (int address = 20; address < 40; ++address) {
+        if (address != 30 && address != 31)
+            parameters += QStringLiteral(R"({"code": "R%1", "name": {"en": "r"}, "default": %1, "min": 0,
+                                             "max": 1000, "register": %1},)")
+                              .arg(address)
+                              .toUtf8();
+    }
+    const QByteArray file = R"({"format": "Velmora drive model", "formatVersion": 2, "model": "LIM", "version": "1",
+        "identity": {"kind": "model-code", "register": 2, "code": 77},
+        "link": {"maxRegisters": 8, "neverRead": [[30, 31]]},
+        "groups": [{"name": {"en": "G"}, "parameters": [)"
+                            + parameters + R"(
+        {"code": "S", "name": {"en": "s"}, "type": "s16", "default": -9, "min": -100, "max": 100, "register": 50},
+        {"code": "P", "name": {"en": "p"}, "type": "s32", "wordOrder": "low-first", "default": -70000,
+         "min": -100000, "max": 100000, "register": 51},
+        {"code": "T", "name": {"en": "t"}, "scale": 10, "default": 120, "min": 0, "max": 1000, "register": 53},
+        {"code": "I", "name": {"en": "i"}, "registerType": "input", "default": 33, "min": 0, "max": 100,
+         "register": 5}]}]})";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("LIM_1.json"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(path);
+    ASSERT_NE(model, nullptr) << qPrintable(reader.Describe(path));
+    const std::unique_ptr<ServingProcess> peer =
+        GetParam() == Peer::Pymodbus
+            ? std::make_unique<ServingProcess>(QStringLiteral("/usr/bin/python3"),
+                                               QStringList{peerScript("pymodbus_drive.py"), QStringLiteral("--model"),
+                                                           path})
+            : std::make_unique<ServingProcess>(TestEnvironment::testsDir() + QStringLiteral("/torvane-libmodbus-drive"),
+                                               QStringList{path});
+    ASSERT_TRUE(peer->Serving());
+    ConnectionSettings settings;
+    settings.port = peer->Port();
+    settings.retries = 0;
+    CDriveLink link(settings);
+    ASSERT_TRUE(link.Open());
+
+    const std::optional<DriveIdentity> identity = CDriveTransfer::ReadIdentity(link, *model, nullptr);
+    ASSERT_TRUE(identity) << qPrintable(link.GetError());
+    EXPECT_EQ(identity->model, QStringLiteral("LIM"));
+    const auto values = CDriveTransfer(link, *model).ReadAll([](int) {});
+    ASSERT_TRUE(values) << qPrintable(link.GetError());
+    for (const LinkValue &value : *values)
+        EXPECT_EQ(value.value, value.parameter->defaultValue) << qPrintable(value.parameter->code);
+    EXPECT_EQ(values->size(), 22u);
+
+    // The peer holds to the limits on its own.
+    EXPECT_FALSE(link.ReadHolding(20, 9));
+    EXPECT_EQ(link.GetException(), 2);
+    EXPECT_FALSE(link.ReadHolding(29, 2));
+    EXPECT_EQ(link.GetException(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, ModelLimitsPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
 
 class DriveLinkPeersTest : public VelmoraCoreTest
 {
@@ -158,8 +235,7 @@ TEST_P(IndependentPeerTest, AValueOutOfRangeIsKeptAsTheDriveHoldsItAndTold)
     EXPECT_TRUE(prompts.shown().isEmpty() || !prompts.shown().back().text.contains(QStringLiteral("confirmed")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus),
-                         [](const auto &info) { return info.param == Peer::Pymodbus ? "pymodbus" : "libmodbus"; });
+INSTANTIATE_TEST_SUITE_P(Peers, IndependentPeerTest, ::testing::Values(Peer::Pymodbus, Peer::Libmodbus), peerName);
 
 struct SpoiltReply
 {

@@ -16,8 +16,11 @@
 #include "resource.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QKeyEvent>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +124,44 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
     EXPECT_EQ(drive->HasCommand(), 1);
     EXPECT_EQ(dataOf(drive).Disconnect(), 0);
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// A drive whose model file says it tells nothing of itself goes online only
+// when the user confirms the model; then it is read as any other.
+TEST_F(DriveLinkTest, ADriveThatTellsNothingGoesOnlineWhenTheUserConfirmsItsModel)
+{
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               + QStringLiteral("/models");
+    ASSERT_TRUE(QDir().mkpath(userFolder));
+    const QString path = userFolder + QStringLiteral("/MUTE_1.0.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "Velmora drive model", "formatVersion": 2, "model": "MUTE", "version": "1.0",
+        "identity": {"kind": "none"}, "groups": [{"name": {"en": "Basic"}, "parameters": [
+        {"code": "M0", "name": {"en": "Level"}, "type": "s16", "default": -7, "min": -100, "max": 100,
+         "register": 0}]}]})");
+    file.close();
+    DriveSimulator sim({QStringLiteral("--model-file"), path});
+    IItem *drive = makeDrive(QStringLiteral("Mute"), QStringLiteral("MUTE"), QStringLiteral("1.0"));
+    ASSERT_NE(dataOf(drive).GetModelInfo(), nullptr);
+    sim.Aim(dataOf(drive));
+    basic(drive).SetInt(QStringLiteral("M0"), 0);
+
+    prompts.queueAnswer(IPromptService::IdNo);
+    EXPECT_EQ(dataOf(drive).Connect(1), 0);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().at(0).icon, IPromptService::Question);
+    EXPECT_TRUE(prompts.shown().at(0).text.contains(QStringLiteral("MUTE 1.0"))) << qPrintable(onlyMessage());
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 0);
+
+    prompts.clear();
+    prompts.queueAnswer(IPromptService::IdYes);
+    ASSERT_EQ(dataOf(drive).Connect(1), 1);
+    EXPECT_EQ(dataOf(drive).GetComm()->GetState(), 1);
+    ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
+    EXPECT_EQ(basic(drive).GetInt(QStringLiteral("M0"), 0), -7);
+    dataOf(drive).Disconnect();
+    QDir(userFolder).removeRecursively();
 }
 
 // The status bar's progress events, in order, as "type:value".

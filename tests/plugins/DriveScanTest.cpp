@@ -2,6 +2,7 @@
 // it runs against our simulator and against an independent libmodbus drive.
 #include "link/DriveScan.h"
 #include "link/PtyPair.h"
+#include "model/ModelCatalog.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
@@ -22,6 +23,18 @@ ConnectionSettings tcpAt(quint16 port)
     return settings;
 }
 
+// The models the program ships, which the scan asks for.
+const CModelCatalog &catalog()
+{
+    struct Shipped
+    {
+        Shipped() { models.LoadFolder(TestEnvironment::binDir() + QStringLiteral("/velmora-models")); }
+        CModelCatalog models;
+    };
+    static const Shipped shipped;
+    return shipped.models;
+}
+
 QList<int> unitsOf(const std::vector<FoundDrive> &found)
 {
     QList<int> units;
@@ -35,7 +48,7 @@ TEST(DriveScanTest, FindsTheOneUnitThatAnswersWithItsIdentityAndSettings)
 {
     const DriveSimulator sim({QStringLiteral("--unit"), QStringLiteral("5")});
     ASSERT_NE(sim.Port(), 0);
-    CDriveScan scan(tcpAt(sim.Port()), 3, 7, {});
+    CDriveScan scan(catalog(), tcpAt(sim.Port()), 3, 7, {});
     EXPECT_EQ(scan.Probes(), 5);
     QList<int> progress;
     QList<int> heard;
@@ -57,7 +70,7 @@ TEST(DriveScanTest, FindsEveryUnitBehindAGateway)
 {
     const DriveSimulator sim({QStringLiteral("--units"), QStringLiteral("2-4")});
     ASSERT_NE(sim.Port(), 0);
-    CDriveScan scan(tcpAt(sim.Port()), 1, 6, {});
+    CDriveScan scan(catalog(), tcpAt(sim.Port()), 1, 6, {});
     EXPECT_EQ(unitsOf(scan.Run({})), (QList<int>{2, 3, 4}));
 }
 
@@ -77,7 +90,7 @@ TEST(DriveScanTest, FindsALibmodbusDriveOnASerialLineOnceAtTheFirstRate)
     // libmodbus keeps the line to itself for its own 500 ms after a frame for
     // another unit, so a probe waits a little longer.
     serial.timeoutMs = 600;
-    CDriveScan scan(serial, 1, 3, {9600, 19200});
+    CDriveScan scan(catalog(), serial, 1, 3, {9600, 19200});
     int probed = 0;
     const std::vector<FoundDrive> found = scan.Run({[&probed](int, int) { ++probed; }, {}});
     ASSERT_EQ(unitsOf(found), QList<int>{2});
@@ -90,7 +103,7 @@ TEST(DriveScanTest, FindsALibmodbusDriveOnASerialLineOnceAtTheFirstRate)
 
 TEST(DriveScanTest, AHostThatRefusesEndsTheScanAtOnce)
 {
-    CDriveScan scan(tcpAt(DriveSimulator::ClosedPort()), 1, 247, {});
+    CDriveScan scan(catalog(), tcpAt(DriveSimulator::ClosedPort()), 1, 247, {});
     int probed = 0;
     EXPECT_TRUE(scan.Run({[&probed](int, int) { ++probed; }, {}}).empty());
     EXPECT_TRUE(scan.HostUnreachable());
@@ -102,7 +115,7 @@ TEST(DriveScanTest, CancelStopsDuringAProbe)
     const DriveSimulator sim({QStringLiteral("--unit"), QStringLiteral("9")});
     ConnectionSettings slow = tcpAt(sim.Port());
     slow.timeoutMs = 5000;
-    CDriveScan scan(slow, 1, 8, {});
+    CDriveScan scan(catalog(), slow, 1, 8, {});
     QTimer::singleShot(100, [&scan] { scan.Cancel(); });
     int probed = 0;
     QElapsedTimer clock;
@@ -117,6 +130,6 @@ TEST(DriveScanTest, ASerialLineIsAskedAtEachRateAndOnlyAtUsableUnits)
 {
     ConnectionSettings serial;
     serial.transport = ConnectionSettings::Rtu;
-    const CDriveScan scan(serial, 0, 3, {9600, 19200});
+    const CDriveScan scan(catalog(), serial, 0, 3, {9600, 19200});
     EXPECT_EQ(scan.Probes(), 6) << "unit 0 is the broadcast address on a serial line";
 }

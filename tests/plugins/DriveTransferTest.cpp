@@ -59,7 +59,7 @@ protected:
 
 TEST_F(DriveTransferTest, ReadsTheIdentityAndEveryValueBlockByBlock)
 {
-    const std::optional<DriveIdentity> identity = CDriveTransfer::ReadIdentity(*link);
+    const std::optional<DriveIdentity> identity = CDriveTransfer::ReadIdentity(*link, *model, &catalog);
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->model, QStringLiteral("K240"));
     EXPECT_EQ(identity->version, QStringLiteral("1.6"));
@@ -114,7 +114,7 @@ TEST_F(DriveTransferTest, AReadFromADriveThatIsGoneGivesNoValues)
     CDriveLink nowhere(closed);
     EXPECT_FALSE(nowhere.Open());
     EXPECT_FALSE(CDriveTransfer(nowhere, *model).ReadAll([](int) {}));
-    EXPECT_FALSE(CDriveTransfer::ReadIdentity(nowhere));
+    EXPECT_FALSE(CDriveTransfer::ReadIdentity(nowhere, *model, &catalog));
     EXPECT_NE(nowhere.GetFault(), CDriveLink::Fault::None);
 }
 } // namespace

@@ -132,6 +132,9 @@ TEST(ModelFileReader, AFormat2FileGivesTheIdentityTheLinkLimitsAndEachValuesLayo
         EXPECT_EQ(parameter.inputRegister, expected[i].input);
         EXPECT_EQ(parameter.readOnly, expected[i].readOnly);
     }
+    const ParameterInfo &torque = parameterAt(*model, 5);
+    EXPECT_EQ(torque.scale, 5);
+    EXPECT_EQ(parameterAt(*model, 0).scale, 1);
     const ParameterInfo &mode = parameterAt(*model, 2);
     ASSERT_EQ(mode.choices.size(), 3);
     ASSERT_NE(mode.ChoiceText(0), nullptr);
@@ -209,6 +212,21 @@ TEST(ModelFileReader, EachFaultNamesItsLineAndColumn)
              + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, \"max\": 1,\n"
                "   \"choices\": [{\"value\": 0, \"text\": {\"en\": \"off\"}}, {\"value\": 1}]}]}]}",
          5, 53, "needs an English text"},
+        {"scale zero",
+         head + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"scale\": 0, \"default\": 0, \"min\": 0, "
+               "\"max\": 1}]}]}",
+         4, 47, "\"scale\" of A must lie between 1 and"},
+        {"default off the scale",
+         head + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"scale\": 5, \"default\": 7, \"min\": 0, "
+               "\"max\": 10}]}]}",
+         4, 61, "default of A must be a multiple of its scale"},
+        {"a pair wider than a read",
+         head + " \"link\": {\"maxRegisters\": 1},\n" + group
+             + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"type\": \"s32\", \"default\": 0, \"min\": 0, "
+               "\"max\": 1, \"register\": 16}]}]}",
+         5, 99, "more than \"maxRegisters\""},
         {"group without name",
          head + group
              + "  {\"code\": \"A\", \"name\": {\"en\": \"a\"}, \"default\": 0, \"min\": 0, "

@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 std::unique_ptr<CDriveModel> readModel(const QByteArray &file)
@@ -234,4 +236,69 @@ TEST(ModelCommand, FaultsNameTheirPlaceAndWriteNothing)
           QStringList{QStringLiteral("model"), QStringLiteral("import"), list},
           QStringList{QStringLiteral("model"), QStringLiteral("remove"), QStringLiteral("K240")}})
         EXPECT_EQ(runCli(args).exitCode, 2) << qPrintable(args.join(u' '));
+}
+
+// How the drives of an imported model identify: each text names a model
+// file's identity, and anything else is none.
+TEST(ParameterList, AnIdentityTextNamesTheModelFilesIdentity)
+{
+    const QString kind = QStringLiteral("kind");
+    const struct
+    {
+        const char *text;
+        std::optional<QJsonObject> identity;
+    } cases[] = {
+        {"registers", QJsonObject{{kind, QStringLiteral("registers")}}},
+        {"none", QJsonObject{{kind, QStringLiteral("none")}}},
+        {"device-id", QJsonObject{{kind, QStringLiteral("device-id")}}},
+        {"device-id:129:130", QJsonObject{{kind, QStringLiteral("device-id")},
+                                          {QStringLiteral("modelObject"), 129},
+                                          {QStringLiteral("versionObject"), 130}}},
+        {"model-code:3:42", QJsonObject{{kind, QStringLiteral("model-code")},
+                                        {QStringLiteral("register"), 3},
+                                        {QStringLiteral("code"), 42}}},
+        {"model-code", std::nullopt},
+        {"model-code:3", std::nullopt},
+        {"device-id:1", std::nullopt},
+        {"none:1:2", std::nullopt},
+        {"device-id:a:b", std::nullopt},
+        {"magic", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CParameterList::IdentityOf(QString::fromLatin1(c.text)), c.identity) << c.text;
+}
+
+// torvane-cli model import --identity: the model file names it, its
+// registers from 0 are free, and an identity the reader refuses is told
+// without a line of the list, which it does not come from.
+TEST(ModelCommand, ImportGivesTheModelTheIdentityAsked)
+{
+    QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("list.csv"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("group,code,name,default,min,max,register\nA,X,x,0,0,9,0\n");
+    file.close();
+    const auto import = [&list](const QString &identity) {
+        return runCli({QStringLiteral("model"), QStringLiteral("import"), list, QStringLiteral("--to-model"),
+                       QStringLiteral("CODED"), QStringLiteral("--to-version"), QStringLiteral("1"),
+                       QStringLiteral("--identity"), identity});
+    };
+    const CliResult refused = import(QStringLiteral("device-id:300:2"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.err).startsWith(list + QStringLiteral(": \"modelObject\" must lie")))
+        << refused.err.constData();
+    EXPECT_EQ(import(QStringLiteral("magic")).exitCode, 2);
+    EXPECT_EQ(import(QStringLiteral("registers")).exitCode, 1) << "register 0 is the identity's";
+
+    const CliResult imported = import(QStringLiteral("model-code:5:42"));
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.constData();
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(userModels() + QStringLiteral("/CODED_1.json"));
+    ASSERT_NE(model, nullptr) << qPrintable(reader.GetError());
+    EXPECT_EQ(model->GetIdentity().kind, ModelIdentity::Kind::modelCode);
+    EXPECT_EQ(model->GetIdentity().codeRegister, 5);
+    EXPECT_EQ(model->GetIdentity().code, 42);
+    EXPECT_EQ(model->GetGroups().at(0).parameters.at(0).registerAddress, 0);
+    QDir(userModels()).removeRecursively();
 }

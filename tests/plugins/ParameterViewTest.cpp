@@ -12,11 +12,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 using VelmoraTest::child;
@@ -142,6 +145,52 @@ TEST_F(ParameterViewTest, AnEditOutOfRangeOrNotANumberIsRefusedAndTheValueStays)
     }
     EXPECT_EQ(notify.count, 0);
     EXPECT_TRUE(client.changed.isEmpty());
+}
+
+// A drive of a user model whose torque limit the drive keeps in steps of 0.5
+// (one decimal, scale 5). The model file is there before the catalogue is read.
+class ScaledValueViewTest : public ParameterViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(userFolder()));
+        QFile file(userFolder() + QStringLiteral("/STEP_1.0.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "Velmora drive model", "formatVersion": 2, "model": "STEP", "version": "1.0",
+            "groups": [{"name": {"en": "Limits"}, "parameters": [
+            {"code": "L0", "name": {"en": "Torque limit"}, "decimals": 1, "scale": 5, "default": 1500, "min": 0,
+             "max": 3000, "register": 16}]}]})");
+        file.close();
+        ParameterViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ParameterViewTest::TearDown();
+        QDir(userFolder()).removeRecursively();
+    }
+    static QString userFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/models");
+    }
+};
+
+// A typed value off the step is refused and names the step.
+TEST_F(ScaledValueViewTest, AValueOffItsScalesStepIsRefusedAndTheStepIsNamed)
+{
+    IItem *stepped = addDrive(QStringLiteral("Stepped"), QStringLiteral("STEP"), QStringLiteral("1.0"));
+    ASSERT_NE(stepped, nullptr);
+    makeFrame();
+    openView(child(stepped, QStringLiteral("Limits")));
+    QTableWidgetItem *value = table()->item(0, 2);
+    ASSERT_NE(value, nullptr);
+    value->setText(QStringLiteral("152.6"));
+    EXPECT_EQ(message(), QStringLiteral("L0: 152.6 is no multiple of 0.5, the step the drive keeps this value in. "
+                                        "The value stays 150.0."));
+    EXPECT_EQ(value->text(), QStringLiteral("150.0"));
+    value->setText(QStringLiteral("152.5"));
+    EXPECT_EQ(stepped->GetDriveData()->GetPropertyGroup(QStringLiteral("Limits"))->GetInt(QStringLiteral("L0"), -1),
+              1525);
 }
 
 TEST_F(ParameterViewTest, TheViewClosesWhenItsItemIsDeleted)

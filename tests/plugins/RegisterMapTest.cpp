@@ -109,3 +109,53 @@ TEST(RegisterMapTest, ValuesAndIdentitiesHaveTheirDocumentedRegisters)
     EXPECT_EQ(model, QStringLiteral("LONGMODE"));
     EXPECT_EQ(version, QStringLiteral("10.2"));
 }
+
+// A value's registers hold the value divided by its scale; a value off the
+// scale's step has no registers.
+TEST(RegisterMapTest, AScaledValueLiesInItsRegistersDividedByItsScale)
+{
+    ParameterInfo torque = parameter(QStringLiteral("T"), 16, -1000, 1000);
+    torque.width = ValueWidth::s16;
+    torque.decimals = 1;
+    torque.scale = 5;
+    EXPECT_EQ(DriveRegisters::EncodeValue(torque, 125), (QList<quint16>{25}));
+    EXPECT_EQ(DriveRegisters::EncodeValue(torque, -750), (QList<quint16>{0xFF6A}));
+    const quint16 minus150[] = {0xFF6A};
+    EXPECT_EQ(DriveRegisters::DecodeValue(torque, minus150), -750);
+    EXPECT_TRUE(torque.FitsRegisters(-750));
+    EXPECT_FALSE(torque.FitsRegisters(126));
+    qint64 typed = 0;
+    EXPECT_TRUE(torque.Parse(QStringLiteral("-75.0"), typed));
+    EXPECT_EQ(typed, -750);
+    EXPECT_TRUE(torque.Parse(QStringLiteral("12.6"), typed));
+    EXPECT_FALSE(torque.OnScale(typed));
+    EXPECT_EQ(torque.Format(125), QStringLiteral("12.5"));
+
+    // The format 1 rule goes by what the registers hold: 0 to 600000 of
+    // scale 10 fits one unsigned register.
+    ParameterInfo wide = parameter(QStringLiteral("W"), 16, 0, 600000);
+    EXPECT_EQ(wide.RegisterCount(), 2);
+    wide.scale = 10;
+    EXPECT_EQ(wide.RegisterCount(), 1);
+    EXPECT_EQ(DriveRegisters::EncodeValue(wide, 600000), (QList<quint16>{60000}));
+}
+
+// Holding and input registers go in blocks of their own, each at most the
+// model's maxRegisters; a format 1 model keeps its blocks of 125.
+TEST(RegisterMapTest, BlocksKeepToOneTableAndTheModelsMostRegisters)
+{
+    ParameterGroupInfo group = adjacentGroup(QStringLiteral("H"), 16, 20);
+    ParameterGroupInfo inputs = adjacentGroup(QStringLiteral("I"), 16, 3);
+    for (ParameterInfo &parameter : inputs.parameters)
+        parameter.inputRegister = true;
+    CDriveModel model(QStringLiteral("T2"), QStringLiteral("1.0"), {}, {group, inputs});
+    const CRegisterMap wholeBlocks(model);
+    ASSERT_EQ(wholeBlocks.GetBlocks().size(), 2u);
+    EXPECT_FALSE(wholeBlocks.GetBlocks()[0].input);
+    EXPECT_TRUE(wholeBlocks.GetBlocks()[1].input);
+    EXPECT_EQ(blocksOf(wholeBlocks), (std::vector<std::pair<int, int>>{{16, 20}, {16, 3}}));
+    ModelLinkLimits limits;
+    limits.maxRegisters = 8;
+    model.SetLinkSettings({}, limits);
+    EXPECT_EQ(blocksOf(CRegisterMap(model)), (std::vector<std::pair<int, int>>{{16, 8}, {24, 8}, {32, 4}, {16, 3}}));
+}

@@ -1,11 +1,18 @@
 #include "ShellDoubles.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "host/AppImpl.h"
 #include "host/DriveCommands.h"
 #include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
 #include "pellux/IItem.h"
 #include "pellux/IItem_UI_Handler.h"
 #include "pellux/INV_Item_Factory.h"
+#include "project/INV_Project.h"
+#include "project/LinkJournal.h"
+#include "project/ProjectHistory.h"
+#include "project/ProjectSnapshots.h"
+#include "project/StoredHistory.h"
 #include "support/QtPrinters.h"
 
 #include <QMainWindow>
@@ -125,4 +132,73 @@ TEST_F(ValueHistoryTest, AReadThatChangesNothingIsNoStep)
     readFrom(*sim);
     EXPECT_TRUE(stepTexts().isEmpty());
 }
+TEST_F(ValueHistoryTest, ARestoredSnapshotAndItsUndoShowInTheOpenViewAndTheChangedMark)
+{
+    ASSERT_EQ(ProjectSnapshots::Take(*mainProject, QStringLiteral("as commissioned"), {}, mine()),
+              ProjectSnapshots::TakeResult::taken);
+    QTableWidgetItem *cell = accelTimeCell();
+    cell->setText(QStringLiteral("12.5"));
+    ASSERT_EQ(value(kAccel, kAccelTime), 125);
+    const int notifiedBefore = notify.count;
+
+    const Snapshot *snapshot = mainProject->storedHistory().history().FindSnapshot(QStringLiteral("as commissioned"),
+                                                                                   QStringLiteral("Pump"));
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_TRUE(ProjectSnapshots::Restore(*mainProject, *snapshot));
+    EXPECT_EQ(value(kAccel, kAccelTime), 50);
+    EXPECT_EQ(cell->text(), QStringLiteral("5.0")) << "the open view shows the restore";
+    EXPECT_GT(notify.count, notifiedBefore) << "the changed mark follows the restore";
+    EXPECT_EQ(stepTexts().last(), QStringLiteral("Restore snapshot \"as commissioned\""));
+
+    history().undo();
+    EXPECT_EQ(value(kAccel, kAccelTime), 125);
+    EXPECT_EQ(cell->text(), QStringLiteral("12.5")) << "the open view shows the undo of the restore";
+}
+
+TEST_F(ValueHistoryTest, TheLinksReadsAndWritesOfTheProjectsDrivesJoinTheNextSaveWithTheConnection)
+{
+    CLinkJournal journal(*mainProject);
+    services->RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), &journal);
+    const auto sim = simulatorWith(300, 2500);
+    readFrom(*sim);
+    sim->Aim(*mine()->GetDriveData());
+    ASSERT_TRUE(mine()->OnCommand(DriveCommands::kConnect));
+    mine()->GetDriveData()->GetPropertyGroup(kBasic)->SetInt(kFrequency, 1200);
+    prompts.queueAnswer(IPromptService::IdYes);
+    ASSERT_TRUE(mine()->OnCommand(DriveCommands::kWrite));
+    mine()->OnCommand(DriveCommands::kDisconnect);
+    // A drive of another project is not this project's history.
+    IItem *other = makeDrive(QStringLiteral("Elsewhere"));
+    sim->Aim(*other->GetDriveData());
+    ASSERT_TRUE(other->OnCommand(DriveCommands::kConnect));
+    ASSERT_TRUE(other->OnCommand(DriveCommands::kRead));
+    other->OnCommand(DriveCommands::kDisconnect);
+    services->UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
+
+    QByteArray tree;
+    ASSERT_EQ(mainProject->StoreTree(tree), 1);
+    CProjectHistory pending;
+    mainProject->storedHistory().EntriesFor(tree, 1 << 20, pending);
+    ASSERT_FALSE(pending.journal.empty());
+    std::vector<JournalChange> transfers;
+    for (const JournalChange &change : pending.journal.back().changes) {
+        if (change.kind == JournalChange::linkRead || change.kind == JournalChange::linkWritten)
+            transfers.push_back(change);
+    }
+    const QString connection = QStringLiteral("TCP 127.0.0.1:%1 unit 1").arg(sim->Port());
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0].kind, JournalChange::linkRead);
+    EXPECT_EQ(transfers[0].drive, QStringLiteral("Pump"));
+    EXPECT_EQ(transfers[0].key, connection);
+    EXPECT_GT(transfers[0].after.toInt(), 2) << "every value read is counted";
+    EXPECT_EQ(transfers[1].kind, JournalChange::linkWritten);
+    EXPECT_EQ(transfers[1].key, connection);
+    EXPECT_EQ(transfers[1].after, QStringLiteral("1"));
+
+    mainProject->storedHistory().Saved(pending, tree);
+    CProjectHistory next;
+    mainProject->storedHistory().EntriesFor(tree, 1 << 20, next);
+    EXPECT_EQ(next.journal.size(), pending.journal.size()) << "a save takes the transfers once";
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "project/HistoryEntry.h"
 #include "project/INV_Project.h"
 #include "project/ProjectHistory.h"
+#include "project/ProjectJournal.h"
 #include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
 #include "project/UndoHistory.h"
@@ -152,6 +153,42 @@ TEST_F(ProjectHistoryFileTest, ThreeSavesWithAnEditARenameAndAVersionMoveAreInTh
     EXPECT_EQ(journal[3].changes.front(), moved);
 }
 
+TEST_F(ProjectHistoryFileTest, EverySaveOfTheJournalGivesBackTheTreeItWrote)
+{
+    std::vector<QByteArray> written;
+    const auto save = [&] {
+        ASSERT_EQ(project.Save(), 1);
+        written.push_back(project.storedHistory().savedTree());
+    };
+    save();
+    setValue(QStringLiteral("P0.01"), 4200);
+    save();
+    pump()->SetName(QStringLiteral("Belt"));
+    save();
+    ASSERT_TRUE(dynamic_cast<IVersionChange *>(pump())->ChangeVersion(QStringLiteral("1.5")));
+    IItem *fan = project.GetItemCreator()->CreateDrive(QStringLiteral("Fan"), QStringLiteral("K240"),
+                                                       QStringLiteral("1.6"));
+    project.GetProjectItem()->AddChild(fan);
+    save();
+    const CStoredHistory &stored = project.storedHistory();
+    ASSERT_EQ(stored.history().journal.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const QByteArray tree = stored.TreeOfSave(i);
+        ASSERT_FALSE(tree.isEmpty()) << "save " << i;
+        EXPECT_TRUE(JournalChanges(tree, written[i]).empty()) << "save " << i;
+    }
+    // The first save's tree loads: the plug-in reads it as the project it was.
+    const std::unique_ptr<CINV_Project> then = ProjectSnapshots::ProjectOfTree(project, stored.TreeOfSave(1));
+    ASSERT_NE(then, nullptr);
+    ASSERT_EQ(then->GetProjectItem()->GetChildren().size(), 1);
+    IItem *drive = then->GetProjectItem()->GetChildren().first();
+    EXPECT_EQ(drive->GetName(), QStringLiteral("Pump"));
+    EXPECT_EQ(drive->GetDriveData()->GetModelInfo()->GetVersion(), QStringLiteral("1.6"));
+    EXPECT_EQ(drive->GetDriveData()->GetPropertyGroup(QStringLiteral("Basic"))->GetInt(QStringLiteral("P0.01"), -1),
+              4200);
+    EXPECT_TRUE(stored.TreeOfSave(written.size()).isEmpty()) << "no such save";
+}
+
 TEST_F(ProjectHistoryFileTest, ADamagedHistoryStillOpensTheProjectWithAMessageAndIsKeptAside)
 {
     setValue(QStringLiteral("P0.01"), 777);
@@ -222,6 +259,38 @@ TEST_F(ProjectHistoryFileTest, TheSizeBoundOfTheOptionsFoldsTheOldestSaves)
     // The creation wrote the first save.
     EXPECT_EQ(history.journal.front().foldedSaves + history.journal.size() - 1, 13u);
     EXPECT_EQ(history.journal.back().changes.back().after, QStringLiteral("1200"));
+}
+
+TEST_F(ProjectHistoryFileTest, SnapshotsAboveTheBoundAreDroppedOnlyWhenTheUserSaysSo)
+{
+    for (const char *name : {"first", "second", "third"})
+        ASSERT_EQ(ProjectSnapshots::Take(project, QString::fromLatin1(name), {}, nullptr),
+                  ProjectSnapshots::TakeResult::taken);
+    const qint64 oneSnapshot = project.storedHistory().history().snapshots.front().tree.size();
+    CAppOptions::GetInstance().Set(Opt::kHistoryLimit, quint32(oneSnapshot * 2));
+
+    m_prompts.queueAnswer(IPromptService::IdNo);
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("Delete the oldest snapshots")))
+        << messages().front().toStdString();
+    EXPECT_EQ(project.storedHistory().history().snapshots.size(), 3u) << "No keeps every snapshot";
+
+    m_prompts.clear();
+    m_prompts.queueAnswer(IPromptService::IdYes);
+    setValue(QStringLiteral("P0.01"), 4321);
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    const std::vector<Snapshot> &kept = project.storedHistory().history().snapshots;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), 3u);
+    EXPECT_EQ(kept.back().name, QStringLiteral("third")) << "the oldest go first";
+    EXPECT_LE(entriesOf(file).side.at(HistoryEntry::kName).size(), oneSnapshot * 2);
+
+    m_prompts.clear();
+    CAppOptions::GetInstance().Set(Opt::kHistoryLimit, Opt::kHistoryLimit.defaultValue);
+    ASSERT_EQ(project.Save(), 1);
+    EXPECT_TRUE(messages().isEmpty()) << "within the bound nothing is asked";
 }
 
 TEST_F(ProjectHistoryFileTest, ASnapshotIsRestoredAsOneStepThatUndoTakesBack)

@@ -83,6 +83,19 @@ CommissioningRecord sampleRecord()
 
 } // namespace
 
+TEST(HistoryEntryTest, TheLinksReadsAndWritesReadBackWithTheirConnection)
+{
+    CProjectHistory history;
+    const QString connection = QStringLiteral("RTU /dev/ttyUSB0 unit 3");
+    history.journal.push_back(
+        save(1, {{JournalChange::linkRead, QStringLiteral("Pump"), connection, {}, QStringLiteral("212")},
+                 {JournalChange::linkWritten, QStringLiteral("Pump"), connection, {}, QStringLiteral("2")}}));
+    CProjectHistory read;
+    ASSERT_EQ(HistoryEntry::Read(HistoryEntry::Write(history), read), HistoryEntry::ReadResult::ok);
+    EXPECT_EQ(read, history);
+    EXPECT_EQ(read.SavesOf(QStringLiteral("Pump")).size(), 1u) << "a transfer names its drive";
+}
+
 TEST(HistoryEntryTest, WhatIsWrittenReadsBackTheSame)
 {
     const CProjectHistory history = sampleHistory();

@@ -26,8 +26,10 @@ ParameterValue value(const QString &group, const QString &code, const QString &n
     parameter.code = code;
     parameter.name = name;
     parameter.value = text;
+    parameter.shown = text;
     parameter.unit = QStringLiteral("s");
     parameter.defaultValue = QStringLiteral("5.0");
+    parameter.shownDefault = parameter.defaultValue;
     parameter.minimum = QStringLiteral("0.0");
     parameter.maximum = QStringLiteral("600.0");
     parameter.changed = text != parameter.defaultValue;
@@ -61,9 +63,9 @@ TEST(ReportFormatsTest, CsvQuotesSeparatorsAndKeepsFormulasAsText)
 {
     const QString csv = Report::ToCsv(awkwardReport());
     EXPECT_TRUE(csv.startsWith(QStringLiteral("project,drive,model,version,group,code,name,value,unit,default,"
-                                              "minimum,maximum,changed\r\n")));
+                                              "minimum,maximum,changed,value text,default text\r\n")));
     EXPECT_TRUE(csv.contains(QStringLiteral("\"Plant, north\",Pump & <Fan>,K240,1.6,Ramp,P2.01,"
-                                            "\"Time | \"\"long\"\"\nramp\",12.5,s,5.0,0.0,600.0,1\r\n")));
+                                            "\"Time | \"\"long\"\"\nramp\",12.5,s,5.0,0.0,600.0,1,12.5,5.0\r\n")));
     // A negative number stays a number; a formula becomes text.
     EXPECT_TRUE(csv.contains(QStringLiteral(",P2.00,'=SUM(A1),-5.0,s,")));
 }

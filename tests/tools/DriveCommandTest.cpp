@@ -2,6 +2,9 @@
 #include "support/CliRunner.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,65 @@ TEST_F(DriveCommandTest, WriteListsTheChangesAndSendsThemOnlyWhenAskedTo)
     EXPECT_EQ(sent.exitCode, 0) << qPrintable(sent.errText());
     EXPECT_TRUE(sent.outText().contains(QStringLiteral("confirmed"))) << qPrintable(sent.outText());
     EXPECT_EQ(drive(QStringLiteral("compare")).exitCode, 0);
+}
+
+// A drive that tells nothing of itself: detect cannot name it but confirms
+// the model given, and a project's drive of that model is read on the word
+// of its own model.
+TEST(DriveSilentModelTest, DetectConfirmsAGivenModelAndReadTakesTheDrivesOwn)
+{
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               + QStringLiteral("/models");
+    ASSERT_TRUE(QDir().mkpath(userFolder));
+    const QString path = userFolder + QStringLiteral("/MUTE_1.0.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "Velmora drive model", "formatVersion": 2, "model": "MUTE", "version": "1.0",
+        "identity": {"kind": "none"}, "groups": [{"name": {"en": "Basic"}, "parameters": [
+        {"code": "M0", "name": {"en": "Level"}, "type": "s16", "default": -7, "min": -100, "max": 100,
+         "register": 0}]}]})");
+    file.close();
+    DriveSimulator sim({QStringLiteral("--model-file"), path});
+    ASSERT_TRUE(sim.Serving());
+    const QString port = QString::number(sim.Port());
+
+    const CliResult detected = runCli(
+        {QStringLiteral("drive"), QStringLiteral("detect"), QStringLiteral("--port"), port});
+    EXPECT_EQ(detected.exitCode, 1) << qPrintable(detected.outText());
+    const CliResult confirmed = runCli({QStringLiteral("drive"), QStringLiteral("detect"), QStringLiteral("--port"),
+                                        port, QStringLiteral("--model"), QStringLiteral("MUTE"),
+                                        QStringLiteral("--version"), QStringLiteral("1.0")});
+    EXPECT_EQ(confirmed.exitCode, 0) << qPrintable(confirmed.errText());
+    EXPECT_EQ(confirmed.outText(), QStringLiteral("MUTE 1.0\n"));
+    const CliResult unknown = runCli({QStringLiteral("drive"), QStringLiteral("detect"), QStringLiteral("--port"), port,
+                                      QStringLiteral("--model"), QStringLiteral("NOPE"), QStringLiteral("--version"),
+                                      QStringLiteral("1")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("drive"), QStringLiteral("detect"), QStringLiteral("--model"),
+                      QStringLiteral("MUTE")})
+                  .exitCode,
+              2)
+        << "a model needs its version";
+
+    QTemporaryDir folder;
+    const QString project = folder.filePath(QStringLiteral("quiet.vmproj"));
+    ASSERT_EQ(runCli({QStringLiteral("new"), project, QStringLiteral("--name"), QStringLiteral("Plant"),
+                      QStringLiteral("--drive"), QStringLiteral("Quiet"), QStringLiteral("--model"),
+                      QStringLiteral("MUTE"), QStringLiteral("--version"), QStringLiteral("1.0")})
+                  .exitCode,
+              0);
+    const QStringList onDrive{project, QStringLiteral("--drive"), QStringLiteral("Quiet"), QStringLiteral("--port"),
+                              port};
+    const CliResult compared = runCli(QStringList{QStringLiteral("drive"), QStringLiteral("compare")} + onDrive);
+    EXPECT_EQ(compared.exitCode, 0) << qPrintable(compared.errText()) << "the project starts at the defaults";
+    {
+        ModbusClient client = ModbusClient::Tcp(sim.Port(), 1);
+        ASSERT_EQ(client.Write(0, quint16(-20)), 0);
+    }
+    const CliResult drifted = runCli(QStringList{QStringLiteral("drive"), QStringLiteral("compare")} + onDrive);
+    EXPECT_EQ(drifted.exitCode, 1) << qPrintable(drifted.errText());
+    EXPECT_EQ(drifted.outText(), QStringLiteral("M0\t-7\t-20\n"));
+    QDir(userFolder).removeRecursively();
 }
 
 TEST(DriveWriteTest, AValueThatIsNotConfirmedExitsOne)

@@ -190,7 +190,7 @@ TEST_F(ReportCommandsTest, CsvParsesBackWithOneRowPerValueAndTheChangedMark)
     ASSERT_EQ(all.size(), lineCount + 1);
     const QStringList &header = all.first();
     EXPECT_EQ(header.join(u','), QStringLiteral("project,drive,model,version,group,code,name,value,unit,default,"
-                                                "minimum,maximum,changed"));
+                                                "minimum,maximum,changed,value text,default text"));
     for (const QStringList &record : all)
         EXPECT_EQ(record.size(), header.size());
     // A drive name that a spreadsheet would take for a formula stays text.
@@ -208,7 +208,8 @@ TEST_F(ReportCommandsTest, CsvParsesBackWithOneRowPerValueAndTheChangedMark)
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed[1].mid(1, 1) + changed[1].mid(5, 3) + changed[1].mid(9, 1) + changed[1].mid(12),
               QStringList({QStringLiteral("Pump"), QStringLiteral("P2.00"), QStringLiteral("Acceleration time"),
-                           QStringLiteral("12.5"), QStringLiteral("5.0"), QStringLiteral("1")}));
+                           QStringLiteral("12.5"), QStringLiteral("5.0"), QStringLiteral("1"), QStringLiteral("12.5"),
+                           QStringLiteral("5.0")}));
 }
 
 TEST_F(ReportCommandsTest, MarkdownTablesHaveTheColumnsOfTheirHeading)

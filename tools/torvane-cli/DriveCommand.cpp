@@ -38,6 +38,8 @@ struct DriveRequest
     QString drive;
     QHash<QString, int> settings; // overrides of the stored connection settings
     QString serialDevice;
+    QString model; // detect: the model and version the user confirms
+    QString version;
     bool json = false;
     bool send = false; // write: --yes
 };
@@ -103,10 +105,14 @@ bool readRequest(QStringList args, DriveRequest &request)
     if (args.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i < args.size(); i += 2) {
-        if (!readSetting(args[i], args[i + 1], request))
+        if (!onProject && args[i] == u"--model")
+            request.model = args[i + 1];
+        else if (!onProject && args[i] == u"--version")
+            request.version = args[i + 1];
+        else if (!readSetting(args[i], args[i + 1], request))
             return false;
     }
-    return true;
+    return request.model.isEmpty() == request.version.isEmpty();
 }
 
 void printMessages(Cli::ProjectReader &reader)
@@ -121,8 +127,9 @@ void printMessages(Cli::ProjectReader &reader)
 class LinkedTwin
 {
 public:
-    LinkedTwin(IAppFactory &factory, IItem &drive, const DriveRequest &request)
+    LinkedTwin(Cli::ProjectReader &reader, IItem &drive, const DriveRequest &request) : m_prompts(reader.prompts())
     {
+        IAppFactory &factory = *reader.factory();
         const IModelDescription *model = drive.GetDriveData()->GetModelInfo();
         if (!model)
             return;
@@ -149,13 +156,20 @@ public:
     LinkedTwin(const LinkedTwin &) = delete;
     LinkedTwin &operator=(const LinkedTwin &) = delete;
 
-    bool Connect() { return m_pItem && data().Connect(1) == 1; }
+    // The drive's own model is the user's word for a drive that tells
+    // nothing of itself: the question that asks for it is answered Yes.
+    bool Connect()
+    {
+        m_prompts.queueAnswer(IPromptService::IdYes);
+        return m_pItem && data().Connect(1) == 1;
+    }
     // Connected, its values read from the drive.
     bool Read() { return Connect() && data().ReadAll(0) == 1; }
     IItem *Item() const { return m_pItem.get(); }
     IDriveData &data() const { return *m_pItem->GetDriveData(); }
 
 private:
+    CScriptedPromptService &m_prompts;
     std::unique_ptr<IItem> m_pItem;
 };
 
@@ -180,14 +194,21 @@ int detect(Cli::ProjectReader &reader, const DriveRequest &request)
     if (!factory)
         return Cli::kFailure;
     // Any drive will do for the link: detection asks the device what it is.
+    // A model given is checked the model's way, or confirmed when its drives tell nothing.
+    const bool given = !request.model.isEmpty();
     std::unique_ptr<IItem> probe(
-        factory->GetItemCreator()->CreateDrive(QStringLiteral("Probe"), QStringLiteral("K240"), QStringLiteral("1.6")));
+        factory->GetItemCreator()->CreateDrive(QStringLiteral("Probe"), given ? request.model : QStringLiteral("K240"),
+                                               given ? request.version : QStringLiteral("1.6")));
     if (!probe)
         return Cli::kFailure;
-    LinkedTwin twin(*factory, *probe, request);
-    QString model;
-    QString version;
-    const bool found = twin.Item() && twin.data().DetectDrive(model, version) == 1;
+    LinkedTwin twin(reader, *probe, request);
+    if (given && !twin.Item()) {
+        Cli::err() << "torvane-cli: no model " << request.model << ' ' << request.version << " is known\n";
+        return Cli::kFailure;
+    }
+    QString model = request.model;
+    QString version = request.version;
+    const bool found = twin.Item() && (given ? twin.Connect() : twin.data().DetectDrive(model, version) == 1);
     printMessages(reader);
     if (!found)
         return Cli::kFailure;
@@ -245,7 +266,7 @@ int onProject(Cli::ProjectReader &reader, const DriveRequest &request)
     IItem *drive = project ? Cli::ProjectReader::find(*project, request.drive, request.file) : nullptr;
     if (!drive)
         return failure;
-    LinkedTwin twin(*reader.factory(), *drive, request);
+    LinkedTwin twin(reader, *drive, request);
     if (request.action == u"write")
         return write(reader, *drive, twin, request);
     const bool read = twin.Read();
@@ -289,10 +310,13 @@ int runDrive(const QStringList &args)
 
 const CliCommand kDriveCommand = {
     "drive",
-    "detect|read FILE --drive NAME|compare FILE --drive NAME|write FILE --drive NAME [--yes] [--host IPV4 [--port P] | "
+    "detect [--model NAME --version V]|read FILE --drive NAME|compare FILE --drive NAME|write FILE --drive NAME "
+    "[--yes] [--host IPV4 [--port P] | "
     "--serial DEVICE [--baud B "
     "--parity none|even|odd --stop 1|2]] [--unit U] [--timeout MS] [--retries N] [--json]",
-    "Works with a connected drive: detect prints its model and version; read takes its values into the project's "
+    "Works with a connected drive: detect prints its model and version (with --model and --version it checks that "
+    "the drive is of that model, which a drive that tells nothing of itself takes on the user's word); read takes its "
+    "values into the project's "
     "drive and saves the file; compare prints \"CODE<TAB>PROJECT<TAB>DRIVE\" for each value that differs and exits "
     "0 equal, 1 different, 2 error; write lists the project's values that the drive holds otherwise and with --yes "
     "sends them, reads them back and exits 1 unless every one was confirmed. The drive's stored settings are used "

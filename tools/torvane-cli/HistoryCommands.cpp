@@ -36,6 +36,10 @@ const char *kindWord(JournalChange::Kind kind)
         return "renamed";
     case JournalChange::versionMoved:
         return "version";
+    case JournalChange::linkRead:
+        return "read";
+    case JournalChange::linkWritten:
+        return "written";
     }
     return "";
 }

@@ -71,11 +71,15 @@ int check(const QStringList &args)
 
 int import(const QStringList &args)
 {
-    QString model, version;
+    QString model, version, identityText = QStringLiteral("registers");
     if (args.isEmpty()
-        || !Cli::readOptions(args.mid(1),
-                             {{QStringLiteral("--to-model"), &model}, {QStringLiteral("--to-version"), &version}})
+        || !Cli::readOptions(args.mid(1), {{QStringLiteral("--to-model"), &model},
+                                           {QStringLiteral("--to-version"), &version},
+                                           {QStringLiteral("--identity"), &identityText}})
         || model.isEmpty() || version.isEmpty())
+        return Cli::usageError(kModelCommand);
+    const std::optional<QJsonObject> identity = CParameterList::IdentityOf(identityText);
+    if (!identity)
         return Cli::usageError(kModelCommand);
     const QString &input = args[0];
     QByteArray bytes;
@@ -84,7 +88,7 @@ int import(const QStringList &args)
         return fail(QStringLiteral("%1 cannot be read as a parameter list: %2")
                         .arg(input, error.isEmpty() ? QStringLiteral("no regular file, or too large") : error));
     CParameterList list;
-    const QByteArray file = list.ToModelFile(bytes, model, version);
+    const QByteArray file = list.ToModelFile(bytes, model, version, *identity);
     if (file.isEmpty()) {
         Cli::err() << list.Describe(input) << Qt::endl << "torvane-cli: nothing was written." << Qt::endl;
         return Cli::kFailure;
@@ -144,10 +148,13 @@ int runModel(const QStringList &args)
 } // namespace
 
 const CliCommand kModelCommand = {
-    "model", "list | check FILE | import FILE --to-model NAME --to-version V | template OUT | remove NAME VERSION",
+    "model",
+    "list | check FILE | import FILE --to-model NAME --to-version V [--identity registers|device-id[:M:V]|"
+    "model-code:REGISTER:CODE|none] | template OUT | remove NAME VERSION",
     "The drive models: list prints \"MODEL VERSION<TAB>ORIGIN<TAB>FILE\" (plug-in, system or user, and the files a "
     "model replaces); check reads a model file, prints \"MODEL VERSION<TAB>groups N<TAB>parameters N\" and names a "
     "fault by FILE:LINE:COLUMN; import turns a CSV or TSV "
-    "parameter list into a model file in the user's model folder; template writes an empty list with two example "
+    "parameter list into a model file in the user's model folder, its drives identified as --identity says (the "
+    "identity registers unless given); template writes an empty list with two example "
     "rows; remove deletes one of the user's models.",
     runModel};

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "model/DriveModel.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QModbusTcpServer>
 
 #include <optional>
 
-class CDriveModel;
 struct DriveDumpContent;
 struct ParameterInfo;
 
-// A drive of one model and version on the link: its parameters in holding
-// registers, range-checked on every write whatever its function, and a small motor whose speed
-// follows the speed reference through a first-order lag.
+// A drive of one model and version on the link, as its model file lays it
+// out: its identity the model's way, its parameters in holding or input
+// registers in their widths and word order, every write range-checked
+// whatever its function, read-only values refused, reads of a range never to
+// be read refused, and a small motor whose speed follows the speed reference
+// through a first-order lag on the input registers no parameter takes.
 class CSimDrive : public QModbusTcpServer
 {
     Q_OBJECT
@@ -35,12 +39,25 @@ private:
         int first = 0;
         QList<quint16> words;
     };
+    // Of either table: a range never to be read is kept from both.
+    struct Read
+    {
+        int first = 0;
+        int count = 0;
+    };
+    void setIdentity(const CDriveModel &model);
+    void storeValue(const ParameterInfo &parameter, qint64 value);
     std::optional<Write> writeOf(const QModbusPdu &request) const;
+    static std::optional<Read> readOf(const QModbusPdu &request);
     std::optional<QModbusPdu::ExceptionCode> writeFault(const Write &write) const;
+    bool touchesNeverRead(const Read &read) const;
     void updateMotor() const;
     int registerValue(int address) const;
 
-    QHash<int, const ParameterInfo *> m_registers; // first register of each value
+    ModelIdentity m_identity;
+    QList<std::pair<int, int>> m_neverRead;
+    QHash<int, const ParameterInfo *> m_registers;      // first holding register of each value
+    QHash<int, const ParameterInfo *> m_inputRegisters; // every input register a value takes
     int m_nReferenceRegister = -1;
     int m_nLoadPercent = 0;
     mutable QElapsedTimer m_clock;

@@ -4,14 +4,14 @@
 #include "ProjectValues.h"
 #include "SimBus.h"
 #include "SimDrive.h"
+#include "SimModels.h"
+#include "SimResponder.h"
 #include "SimRtuServer.h"
 #include "SimTcpServer.h"
 #include "model/DriveModel.h"
-#include "model/ModelCatalog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QHostAddress>
 
 #include <cstdio>
@@ -98,6 +98,7 @@ int main(int argc, char *argv[])
                                               "file");
     const QCommandLineOption drive = option("drive", "The drive of --project; the first when not given.", "name");
     const QCommandLineOption models = option("models", "Folder of the drive model files.", "folder");
+    const QCommandLineOption modelFile = option("model-file", "Be a drive of this model file.", "file");
     const QCommandLineOption reference = option("reference", "Code of the speed reference.", "code", "P0.01");
     const QCommandLineOption load = option("load", "Motor load in percent.", "percent", "40");
     const QCommandLineOption delay = option("delay", "Delay of every reply in milliseconds.", "ms", "0");
@@ -121,7 +122,7 @@ int main(int argc, char *argv[])
     parser.addOptions(
         {model, version, host, port, dump, project, drive, models, reference, load, delay, drop, cut, trace});
     const QCommandLineOption lifeline = option("end-with-input", "End when standard input closes.");
-    parser.addOptions({unit, units, drives, idle, rtu, baud, dataBits, parity, stopBits, lifeline});
+    parser.addOptions({unit, units, drives, idle, rtu, baud, dataBits, parity, stopBits, lifeline, modelFile});
     parser.process(app);
 
     std::optional<DriveDumpContent> values;
@@ -140,14 +141,15 @@ int main(int argc, char *argv[])
     const QString modelName = values ? values->model : parser.value(model);
     const QString versionName = values ? values->version : parser.value(version);
 
-    const QString folder =
-        parser.isSet(models) ? parser.value(models)
-                             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-models"));
-    CModelCatalog catalog;
-    catalog.LoadFolder(folder);
-    const CDriveModel *driveModel = catalog.Find(modelName, versionName);
+    CSimModels found;
+    const CDriveModel *driveModel = parser.isSet(modelFile)
+                                        ? found.FromFile(parser.value(modelFile), error)
+                                        : found.FromCatalogue(parser.value(models), modelName, versionName, error);
     if (!driveModel)
-        return failWith(QStringLiteral("no model %1 %2 in %3").arg(modelName, versionName, folder));
+        return failWith(error);
+    if (values && (values->model != driveModel->GetModel() || values->version != driveModel->GetVersion()))
+        return failWith(QStringLiteral("the values are of a %1 %2, not of the model file's %3 %4")
+                            .arg(values->model, values->version, driveModel->GetModel(), driveModel->GetVersion()));
 
     bool ok = false;
     CSimResponder::Faults faults;

@@ -1,6 +1,8 @@
 #include "items/DriveData.h"
 
 #include "items/CommObject.h"
+#include "items/DriveContext.h"
+#include "items/DriveItem.h"
 #include "model/DriveModel.h"
 #include "model/PropertyGroup.h"
 
@@ -59,12 +61,37 @@ int CDriveData::CopyValuesTo(IDriveData *other) const
         return 0;
     if (other == this)
         return 1;
+    auto *target = dynamic_cast<CDriveData *>(other);
+    auto *item = target ? dynamic_cast<CDriveItem *>(target->GetOwnerItem()) : nullptr;
+    if (item)
+        item->ChangeValues(changesTo(*target),
+                           m_context.Text(IDS_VELMORA_STEP_COPY_DRIVE).arg(driveName(), item->GetName()));
+    else
+        setValuesOf(*other);
+    return m_comm.GetState() == 1 ? copyDriveValuesTo(*other) : 1;
+}
+
+// A drive of this plug-in takes the values as one step, so its open views,
+// its changed marks and the compare windows follow.
+std::vector<ValueChange> CDriveData::changesTo(const CDriveData &target) const
+{
+    std::vector<ValueChange> changes;
     for (const auto &[name, group] : GetGroups()) {
-        IPropertyGroup *target = other->GetPropertyGroup(name);
+        for (const CPropertyGroup::Entry &entry : group->GetEntries()) {
+            if (std::optional<ValueChange> change = target.ChangeOf(name, entry.name, entry.value))
+                changes.push_back(*change);
+        }
+    }
+    return changes;
+}
+
+void CDriveData::setValuesOf(IDriveData &other) const
+{
+    for (const auto &[name, group] : GetGroups()) {
+        IPropertyGroup *target = other.GetPropertyGroup(name);
         for (const CPropertyGroup::Entry &entry : group->GetEntries())
             target->SetInt(entry.name, entry.value);
     }
-    return m_comm.GetState() == 1 ? copyDriveValuesTo(*other) : 1;
 }
 
 void CDriveData::Store(IItemValueWriter &writer) const

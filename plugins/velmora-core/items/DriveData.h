@@ -4,6 +4,7 @@
 #include "model/DriveValues.h"
 
 #include "host/IDriveData.h"
+#include "host/IObserverEvent.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,8 +66,15 @@ private:
     std::optional<std::vector<LinkValue>> readValues(CDriveLink &link) const;
     std::vector<LinkValue> changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const;
     bool confirmWrite(qsizetype count, const QStringList &lines) const;
+    bool confirmModel(const ConnectionSettings &settings) const;
+    // A Yes/No question through the prompt service; no service answers No.
+    bool askYes(const QString &question) const;
     // Writes and reads back each change, then reports what the drive did not take.
     int writeAll(CDriveLink &link, const std::vector<LinkValue> &changes) const;
+    // What giving target this drive's values changes.
+    std::vector<ValueChange> changesTo(const CDriveData &target) const;
+    // A drive of another plug-in: the values set one by one.
+    void setValuesOf(IDriveData &other) const;
     // An online drive speaks for the device: the values read from it.
     int copyDriveValuesTo(IDriveData &other) const;
     bool checkIdentity(CDriveLink &link, const ConnectionSettings &settings);
@@ -77,6 +85,7 @@ private:
     QString valueLine(const LinkValue &value) const;
     bool refuseUnfit(const std::vector<LinkValue> &unfit) const;
     QString driveName() const;
+    void reportTransfer(LinkTransfer::Direction direction, int values) const;
     bool loadGroup(IItemValueReader &reader);
 
     IItem *m_pOwner;         // not owned: the drive item owns this object

@@ -32,6 +32,14 @@ QString endpoint(const ConnectionSettings &settings)
     return settings.HostText() + u':' + QString::number(settings.port);
 }
 
+// Where the drive was reached, as the project's journal records it.
+QString connectionText(const ConnectionSettings &settings)
+{
+    const QString transport = settings.transport == ConnectionSettings::Rtu ? QStringLiteral("RTU ")
+                                                                            : QStringLiteral("TCP ");
+    return transport + endpoint(settings) + QStringLiteral(" unit ") + QString::number(settings.unitId);
+}
+
 QString listed(const DriveContext &context, const QStringList &lines)
 {
     QStringList shown = lines.mid(0, kMaxListedChanges);
@@ -45,6 +53,16 @@ ConnectionSettings CDriveData::GetConnectionSettings() const
 {
     return ConnectionSettings::FromGroup(FindGroup(ConnectionSettings::kGroupName),
                                          ConnectionSettings::Defaults(CAppOptions::GetInstance()));
+}
+
+// The shell keeps a record of what the link carried, with the connection.
+void CDriveData::reportTransfer(LinkTransfer::Direction direction, int values) const
+{
+    if (!m_context.pAppImpl || values <= 0)
+        return;
+    LinkTransfer transfer{m_pOwner, direction, values, connectionText(GetConnectionSettings())};
+    CLinkTransferEvent event(QString::fromUtf16(Events::kLinkTransfer), &transfer);
+    m_context.pAppImpl->Broadcast(&event);
 }
 
 QString CDriveData::driveName() const
@@ -84,13 +102,19 @@ int CDriveData::Connect(int)
     return 1;
 }
 
-// A drive of another model or version would take the values to the wrong registers.
+// A drive of another model or version would take the values to the wrong
+// registers. A drive that says nothing of itself is taken when the user
+// confirms its model.
 bool CDriveData::checkIdentity(CDriveLink &link, const ConnectionSettings &settings)
 {
+    // From the first request on, the monitor's too.
+    link.SetModelPause(GetModel()->GetLinkLimits().pauseMs);
+    if (GetModel()->GetIdentity().kind == ModelIdentity::Kind::none)
+        return confirmModel(settings);
     std::optional<DriveIdentity> identity;
     {
         const CLinkBusy busy(m_context, link, 0);
-        identity = CDriveTransfer::ReadIdentity(link);
+        identity = CDriveTransfer::ReadIdentity(link, *GetModel(), m_context.pCatalog);
     }
     if (!identity) {
         m_context.ShowMessage(
@@ -107,6 +131,20 @@ bool CDriveData::checkIdentity(CDriveLink &link, const ConnectionSettings &setti
     return false;
 }
 
+bool CDriveData::confirmModel(const ConnectionSettings &settings) const
+{
+    return askYes(m_context.Text(IDS_VELMORA_LINK_CONFIRM_MODEL)
+                      .arg(endpoint(settings), driveName(), GetModelName(), GetVersionName()));
+}
+
+bool CDriveData::askYes(const QString &question) const
+{
+    return m_context.pAppImpl
+           && m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
+                                                                IPromptService::YesNo, IPromptService::Question)
+                  == IPromptService::IdYes;
+}
+
 int CDriveData::DetectDrive(QString &model, QString &version)
 {
     const ConnectionSettings settings = GetConnectionSettings();
@@ -120,7 +158,9 @@ int CDriveData::DetectDrive(QString &model, QString &version)
     std::optional<DriveIdentity> identity;
     {
         const CLinkBusy busy(m_context, *link, 0);
-        identity = link->Open() ? CDriveTransfer::ReadIdentity(*link) : std::nullopt;
+        const CModelCatalog none;
+        identity = link->Open() ? CDriveTransfer::Detect(*link, m_context.pCatalog ? *m_context.pCatalog : none)
+                                : std::nullopt;
     }
     if (!identity) {
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_LINK_DETECT_FAILED).arg(endpoint(settings), faultText(*link)),
@@ -209,6 +249,7 @@ int CDriveData::ReadAll(int)
     }
     if (auto *drive = dynamic_cast<CDriveItem *>(m_pOwner))
         drive->ChangeValues(std::move(changes), m_context.Text(IDS_VELMORA_STEP_READ).arg(driveName()));
+    reportTransfer(LinkTransfer::read, int(values->size()));
     if (!outOfRange.isEmpty())
         m_context.ShowMessage(
             m_context.Text(IDS_VELMORA_LINK_READ_OUT_OF_RANGE).arg(driveName(), listed(m_context, outOfRange)),
@@ -231,18 +272,23 @@ int CDriveData::copyDriveValuesTo(IDriveData &other) const
 }
 
 // The project's values that the drive holds otherwise, with a line each for the user.
+// The drive sets its read-only values: what the project holds of them is
+// what was read last, which the drive may have moved on from since, so they
+// are left out rather than stopping the write.
 std::vector<LinkValue> CDriveData::changesFrom(const std::vector<LinkValue> &onDrive, QStringList &lines) const
 {
     std::vector<LinkValue> changes;
     for (const LinkValue &value : onDrive) {
         const CPropertyGroup *values = FindGroup(value.group);
         const ParameterInfo &parameter = *value.parameter;
-        if (!values || !values->Contains(parameter.code) || values->GetInt(parameter.code, 0) == value.value)
+        if (parameter.readOnly || !values || !values->Contains(parameter.code)
+            || values->GetInt(parameter.code, 0) == value.value)
             continue;
         changes.push_back({value.group, &parameter, values->GetInt(parameter.code, 0)});
         lines.append(m_context.Text(IDS_VELMORA_LINK_WRITE_LINE)
-                         .arg(parameter.code, m_context.Text(parameter.name), parameter.Format(value.value),
-                              parameter.Format(changes.back().value)));
+                         .arg(parameter.code, m_context.Text(parameter.name),
+                              parameter.ShownText(value.value, m_context),
+                              parameter.ShownText(changes.back().value, m_context)));
     }
     return changes;
 }
@@ -252,10 +298,7 @@ bool CDriveData::confirmWrite(qsizetype count, const QStringList &lines) const
     const QString question = m_context
                                  .Text(count == 1 ? IDS_VELMORA_LINK_WRITE_CONFIRM_ONE : IDS_VELMORA_LINK_WRITE_CONFIRM)
                                  .arg(QString::number(count), driveName(), listed(m_context, lines));
-    return m_context.pAppImpl
-           && m_context.pAppImpl->GetPromptService().messageBox(question, m_context.Text(IDS_VELMORA_COMMAND_TITLE),
-                                                                IPromptService::YesNo, IPromptService::Question)
-                  == IPromptService::IdYes;
+    return askYes(question);
 }
 
 // Nothing is sent while any value does not fit the drive.
@@ -278,6 +321,7 @@ int CDriveData::writeAll(CDriveLink &link, const std::vector<LinkValue> &changes
         CLinkBusy busy(m_context, link, int(changes.size()));
         result = CDriveTransfer(link, *GetModel()).Write(changes, [&busy](int done) { busy.SetPosition(done); });
     }
+    reportTransfer(LinkTransfer::written, result.written);
     if (refuseUnfit(result.unfit))
         return 0;
     QStringList refused;

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 // A drive on a quick link answers within this; a slower one is waited for in
 // the event loop, where Escape is heard.
@@ -193,6 +195,26 @@ std::optional<QList<QPair<int, QByteArray>>> CDriveLink::ReadIdentification()
     static const QByteArray kBasicIdentification = QByteArray::fromHex("2b0e0100");
     const auto reply = request(kBasicIdentification);
     return reply ? ModbusFrames::IdentificationObjects(*reply) : std::nullopt;
+}
+
+std::optional<QByteArray> CDriveLink::ReadIdentificationObject(int id)
+{
+    constexpr char kIndividualAccess = 0x04;
+    const auto reply = request(QByteArray::fromHex("2b0e") + kIndividualAccess + char(quint8(id)));
+    const auto objects = reply ? ModbusFrames::IdentificationObjects(*reply) : std::nullopt;
+    if (!objects)
+        return std::nullopt;
+    for (const auto &[objectId, text] : *objects) {
+        if (objectId == id)
+            return text;
+    }
+    fail(Fault::Garbled, QStringLiteral("the identification lacks object %1").arg(id));
+    return std::nullopt;
+}
+
+void CDriveLink::SetModelPause(int ms)
+{
+    m_pChannel->SetPauseMs(std::max(m_settings.pauseMs, ms));
 }
 
 bool CDriveLink::ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done)

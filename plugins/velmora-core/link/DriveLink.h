@@ -40,18 +40,23 @@ public:
     // The basic identification objects (FC43/14): vendor, product code and
     // revision by their ids.
     std::optional<QList<QPair<int, QByteArray>>> ReadIdentification();
+    // One identification object by its id (FC43/14, individual access).
+    std::optional<QByteArray> ReadIdentificationObject(int id);
     // One register goes with FC06, more with one FC16 request.
     bool WriteHolding(int first, const QList<quint16> &words);
     // Without waiting: done hears the registers, or nothing when the read
     // failed; it is not called when the link goes first. False when the
     // request could not be sent.
     bool ReadInputLater(int first, int count, std::function<void(std::optional<QList<quint16>>)> done);
-    // Called when the connection is lost, not when Close ends it.
     // Hears every frame sent and received (not owned; it outlives the link); null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer);
     // Shared with other threads' links; once it is stopped nothing more is
     // sent and every request ends cancelled (not owned; null for none).
     void SetStop(CLinkStop *stop);
+    // The pause a drive's model asks for between requests; the link keeps
+    // the longer of it and the settings' pause.
+    void SetModelPause(int ms);
+    // Called when the connection is lost, not when Close ends it.
     void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
     // A wait is running (the link answers only one caller at a time).
     bool IsWaiting() const { return !m_pWait.isNull(); }

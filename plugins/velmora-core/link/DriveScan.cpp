@@ -2,7 +2,9 @@
 
 #include <QSet>
 
-CDriveScan::CDriveScan(const ConnectionSettings &base, int firstUnit, int lastUnit, const QList<int> &baudRates)
+CDriveScan::CDriveScan(const CModelCatalog &catalog, const ConnectionSettings &base, int firstUnit, int lastUnit,
+                       const QList<int> &baudRates)
+    : m_catalog(catalog)
 {
     const QList<int> rates = base.transport == ConnectionSettings::Rtu ? baudRates : QList<int>{base.baudRate};
     for (const int rate : rates) {
@@ -51,7 +53,7 @@ std::optional<DriveIdentity> CDriveScan::probe(const ConnectionSettings &setting
     m_pLink = std::make_unique<CDriveLink>(settings);
     std::optional<DriveIdentity> identity;
     if (m_pLink->Open())
-        identity = CDriveTransfer::ReadIdentity(*m_pLink);
+        identity = CDriveTransfer::Detect(*m_pLink, m_catalog);
     else if (settings.transport == ConnectionSettings::Tcp)
         m_bUnreachable = m_pLink->GetFault() != LinkFault::Cancelled;
     if (m_pLink->GetFault() == LinkFault::Cancelled)

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+class CModelCatalog;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,7 +34,9 @@ public:
 
     // base: the transport, host, port or serial line and the time-out of each
     // probe; a probe is never retried. baudRates counts on a serial line only.
-    CDriveScan(const ConnectionSettings &base, int firstUnit, int lastUnit, const QList<int> &baudRates);
+    // Each address is asked every way the catalogue's models identify.
+    CDriveScan(const CModelCatalog &catalog, const ConnectionSettings &base, int firstUnit, int lastUnit,
+               const QList<int> &baudRates);
     ~CDriveScan();
 
     CDriveScan(const CDriveScan &) = delete;
@@ -51,6 +55,7 @@ public:
 private:
     std::optional<DriveIdentity> probe(const ConnectionSettings &settings);
 
+    const CModelCatalog &m_catalog; // not owned: the caller's, which outlives the scan
     std::vector<ConnectionSettings> m_probes;
     std::unique_ptr<CDriveLink> m_pLink; // the probe's link while it runs
     bool m_bCancelled = false;

@@ -1,11 +1,94 @@
 #include "link/DriveTransfer.h"
 
 #include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 #include "model/RegisterMap.h"
 
-CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_map(model) {}
+#include <algorithm>
 
-std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link)
+CDriveTransfer::CDriveTransfer(CDriveLink &link, const CDriveModel &model) : m_link(link), m_map(model)
+{
+    link.SetModelPause(model.GetLinkLimits().pauseMs);
+}
+
+std::optional<DriveIdentity> CDriveTransfer::ReadIdentity(CDriveLink &link, const CDriveModel &model,
+                                                          const CModelCatalog *catalog)
+{
+    link.SetModelPause(model.GetLinkLimits().pauseMs);
+    return readBy(link, model.GetIdentity(), catalog ? catalog->Models() : std::vector<const CDriveModel *>{&model});
+}
+
+std::optional<DriveIdentity> CDriveTransfer::readBy(CDriveLink &link, const ModelIdentity &way,
+                                                    const std::vector<const CDriveModel *> &table)
+{
+    switch (way.kind) {
+    case ModelIdentity::Kind::registers:
+        break;
+    case ModelIdentity::Kind::deviceId:
+        return readDeviceId(link, way);
+    case ModelIdentity::Kind::modelCode:
+        return readModelCode(link, way.codeRegister, table);
+    case ModelIdentity::Kind::none:
+        return DriveIdentity{};
+    }
+    return readRegisters(link);
+}
+
+std::optional<DriveIdentity> CDriveTransfer::Detect(CDriveLink &link, const CModelCatalog &catalog)
+{
+    const std::vector<const CDriveModel *> models = catalog.Models();
+    std::vector<ModelIdentity> ways{ModelIdentity{}};
+    for (const auto kind : {ModelIdentity::Kind::modelCode, ModelIdentity::Kind::deviceId}) {
+        for (const CDriveModel *model : models) {
+            const ModelIdentity &way = model->GetIdentity();
+            const bool asked = std::any_of(ways.begin(), ways.end(), [&way](const ModelIdentity &other) {
+                return other.kind == way.kind && other.codeRegister == way.codeRegister
+                       && other.modelObject == way.modelObject && other.versionObject == way.versionObject;
+            });
+            if (way.kind == kind && !asked)
+                ways.push_back(way);
+        }
+    }
+    std::optional<DriveIdentity> first;
+    for (const ModelIdentity &way : ways) {
+        const std::optional<DriveIdentity> identity = readBy(link, way, models);
+        // An exception is an answer too: the drive does not know this way.
+        if (!identity && link.GetFault() != CDriveLink::Fault::Exception)
+            return first;
+        const CDriveModel *known = identity ? catalog.Find(identity->model, identity->version) : nullptr;
+        if (known && known->GetIdentity().kind == way.kind)
+            return identity;
+        if (!first)
+            first = identity;
+    }
+    return first;
+}
+
+std::optional<DriveIdentity> CDriveTransfer::readModelCode(CDriveLink &link, int address,
+                                                           const std::vector<const CDriveModel *> &table)
+{
+    const auto words = link.ReadHolding(address, 1);
+    if (!words || words->isEmpty())
+        return std::nullopt;
+    const int code = words->front();
+    for (const CDriveModel *model : table) {
+        const ModelIdentity &way = model->GetIdentity();
+        if (way.kind == ModelIdentity::Kind::modelCode && way.codeRegister == address && way.code == code)
+            return DriveIdentity{model->GetModel(), model->GetVersion()};
+    }
+    return DriveIdentity{QString::number(code), {}};
+}
+
+std::optional<DriveIdentity> CDriveTransfer::readDeviceId(CDriveLink &link, const ModelIdentity &way)
+{
+    const std::optional<QByteArray> model = link.ReadIdentificationObject(way.modelObject);
+    const std::optional<QByteArray> version = model ? link.ReadIdentificationObject(way.versionObject) : std::nullopt;
+    if (!version)
+        return std::nullopt;
+    return DriveIdentity{QString::fromLatin1(*model), QString::fromLatin1(*version)};
+}
+
+std::optional<DriveIdentity> CDriveTransfer::readRegisters(CDriveLink &link)
 {
     const auto words = link.ReadHolding(DriveRegisters::kModelFirst, DriveRegisters::kIdentityCount);
     if (!words)
@@ -46,7 +129,8 @@ std::optional<std::vector<LinkValue>> CDriveTransfer::ReadAll(const Progress &pr
     std::vector<LinkValue> values;
     int done = 0;
     for (const RegisterBlock &block : m_map.GetBlocks()) {
-        const auto words = m_link.ReadHolding(block.first, block.count);
+        const auto words = block.input ? m_link.ReadInput(block.first, block.count)
+                                       : m_link.ReadHolding(block.first, block.count);
         if (!words)
             return std::nullopt;
         for (const MappedValue &mapped : block.values) {
@@ -67,7 +151,7 @@ std::vector<LinkValue> CDriveTransfer::Unfit(const std::vector<LinkValue> &value
 {
     std::vector<LinkValue> unfit;
     for (const LinkValue &value : values) {
-        // A read-only value is never sent: a changed one stops the write as one that does not fit.
+        // A read-only value is never sent; the drive's items leave them out of a write.
         if (IsOutOfRange(value) || !value.parameter->FitsRegisters(value.value) || value.parameter->readOnly)
             unfit.push_back(value);
     }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class CModelCatalog;
+struct ModelIdentity;
 struct ParameterInfo;
 
 // One value of a drive as the link carries it.
@@ -23,7 +25,8 @@ struct LinkValue
 // holds it, and told.
 bool IsOutOfRange(const LinkValue &value);
 
-// What the drive says it is.
+// What the drive says it is. A model code that no model of the catalogue
+// holds gives the code's number as model and no version.
 struct DriveIdentity
 {
     QString model;
@@ -58,11 +61,22 @@ class CDriveTransfer
 public:
     using Progress = std::function<void(int done)>;
 
-    // The link is not owned and outlives the transfer.
+    // The link is not owned and outlives the transfer; it keeps the model's
+    // pause between requests from now on.
     CDriveTransfer(CDriveLink &link, const CDriveModel &model);
 
-    // None when the drive did not answer; the link keeps the fault.
-    static std::optional<DriveIdentity> ReadIdentity(CDriveLink &link);
+    // What a drive of the model says it is, asked the way the model's file
+    // names; the catalogue's models that share a model-code register are its
+    // table of codes (without a catalogue only the model's own code is
+    // known). Empty for a model whose drives say nothing; none when the drive
+    // did not answer, and the link keeps the fault.
+    static std::optional<DriveIdentity> ReadIdentity(CDriveLink &link, const CDriveModel &model,
+                                                     const CModelCatalog *catalog);
+    // Asks an unknown drive every way the catalogue's models identify, the
+    // identity registers first, then model codes, then device
+    // identification: the first answer that names a model of the catalogue
+    // wins, else the first answer. None when no way was answered.
+    static std::optional<DriveIdentity> Detect(CDriveLink &link, const CModelCatalog &catalog);
     // The steps of a full read, for a progress bar.
     int ReadSteps() const;
     // Every value of the model, or none unless every block arrived.
@@ -76,6 +90,12 @@ public:
     LinkWriteResult Write(const std::vector<LinkValue> &values, const Progress &progress) const;
 
 private:
+    static std::optional<DriveIdentity> readBy(CDriveLink &link, const ModelIdentity &way,
+                                               const std::vector<const CDriveModel *> &table);
+    static std::optional<DriveIdentity> readRegisters(CDriveLink &link);
+    static std::optional<DriveIdentity> readModelCode(CDriveLink &link, int address,
+                                                      const std::vector<const CDriveModel *> &table);
+    static std::optional<DriveIdentity> readDeviceId(CDriveLink &link, const ModelIdentity &way);
     static DriveIdentity fullIdentity(CDriveLink &link, const DriveIdentity &registers);
     std::optional<LinkRefusal> write(const LinkValue &value) const;
     bool readsBack(const LinkValue &value) const;

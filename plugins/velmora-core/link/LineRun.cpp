@@ -184,7 +184,8 @@ LineDriveResult CLineDriveWork::Run(CLineRun::Kind kind)
 
     if (!link.Open())
         return failed(link);
-    m_result.found = CDriveTransfer::ReadIdentity(link);
+    // Asked the way the drive's model says; a drive of another model answers otherwise.
+    m_result.found = m_drive.model ? CDriveTransfer::ReadIdentity(link, *m_drive.model, nullptr) : std::nullopt;
     if (!m_result.found)
         return failed(link);
     m_result.online = true;

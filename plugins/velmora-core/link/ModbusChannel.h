@@ -46,6 +46,8 @@ public:
     // Takes a reply that comes within ms without a turn of the event loop;
     // the wait is short enough not to hold up the user's keys.
     void WaitBriefly(int ms);
+    // The quiet time after each answer from now on.
+    void SetPauseMs(int ms) { m_settings.pauseMs = ms; }
     // Hears every frame sent and received from now on; null for none.
     void SetTrafficObserver(ILinkTrafficObserver *observer) { m_pTraffic = observer; }
     // Once stop holds, every request ends cancelled without going out; null for none.

@@ -147,6 +147,14 @@ QString CModelCatalog::UserFileName(const QString &model, const QString &version
     return name.replace(unsafe, QStringLiteral("_")) + QStringLiteral(".json");
 }
 
+std::vector<const CDriveModel *> CModelCatalog::Models() const
+{
+    std::vector<const CDriveModel *> models;
+    for (const Entry &entry : entries())
+        models.push_back(entry.model.get());
+    return models;
+}
+
 const CDriveModel *CModelCatalog::Find(const QString &model, const QString &version) const
 {
     const int index = IndexOf(model, version);

@@ -64,6 +64,8 @@ public:
     static QString UserFileName(const QString &model, const QString &version);
     // Null for an unknown model or version (exact comparison).
     const CDriveModel *Find(const QString &model, const QString &version) const;
+    // Every model, in the catalogue's order.
+    std::vector<const CDriveModel *> Models() const;
 
 private:
     struct Entry

@@ -63,6 +63,7 @@ std::unique_ptr<CDriveModel> CModelFileReader::Parse(const QByteArray &bytes)
     m_firstRegister = kFirstParameterRegister;
     m_codeRegister = -1;
     m_neverRead.clear();
+    m_maxRegisters = ModelLinkLimits().maxRegisters;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -244,6 +245,9 @@ bool CModelFileReader::readRegister(const ParameterInfo &parameter)
         return failAt(key, QStringLiteral("\"register\" of %1 must lie between %2 and 65535")
                                .arg(parameter.code)
                                .arg(m_firstRegister));
+    if (parameter.RegisterCount() > m_maxRegisters)
+        return failAt(key, QStringLiteral("%1 takes two registers, more than \"maxRegisters\" lets a read ask for")
+                               .arg(parameter.code));
     QSet<int> &taken = parameter.inputRegister ? m_inputRegisters : m_registers;
     for (int address = first; address <= last; ++address) {
         if (taken.contains(address) || (!parameter.inputRegister && address == m_codeRegister))
@@ -368,6 +372,7 @@ bool CModelFileReader::readLinkLimits(const QJsonValue &value, ModelLinkLimits &
         limits.neverRead.append(range);
     }
     m_neverRead = limits.neverRead;
+    m_maxRegisters = limits.maxRegisters;
     return true;
 }
 
@@ -415,10 +420,29 @@ bool CModelFileReader::readValueLayout(const QJsonObject &object, ParameterInfo 
     };
     const Room rooms[] = {{0, 0}, {0, 0xFFFF}, {-0x8000, 0x7FFF}, {0, 0xFFFFFFFFLL}, {-0x80000000LL, 0x7FFFFFFF}};
     const Room room = rooms[type];
-    if (parameter.width != ValueWidth::byRange && (parameter.minimum < room.low || parameter.maximum > room.high))
+    if (!readScale(object, parameter))
+        return false;
+    if (parameter.width != ValueWidth::byRange
+        && (parameter.ToRegisters(parameter.minimum) < room.low
+            || parameter.ToRegisters(parameter.maximum) > room.high))
         return failAt(QStringLiteral("type"),
                       QStringLiteral("the range of %1 does not fit its type").arg(parameter.code));
     return readChoices(object.value(u"choices"), parameter);
+}
+
+// The registers hold value / scale, so the default must be a multiple of it.
+bool CModelFileReader::readScale(const QJsonObject &object, ParameterInfo &parameter)
+{
+    const QString key = QStringLiteral("scale");
+    if (!readInt(object, key, parameter.scale, true))
+        return false;
+    if (parameter.scale < 1 || parameter.scale > kMaxScale)
+        return failAt(key,
+                      QStringLiteral("\"scale\" of %1 must lie between 1 and %2").arg(parameter.code).arg(kMaxScale));
+    if (parameter.defaultValue % parameter.scale != 0)
+        return failAt(QStringLiteral("default"),
+                      QStringLiteral("the default of %1 must be a multiple of its scale").arg(parameter.code));
+    return true;
 }
 
 bool CModelFileReader::readChoices(const QJsonValue &value, ParameterInfo &parameter)
@@ -443,6 +467,10 @@ bool CModelFileReader::readChoices(const QJsonValue &value, ParameterInfo &param
         if (!parameter.InRange(choice.value))
             return failAt(QStringLiteral("value"),
                           QStringLiteral("choice %1 of %2 lies outside min and max").arg(number).arg(parameter.code));
+        if (choice.value % parameter.scale != 0)
+            return failAt(
+                QStringLiteral("value"),
+                QStringLiteral("choice %1 of %2 is no multiple of its scale").arg(number).arg(parameter.code));
         if (parameter.ChoiceText(choice.value))
             return failAt(QStringLiteral("value"),
                           QStringLiteral("choice %1 of %2 appears twice").arg(number).arg(parameter.code));

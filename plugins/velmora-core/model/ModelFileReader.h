@@ -28,6 +28,7 @@ public:
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr int kFormatVersion = 2; // the newest; 1 is read too
     static constexpr int kMaxDecimals = 6;
+    static constexpr int kMaxScale = 1000000;
     // Below it the link keeps the drive's identification.
     static constexpr int kFirstParameterRegister = 16;
 
@@ -49,6 +50,7 @@ private:
     bool readIdentity(const QJsonValue &value, ModelIdentity &identity);
     bool readLinkLimits(const QJsonValue &value, ModelLinkLimits &limits);
     bool readValueLayout(const QJsonObject &object, ParameterInfo &parameter);
+    bool readScale(const QJsonObject &object, ParameterInfo &parameter);
     bool readChoices(const QJsonValue &value, ParameterInfo &parameter);
     bool readChoice(const QJsonObject &object, const QString &key, const QStringList &names, int &index);
     bool readRange(const QJsonValue &value, std::pair<int, int> &range);
@@ -73,6 +75,7 @@ private:
     int m_firstRegister = kFirstParameterRegister; // the lowest a parameter may take
     int m_codeRegister = -1;                       // the identity's, which no parameter may take
     QList<std::pair<int, int>> m_neverRead;
+    int m_maxRegisters = 125;   // the model's most registers a read asks for
     QStringList m_codes;        // parameter codes seen so far, unique per model
     QSet<int> m_registers;      // holding registers taken so far
     QSet<int> m_inputRegisters; // input registers taken so far

@@ -1,5 +1,7 @@
 #include "model/ParameterInfo.h"
 
+#include "model/PluginText.h"
+
 #include <algorithm>
 
 QString ParameterInfo::Format(qint64 value) const
@@ -11,11 +13,17 @@ QString ParameterInfo::Format(qint64 value) const
     return value < 0 ? u'-' + digits : digits;
 }
 
+QString ParameterInfo::ShownText(qint64 value, const IPluginText &texts) const
+{
+    const LocalText *choice = ChoiceText(value);
+    return choice ? texts.Text(IDS_VELMORA_CHOICE_VALUE).arg(texts.Text(*choice), Format(value)) : Format(value);
+}
+
 ValueWidth ParameterInfo::Width() const
 {
     if (width != ValueWidth::byRange)
         return width;
-    return minimum >= 0 && maximum <= 0xFFFF ? ValueWidth::u16 : ValueWidth::s32;
+    return minimum >= 0 && ToRegisters(maximum) <= 0xFFFF ? ValueWidth::u16 : ValueWidth::s32;
 }
 
 int ParameterInfo::RegisterCount() const
@@ -32,6 +40,9 @@ bool ParameterInfo::IsSigned() const
 
 bool ParameterInfo::FitsRegisters(qint64 value) const
 {
+    if (!OnScale(value))
+        return false;
+    value = ToRegisters(value);
     switch (Width()) {
     case ValueWidth::s16:
         return value >= -0x8000 && value <= 0x7FFF;

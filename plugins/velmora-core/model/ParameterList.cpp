@@ -21,6 +21,7 @@ enum Column {
     nameKo,
     unit,
     decimals,
+    scale,
     defaultValue,
     minimum,
     maximum,
@@ -34,14 +35,20 @@ enum Column {
 };
 
 // The model file's key of each column that is one of a parameter's fields.
-const std::map<int, QString> kParameterKeys = {
-    {code, QStringLiteral("code")},           {unit, QStringLiteral("unit")},
-    {decimals, QStringLiteral("decimals")},   {defaultValue, QStringLiteral("default")},
-    {minimum, QStringLiteral("min")},         {maximum, QStringLiteral("max")},
-    {address, QStringLiteral("register")},    {type, QStringLiteral("type")},
-    {wordOrder, QStringLiteral("wordOrder")}, {registerType, QStringLiteral("registerType")},
-    {readOnly, QStringLiteral("readOnly")},   {choices, QStringLiteral("choices")}};
-const QList<int> kNumberColumns = {decimals, defaultValue, minimum, maximum, address};
+const std::map<int, QString> kParameterKeys = {{code, QStringLiteral("code")},
+                                               {unit, QStringLiteral("unit")},
+                                               {decimals, QStringLiteral("decimals")},
+                                               {scale, QStringLiteral("scale")},
+                                               {defaultValue, QStringLiteral("default")},
+                                               {minimum, QStringLiteral("min")},
+                                               {maximum, QStringLiteral("max")},
+                                               {address, QStringLiteral("register")},
+                                               {type, QStringLiteral("type")},
+                                               {wordOrder, QStringLiteral("wordOrder")},
+                                               {registerType, QStringLiteral("registerType")},
+                                               {readOnly, QStringLiteral("readOnly")},
+                                               {choices, QStringLiteral("choices")}};
+const QList<int> kNumberColumns = {decimals, scale, defaultValue, minimum, maximum, address};
 const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
 
 char delimiterOf(const QByteArray &list)
@@ -55,23 +62,24 @@ char delimiterOf(const QByteArray &list)
 
 const QStringList &CParameterList::Columns()
 {
-    static const QStringList columns = {QStringLiteral("group"),        QStringLiteral("group_ko"),
-                                        QStringLiteral("maker"),        QStringLiteral("code"),
-                                        QStringLiteral("name"),         QStringLiteral("name_ko"),
-                                        QStringLiteral("unit"),         QStringLiteral("decimals"),
-                                        QStringLiteral("default"),      QStringLiteral("min"),
-                                        QStringLiteral("max"),          QStringLiteral("register"),
-                                        QStringLiteral("type"),         QStringLiteral("wordOrder"),
-                                        QStringLiteral("registerType"), QStringLiteral("readOnly"),
-                                        QStringLiteral("choices")};
+    static const QStringList columns = {QStringLiteral("group"),     QStringLiteral("group_ko"),
+                                        QStringLiteral("maker"),     QStringLiteral("code"),
+                                        QStringLiteral("name"),      QStringLiteral("name_ko"),
+                                        QStringLiteral("unit"),      QStringLiteral("decimals"),
+                                        QStringLiteral("scale"),     QStringLiteral("default"),
+                                        QStringLiteral("min"),       QStringLiteral("max"),
+                                        QStringLiteral("register"),  QStringLiteral("type"),
+                                        QStringLiteral("wordOrder"), QStringLiteral("registerType"),
+                                        QStringLiteral("readOnly"),  QStringLiteral("choices")};
     return columns;
 }
 
 QByteArray CParameterList::Template()
 {
     return Columns().join(u',').toUtf8() + "\n"
-           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
-           + "Basic,기본,false,P0.01,Position offset,위치 옵셋,mm,2,0,-100000,100000,17,s32,low-first,holding,false,\n";
+           + "Basic,기본,false,P0.00,Control mode,제어 방식,,0,,0,0,1,16,u16,,holding,false,0=V/f;1=Vector\n"
+           + "Basic,기본,false,P0.01,Position offset,위치 "
+             "옵셋,mm,2,,0,-100000,100000,17,s32,low-first,holding,false,\n";
 }
 
 QString CParameterList::Describe(const QString &file) const
@@ -187,7 +195,32 @@ std::optional<bool> truth(const QString &text)
 }
 } // namespace
 
-QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version)
+std::optional<QJsonObject> CParameterList::IdentityOf(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    const QString kind = parts.first();
+    QList<int> numbers;
+    for (const QString &part : parts.mid(1)) {
+        bool ok = false;
+        numbers.append(part.toInt(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    QJsonObject identity{{QStringLiteral("kind"), kind}};
+    if ((kind == u"registers" || kind == u"none") && numbers.isEmpty())
+        return identity;
+    const bool deviceId = kind == u"device-id" && (numbers.isEmpty() || numbers.size() == 2);
+    if (!deviceId && !(kind == u"model-code" && numbers.size() == 2))
+        return std::nullopt;
+    if (!numbers.isEmpty()) {
+        identity.insert(deviceId ? QStringLiteral("modelObject") : QStringLiteral("register"), numbers[0]);
+        identity.insert(deviceId ? QStringLiteral("versionObject") : QStringLiteral("code"), numbers[1]);
+    }
+    return identity;
+}
+
+QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &model, const QString &version,
+                                       const QJsonObject &identity)
 {
     m_strError.clear();
     m_position = {0, 0};
@@ -268,18 +301,22 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
         groups[at] = groupObject;
         parameterRows[at].append(&row);
     }
-    const QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
-                           {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
-                           {QStringLiteral("model"), model},
-                           {QStringLiteral("version"), version},
-                           {QStringLiteral("groups"), groups}};
+    QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
+                     {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
+                     {QStringLiteral("model"), model},
+                     {QStringLiteral("version"), version},
+                     {QStringLiteral("groups"), groups}};
+    if (!identity.isEmpty())
+        root.insert(QStringLiteral("identity"), identity);
     const QByteArray file = QJsonDocument(root).toJson();
     CModelFileReader reader;
     if (reader.Parse(file))
         return file;
-    // The reader's fault, named by the row and cell it comes from.
+    // The reader's fault, named by the row and cell it comes from; a fault
+    // of the identity lies in no row.
     const QList<QVariant> path = reader.GetFaultPath();
-    const int g = path.size() >= 2 ? path[1].toInt() : -1;
+    const bool inGroups = !path.isEmpty() && path[0] == QStringLiteral("groups");
+    const int g = inGroups && path.size() >= 2 ? path[1].toInt() : -1;
     const int p = path.size() >= 4 && path[2] == QStringLiteral("parameters") ? path[3].toInt() : -1;
     JsonPosition::LineColumn at{0, 0};
     if (g >= 0 && g < groupRows.size() && p >= 0 && p < parameterRows[g].size()) {

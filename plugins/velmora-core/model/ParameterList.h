@@ -3,8 +3,11 @@
 #include "model/JsonPosition.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A parameter list as a spreadsheet keeps it: CSV or TSV, one parameter a
 // row, with the columns of the model file (docs/file-formats.md, "Parameter
@@ -19,9 +22,17 @@ public:
     // A header and two example rows.
     static QByteArray Template();
 
-    // The model file of the list, for the model and version; empty with a
-    // fault when the list or the model it makes breaks a rule.
-    QByteArray ToModelFile(const QByteArray &list, const QString &model, const QString &version);
+    // The model file's "identity" that a text names: "registers", "none",
+    // "device-id" (objects 1 and 2), "device-id:MODEL:VERSION" (the object
+    // ids) or "model-code:REGISTER:CODE"; none for any other text. The
+    // numbers' ranges are the model file reader's to check.
+    static std::optional<QJsonObject> IdentityOf(const QString &text);
+
+    // The model file of the list, for the model and version, with the
+    // identity given (none: the identity registers); empty with a fault when
+    // the list or the model it makes breaks a rule.
+    QByteArray ToModelFile(const QByteArray &list, const QString &model, const QString &version,
+                           const QJsonObject &identity = {});
     QString GetError() const { return m_strError; }
     JsonPosition::LineColumn GetPosition() const { return m_position; }
     // "FILE:LINE:COLUMN: fault", or "FILE: fault".

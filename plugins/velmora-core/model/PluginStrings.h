@@ -74,6 +74,10 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_LINK_ONLINE_LABEL = 9217,
     IDS_VELMORA_LINK_WRITE_CONFIRM_ONE = 9218, // the forms of 9206 and 9210 for a single value
     IDS_VELMORA_LINK_WRITE_DONE_ONE = 9219,
+    // The question when a drive's model identifies no way of its own
+    IDS_VELMORA_LINK_CONFIRM_MODEL = 9765,
+    // Parameter views: a typed value that its registers cannot hold
+    IDS_VELMORA_OFF_SCALE = 9766,
     // Faults of the link, further, and what a read or write was kept from
     IDS_VELMORA_LINK_FAULT_LOST = 9500,
     IDS_VELMORA_LINK_FAULT_SETTINGS = 9501,
@@ -221,6 +225,7 @@ enum PluginStringId : unsigned {
     IDS_VELMORA_STEP_READ = 9304,
     IDS_VELMORA_STEP_COPY_VALUES = 9305,
     IDS_VELMORA_STEP_COPY_VALUE = 9306,
+    IDS_VELMORA_STEP_COPY_DRIVE = 9307,
     // The pane "Link traffic"; the column headers follow the order of the table's columns
     IDS_VELMORA_TRAFFIC_TITLE = 9700,
     IDS_VELMORA_TRAFFIC_COLUMN_TIME = 9701,
@@ -248,6 +253,13 @@ enum PluginStringId : unsigned {
     // More connection settings: the pause between requests, the data bits
     IDS_VELMORA_LINK_PAUSE = 9730,
     IDS_VELMORA_LINK_DATA_BITS = 9731,
+    // Choice lists and read-only values: a choice's value (%1 its text, %2 the
+    // number), the marks and descriptions of the parameter views
+    IDS_VELMORA_CHOICE_VALUE = 9760,
+    IDS_VELMORA_NOT_A_CHOICE_TIP = 9761,
+    IDS_VELMORA_NOT_A_CHOICE_ENTRY = 9762,
+    IDS_VELMORA_READ_ONLY = 9763,
+    IDS_VELMORA_READ_ONLY_TIP = 9764,
     // The line: drives found on a line, and the work on every drive at once
     IDS_VELMORA_FOUND_DRIVE_NAME = 9800,
     IDS_VELMORA_STEP_ADD_FOUND_DRIVES = 9801,

@@ -3,6 +3,7 @@
 #include "model/DriveModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace DriveRegisters {
 namespace {
@@ -41,9 +42,10 @@ void DecodeIdentity(const QList<quint16> &words, QString &model, QString &versio
 
 QList<quint16> EncodeValue(const ParameterInfo &parameter, int value)
 {
+    const qint64 registers = parameter.ToRegisters(value);
     if (parameter.RegisterCount() == 1)
-        return {quint16(value)};
-    const auto bits = quint32(value);
+        return {quint16(registers)};
+    const auto bits = quint32(registers);
     const auto high = quint16(bits >> 16);
     const auto low = quint16(bits & 0xFFFF);
     return parameter.lowWordFirst ? QList<quint16>{low, high} : QList<quint16>{high, low};
@@ -52,11 +54,11 @@ QList<quint16> EncodeValue(const ParameterInfo &parameter, int value)
 qint64 DecodeValue(const ParameterInfo &parameter, const quint16 *words)
 {
     if (parameter.RegisterCount() == 1)
-        return parameter.IsSigned() ? qint64(qint16(words[0])) : qint64(words[0]);
+        return parameter.FromRegisters(parameter.IsSigned() ? qint64(qint16(words[0])) : qint64(words[0]));
     const quint16 high = parameter.lowWordFirst ? words[1] : words[0];
     const quint16 low = parameter.lowWordFirst ? words[0] : words[1];
     const quint32 bits = (quint32(high) << 16) | low;
-    return parameter.IsSigned() ? qint64(qint32(bits)) : qint64(bits);
+    return parameter.FromRegisters(parameter.IsSigned() ? qint64(qint32(bits)) : qint64(bits));
 }
 } // namespace DriveRegisters
 
@@ -65,21 +67,24 @@ CRegisterMap::CRegisterMap(const CDriveModel &model)
     std::vector<MappedValue> values;
     for (const ParameterGroupInfo &group : model.GetGroups()) {
         for (const ParameterInfo &parameter : group.parameters) {
-            // The link reads holding registers only.
-            if (parameter.registerAddress >= 0 && !parameter.inputRegister)
+            if (parameter.registerAddress >= 0)
                 values.push_back({group.name.en, &parameter});
         }
     }
     std::sort(values.begin(), values.end(), [](const MappedValue &a, const MappedValue &b) {
-        return a.parameter->registerAddress < b.parameter->registerAddress;
+        return std::pair(a.parameter->inputRegister, a.parameter->registerAddress)
+               < std::pair(b.parameter->inputRegister, b.parameter->registerAddress);
     });
+    const int most = model.GetLinkLimits().maxRegisters;
     for (const MappedValue &value : values) {
+        const bool input = value.parameter->inputRegister;
         const int first = value.parameter->registerAddress;
         const int count = value.parameter->RegisterCount();
-        const bool joins = !m_blocks.empty() && m_blocks.back().first + m_blocks.back().count == first
-                           && m_blocks.back().count + count <= DriveRegisters::kMaxReadRegisters;
+        const bool joins = !m_blocks.empty() && m_blocks.back().input == input
+                           && m_blocks.back().first + m_blocks.back().count == first
+                           && m_blocks.back().count + count <= most;
         if (!joins)
-            m_blocks.push_back({first, 0, {}});
+            m_blocks.push_back({input, first, 0, {}});
         m_blocks.back().count += count;
         m_blocks.back().values.push_back(value);
     }

@@ -24,8 +24,9 @@ enum MonitorRegister { Speed = 0, Current = 1, BusVoltage = 2, MonitorCount = 3 
 // The registers of an identity; texts longer than their room are cut.
 QList<quint16> EncodeIdentity(const QString &model, const QString &version);
 void DecodeIdentity(const QList<quint16> &words, QString &model, QString &version);
+// The registers of the value (value / scale) in its width and word order.
 QList<quint16> EncodeValue(const ParameterInfo &parameter, int value);
-// words holds RegisterCount() registers.
+// words holds RegisterCount() registers; the value is what they hold times scale.
 qint64 DecodeValue(const ParameterInfo &parameter, const quint16 *words);
 } // namespace DriveRegisters
 
@@ -36,16 +37,20 @@ struct MappedValue
     const ParameterInfo *parameter = nullptr; // not owned: the model's
 };
 
-// Registers read in one request: contiguous, at most kMaxReadRegisters.
+// Registers read in one request: contiguous, of one table, at most the
+// model's maxRegisters.
 struct RegisterBlock
 {
+    bool input = false; // input registers (function 4), else holding (function 3)
     int first = 0;
     int count = 0;
     std::vector<MappedValue> values; // in register order
 };
 
 // The parameters of a model that are on the link, joined into the fewest
-// blocks that cover them.
+// blocks that cover them: holding blocks first, then input blocks, each in
+// register order. Blocks join only adjacent values, so no block reaches into
+// a range never to be read, which no parameter may take.
 class CRegisterMap
 {
 public:

@@ -13,13 +13,27 @@ QStringList namesOf(const CPropertyGroup *group)
     return group ? group->GetNames() : QStringList();
 }
 
+std::optional<int> storedValue(const CPropertyGroup *group, const QString &name)
+{
+    return group ? group->Find(name, 0) : std::nullopt;
+}
+
 // The bare number as the model shows it; empty when not set.
 QString valueText(const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
 {
-    if (!group || !group->Contains(name))
+    const std::optional<int> value = storedValue(group, name);
+    if (!value)
         return {};
-    const int value = group->GetInt(name, 0);
-    return info ? info->Format(value) : QString::number(value);
+    return info ? info->Format(*value) : QString::number(*value);
+}
+
+// As the views show it; empty when not set.
+QString shownText(const IPluginText &texts, const CPropertyGroup *group, const QString &name, const ParameterInfo *info)
+{
+    const std::optional<int> value = storedValue(group, name);
+    if (!value)
+        return {};
+    return info ? info->ShownText(*value, texts) : QString::number(*value);
 }
 
 int missingBits(const CPropertyGroup *mine, const CPropertyGroup *theirs, const QString &name)
@@ -76,8 +90,10 @@ ParameterValue listed(const IPluginText &texts, const ParameterGroupInfo &group,
     value.code = parameter.code;
     value.name = texts.Text(parameter.name);
     value.value = valueText(values, parameter.code, &parameter);
+    value.shown = shownText(texts, values, parameter.code, &parameter);
     value.unit = parameter.unit;
     value.defaultValue = parameter.Format(parameter.defaultValue);
+    value.shownDefault = parameter.ShownText(parameter.defaultValue, texts);
     value.minimum = parameter.Format(parameter.minimum);
     value.maximum = parameter.Format(parameter.maximum);
     value.changed = ValueComparison::DiffersFromDefault(values, parameter);
@@ -114,6 +130,10 @@ QList<ParameterValue> ListGroupValues(const IPluginText &texts, const CDriveValu
 
 bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter, size_t expected)
 {
+    // The drive sets a read-only value: the model's default is only what it
+    // holds until the drive is read, not a setting it could differ from.
+    if (parameter.readOnly)
+        return false;
     // The value texts compared, without making them: a value missing from
     // the group has the empty text, and Format gives each number its own text.
     const std::optional<int> value = values ? values->Find(parameter.code, expected) : std::nullopt;
@@ -160,13 +180,13 @@ QList<ValueDifference> CompareGroups(const IPluginText &texts, const QString &gr
         difference.group = group;
         difference.groupName = named ? texts.Text(named->name) : group;
         difference.code = code;
-        difference.left = valueText(mine, code, parameter);
-        difference.right = valueText(theirs, code, parameter);
+        difference.left = shownText(texts, mine, code, parameter);
+        difference.right = shownText(texts, theirs, code, parameter);
         difference.nMissing = missingBits(mine, theirs, code);
         if (parameter) {
             difference.name = texts.Text(parameter->name);
             difference.unit = parameter->unit;
-            difference.defaultValue = parameter->Format(parameter->defaultValue);
+            difference.defaultValue = parameter->ShownText(parameter->defaultValue, texts);
         }
         differences.append(difference);
     }

@@ -31,7 +31,8 @@ QList<ParameterValue> ListValues(const IPluginText &texts, const CDriveValues &d
 // The values of one group of the drive's model, as above.
 QList<ParameterValue> ListGroupValues(const IPluginText &texts, const CDriveValues &data, const QString &group);
 // True when the stored value, in the text form above, is not its default's;
-// a value not set counts as changed, as in the lists.
+// a value not set counts as changed, as in the lists. Never for a read-only
+// value.
 // expected: where the value usually is in the group (its place in the
 // model's order), looked at first.
 bool DiffersFromDefault(const CPropertyGroup *values, const ParameterInfo &parameter, size_t expected = 0);

@@ -3,6 +3,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveData.h"
 #include "items/DriveItem.h"
+#include "model/DriveModel.h"
 #include "model/PropertyGroup.h"
 
 #include "pellux/IItem.h"
@@ -144,9 +145,20 @@ std::optional<ValueChange> CCompareDetailsWindow::copyOf(const ValueDifference &
 {
     const CDriveData *source = driveOf(m_right);
     const CPropertyGroup *values = source ? source->FindGroup(difference.group) : nullptr;
-    if (difference.group.isEmpty() || !values || !values->Contains(difference.code))
+    if (difference.group.isEmpty() || !values || !values->Contains(difference.code)
+        || isReadOnly(difference.group, difference.code))
         return std::nullopt;
     return driveOf(m_left)->ChangeOf(difference.group, difference.code, values->GetInt(difference.code, 0));
+}
+
+// Only the drive sets a read-only value: another drive's or the defaults'
+// is not copied over this one's.
+bool CCompareDetailsWindow::isReadOnly(const QString &group, const QString &code) const
+{
+    const CDriveModel *model = driveOf(m_left)->GetModel();
+    const ParameterGroupInfo *info = model ? model->FindGroup(group) : nullptr;
+    const ParameterInfo *parameter = info ? info->FindParameter(code) : nullptr;
+    return parameter && parameter->readOnly;
 }
 
 // "Copy 3 values from Pump 1 (plant) to Pump 1": the right drive with its project.

@@ -43,8 +43,10 @@ public:
 private:
     void fill();
     void updateCopyButton();
-    // None when the right side lacks the value or the left holds it already.
+    // None when the right side lacks the value, the left holds it already or
+    // it is read-only.
     std::optional<ValueChange> copyOf(const ValueDifference &difference) const;
+    bool isReadOnly(const QString &group, const QString &code) const;
     QString copyText(const IItem &drive, const std::vector<ValueChange> &changes) const;
 
     IItem &m_left;           // not owned: the compare dialog's left tree

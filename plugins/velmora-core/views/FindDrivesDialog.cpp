@@ -150,7 +150,8 @@ void CFindDrivesDialog::Scan()
     }
     m_found.clear();
     m_pFound->clear();
-    m_pScan = std::make_unique<CDriveScan>(base, m_pFirstUnit->value(), m_pLastUnit->value(), rates);
+    m_pScan = std::make_unique<CDriveScan>(*m_context.pCatalog, base, m_pFirstUnit->value(), m_pLastUnit->value(),
+                                           rates);
     const int total = m_pScan->Probes();
     m_pProgress->setRange(0, std::max(total, 1));
     showProgress(0, total);

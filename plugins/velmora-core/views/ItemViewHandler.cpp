@@ -26,7 +26,7 @@ CParameterGroupItem *groupToOpen(IItem *item)
 }
 
 // The group's values as its view shows them: a value never set shows its default.
-void appendGroupEntries(const CParameterGroupItem &group, QList<SearchEntry> &entries)
+void appendGroupEntries(const IPluginText &texts, const CParameterGroupItem &group, QList<SearchEntry> &entries)
 {
     const ParameterGroupInfo *info = group.GetInfo();
     if (!info)
@@ -35,7 +35,7 @@ void appendGroupEntries(const CParameterGroupItem &group, QList<SearchEntry> &en
     for (const ParameterInfo &parameter : info->parameters) {
         const int value = values ? values->GetInt(parameter.code, parameter.defaultValue) : parameter.defaultValue;
         entries.append({group.GetName(), info->name.en, info->name.ko, parameter.code, parameter.name.en,
-                        parameter.name.ko, parameter.Format(value)});
+                        parameter.name.ko, parameter.ShownText(value, texts)});
     }
 }
 } // namespace
@@ -66,7 +66,7 @@ QList<SearchEntry> CItemViewHandler::ListSearchEntries(const IItem *drive) const
         return entries;
     for (const IItem *child : drive->GetChildren()) {
         if (const auto *group = dynamic_cast<const CParameterGroupItem *>(child))
-            appendGroupEntries(*group, entries);
+            appendGroupEntries(m_context, *group, entries);
     }
     return entries;
 }

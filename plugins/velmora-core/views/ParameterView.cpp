@@ -7,6 +7,7 @@
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
 #include "model/ValueComparison.h"
+#include "views/ChoiceDelegate.h"
 #include "views/ProblemColour.h"
 
 #include "host/IUIProvider.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -65,6 +67,9 @@ CParameterView::CParameterView(CParameterGroupItem &group, DriveContext &context
     layout->addWidget(m_pMessage);
     m_baseFont = m_pTable->font();
     m_nBaseRowHeight = m_pTable->verticalHeader()->defaultSectionSize();
+    m_pTable->setItemDelegateForColumn(kValue, new CChoiceDelegate(
+                                                   m_context, [this](int row) { return parameterAt(row); }, m_pTable));
+    m_pTable->installEventFilter(this);
     fill();
     connect(m_pTable, &QTableWidget::itemChanged, this, &CParameterView::onCellChanged);
     SetZoom(m_context.lastZoom);
@@ -77,6 +82,27 @@ bool CParameterView::event(QEvent *event)
         return true;
     }
     return QWidget::event(event);
+}
+
+bool CParameterView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter edits the current value as F2 does; the table would only report it.
+    if (watched == m_pTable && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QTableWidgetItem *cell = m_pTable->currentItem();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cell && cell->column() == kValue
+            && (cell->flags() & Qt::ItemIsEditable) && !m_pTable->indexWidget(m_pTable->currentIndex())) {
+            m_pTable->editItem(cell);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+const ParameterInfo *CParameterView::parameterAt(int row) const
+{
+    const ParameterGroupInfo *info = m_pGroup ? m_pGroup->GetInfo() : nullptr;
+    return info && row >= 0 && row < info->parameters.size() ? &info->parameters.at(row) : nullptr;
 }
 
 void CParameterView::SetZoom(int percent)
@@ -195,10 +221,15 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     QTableWidgetItem *name = fixedCell(m_context.Text(parameter.name));
     name->setToolTip(name->text()); // the whole name where the column cuts it
     m_pTable->setItem(row, kName, name);
-    auto *value = new QTableWidgetItem;
+    // Only the drive sets a read-only value: it shows greyed and is not edited.
+    auto *value = parameter.readOnly ? fixedCell(QString()) : new QTableWidgetItem;
     // As a plain number: a QFlags value would register its type with Qt from
     // this library's code, which Qt keeps pointing at once the plug-in is unloaded.
     value->setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
+    if (parameter.readOnly) {
+        value->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+        value->setData(Qt::AccessibleDescriptionRole, m_context.Text(IDS_VELMORA_READ_ONLY));
+    }
     m_pTable->setItem(row, kValue, value);
     showValue(value, parameter);
     QTableWidgetItem *unit = fixedCell(parameter.unit);
@@ -206,7 +237,7 @@ void CParameterView::addRow(int row, const ParameterInfo &parameter)
     if (parameter.unit.isEmpty())
         unit->setData(Qt::AccessibleTextRole, m_context.Text(IDS_VELMORA_NO_UNIT));
     m_pTable->setItem(row, kUnit, unit);
-    m_pTable->setItem(row, kDefault, fixedCell(parameter.Format(parameter.defaultValue)));
+    m_pTable->setItem(row, kDefault, fixedCell(parameter.ShownText(parameter.defaultValue, m_context)));
     m_pTable->setItem(row, kRange,
                       fixedCell(m_context.Text(IDS_VELMORA_RANGE)
                                     .arg(parameter.Format(parameter.minimum), parameter.Format(parameter.maximum))));
@@ -221,7 +252,9 @@ int CParameterView::currentValue(const ParameterInfo &parameter) const
 void CParameterView::showValue(QTableWidgetItem *cell, const ParameterInfo &parameter)
 {
     const QSignalBlocker blocker(m_pTable);
-    cell->setText(parameter.Format(currentValue(parameter)));
+    const int value = currentValue(parameter);
+    cell->setText(parameter.ShownText(value, m_context));
+    cell->setData(CChoiceDelegate::kStoredRole, value);
     markChange(cell, parameter);
 }
 
@@ -247,18 +280,27 @@ void CParameterView::markChange(QTableWidgetItem *cell, const ParameterInfo &par
     QFont bold; // only the weight: size and family follow the table's zoomed font
     bold.setBold(true);
     cell->setData(Qt::FontRole, changed ? QVariant(bold) : QVariant());
-    const QString defaultText = QString(parameter.Format(parameter.defaultValue) + u' ' + parameter.unit).trimmed();
+    const QString defaultText =
+        QString(parameter.ShownText(parameter.defaultValue, m_context) + u' ' + parameter.unit).trimmed();
     QStringList tips;
+    if (parameter.readOnly)
+        tips.append(m_context.Text(IDS_VELMORA_READ_ONLY_TIP));
     if (changed)
         tips.append(m_context.Text(IDS_VELMORA_DEFAULT_TIP).arg(defaultText));
-    // A value read from a drive may lie outside the model's range: it is
-    // kept, and marked so that it is seen before anyone writes it back.
-    const bool outOfRange = !parameter.InRange(currentValue(parameter));
+    // A value read from a drive may lie outside the model's range or its
+    // choices: it is kept, and marked so that it is seen before anyone
+    // writes it back.
+    const int value = currentValue(parameter);
+    const bool outOfRange = !parameter.InRange(value);
     if (outOfRange)
         tips.append(m_context.Text(IDS_VELMORA_OUT_OF_RANGE_TIP)
                         .arg(parameter.Format(parameter.minimum), parameter.Format(parameter.maximum)));
-    cell->setData(Qt::DecorationRole,
-                  outOfRange ? QVariant(style()->standardIcon(QStyle::SP_MessageBoxWarning)) : QVariant());
+    const bool notAChoice = !parameter.choices.isEmpty() && !parameter.ChoiceText(value);
+    if (notAChoice)
+        tips.append(m_context.Text(IDS_VELMORA_NOT_A_CHOICE_TIP).arg(parameter.Format(value)));
+    cell->setData(Qt::DecorationRole, outOfRange || notAChoice
+                                          ? QVariant(style()->standardIcon(QStyle::SP_MessageBoxWarning))
+                                          : QVariant());
     cell->setToolTip(tips.join(u'\n'));
 }
 
@@ -291,7 +333,7 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         return;
     const ParameterInfo &parameter = info->parameters.at(cell->row());
     const QString typed = cell->text();
-    const QString current = parameter.Format(currentValue(parameter));
+    const QString current = parameter.ShownText(currentValue(parameter), m_context);
     qint64 value = 0;
     if (!parameter.Parse(typed, value)) {
         showProblem(notANumberText(parameter, typed, current));
@@ -299,6 +341,9 @@ void CParameterView::onCellChanged(QTableWidgetItem *cell)
         showProblem(m_context.Text(IDS_VELMORA_OUT_OF_RANGE)
                         .arg(parameter.code, typed, parameter.Format(parameter.minimum),
                              parameter.Format(parameter.maximum), current));
+    } else if (!parameter.OnScale(value)) {
+        showProblem(m_context.Text(IDS_VELMORA_OFF_SCALE)
+                        .arg(parameter.code, typed, parameter.Format(parameter.scale), current));
     } else if (value != currentValue(parameter) && m_pGroup->GetDrive()) {
         m_pMessage->clear();
         applyEdit(parameter, int(value));
@@ -317,8 +362,8 @@ void CParameterView::applyEdit(const ParameterInfo &parameter, int value)
     const std::optional<ValueChange> change = drive->GetData().ChangeOf(m_pGroup->GetName(), parameter.code, value);
     if (!change)
         return;
-    const QString text =
-        m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE).arg(parameter.code, drive->GetName(), parameter.Format(value));
+    const QString text = m_context.Text(IDS_VELMORA_STEP_CHANGE_VALUE)
+                             .arg(parameter.code, drive->GetName(), parameter.ShownText(value, m_context));
     drive->ChangeValues({*change}, text, m_pGroup);
 }
 

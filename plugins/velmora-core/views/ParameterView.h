@@ -20,7 +20,9 @@ struct ParameterInfo;
 // zoom: its font and row height scale with it. A value that differs from
 // the model's default is bold, with the default in its tooltip; a check box
 // (Ctrl+Shift+D) shows only those rows, and new views start with its last
-// state.
+// state. A value with a choice list shows its choice's text and is edited
+// with a drop-down; a number that no choice has is kept and marked. A
+// read-only value shows greyed and is not edited.
 class CParameterView : public QWidget, public IZoomView
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -54,6 +57,8 @@ private:
     // A long name gives way, so that code and value always show.
     void keepValueInView();
     void addRow(int row, const ParameterInfo &parameter);
+    // Null past the model's rows or once detached.
+    const ParameterInfo *parameterAt(int row) const;
     void onCellChanged(QTableWidgetItem *cell);
     // One step of the project's history: the value set, the project changed.
     void applyEdit(const ParameterInfo &parameter, int value);

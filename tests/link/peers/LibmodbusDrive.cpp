@@ -1,7 +1,9 @@
 // torvane-libmodbus-drive: a drive made of libmodbus, for the link's tests.
-// It holds the registers of a model file (the identity and every
-// parameter's default) with no range checks, and serves Modbus TCP on
-// loopback or RTU on a serial device:
+// It holds the registers of a model file (the identity, when it lies in
+// registers, and every parameter's default in its width, word order, scale
+// and table) with no range checks, refuses with exception 02 a read of more
+// than the model's "maxRegisters" or one that touches a "neverRead" range,
+// and serves Modbus TCP on loopback or RTU on a serial device:
 //   torvane-libmodbus-drive MODEL.json [--port N | --rtu DEVICE] [--unit N]
 // It prints "listening on 127.0.0.1 port N" or "serving on DEVICE" once it serves.
 #include <modbus/modbus.h>
@@ -10,12 +12,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -61,47 +65,125 @@ void putText(modbus_mapping_t &map, int first, int count, const QByteArray &text
 
 using Mapping = std::unique_ptr<modbus_mapping_t, decltype(&modbus_mapping_free)>;
 
-Mapping mappingOf(const QJsonObject &model)
+// What the model file allows a read to ask for.
+struct ReadLimits
 {
-    int highest = kModelRegisters + kVersionRegisters;
-    const QJsonArray groups = model.value(u"groups").toArray();
-    for (const QJsonValue group : groups) {
-        for (const QJsonValue parameter : group.toObject().value(u"parameters").toArray())
-            highest = std::max(highest, parameter.toObject().value(u"register").toInt() + 2);
+    int most = 125;
+    QList<std::pair<int, int>> never;
+
+    bool allows(int first, int count) const
+    {
+        const int last = first + count - 1;
+        return count <= most && std::none_of(never.begin(), never.end(), [&](const std::pair<int, int> &range) {
+                   return first <= range.second && last >= range.first;
+               });
     }
-    Mapping map(modbus_mapping_new(0, 0, highest, kMonitorRegisters), &modbus_mapping_free);
-    putText(*map, 0, kModelRegisters, model.value(u"model").toString().toLatin1());
-    putText(*map, kModelRegisters, kVersionRegisters, model.value(u"version").toString().toLatin1());
-    for (const QJsonValue group : groups) {
+};
+
+ReadLimits limitsOf(const QJsonObject &model)
+{
+    const QJsonObject link = model.value(u"link").toObject();
+    ReadLimits limits;
+    limits.most = link.value(u"maxRegisters").toInt(125);
+    for (const QJsonValue range : link.value(u"neverRead").toArray())
+        limits.never.append({range.toArray().at(0).toInt(), range.toArray().at(1).toInt()});
+    return limits;
+}
+
+bool isWide(const QJsonObject &parameter, int scale)
+{
+    const QString type = parameter.value(u"type").toString(QStringLiteral("auto"));
+    if (type != u"auto")
+        return type == u"u32" || type == u"s32";
+    return parameter.value(u"min").toInt() < 0 || parameter.value(u"max").toInt() / scale > 0xFFFF;
+}
+
+// Puts the parameters of one table (holding or input) into its registers.
+void putValues(const QJsonObject &model, bool input, uint16_t *registers)
+{
+    const bool modelLowFirst = model.value(u"wordOrder").toString() == u"low-first";
+    for (const QJsonValue group : model.value(u"groups").toArray()) {
         for (const QJsonValue value : group.toObject().value(u"parameters").toArray()) {
             const QJsonObject parameter = value.toObject();
+            if (!parameter.contains(u"register") || (parameter.value(u"registerType").toString() == u"input") != input)
+                continue;
             const int address = parameter.value(u"register").toInt();
-            const auto bits = quint32(parameter.value(u"default").toInt());
-            if (parameter.value(u"min").toInt() < 0 || parameter.value(u"max").toInt() > 0xFFFF) {
-                map->tab_registers[address] = quint16(bits >> 16);
-                map->tab_registers[address + 1] = quint16(bits & 0xFFFF);
-            } else {
-                map->tab_registers[address] = quint16(bits);
+            const int scale = parameter.value(u"scale").toInt(1);
+            const auto bits = quint32(parameter.value(u"default").toInt() / scale);
+            if (!isWide(parameter, scale)) {
+                registers[address] = quint16(bits);
+                continue;
             }
+            const bool lowFirst = parameter.contains(u"wordOrder")
+                                      ? parameter.value(u"wordOrder").toString() == u"low-first"
+                                      : modelLowFirst;
+            registers[address + (lowFirst ? 1 : 0)] = quint16(bits >> 16);
+            registers[address + (lowFirst ? 0 : 1)] = quint16(bits & 0xFFFF);
         }
     }
+}
+
+// One past the highest register of the table that the model uses, at least end.
+int registerEnd(const QJsonObject &model, bool input, int end)
+{
+    for (const QJsonValue group : model.value(u"groups").toArray()) {
+        for (const QJsonValue value : group.toObject().value(u"parameters").toArray()) {
+            const QJsonObject parameter = value.toObject();
+            if (parameter.contains(u"register") && (parameter.value(u"registerType").toString() == u"input") == input)
+                end = std::max(end, parameter.value(u"register").toInt() + 2);
+        }
+    }
+    return end;
+}
+
+Mapping mappingOf(const QJsonObject &model)
+{
+    const QJsonObject identity = model.value(u"identity").toObject();
+    const QString kind = identity.value(u"kind").toString(QStringLiteral("registers"));
+    const int codeRegister = kind == u"model-code" ? identity.value(u"register").toInt() : -1;
+    const int identityEnd = kind == u"registers" ? kModelRegisters + kVersionRegisters : codeRegister + 1;
+    Mapping map(modbus_mapping_new(0, 0, registerEnd(model, false, identityEnd),
+                                   registerEnd(model, true, kMonitorRegisters)),
+                &modbus_mapping_free);
+    if (kind == u"registers") {
+        putText(*map, 0, kModelRegisters, model.value(u"model").toString().toLatin1());
+        putText(*map, kModelRegisters, kVersionRegisters, model.value(u"version").toString().toLatin1());
+    } else if (codeRegister >= 0) {
+        map->tab_registers[codeRegister] = quint16(identity.value(u"code").toInt());
+    }
+    putValues(model, false, map->tab_registers);
+    putValues(model, true, map->tab_input_registers);
     return map;
 }
 
+// The registers of the model served and its read limits.
+struct Drive
+{
+    modbus_mapping_t *map;
+    ReadLimits limits;
+};
+
 // Answers requests until the peer goes.
-void serveConnection(modbus_t *context, modbus_mapping_t *map)
+void serveConnection(modbus_t *context, const Drive &drive)
 {
     uint8_t query[MODBUS_MAX_ADU_LENGTH];
     for (;;) {
         const int length = modbus_receive(context, query);
-        if (length > 0)
-            modbus_reply(context, query, length, map);
-        else if (length < 0 && errno != EMBBADCRC)
+        if (length < 0 && errno != EMBBADCRC)
             return;
+        if (length <= 0)
+            continue;
+        const int at = modbus_get_header_length(context);
+        const int function = query[at];
+        const bool read = function == MODBUS_FC_READ_HOLDING_REGISTERS || function == MODBUS_FC_READ_INPUT_REGISTERS;
+        if (read && !drive.limits.allows((query[at + 1] << 8) | query[at + 2], (query[at + 3] << 8) | query[at + 4]))
+            modbus_reply_exception(context, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+        else
+            modbus_reply(context, query, length, drive.map);
     }
 }
 
-int serveTcp(int port, modbus_mapping_t *map)
+int serveTcp(int port, const Drive &drive)
 {
     modbus_t *context = modbus_new_tcp("127.0.0.1", port);
     int listening = modbus_tcp_listen(context, 1);
@@ -115,12 +197,12 @@ int serveTcp(int port, modbus_mapping_t *map)
     for (;;) {
         if (modbus_tcp_accept(context, &listening) < 0)
             continue;
-        serveConnection(context, map);
+        serveConnection(context, drive);
         modbus_close(context);
     }
 }
 
-int serveRtu(const QString &device, int unit, modbus_mapping_t *map)
+int serveRtu(const QString &device, int unit, const Drive &drive)
 {
     modbus_t *context = modbus_new_rtu(device.toLocal8Bit().constData(), 19200, 'E', 8, 1);
     if (!context || modbus_set_slave(context, unit) < 0 || modbus_connect(context) < 0)
@@ -128,7 +210,7 @@ int serveRtu(const QString &device, int unit, modbus_mapping_t *map)
     std::printf("serving on %s\n", qPrintable(device));
     std::fflush(stdout);
     for (;;)
-        serveConnection(context, map);
+        serveConnection(context, drive);
 }
 } // namespace
 
@@ -140,7 +222,8 @@ int main(int argc, char *argv[])
     QFile file(arguments.model);
     if (!file.open(QIODevice::ReadOnly))
         return std::fprintf(stderr, "torvane-libmodbus-drive: cannot read %s\n", qPrintable(arguments.model)), 1;
-    const Mapping map = mappingOf(QJsonDocument::fromJson(file.readAll()).object());
-    return arguments.rtu.isEmpty() ? serveTcp(arguments.port, map.get())
-                                   : serveRtu(arguments.rtu, arguments.unit, map.get());
+    const QJsonObject model = QJsonDocument::fromJson(file.readAll()).object();
+    const Mapping map = mappingOf(model);
+    const Drive drive{map.get(), limitsOf(model)};
+    return arguments.rtu.isEmpty() ? serveTcp(arguments.port, drive) : serveRtu(arguments.rtu, arguments.unit, drive);
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""A drive made of pymodbus: the holding registers of a model file (the
-identity and every parameter's default) and the monitor's input registers,
-with no range checks, on Modbus TCP. Prints "listening on 127.0.0.1 port N"
-once it serves. (pymodbus 3.0's serial server cannot open a pseudo-terminal:
-RTU is tested against libmodbus.)"""
+"""A drive made of pymodbus: the registers of a model file (the identity,
+when it lies in registers, and every parameter's default in its width, word
+order, scale and table) and the monitor's input registers, with no range
+checks, on Modbus TCP. A read that asks for more than the model's
+"maxRegisters" or touches a "neverRead" range is refused with exception 02.
+Prints "listening on 127.0.0.1 port N" once it serves. (pymodbus 3.0's
+serial server cannot open a pseudo-terminal: RTU is tested against
+libmodbus.)"""
 import argparse
 import asyncio
 import json
@@ -22,22 +25,64 @@ def text_words(text, count):
     return [(letters[2 * i] << 8) | letters[2 * i + 1] for i in range(count)]
 
 
-def holding_registers(model):
+class LimitedBlock(ModbusSequentialDataBlock):
+    """Registers that refuse reads the model file forbids."""
+
+    def __init__(self, values, limits):
+        super().__init__(0, values)
+        self.most = limits.get("maxRegisters", 125)
+        self.never = limits.get("neverRead", [])
+
+    def validate(self, address, count=1):
+        first = address - 1  # the wire's address: the block starts one before it
+        last = first + count - 1
+        if count > self.most or any(first <= to and last >= start for start, to in self.never):
+            return False
+        return super().validate(address, count)
+
+
+def is_wide(parameter, scale):
+    kind = parameter.get("type", "auto")
+    if kind != "auto":
+        return kind in ("u32", "s32")
+    return parameter["min"] < 0 or parameter["max"] // scale > 0xFFFF
+
+
+def table_registers(model, input_table, end):
     values = {}
+    low_first = model.get("wordOrder") == "low-first"
     for group in model["groups"]:
         for parameter in group["parameters"]:
-            address, value = parameter["register"], parameter["default"]
-            wide = parameter["min"] < 0 or parameter["max"] > 0xFFFF
-            if wide:
+            if "register" not in parameter or (parameter.get("registerType") == "input") != input_table:
+                continue
+            scale = parameter.get("scale", 1)
+            address, value = parameter["register"], parameter["default"] // scale
+            if is_wide(parameter, scale):
                 bits = value & 0xFFFFFFFF
-                values[address], values[address + 1] = bits >> 16, bits & 0xFFFF
+                words = [bits >> 16, bits & 0xFFFF]
+                if parameter.get("wordOrder", "low-first" if low_first else "high-first") == "low-first":
+                    words.reverse()
+                values[address], values[address + 1] = words
             else:
-                values[address] = value
-    words = [0] * (max(values) + 1)
+                values[address] = value & 0xFFFF
+    words = [0] * max([end] + [address + 1 for address in values])
     for address, value in values.items():
         words[address] = value
-    identity = text_words(model["model"], MODEL_REGISTERS) + text_words(model["version"], VERSION_REGISTERS)
-    words[: len(identity)] = identity
+    return words
+
+
+def holding_registers(model):
+    identity = model.get("identity", {"kind": "registers"})
+    kind = identity.get("kind", "registers")
+    end = MODEL_REGISTERS + VERSION_REGISTERS if kind == "registers" else 0
+    if kind == "model-code":
+        end = identity["register"] + 1
+    words = table_registers(model, False, end)
+    if kind == "registers":
+        text = text_words(model["model"], MODEL_REGISTERS) + text_words(model["version"], VERSION_REGISTERS)
+        words[: len(text)] = text
+    elif kind == "model-code":
+        words[identity["register"]] = identity["code"]
     return words
 
 
@@ -58,8 +103,10 @@ def main():
     with open(arguments.model, encoding="utf-8") as file:
         model = json.load(file)
     # pymodbus addresses a block from 1 on the wire's 0.
-    drive = ModbusSlaveContext(hr=ModbusSequentialDataBlock(0, [0] + holding_registers(model)),
-                               ir=ModbusSequentialDataBlock(0, [0] * (MONITOR_REGISTERS + 1)), zero_mode=False)
+    limits = model.get("link", {})
+    drive = ModbusSlaveContext(hr=LimitedBlock([0] + holding_registers(model), limits),
+                               ir=LimitedBlock([0] + table_registers(model, True, MONITOR_REGISTERS), limits),
+                               zero_mode=False)
     context = ModbusServerContext(slaves={arguments.unit: drive}, single=False)
     asyncio.run(serve(arguments.port, context))
     return 0

@@ -1,0 +1,167 @@
+#include "history/HistoryRows.h"
+
+#include "framework/PromptService.h"
+#include "history/DlgSnapshot.h"
+#include "pellux/Utils.h"
+#include "project/HistoryTexts.h"
+#include "project/INV_Project.h"
+#include "project/ProjectHistory.h"
+#include "project/ProjectSnapshots.h"
+#include "project/StoredHistory.h"
+#include "resource.h"
+
+namespace {
+
+// Lines of the restore question beyond which the rest is counted only.
+constexpr int kMaxListedChanges = 30;
+
+void compareWith(CINV_Project &project, const QByteArray &tree)
+{
+    std::unique_ptr<CINV_Project> then = ProjectSnapshots::ProjectOfTree(project, tree);
+    if (!then) {
+        Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_TREE_UNREADABLE), IPromptService::Ok,
+                           IPromptService::Warning);
+        return;
+    }
+    project.CompareWith(std::move(then));
+}
+
+// A row finds its snapshot again by name and drive: the list may be older
+// than the history it shows.
+class CSnapshotRow : public CHistoryRow
+{
+public:
+    explicit CSnapshotRow(const Snapshot &snapshot) : m_snapshot(snapshot) {}
+
+    QDateTime Time() const override { return m_snapshot.time; }
+    QString Title() const override { return Utils::LoadStringW(IDS_HISTORY_SNAPSHOT_ROW).arg(m_snapshot.name); }
+    QString User() const override { return m_snapshot.user; }
+    QStringList Details() const override
+    {
+        QStringList lines{HistoryTexts::Scope(m_snapshot), HistoryTexts::TimeAndUser(m_snapshot.time, m_snapshot.user)};
+        if (!m_snapshot.note.isEmpty())
+            lines.append(Utils::LoadStringW(IDS_HISTORY_NOTE).arg(m_snapshot.note));
+        return lines;
+    }
+    std::vector<Command> Commands() const override
+    {
+        return {{IDS_HISTORY_COMPARE, [this](HistoryContext &c) { compare(c); }},
+                {IDS_HISTORY_RESTORE, [this](HistoryContext &c) { restore(c); }},
+                {IDS_HISTORY_RENAME, [this](HistoryContext &c) { rename(c); }},
+                {IDS_HISTORY_DELETE, [this](HistoryContext &c) { remove(c); }}};
+    }
+
+private:
+    const Snapshot *find(const CINV_Project &project) const
+    {
+        return project.storedHistory().history().FindSnapshot(m_snapshot.name, m_snapshot.drive);
+    }
+    void compare(HistoryContext &context) const
+    {
+        if (const Snapshot *snapshot = find(context.project))
+            compareWith(context.project, snapshot->tree);
+    }
+    // The user sees what changes before anything does.
+    void restore(HistoryContext &context) const
+    {
+        const Snapshot *snapshot = find(context.project);
+        if (!snapshot)
+            return;
+        if (!ProjectSnapshots::HasRestorableDrive(context.project, *snapshot)) {
+            Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_RESTORE_NO_DRIVE).arg(snapshot->name), IPromptService::Ok,
+                               IPromptService::Information);
+            return;
+        }
+        const std::vector<JournalChange> report = ProjectSnapshots::RestoreReport(context.project, *snapshot);
+        if (report.empty()) {
+            Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_RESTORE_NOTHING).arg(snapshot->name), IPromptService::Ok,
+                               IPromptService::Information);
+            return;
+        }
+        const QString changes = HistoryTexts::Listed(HistoryTexts::ChangeLines(report, {}), kMaxListedChanges);
+        if (Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_RESTORE_ASK).arg(snapshot->name, changes),
+                               IPromptService::YesNo, IPromptService::Question)
+            == IPromptService::IdYes)
+            ProjectSnapshots::Restore(context.project, *snapshot);
+    }
+    void rename(HistoryContext &context) const
+    {
+        if (const Snapshot *snapshot = find(context.project)) {
+            CDlgSnapshot dialog(context.project, *snapshot, context.parent);
+            dialog.DoModal();
+        }
+    }
+    void remove(HistoryContext &context) const
+    {
+        if (Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_DELETE_ASK).arg(m_snapshot.name), IPromptService::YesNo,
+                               IPromptService::Question)
+                == IPromptService::IdYes
+            && context.project.storedHistory().history().DeleteSnapshot(m_snapshot.name, m_snapshot.drive))
+            ProjectSnapshots::MarkHistoryChanged(context.project);
+    }
+
+    Snapshot m_snapshot;
+};
+
+class CSaveRow : public CHistoryRow
+{
+public:
+    CSaveRow(const JournalEntry &save, std::size_t index, const QString &drive)
+        : m_save(save), m_index(index), m_drive(drive)
+    {
+    }
+
+    QDateTime Time() const override { return m_save.time; }
+    QString Title() const override
+    {
+        if (m_save.IsFolded())
+            return Utils::LoadStringW(IDS_HISTORY_FOLDED_ROW)
+                .arg(m_save.foldedSaves)
+                .arg(HistoryTexts::Time(m_save.foldedBefore));
+        return Utils::LoadStringW(IDS_HISTORY_SAVE_ROW);
+    }
+    QString User() const override { return m_save.user; }
+    QStringList Details() const override
+    {
+        if (m_save.IsFolded())
+            return {Utils::LoadStringW(IDS_HISTORY_FOLDED_DETAIL)};
+        return HistoryTexts::ChangeLines(m_save.changes, m_drive);
+    }
+    std::vector<Command> Commands() const override
+    {
+        if (m_save.IsFolded())
+            return {};
+        return {{IDS_HISTORY_COMPARE_SAVE,
+                 [this](HistoryContext &c) { compareWith(c.project, c.project.storedHistory().TreeOfSave(m_index)); }}};
+    }
+
+private:
+    JournalEntry m_save;
+    std::size_t m_index; // in the journal, oldest first
+    QString m_drive;
+};
+
+} // namespace
+
+namespace HistoryRowSources {
+
+HistoryRows Snapshots(const CINV_Project &project, const QString &drive)
+{
+    HistoryRows rows;
+    for (const Snapshot &snapshot : project.storedHistory().history().snapshots) {
+        if (drive.isEmpty() || snapshot.drive == drive)
+            rows.push_back(std::make_unique<CSnapshotRow>(snapshot));
+    }
+    return rows;
+}
+
+HistoryRows Saves(const CINV_Project &project, const QString &drive)
+{
+    HistoryRows rows;
+    const CProjectHistory &history = project.storedHistory().history();
+    for (const JournalEntry *save : history.SavesOf(drive))
+        rows.push_back(std::make_unique<CSaveRow>(*save, std::size_t(save - history.journal.data()), drive));
+    return rows;
+}
+
+} // namespace HistoryRowSources

@@ -1,0 +1,84 @@
+#include "project/HistoryTexts.h"
+
+#include "pellux/Utils.h"
+#include "resource.h"
+
+#include <algorithm>
+
+namespace {
+QString shownValue(const QString &value)
+{
+    return value.isEmpty() ? Utils::LoadStringW(IDS_HISTORY_NO_VALUE) : value;
+}
+
+bool names(const JournalChange &change, const QString &drive)
+{
+    return change.drive == drive || (change.kind == JournalChange::driveRenamed && change.before == drive);
+}
+} // namespace
+
+namespace HistoryTexts {
+
+QString Time(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString TimeAndUser(const QDateTime &time, const QString &user)
+{
+    return user.isEmpty() ? Time(time) : Utils::LoadStringW(IDS_HISTORY_BY).arg(Time(time), user);
+}
+
+QString ChangeLine(const JournalChange &c)
+{
+    switch (c.kind) {
+    case JournalChange::value:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_VALUE)
+            .arg(c.drive, c.key, shownValue(c.before), shownValue(c.after));
+    case JournalChange::driveAdded:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_ADDED).arg(c.drive);
+    case JournalChange::driveRemoved:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_REMOVED).arg(c.drive);
+    case JournalChange::driveRenamed:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_RENAMED).arg(c.before, c.after);
+    case JournalChange::versionMoved:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_VERSION).arg(c.drive, c.before, c.after);
+    case JournalChange::linkRead:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_READ).arg(c.drive, c.after, c.key);
+    case JournalChange::linkWritten:
+        return Utils::LoadStringW(IDS_HISTORY_CHANGE_WRITTEN).arg(c.drive, c.after, c.key);
+    }
+    return {};
+}
+
+QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive)
+{
+    QStringList lines;
+    for (const JournalChange &change : changes) {
+        if (drive.isEmpty() || names(change, drive))
+            lines.append(ChangeLine(change));
+    }
+    return lines;
+}
+
+QString Listed(const QStringList &lines, int max)
+{
+    QStringList shown = lines.mid(0, max);
+    if (lines.size() > max)
+        shown.append(Utils::LoadStringW(IDS_HISTORY_MORE_LINES).arg(lines.size() - max));
+    return shown.join(u'\n');
+}
+
+QString Scope(const Snapshot &snapshot)
+{
+    return snapshot.drive.isEmpty() ? Utils::LoadStringW(IDS_HISTORY_OF_PROJECT)
+                                    : Utils::LoadStringW(IDS_HISTORY_OF_DRIVE).arg(snapshot.drive);
+}
+
+QString Choice(const Snapshot &snapshot)
+{
+    const QString scope = snapshot.drive.isEmpty() ? Utils::LoadStringW(IDS_HISTORY_SCOPE_PROJECT) : snapshot.drive;
+    return Utils::LoadStringW(IDS_HISTORY_SNAPSHOT_CHOICE).arg(scope, snapshot.name, Time(snapshot.time));
+}
+
+} // namespace HistoryTexts
