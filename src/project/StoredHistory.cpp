@@ -100,5 +100,12 @@ bool CStoredHistory::AddRecord(const CommissioningRecord &record)
     if (!m_newer.isEmpty())
         return false;
     m_history.records.push_back(record);
+    CommissioningRecord &added = m_history.records.back();
+    if (!added.time.isValid())
+        added.time = QDateTime::currentDateTimeUtc();
+    if (added.user.isEmpty())
+        added.user = HistoryUserName();
+    if (added.computer.isEmpty())
+        added.computer = HistoryComputerName();
     return true;
 }

@@ -39,6 +39,8 @@ public:
     void Record(JournalChange change);
 
     // False while the history is of a newer format, which is not added to.
+    // A record without time, user or computer gets this moment's, this
+    // user's and this computer's.
     bool AddRecord(const CommissioningRecord &record);
 
     CProjectHistory &history() { return m_history; }

@@ -68,3 +68,5 @@ extern const CliCommand kExportCommand;
 extern const CliCommand kTextconvCommand;
 // A connected drive.
 extern const CliCommand kDriveCommand;
+// Every drive of a project at once.
+extern const CliCommand kLineCommand;

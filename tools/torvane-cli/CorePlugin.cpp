@@ -1,8 +1,11 @@
 #include "tools/torvane-cli/CorePlugin.h"
 
 #include "host/AppImpl.h"
+#include "model/ModelCatalog.h"
 #include "project/PluginFileWriter.h"
 #include "tools/torvane-cli/CliCommand.h"
+
+#include <QFileInfo>
 
 namespace {
 QString &pluginPath()
@@ -22,6 +25,11 @@ void CorePlugin::SetPath(const QString &path)
 QString CorePlugin::Path()
 {
     return pluginPath();
+}
+
+void CorePlugin::LoadModels(CModelCatalog &catalog)
+{
+    catalog.LoadFolders(CModelCatalog::StandardFolders(QFileInfo(pluginPath()).absolutePath()));
 }
 
 CorePlugin::CorePlugin()

@@ -2,6 +2,7 @@
 
 #include "host/ApplicationManager.h"
 
+class CModelCatalog;
 class IAppFactory;
 
 namespace Cli {
@@ -25,6 +26,8 @@ public:
     // commands in its own process names another.
     static void SetPath(const QString &path);
     static QString Path();
+    // The drive models as the plug-in of Path() reads them.
+    static void LoadModels(CModelCatalog &catalog);
 
 private:
     CApplicationManager m_manager;

@@ -10,6 +10,7 @@
 #include "host/IDriveData.h"
 #include "host/IItemCreator.h"
 #include "host/IModelCatalog.h"
+#include "link/ConnectionSettings.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -37,6 +39,7 @@ struct DriveRequest
     QString file;
     QString drive;
     QHash<QString, int> settings; // overrides of the stored connection settings
+    QString host;
     QString serialDevice;
     QString model; // detect: the model and version the user confirms
     QString version;
@@ -68,10 +71,16 @@ bool readSetting(const QString &option, const QString &value, DriveRequest &requ
         return true;
     }
     if (option == u"--host") {
+        // A stored drive may be given any host; a run's override is an IPv4 address.
         const QHostAddress host(value);
-        if (host.protocol() != QAbstractSocket::IPv4Protocol)
+        const bool ipv4 = host.protocol() == QAbstractSocket::IPv4Protocol;
+        if (request.action == u"connect" ? !ConnectionSettings::IsHostUsable(value) : !ipv4)
             return false;
-        request.settings.insert(QStringLiteral("Host"), int(host.toIPv4Address()));
+        request.host = value;
+        if (ipv4)
+            request.settings.insert(QStringLiteral("Host"), int(host.toIPv4Address()));
+        // A host name stored with the drive would win over the address.
+        request.settings.insert(QStringLiteral("HostNameLength"), 0);
         request.settings.insert(QStringLiteral("Transport"), 0);
         return true;
     }
@@ -92,7 +101,8 @@ bool readRequest(QStringList args, DriveRequest &request)
     request.action = args.takeFirst();
     if (request.send && request.action != u"write")
         return false;
-    const bool onProject = request.action == u"read" || request.action == u"compare" || request.action == u"write";
+    const bool onProject = request.action == u"read" || request.action == u"compare" || request.action == u"write"
+                           || request.action == u"connect";
     if (!onProject && request.action != u"detect")
         return false;
     if (onProject) {
@@ -258,6 +268,50 @@ int write(Cli::ProjectReader &reader, IItem &drive, LinkedTwin &twin, const Driv
     return confirmed ? Cli::kSuccess : Cli::kFailure;
 }
 
+// A drive keeps its serial port as the number n of /dev/ttyUSBn.
+std::optional<int> storedSerialPort(const QString &device)
+{
+    static const QRegularExpression kUsbPort(QStringLiteral("^/dev/ttyUSB(\\d{1,3})$"));
+    const QRegularExpressionMatch match = kUsbPort.match(device);
+    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
+// Stores the drive's connection settings as the connection dialog does:
+// every setting, those not given kept as they are, then the program's save.
+int connect(Cli::ProjectReader &reader, CINV_Project &project, IItem &drive, const DriveRequest &request)
+{
+    IPropertyGroup &group = *drive.GetDriveData()->GetPropertyGroup(ConnectionSettings::kGroupName);
+    for (auto it = request.settings.cbegin(); it != request.settings.cend(); ++it)
+        group.SetInt(it.key(), it.value());
+    ConnectionSettings settings =
+        ConnectionSettings::FromGroup(&group, ConnectionSettings::Defaults(CAppOptions::GetInstance()));
+    if (!request.host.isEmpty())
+        settings.host = request.host;
+    if (!request.serialDevice.isEmpty()) {
+        const std::optional<int> port = storedSerialPort(request.serialDevice);
+        if (!port) {
+            Cli::err() << "torvane-cli: a drive keeps its serial port as /dev/ttyUSB<n>; " << request.serialDevice
+                       << " can be set for every drive in the options." << Qt::endl;
+            return Cli::kFailure;
+        }
+        settings.serialPort = *port;
+        settings.serialDevice.clear();
+    }
+    if (!settings.IsUsable()) {
+        Cli::err() << "torvane-cli: these connection settings cannot work." << Qt::endl;
+        return Cli::kFailure;
+    }
+    settings.Store(group);
+    const int saved = reader.save(project);
+    if (saved == Cli::kSuccess)
+        Cli::out() << request.drive << ": reached at "
+                   << (settings.transport == ConnectionSettings::Rtu
+                           ? settings.SerialPortName()
+                           : settings.HostText() + u':' + QString::number(settings.port))
+                   << " unit " << settings.unitId << '\n';
+    return saved;
+}
+
 int onProject(Cli::ProjectReader &reader, const DriveRequest &request)
 {
     const bool comparing = request.action == u"compare";
@@ -266,6 +320,8 @@ int onProject(Cli::ProjectReader &reader, const DriveRequest &request)
     IItem *drive = project ? Cli::ProjectReader::find(*project, request.drive, request.file) : nullptr;
     if (!drive)
         return failure;
+    if (request.action == u"connect")
+        return connect(reader, *project, *drive, request);
     LinkedTwin twin(reader, *drive, request);
     if (request.action == u"write")
         return write(reader, *drive, twin, request);
@@ -311,7 +367,7 @@ int runDrive(const QStringList &args)
 const CliCommand kDriveCommand = {
     "drive",
     "detect [--model NAME --version V]|read FILE --drive NAME|compare FILE --drive NAME|write FILE --drive NAME "
-    "[--yes] [--host IPV4 [--port P] | "
+    "[--yes]|connect FILE --drive NAME [--host IPV4 [--port P] | "
     "--serial DEVICE [--baud B "
     "--parity none|even|odd --stop 1|2]] [--unit U] [--timeout MS] [--retries N] [--json]",
     "Works with a connected drive: detect prints its model and version (with --model and --version it checks that "
@@ -320,5 +376,6 @@ const CliCommand kDriveCommand = {
     "drive and saves the file; compare prints \"CODE<TAB>PROJECT<TAB>DRIVE\" for each value that differs and exits "
     "0 equal, 1 different, 2 error; write lists the project's values that the drive holds otherwise and with --yes "
     "sends them, reads them back and exits 1 unless every one was confirmed. The drive's stored settings are used "
-    "unless the options give others.",
+    "unless the options give others. connect stores the options as the drive's own settings (its host may be a "
+    "name, its serial port /dev/ttyUSBn) and saves the file.",
     runDrive};

@@ -116,24 +116,7 @@ public:
         return found;
     }
     // Saves the project in place through the program's own Save. The exit code.
-    int save() const
-    {
-        IPromptService &previous = Prompt::service();
-        CScriptedPromptService prompts;
-        Prompt::install(&prompts);
-        int code = Cli::kFailure;
-        try {
-            code = project->Save() == 1 ? Cli::kSuccess : Cli::kFailure;
-        } catch (const CException &e) {
-            code = Cli::failure(e);
-        }
-        Prompt::install(&previous);
-        for (const QString &text : prompts.messageTexts())
-            Cli::err() << text << '\n';
-        if (code == Cli::kFailure)
-            Cli::err() << "torvane-cli: " << project->GetProjectPath() << " could not be written." << Qt::endl;
-        return code;
-    }
+    int save() { return reader.save(*project); }
 
     Cli::ProjectReader reader;
     std::unique_ptr<CINV_Project> project;
@@ -199,7 +182,7 @@ int listSnapshots(const HistorySession &session)
     return Cli::kSuccess;
 }
 
-int takeSnapshot(const HistorySession &session, const SnapshotRequest &request)
+int takeSnapshot(HistorySession &session, const SnapshotRequest &request)
 {
     IItem *drive = request.drive.isEmpty() ? nullptr
                                            : Cli::ProjectReader::find(*session.project, request.drive, request.file);
@@ -220,7 +203,7 @@ int takeSnapshot(const HistorySession &session, const SnapshotRequest &request)
     return Cli::kFailure;
 }
 
-int restoreSnapshot(const HistorySession &session, const Snapshot &snapshot)
+int restoreSnapshot(HistorySession &session, const Snapshot &snapshot)
 {
     // The report first: what the restore changes, now before and the snapshot after.
     for (const JournalChange &c : ProjectSnapshots::RestoreReport(*session.project, snapshot))

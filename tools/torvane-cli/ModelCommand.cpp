@@ -12,12 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-// The catalogue as the plug-in that the tool loads reads it.
-void loadCatalogue(CModelCatalog &catalog)
-{
-    catalog.LoadFolders(CModelCatalog::StandardFolders(QFileInfo(Cli::CorePlugin::Path()).absolutePath()));
-}
-
 const char *originName(ModelOrigin origin)
 {
     switch (origin) {
@@ -42,7 +36,7 @@ int list(const QStringList &args)
     if (!args.isEmpty())
         return Cli::usageError(kModelCommand);
     CModelCatalog catalog;
-    loadCatalogue(catalog);
+    Cli::CorePlugin::LoadModels(catalog);
     for (int i = 0; i < catalog.GetCount(); ++i) {
         const ModelSource *source = catalog.GetSourceAt(i);
         Cli::out() << catalog.GetAt(i)->GetModel() << ' ' << catalog.GetAt(i)->GetVersion() << '\t'
@@ -94,7 +88,7 @@ int import(const QStringList &args)
         return Cli::kFailure;
     }
     CModelCatalog catalog;
-    loadCatalogue(catalog);
+    Cli::CorePlugin::LoadModels(catalog);
     const QString folder = catalog.FolderOf(ModelOrigin::user);
     const ModelSource *known = catalog.GetSourceAt(catalog.IndexOf(model, version));
     if (known && known->origin == ModelOrigin::user)
@@ -121,7 +115,7 @@ int remove(const QStringList &args)
     if (args.size() != 2)
         return Cli::usageError(kModelCommand);
     CModelCatalog catalog;
-    loadCatalogue(catalog);
+    Cli::CorePlugin::LoadModels(catalog);
     const ModelSource *source = catalog.GetSourceAt(catalog.IndexOf(args[0], args[1]));
     if (!source)
         return fail(QStringLiteral("there is no model %1 %2.").arg(args[0], args[1]));

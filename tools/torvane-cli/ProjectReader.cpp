@@ -45,6 +45,41 @@ std::unique_ptr<CINV_Project> ProjectReader::open(const QString &file)
     return nullptr;
 }
 
+int ProjectReader::save(CINV_Project &project)
+{
+    m_prompts.clear();
+    int code = kFailure;
+    try {
+        code = project.Save() == 1 ? kSuccess : kFailure;
+    } catch (const CException &e) {
+        code = failure(e);
+    }
+    for (const QString &text : takeMessages())
+        err() << text << '\n';
+    if (code == kFailure)
+        err() << "torvane-cli: " << project.GetProjectPath() << " could not be written." << Qt::endl;
+    return code;
+}
+
+namespace {
+void collectDrives(IItem &item, std::vector<IItem *> &drives)
+{
+    for (IItem *child : item.GetChildren()) {
+        if (child->GetDriveData())
+            drives.push_back(child);
+        else
+            collectDrives(*child, drives);
+    }
+}
+} // namespace
+
+std::vector<IItem *> ProjectReader::drives(const CINV_Project &project)
+{
+    std::vector<IItem *> found;
+    collectDrives(*project.GetProjectItem(), found);
+    return found;
+}
+
 QStringList ProjectReader::takeMessages()
 {
     const QStringList texts = m_prompts.messageTexts();

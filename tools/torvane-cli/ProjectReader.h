@@ -5,6 +5,7 @@
 #include "tools/torvane-cli/CorePlugin.h"
 
 #include <memory>
+#include <vector>
 
 class IItem;
 
@@ -27,6 +28,11 @@ public:
     // The drive of that name, or the project item for an empty name; null
     // after a message when there is no such drive.
     static IItem *find(const CINV_Project &project, const QString &drive, const QString &file);
+    // Saves the project in place through the program's own Save, its
+    // messages on standard error. The exit code.
+    int save(CINV_Project &project);
+    // Every drive of the project, in the tree's order.
+    static std::vector<IItem *> drives(const CINV_Project &project);
     // The plug-in's drive factory; null after a message.
     IAppFactory *factory() const { return m_plugin.driveFactory(); }
     // What the project and its drives showed since the last call.

@@ -61,7 +61,7 @@ int firstNonUtf8Argument(int argc, char **argv)
 const std::array kCommands = {&kModelsCommand,   &kModelCommand, &kCrcCommand,     &kListCommand,     &kVerifyCommand,
                               &kExtractCommand,  &kPackCommand,  &kNewCommand,     &kTreeCommand,     &kDumpCommand,
                               &kMigrateCommand,  &kDiffCommand,  &kHistoryCommand, &kSnapshotCommand, &kExportCommand,
-                              &kTextconvCommand, &kDriveCommand};
+                              &kTextconvCommand, &kDriveCommand, &kLineCommand};
 
 void printHelp(QTextStream &stream)
 {

@@ -4,6 +4,7 @@
 #include "items/DriveData.h"
 #include "items/DriveItem.h"
 #include "items/DriveSteps.h"
+#include "link/LineProject.h"
 #include "link/LinkTrafficLog.h"
 #include "model/DriveModel.h"
 #include "model/PluginOptionKeys.h"
@@ -12,7 +13,6 @@
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 
-#include <QSysInfo>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -23,34 +23,19 @@ std::vector<CDriveItem *> LineWork::DrivesOf(const IItem &project)
     std::vector<CDriveItem *> drives;
     for (IItem *child : project.GetChildren()) {
         auto *drive = dynamic_cast<CDriveItem *>(child);
-        if (drive && drive->GetData().GetModel() && drive->GetData().FindGroup(ConnectionSettings::kGroupName))
+        if (drive && drive->GetData().GetModel() && LineProject::HasConnectionSettings(drive->GetData()))
             drives.push_back(drive);
     }
     return drives;
 }
 
-LineDrive LineWork::ToLineDrive(const CDriveItem &drive)
-{
-    const CDriveData &data = drive.GetData();
-    LineDrive line{drive.GetName(), data.GetConnectionSettings(), data.GetModel(), {}};
-    for (const ParameterGroupInfo &group : data.GetModel()->GetGroups()) {
-        const CPropertyGroup *values = data.FindGroup(group.name.en);
-        if (!values)
-            continue;
-        for (const ParameterInfo &parameter : group.parameters) {
-            if (values->Contains(parameter.code))
-                line.values.push_back({group.name.en, &parameter, values->GetInt(parameter.code, 0)});
-        }
-    }
-    return line;
-}
-
 std::vector<LineDrive> LineWork::ToLineDrives(const std::vector<CDriveItem *> &drives)
 {
+    const ConnectionSettings defaults = ConnectionSettings::Defaults(CAppOptions::GetInstance());
     std::vector<LineDrive> line;
     line.reserve(drives.size());
-    for (const CDriveItem *drive : drives)
-        line.push_back(ToLineDrive(*drive));
+    for (CDriveItem *drive : drives)
+        line.push_back(LineProject::DriveOf(drive->GetName(), drive->GetData(), drive->GetData().GetModel(), defaults));
     return line;
 }
 
@@ -84,108 +69,6 @@ int LineWork::ApplyRead(DriveContext &context, const IItem &project, const std::
         DriveSteps::Apply(context, project, step.release());
     }
     return read;
-}
-
-namespace {
-QString userName()
-{
-    for (const char *variable : {"USER", "LOGNAME", "USERNAME"}) {
-        if (const QString user = qEnvironmentVariable(variable); !user.isEmpty())
-            return user;
-    }
-    return QString();
-}
-
-QString connectionOf(const ConnectionSettings &settings)
-{
-    const QString at = settings.transport == ConnectionSettings::Rtu
-                           ? settings.SerialPortName()
-                           : settings.HostText() + u':' + QString::number(settings.port);
-    return at + QStringLiteral(" unit ") + QString::number(settings.unitId);
-}
-
-CommissioningDrive::Outcome outcomeOf(LineDriveState state)
-{
-    switch (state) {
-    case LineDriveState::Done:
-        return CommissioningDrive::done;
-    case LineDriveState::OtherDrive:
-        return CommissioningDrive::otherDrive;
-    case LineDriveState::Failed:
-        return CommissioningDrive::failed;
-    default:
-        return CommissioningDrive::cancelled;
-    }
-}
-
-QString keyOf(const QString &group, const ParameterInfo &parameter)
-{
-    return group + u'/' + parameter.code;
-}
-
-// The values the read puts into the project: those it changes.
-void addReadValues(const CDriveItem *drive, const LineDriveResult &result, CommissioningDrive &record)
-{
-    if (!drive || !result.read)
-        return;
-    for (const LinkValue &value : *result.read) {
-        if (const std::optional<ValueChange> change = drive->GetData().ChangeOf(value.group, value.parameter->code,
-                                                                                value.value)) {
-            const CPropertyGroup *group = drive->GetData().FindGroup(value.group);
-            const QString before = group && group->Contains(value.parameter->code)
-                                       ? QString::number(group->GetInt(value.parameter->code, 0))
-                                       : QString();
-            record.values.push_back({keyOf(value.group, *value.parameter), before, QString::number(value.value),
-                                     CommissioningValue::read, QString()});
-        }
-    }
-}
-
-void addWrittenValues(const DriveContext &context, const LineDriveResult &result, CommissioningDrive &record)
-{
-    for (const LineWrittenValue &value : result.written) {
-        CommissioningValue kept{keyOf(value.group, *value.parameter), QString::number(value.before),
-                                QString::number(value.value), CommissioningValue::notSent, QString()};
-        if (value.result == LineWrittenValue::Result::Confirmed)
-            kept.result = CommissioningValue::confirmed;
-        else if (value.result == LineWrittenValue::Result::Refused) {
-            kept.result = CommissioningValue::refused;
-            kept.detail = value.fault == LinkFault::None ? context.Text(IDS_VELMORA_WRITE_ALL_READ_BACK_OTHER)
-                                                         : LineWork::FaultText(context, value.fault, value.exception);
-        }
-        record.values.push_back(kept);
-    }
-}
-} // namespace
-
-CommissioningRecord LineWork::RecordOf(const DriveContext &context, const CLineRun &run,
-                                       const std::vector<CDriveItem *> &drives)
-{
-    CommissioningRecord record;
-    record.kind = run.GetKind() == CLineRun::Kind::Write ? CommissioningRecord::writeAll : CommissioningRecord::readAll;
-    record.time = QDateTime::currentDateTimeUtc();
-    record.user = userName();
-    record.computer = QSysInfo::machineHostName();
-    for (size_t at = 0; at < run.GetDrives().size() && at < run.GetResults().size(); ++at) {
-        const LineDrive &drive = run.GetDrives()[at];
-        const LineDriveResult &result = run.GetResults()[at];
-        CommissioningDrive kept;
-        kept.drive = drive.name;
-        kept.connection = connectionOf(drive.settings);
-        if (result.found) {
-            kept.model = result.found->model;
-            kept.version = result.found->version;
-        }
-        kept.outcome = outcomeOf(result.state);
-        if (result.state == LineDriveState::Failed)
-            kept.detail = FaultText(context, result.fault, result.exception);
-        if (run.GetKind() == CLineRun::Kind::Write)
-            addWrittenValues(context, result, kept);
-        else
-            addReadValues(at < drives.size() ? drives[at] : nullptr, result, kept);
-        record.drives.push_back(std::move(kept));
-    }
-    return record;
 }
 
 bool LineWork::KeepRecord(const DriveContext &context, const CommissioningRecord &record)

@@ -3,6 +3,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveItem.h"
 #include "items/LineWork.h"
+#include "link/LineProject.h"
 #include "model/ParameterInfo.h"
 #include "views/DriftReportWindow.h"
 #include "views/LineProgressDialog.h"
@@ -37,7 +38,7 @@ void CLineCommands::ReadAll(IItem &project)
     CLineProgressDialog(m_context, m_context.Text(IDS_VELMORA_LINE_READ_TITLE), run, QApplication::activeWindow())
         .Run();
     // The record holds the project's values from before the read.
-    LineWork::KeepRecord(m_context, LineWork::RecordOf(m_context, run, drives));
+    LineWork::KeepRecord(m_context, LineProject::RecordOf(run));
     const int read = LineWork::ApplyRead(m_context, project, drives, run.GetResults());
     const QStringList failed = failedLines(m_context, run);
     if (failed.isEmpty())
@@ -80,9 +81,9 @@ void CLineCommands::WriteAll(IItem &project)
         return;
     CLineRun write(CLineRun::Kind::Write, LineWork::ToLineDrives(changing), LineWork::ParallelDrives());
     CLineProgressDialog(m_context, title, write, parent).Run();
-    CommissioningRecord record = LineWork::RecordOf(m_context, write, changing);
+    CommissioningRecord record = LineProject::RecordOf(write);
     // The drives the write never reached belong to its record too.
-    for (CommissioningDrive &drive : LineWork::RecordOf(m_context, compare, {}).drives) {
+    for (CommissioningDrive &drive : LineProject::RecordOf(compare).drives) {
         if (drive.outcome != CommissioningDrive::done)
             record.drives.push_back(std::move(drive));
     }
