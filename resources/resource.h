@@ -117,6 +117,12 @@
 #define IDS_RECORD_FILTER               3920
 #define IDS_RECORD_CAPTION              3921
 #define IDS_PANEL_LINE_RECORD           3923
+// A commissioning record in the History pane: its row, a drive, a value, its command
+#define IDS_HISTORY_RECORD_READ_ROW     3924
+#define IDS_HISTORY_RECORD_WRITE_ROW    3925
+#define IDS_HISTORY_RECORD_DRIVE        3926
+#define IDS_HISTORY_RECORD_VALUE        3927
+#define IDS_HISTORY_RECORD_EXPORT       3928
 
 // Framework exception texts (file, archive and memory exceptions)
 #define AFX_IDP_FILE_NONE               0xF120

@@ -1,15 +1,13 @@
 #include "frame/ReportPrinter.h"
 
 #include "frame/DlgPageSetup.h"
-#include "framework/Exceptions.h"
 #include "framework/PromptService.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
+#include "report/RecordExport.h"
 #include "report/ReportDocument.h"
-#include "report/ReportFormats.h"
 #include "resource.h"
 
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -52,35 +50,12 @@ void CReportPrinter::ExportPdf(const ProjectReport &report)
                                                         Utils::LoadStringW(IDS_PRINT_PDF_FILTER),
                                                         QStringLiteral("pdf"));
     if (!path.isEmpty())
-        writeShown(path, Report::ToPdf(report, m_printer.pageLayout()));
+        Report::WriteTold(path, Report::ToPdf(report, m_printer.pageLayout()));
 }
 
 void CReportPrinter::ExportRecord(const QString &project, const CommissioningRecord &record)
 {
-    const QString path = Prompt::service().saveFileName(Utils::LoadStringW(IDS_RECORD_CAPTION), project,
-                                                        Utils::LoadStringW(IDS_RECORD_FILTER), QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    const QString ending = QFileInfo(path).suffix().toLower();
-    if (ending == u"csv")
-        writeShown(path, Report::RecordToCsv(project, record).toUtf8());
-    else if (ending == u"json")
-        writeShown(path, Report::RecordToJson(project, record));
-    else
-        writeShown(path, Report::HtmlToPdf(Report::RecordToHtml(project, record), project, m_printer.pageLayout()));
-}
-
-void CReportPrinter::writeShown(const QString &path, const QByteArray &bytes)
-{
-    try {
-        FileIo::ReplaceAtomically(path, bytes);
-    } catch (const CFolderSyncException &e) {
-        // The file is there; only its folder's sync failed.
-        Prompt::messageBox(e.GetErrorMessage(), IPromptService::Ok, IPromptService::Warning);
-    } catch (const CException &e) {
-        Prompt::messageBox(Utils::LoadStringW(IDS_PRINT_PDF_FAILED).arg(path, e.GetErrorMessage()), IPromptService::Ok,
-                           IPromptService::Critical);
-    }
+    Report::ExportRecord(project, record, m_printer.pageLayout());
 }
 
 void CReportPrinter::WritePdf(const ProjectReport &report, const QString &path) const

@@ -30,8 +30,5 @@ public:
     QPrinter &printer() { return m_printer; }
 
 private:
-    // Written as a project is saved; a failure is shown through the prompt service.
-    void writeShown(const QString &path, const QByteArray &bytes);
-
     QPrinter m_printer;
 };

@@ -2,13 +2,18 @@
 
 #include "framework/PromptService.h"
 #include "history/DlgSnapshot.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/HistoryTexts.h"
 #include "project/INV_Project.h"
 #include "project/ProjectHistory.h"
 #include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
+#include "report/RecordExport.h"
+#include "report/ReportDocument.h"
 #include "resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +146,57 @@ private:
     QString m_drive;
 };
 
+// A Read All or Write All: per drive what answered and came of it, and each value.
+class CRecordRow : public CHistoryRow
+{
+public:
+    CRecordRow(const CommissioningRecord &record, const QString &drive) : m_record(record), m_drive(drive) {}
+
+    QDateTime Time() const override { return m_record.time; }
+    QString Title() const override
+    {
+        return Utils::LoadStringW(m_record.kind == CommissioningRecord::writeAll ? IDS_HISTORY_RECORD_WRITE_ROW
+                                                                                 : IDS_HISTORY_RECORD_READ_ROW)
+            .arg(m_record.drives.size());
+    }
+    QString User() const override { return m_record.user; }
+    QStringList Details() const override
+    {
+        QStringList lines{HistoryTexts::TimeAndUser(m_record.time, m_record.user) + QStringLiteral(", ")
+                          + m_record.computer};
+        for (const CommissioningDrive &drive : m_record.drives) {
+            if (!m_drive.isEmpty() && drive.drive != m_drive)
+                continue;
+            QString outcome = Utils::LoadStringW(IDS_RECORD_OUTCOME_DONE + std::min<quint32>(drive.outcome, 3));
+            if (!drive.detail.isEmpty())
+                outcome += QStringLiteral(": ") + drive.detail;
+            lines.append(Utils::LoadStringW(IDS_HISTORY_RECORD_DRIVE)
+                             .arg(drive.drive, drive.connection, QString(drive.model + u' ' + drive.version).trimmed(),
+                                  outcome));
+            for (const CommissioningValue &value : drive.values) {
+                QString result = Utils::LoadStringW(IDS_RECORD_RESULT_READ + std::min<quint32>(value.result, 3));
+                if (!value.detail.isEmpty())
+                    result += QStringLiteral(": ") + value.detail;
+                lines.append(
+                    Utils::LoadStringW(IDS_HISTORY_RECORD_VALUE).arg(value.key, value.before, value.after, result));
+            }
+        }
+        return lines;
+    }
+    std::vector<Command> Commands() const override
+    {
+        return {{IDS_HISTORY_RECORD_EXPORT, [this](HistoryContext &c) {
+                     const IItem *project = c.project.GetProjectItem();
+                     Report::ExportRecord(project ? project->GetName() : QString(), m_record,
+                                          Report::DefaultPageLayout());
+                 }}};
+    }
+
+private:
+    CommissioningRecord m_record;
+    QString m_drive;
+};
+
 } // namespace
 
 namespace HistoryRowSources {
@@ -151,6 +207,18 @@ HistoryRows Snapshots(const CINV_Project &project, const QString &drive)
     for (const Snapshot &snapshot : project.storedHistory().history().snapshots) {
         if (drive.isEmpty() || snapshot.drive == drive)
             rows.push_back(std::make_unique<CSnapshotRow>(snapshot));
+    }
+    return rows;
+}
+
+HistoryRows Records(const CINV_Project &project, const QString &drive)
+{
+    HistoryRows rows;
+    for (const CommissioningRecord &record : project.storedHistory().history().records) {
+        const bool holds = std::any_of(record.drives.begin(), record.drives.end(),
+                                       [&drive](const CommissioningDrive &each) { return each.drive == drive; });
+        if (drive.isEmpty() || holds)
+            rows.push_back(std::make_unique<CRecordRow>(record, drive));
     }
     return rows;
 }
