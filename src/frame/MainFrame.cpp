@@ -122,6 +122,9 @@ bool CMainFrame::OnCommand(unsigned id)
 {
     try {
         const bool done = m_router.OnCommand(id);
+        // Their commissioning records join the history outside its steps.
+        if (id == ID_LINE_READ_ALL || id == ID_LINE_WRITE_ALL)
+            RefreshHistory();
         UpdateTitle();
         ShowReady();
         return done;

@@ -3,6 +3,7 @@
 #include "explorer/ExplorerPane.h"
 #include "explorer/ExplorerTree.h"
 #include "frame/MainFrame.h"
+#include "history/HistoryPane.h"
 #include "host/IDriveData.h"
 #include "pellux/IItem.h"
 #include "project/INV_Project.h"
@@ -24,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -328,6 +330,10 @@ TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
     ASSERT_EQ(records().size(), 1u);
     const CommissioningRecord &record = records().front();
     EXPECT_EQ(record.kind, CommissioningRecord::writeAll);
+    const QListWidget *historyRows = m_frame->findChild<CHistoryPane *>()->GetList();
+    ASSERT_GE(historyRows->count(), 1);
+    EXPECT_TRUE(historyRows->item(0)->text().startsWith(QStringLiteral("Write All to 4 drives")))
+        << "the History pane shows the new record at once";
     ASSERT_EQ(record.drives.size(), 4u);
     const CommissioningDrive *pumpRecord = recordOf(record, QStringLiteral("Pump"));
     ASSERT_NE(pumpRecord, nullptr);

@@ -53,7 +53,7 @@ CDriftReportWindow::CDriftReportWindow(DriveContext &context, const CLineRun &ru
     m_pText->setClearButtonEnabled(true);
     m_pTree->setObjectName(QStringLiteral("drift"));
     m_pTree->setAccessibleName(windowTitle());
-    m_pTree->setHeaderLabels({context.Text(IDS_VELMORA_COLUMN_CODE), context.Text(IDS_VELMORA_COLUMN_NAME),
+    m_pTree->setHeaderLabels({context.Text(IDS_VELMORA_DRIFT_DRIVE_OR_CODE), context.Text(IDS_VELMORA_COLUMN_NAME),
                               context.Text(IDS_VELMORA_DRIFT_PROJECT_VALUE),
                               context.Text(IDS_VELMORA_DRIFT_DRIVE_VALUE)});
     m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

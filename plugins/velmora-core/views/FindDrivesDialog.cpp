@@ -7,6 +7,7 @@
 
 #include "pellux/AppOptions.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -95,6 +96,8 @@ CFindDrivesDialog::CFindDrivesDialog(DriveContext &context, IItem &project, QWid
     connect(m_pAddButton, &QPushButton::clicked, this, &CFindDrivesDialog::AddChecked);
     connect(buttons, &QDialogButtonBox::rejected, this, &CFindDrivesDialog::reject);
     connect(m_pFound, &QTreeWidget::itemChanged, this, &CFindDrivesDialog::updateButtons);
+    if (auto *transport = m_pForm->findChild<QComboBox *>(QStringLiteral("transport")))
+        connect(transport, &QComboBox::currentIndexChanged, this, &CFindDrivesDialog::updateButtons);
     resize(560, 640);
     updateButtons();
 }
@@ -228,6 +231,8 @@ void CFindDrivesDialog::updateButtons()
     m_pCancelButton->setEnabled(scanning);
     m_pAddButton->setEnabled(!scanning && anyChecked);
     m_pForm->setEnabled(!scanning);
+    // Only a serial line is asked at several rates.
+    m_pRates->setEnabled(!scanning && m_pForm->Settings().transport == ConnectionSettings::Rtu);
 }
 
 void CFindDrivesDialog::AddChecked()
