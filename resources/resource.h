@@ -97,23 +97,7 @@
 #define IDS_RIBBON_LINE                 3901
 #define IDS_PANEL_LINE_DRIVES           3902
 #define IDS_PANEL_LINE_FIND             3903
-// A commissioning record as a report: its headings and the outcomes and results in their order
-#define IDS_RECORD_TITLE_READ           3904
-#define IDS_RECORD_TITLE_WRITE          3905
-#define IDS_RECORD_BY                   3906
-#define IDS_RECORD_DRIVE                3907
-#define IDS_RECORD_KEY                  3908
-#define IDS_RECORD_BEFORE               3909
-#define IDS_RECORD_AFTER                3910
-#define IDS_RECORD_RESULT               3911
-#define IDS_RECORD_OUTCOME_DONE         3912
-#define IDS_RECORD_OUTCOME_OTHER        3913
-#define IDS_RECORD_OUTCOME_FAILED       3914
-#define IDS_RECORD_OUTCOME_CANCELLED    3915
-#define IDS_RECORD_RESULT_READ          3916
-#define IDS_RECORD_RESULT_CONFIRMED     3917
-#define IDS_RECORD_RESULT_REFUSED       3918
-#define IDS_RECORD_RESULT_NOT_SENT      3919
+// A commissioning record exported by the user
 #define IDS_RECORD_FILTER               3920
 #define IDS_RECORD_CAPTION              3921
 #define IDS_PANEL_LINE_RECORD           3923
@@ -388,6 +372,24 @@
 #define IDS_REPORT_CHANGED              3109
 #define IDS_REPORT_CHANGED_MARK         3110
 #define IDS_REPORT_NO_VALUES            3111
+// Reports of a commissioning record: a line's read or write (strings 3160-3179)
+#define IDS_RECORD_TITLE_READ           3160
+#define IDS_RECORD_TITLE_WRITE          3161
+#define IDS_RECORD_DRIVE                3162
+#define IDS_RECORD_DRIVE_UNTOLD         3163
+#define IDS_RECORD_BEFORE               3164
+#define IDS_RECORD_AFTER                3165
+#define IDS_RECORD_RESULT               3166
+#define IDS_RECORD_DETAIL               3167
+#define IDS_RECORD_DONE                 3168
+#define IDS_RECORD_OTHER_DRIVE          3169
+#define IDS_RECORD_FAILED               3170
+#define IDS_RECORD_CANCELLED            3171
+#define IDS_RECORD_UNCONFIRMED          3172
+#define IDS_RECORD_READ                 3173
+#define IDS_RECORD_CONFIRMED            3174
+#define IDS_RECORD_REFUSED              3175
+#define IDS_RECORD_NOT_SENT             3176
 // Printing: the print commands, the page setup dialog, export to PDF (strings 3120-3139)
 #define ID_FILE_PRINT                   57607
 #define ID_FILE_PRINT_PREVIEW           57609

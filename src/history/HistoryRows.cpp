@@ -167,14 +167,14 @@ public:
         for (const CommissioningDrive &drive : m_record.drives) {
             if (!m_drive.isEmpty() && drive.drive != m_drive)
                 continue;
-            QString outcome = Utils::LoadStringW(IDS_RECORD_OUTCOME_DONE + std::min<quint32>(drive.outcome, 3));
+            QString outcome = Utils::LoadStringW(IDS_RECORD_DONE + std::min<quint32>(drive.outcome, 4));
             if (!drive.detail.isEmpty())
                 outcome += QStringLiteral(": ") + drive.detail;
             lines.append(Utils::LoadStringW(IDS_HISTORY_RECORD_DRIVE)
                              .arg(drive.drive, drive.connection, QString(drive.model + u' ' + drive.version).trimmed(),
                                   outcome));
             for (const CommissioningValue &value : drive.values) {
-                QString result = Utils::LoadStringW(IDS_RECORD_RESULT_READ + std::min<quint32>(value.result, 3));
+                QString result = Utils::LoadStringW(IDS_RECORD_READ + std::min<quint32>(value.result, 3));
                 if (!value.detail.isEmpty())
                     result += QStringLiteral(": ") + value.detail;
                 lines.append(

@@ -28,10 +28,11 @@ struct CommissioningValue
 struct CommissioningDrive
 {
     enum Outcome : quint32 {
-        done = 0,       // read, or written (some values may be refused)
-        otherDrive = 1, // another model or version answered: nothing read or sent
-        failed = 2,     // the link failed; detail says why
-        cancelled = 3,  // the run was cancelled before the drive ended
+        done = 0,        // read, or written (some values may be refused)
+        otherDrive = 1,  // another model or version answered: nothing read or sent
+        failed = 2,      // the link failed; detail says why
+        cancelled = 3,   // the run was cancelled before the drive ended
+        unconfirmed = 4, // the drive tells nothing of itself and nobody confirmed its model
     };
     QString drive;
     QString connection; // "host:port unit U" or "device unit U"

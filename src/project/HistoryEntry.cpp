@@ -135,7 +135,7 @@ CommissioningRecord readRecord(CArchive &in)
         drive.connection = in.ReadString();
         drive.model = in.ReadString();
         drive.version = in.ReadString();
-        drive.outcome = static_cast<CommissioningDrive::Outcome>(readEnum(in, CommissioningDrive::cancelled));
+        drive.outcome = static_cast<CommissioningDrive::Outcome>(readEnum(in, CommissioningDrive::unconfirmed));
         drive.detail = in.ReadString();
         for (quint32 v = in.ReadDWord(); v > 0; --v) {
             CommissioningValue value;

@@ -45,6 +45,18 @@ std::vector<const JournalEntry *> CProjectHistory::SavesOf(const QString &drive)
     return saves;
 }
 
+std::vector<const CommissioningRecord *> CProjectHistory::RecordsOf(const QString &drive) const
+{
+    std::vector<const CommissioningRecord *> found;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const bool names = std::any_of(it->drives.begin(), it->drives.end(),
+                                       [&](const CommissioningDrive &recorded) { return recorded.drive == drive; });
+        if (drive.isEmpty() || names)
+            found.push_back(&*it);
+    }
+    return found;
+}
+
 bool CProjectHistory::FitInto(qint64 bound)
 {
     // The newest save is never folded, so the fold always has a date to be before.

@@ -74,6 +74,8 @@ public:
     bool DeleteSnapshot(const QString &name, const QString &drive);
     // The journal entries that name the drive, newest first.
     std::vector<const JournalEntry *> SavesOf(const QString &drive) const;
+    // The commissioning records that name the drive (empty: every one), newest first.
+    std::vector<const CommissioningRecord *> RecordsOf(const QString &drive) const;
 
     // Folds the oldest journal entries into one until the stored history
     // takes at most bound bytes. Snapshots and records are never dropped:

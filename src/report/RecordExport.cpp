@@ -4,8 +4,8 @@
 #include "framework/PromptService.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
+#include "report/RecordReport.h"
 #include "report/ReportDocument.h"
-#include "report/ReportFormats.h"
 #include "resource.h"
 
 #include <QFileInfo>
@@ -33,11 +33,11 @@ void ExportRecord(const QString &project, const CommissioningRecord &record, con
         return;
     const QString ending = QFileInfo(path).suffix().toLower();
     if (ending == u"csv")
-        WriteTold(path, RecordToCsv(project, record).toUtf8());
+        WriteTold(path, RecordToCsv(record, project).toUtf8());
     else if (ending == u"json")
-        WriteTold(path, RecordToJson(project, record));
+        WriteTold(path, RecordToJson(record, project));
     else
-        WriteTold(path, HtmlToPdf(RecordToHtml(project, record), project, layout));
+        WriteTold(path, HtmlToPdf(RecordTitle(record, project), RecordToHtml(record, project), layout));
 }
 
 } // namespace Report

@@ -106,10 +106,10 @@ QPageLayout DefaultPageLayout()
 
 QByteArray ToPdf(const ProjectReport &report, const QPageLayout &layout)
 {
-    return HtmlToPdf(ToHtml(report), report.project, layout);
+    return HtmlToPdf(report.project, ToHtml(report), layout);
 }
 
-QByteArray HtmlToPdf(const QString &html, const QString &title, const QPageLayout &layout)
+QByteArray HtmlToPdf(const QString &title, const QString &html, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

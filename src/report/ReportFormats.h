@@ -2,8 +2,6 @@
 
 #include "report/ProjectReport.h"
 
-#include "host/CommissioningRecord.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -18,11 +16,4 @@ QString ToMarkdown(const ProjectReport &report);
 // A whole HTML document; printing and PDF lay out the same document.
 QString ToHtml(const ProjectReport &report);
 QByteArray ToJson(const ProjectReport &report);
-
-// A commissioning record of the project: one CSV line per value (a drive
-// without values has one line of its own), JSON with fixed keys, and an
-// HTML document for the PDF file.
-QString RecordToCsv(const QString &project, const CommissioningRecord &record);
-QByteArray RecordToJson(const QString &project, const CommissioningRecord &record);
-QString RecordToHtml(const QString &project, const CommissioningRecord &record);
 } // namespace Report

@@ -366,13 +366,14 @@ TEST_F(LineFromFrameTest, WriteAllAsksOnceAndTellsPerDriveWhatCameOfIt)
         return file.readAll();
     };
     const QString csv = QString::fromUtf8(exported(QStringLiteral("record.csv")));
-    EXPECT_TRUE(csv.startsWith(QStringLiteral("project,kind,time,user,computer,drive,connection,"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("project,record,time,user,computer,drive,connection,")))
+        << qPrintable(csv);
     EXPECT_TRUE(csv.contains(
-        QStringLiteral(",Pump,127.0.0.1:%1 unit 1,K240,1.6,done,Basic/P0.01,5000,1234,confirmed,").arg(pump->Port())))
+        QStringLiteral(",Pump,127.0.0.1:%1 unit 1,K240,1.6,done,,Basic/P0.01,5000,1234,confirmed,").arg(pump->Port())))
         << qPrintable(csv);
     EXPECT_TRUE(csv.contains(QStringLiteral(",Fan,"))) << qPrintable(csv);
     const QJsonObject json = QJsonDocument::fromJson(exported(QStringLiteral("record.json"))).object();
-    EXPECT_EQ(json.value(u"kind").toString(), QStringLiteral("writeAll"));
+    EXPECT_EQ(json.value(u"record").toString(), QStringLiteral("write"));
     EXPECT_EQ(json.value(u"drives").toArray().size(), 4);
     EXPECT_TRUE(exported(QStringLiteral("record.pdf")).startsWith("%PDF"));
 

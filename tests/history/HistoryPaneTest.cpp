@@ -253,9 +253,9 @@ TEST_F(HistoryPaneTest, ACommissioningRecordShowsEachDriveAndValueAndExports)
     const QStringList shown = details();
     ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.at(0).endsWith(QStringLiteral(", bench-7")));
-    EXPECT_EQ(shown.at(1), QStringLiteral("Pump (127.0.0.1:1502 unit 1) K240 1.6: Done"));
+    EXPECT_EQ(shown.at(1), QStringLiteral("Pump (127.0.0.1:1502 unit 1) K240 1.6: done"));
     EXPECT_EQ(shown.at(2), QStringLiteral("    Basic/P0.01: 0 → 1234, written and confirmed"));
-    EXPECT_EQ(shown.at(3), QStringLiteral("Fan (127.0.0.1:1503 unit 1) : Not reached: no answer"));
+    EXPECT_EQ(shown.at(3), QStringLiteral("Fan (127.0.0.1:1503 unit 1) : not reached: no answer"));
 
     showScope(QStringLiteral("Pump"));
     select(QStringLiteral("Write All to 2 drives"));
@@ -267,6 +267,6 @@ TEST_F(HistoryPaneTest, ACommissioningRecordShowsEachDriveAndValueAndExports)
     QFile file(path(QStringLiteral("record.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(csv.contains(QStringLiteral("Plant,writeAll,"))) << qPrintable(csv);
-    EXPECT_TRUE(csv.contains(QStringLiteral(",Fan,127.0.0.1:1503 unit 1,,,failed,,,,,no answer"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QStringLiteral("Plant,write,"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QStringLiteral(",Fan,127.0.0.1:1503 unit 1,,,failed,no answer,"))) << qPrintable(csv);
 }

@@ -7,6 +7,7 @@
 #include "project/ProjectHistory.h"
 #include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
+#include "report/RecordReport.h"
 #include "tools/torvane-cli/ProjectReader.h"
 
 #include <QFileInfo>
@@ -93,6 +94,30 @@ void printSave(const JournalEntry &save, const QString &drive)
     }
 }
 
+// The record with only that drive's part, when one is named.
+CommissioningRecord recordOf(const CommissioningRecord &record, const QString &drive)
+{
+    CommissioningRecord shown = record;
+    if (!drive.isEmpty())
+        std::erase_if(shown.drives, [&drive](const CommissioningDrive &recorded) { return recorded.drive != drive; });
+    return shown;
+}
+
+// A record's lines: its kind, time, user and computer, then a drive a line
+// and each of its values a line.
+void printRecord(const CommissioningRecord &record)
+{
+    Cli::out() << "record " << Report::KindWord(record.kind) << ' ' << timeText(record.time) << ' ' << record.user
+               << " on " << record.computer << '\n';
+    for (const CommissioningDrive &drive : record.drives) {
+        Cli::out() << "\tdrive\t" << drive.drive << '\t' << drive.connection << '\t' << drive.model << ' '
+                   << drive.version << '\t' << Report::OutcomeWord(drive.outcome) << '\t' << drive.detail << '\n';
+        for (const CommissioningValue &value : drive.values)
+            Cli::out() << "\tvalue\t" << drive.drive << '\t' << value.key << '\t' << value.before << '\t' << value.after
+                       << '\t' << Report::ResultWord(value.result) << '\t' << value.detail << '\n';
+    }
+}
+
 // The options after FILE, and the project it names open; the project goes before the reader.
 class HistorySession
 {
@@ -135,16 +160,28 @@ int runHistory(const QStringList &arguments)
     HistorySession session;
     if (!session.open(file) || (!drive.isEmpty() && !Cli::ProjectReader::find(*session.project, drive, file)))
         return Cli::kFailure;
+    // Saves and records together, newest first; a record after a save of its time.
     const std::vector<const JournalEntry *> saves = session.history().SavesOf(drive);
-    if (json) {
-        QJsonArray array;
-        for (const JournalEntry *save : saves)
-            array.append(saveJson(*save));
-        Cli::out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
-        return Cli::kSuccess;
+    const std::vector<const CommissioningRecord *> records = session.history().RecordsOf(drive);
+    QJsonArray array;
+    auto save = saves.begin();
+    auto record = records.begin();
+    while (save != saves.end() || record != records.end()) {
+        const bool recordFirst = record != records.end() && (save == saves.end() || (*record)->time >= (*save)->time);
+        if (recordFirst) {
+            const CommissioningRecord shown = recordOf(**record++, drive);
+            if (json)
+                array.append(Report::RecordJson(shown));
+            else
+                printRecord(shown);
+        } else if (json) {
+            array.append(saveJson(**save++));
+        } else {
+            printSave(**save++, drive);
+        }
     }
-    for (const JournalEntry *save : saves)
-        printSave(*save, drive);
+    if (json)
+        Cli::out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
     return Cli::kSuccess;
 }
 
@@ -249,8 +286,10 @@ int runSnapshot(const QStringList &args)
 
 const CliCommand kHistoryCommand = {
     "history", "FILE [--drive NAME] [--json]",
-    "prints the journal of the project's saves, newest first: each save's time and user, then a change a line "
-    "(kind, drive, key, before, after)",
+    "prints the journal of the project's saves and its commissioning records, newest first: each save's time and "
+    "user, then a change a line (kind, drive, key, before, after); each record's kind, time, user and computer, then "
+    "a line a drive (drive, name, connection, model and version, outcome, detail) and a line a value (value, drive, "
+    "key, before, after, result, detail)",
     runHistory};
 
 const CliCommand kSnapshotCommand = {

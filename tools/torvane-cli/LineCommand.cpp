@@ -75,6 +75,8 @@ const char *stateWord(const LineDriveResult &result, Listing listing)
     switch (result.state) {
     case LineDriveState::OtherDrive:
         return "other-drive";
+    case LineDriveState::Unconfirmed:
+        return "unconfirmed";
     case LineDriveState::Failed:
         return "failed";
     case LineDriveState::Cancelled:
@@ -241,6 +243,7 @@ public:
     std::unique_ptr<CLineRun> run(CLineRun::Kind kind, int jobs) const
     {
         auto run = std::make_unique<CLineRun>(kind, drives, jobs);
+        run->SetCatalog(&catalog);
         QEventLoop loop;
         QObject::connect(run.get(), &CLineRun::Finished, &loop, &QEventLoop::quit);
         run->Start();

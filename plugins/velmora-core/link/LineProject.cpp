@@ -15,6 +15,8 @@ CommissioningDrive::Outcome outcomeOf(LineDriveState state)
     switch (state) {
     case LineDriveState::OtherDrive:
         return CommissioningDrive::otherDrive;
+    case LineDriveState::Unconfirmed:
+        return CommissioningDrive::unconfirmed;
     case LineDriveState::Failed:
         return CommissioningDrive::failed;
     case LineDriveState::Cancelled:

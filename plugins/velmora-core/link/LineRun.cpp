@@ -2,6 +2,7 @@
 
 #include "link/DriveLink.h"
 #include "model/DriveModel.h"
+#include "model/ModelCatalog.h"
 #include "model/RegisterMap.h"
 
 #include <QElapsedTimer>
@@ -52,8 +53,8 @@ std::vector<LineDifference> differencesOf(const std::vector<LinkValue> &project,
 
 bool LineDriveResult::IsEnded() const
 {
-    return state == LineDriveState::Done || state == LineDriveState::OtherDrive || state == LineDriveState::Failed
-           || state == LineDriveState::Cancelled;
+    return state == LineDriveState::Done || state == LineDriveState::OtherDrive || state == LineDriveState::Unconfirmed
+           || state == LineDriveState::Failed || state == LineDriveState::Cancelled;
 }
 
 bool LineDriveResult::IsGood() const
@@ -70,8 +71,9 @@ bool LineDriveResult::IsGood() const
 class CLineDriveWork
 {
 public:
-    CLineDriveWork(CLineRun &run, CLinkStop &stop, ILinkTrafficObserver *traffic, int index, const LineDrive &drive)
-        : m_run(run), m_stop(stop), m_pTraffic(traffic), m_nIndex(index), m_drive(drive)
+    CLineDriveWork(CLineRun &run, CLinkStop &stop, ILinkTrafficObserver *traffic, const CModelCatalog *catalog,
+                   int index, const LineDrive &drive)
+        : m_run(run), m_stop(stop), m_pTraffic(traffic), m_pCatalog(catalog), m_nIndex(index), m_drive(drive)
     {
         m_clock.start();
     }
@@ -86,12 +88,15 @@ public:
 private:
     void tell(LineDriveState state, int done, int total) const;
     LineDriveResult failed(const CDriveLink &link);
+    // The drive is the one to work on; else the result's state says why not.
+    bool identified(CDriveLink &link);
     bool readValues(const CDriveTransfer &transfer);
     void write(const CDriveTransfer &transfer);
 
     CLineRun &m_run;
     CLinkStop &m_stop;
     ILinkTrafficObserver *m_pTraffic;
+    const CModelCatalog *m_pCatalog;
     int m_nIndex;
     const LineDrive &m_drive;
     QElapsedTimer m_clock;
@@ -164,6 +169,37 @@ void CLineDriveWork::write(const CDriveTransfer &transfer)
     }
 }
 
+bool CLineDriveWork::identified(CDriveLink &link)
+{
+    m_result.state = LineDriveState::Connecting;
+    const CDriveModel *model = m_drive.model;
+    if (!model) {
+        // No model of the catalogue is the drive's: what answers tells only what it is.
+        const CModelCatalog none;
+        m_result.found = CDriveTransfer::Detect(link, m_pCatalog ? *m_pCatalog : none);
+        m_result.online = m_result.found.has_value();
+        if (m_result.online)
+            m_result.state = LineDriveState::OtherDrive;
+        return false;
+    }
+    const bool tellsNothing = model->GetIdentity().kind == ModelIdentity::Kind::none;
+    m_result.found = CDriveTransfer::ReadIdentity(link, *model, m_pCatalog);
+    if (!m_result.found)
+        return false;
+    m_result.online = true;
+    if (tellsNothing) {
+        m_result.found.reset();
+        if (!m_drive.modelConfirmed)
+            m_result.state = LineDriveState::Unconfirmed;
+        return m_drive.modelConfirmed;
+    }
+    if (m_result.found->model != model->GetModel() || m_result.found->version != model->GetVersion()) {
+        m_result.state = LineDriveState::OtherDrive;
+        return false;
+    }
+    return true;
+}
+
 LineDriveResult CLineDriveWork::Run(CLineRun::Kind kind)
 {
     if (m_stop.IsStopped()) {
@@ -184,17 +220,9 @@ LineDriveResult CLineDriveWork::Run(CLineRun::Kind kind)
 
     if (!link.Open())
         return failed(link);
-    // Asked the way the drive's model says; a drive of another model answers otherwise.
-    m_result.found = m_drive.model ? CDriveTransfer::ReadIdentity(link, *m_drive.model, nullptr) : std::nullopt;
-    if (!m_result.found)
-        return failed(link);
-    m_result.online = true;
-    const CDriveModel *model = m_drive.model;
-    if (!model || m_result.found->model != model->GetModel() || m_result.found->version != model->GetVersion()) {
-        m_result.state = LineDriveState::OtherDrive;
-        return std::move(m_result);
-    }
-    const CDriveTransfer transfer(link, *model);
+    if (!identified(link))
+        return m_result.state == LineDriveState::Connecting ? failed(link) : std::move(m_result);
+    const CDriveTransfer transfer(link, *m_drive.model);
     if (!readValues(transfer))
         return failed(link);
     if (kind == CLineRun::Kind::Compare)
@@ -223,6 +251,9 @@ void CLineRun::Start()
     if (m_bStarted)
         return;
     m_bStarted = true;
+    // The catalogue reads its files on first use: here, before the threads share it.
+    if (m_pCatalog)
+        m_pCatalog->Models();
     // A serial port is one task, its drives one after another; every TCP drive is a task of its own.
     std::map<QString, std::vector<int>> ports;
     std::vector<std::vector<int>> tasks;
@@ -245,7 +276,7 @@ void CLineRun::startTask(const std::vector<int> &drives)
 {
     m_pool.start([this, drives] {
         for (const int index : drives) {
-            CLineDriveWork work(*this, m_stop, m_pTraffic, index, m_drives[size_t(index)]);
+            CLineDriveWork work(*this, m_stop, m_pTraffic, m_pCatalog, index, m_drives[size_t(index)]);
             {
                 const QMutexLocker lock(&m_workMutex);
                 m_working.push_back(&work);

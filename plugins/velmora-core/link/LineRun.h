@@ -15,6 +15,7 @@
 
 class CDriveModel;
 class CLineDriveWork;
+class CModelCatalog;
 class ILinkTrafficObserver;
 
 // One drive of a line as the caller gives it.
@@ -23,6 +24,9 @@ struct LineDrive
     QString name;
     ConnectionSettings settings;
     const CDriveModel *model = nullptr; // not owned; the drive must be of its model and version
+    // For a model whose drives tell nothing of themselves: the user's word
+    // that the drive is one. Without it such a drive is not worked on.
+    bool modelConfirmed = false;
     // The project's values: compared with the drive's, or for a write the
     // values the drive is to hold (only those it holds otherwise are sent).
     std::vector<LinkValue> values;
@@ -53,16 +57,17 @@ struct LineWrittenValue
     QString error;
 };
 
-// Where a drive of a run is; the last four end it.
+// Where a drive of a run is; the last five end it.
 enum class LineDriveState {
     Waiting,    // for its turn: a free slot, or its serial port
     Connecting, // opening the link and reading the identity
     Reading,
     Writing,
-    Done,       // read, compared or written (a write may hold refused values)
-    OtherDrive, // the drive is of another model or version: nothing was read or sent
-    Failed,     // the link failed; the fault says why
-    Cancelled,  // the run was cancelled before this drive ended
+    Done,        // read, compared or written (a write may hold refused values)
+    OtherDrive,  // the drive is of another model or version: nothing was read or sent
+    Unconfirmed, // the drive tells nothing of itself and its model was not confirmed: nothing read or sent
+    Failed,      // the link failed; the fault says why
+    Cancelled,   // the run was cancelled before this drive ended
 };
 
 struct LineProgress
@@ -118,6 +123,9 @@ public:
     // Hears every frame of every drive, from the drives' threads, so it
     // must be safe to call from any thread; it may call Cancel. Set before Start.
     void SetTrafficObserver(ILinkTrafficObserver *observer) { m_pTraffic = observer; }
+    // The models whose codes tell a drive's model (not owned; null: each
+    // drive's own model only). It must not load anew while the run runs. Set before Start.
+    void SetCatalog(const CModelCatalog *catalog) { m_pCatalog = catalog; }
     void Start();
     // At once: no request goes out once it returns; drives still waiting
     // end cancelled, a write stops before its next request. Finished follows.
@@ -147,6 +155,7 @@ private:
     bool m_bStarted = false;
     CLinkStop m_stop;
     ILinkTrafficObserver *m_pTraffic = nullptr; // not owned
+    const CModelCatalog *m_pCatalog = nullptr;  // not owned
     QMutex m_workMutex;
     std::vector<CLineDriveWork *> m_working; // the drives in the pool's threads now, under m_workMutex
     QThreadPool m_pool;

@@ -7,6 +7,7 @@
 #include "items/LineWork.h"
 #include "model/ParameterInfo.h"
 #include "model/PropertyGroup.h"
+#include "views/LineProgressDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,8 @@ QTreeWidgetItem *CDriftReportWindow::driveRow(size_t at) const
         const QString found = result.found ? result.found->model + u' ' + result.found->version : QString();
         if (result.state == LineDriveState::OtherDrive)
             state = m_context.Text(IDS_VELMORA_DRIFT_OTHER_DRIVE).arg(found);
+        else if (result.state == LineDriveState::Unconfirmed)
+            state = CLineProgressDialog::StateText(m_context, result.state);
         else if (result.differences.empty())
             state = m_context.Text(IDS_VELMORA_DRIFT_NO_DRIFT).arg(found);
         else

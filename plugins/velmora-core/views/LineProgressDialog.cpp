@@ -96,6 +96,8 @@ QString CLineProgressDialog::StateText(const DriveContext &context, LineDriveSta
         return context.Text(IDS_VELMORA_LINE_STATE_DONE);
     case LineDriveState::OtherDrive:
         return context.Text(IDS_VELMORA_LINE_STATE_OTHER_DRIVE);
+    case LineDriveState::Unconfirmed:
+        return context.Text(IDS_VELMORA_LINE_STATE_UNCONFIRMED);
     case LineDriveState::Failed:
         return context.Text(IDS_VELMORA_LINE_STATE_FAILED);
     case LineDriveState::Cancelled:
