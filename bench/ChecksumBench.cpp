@@ -81,6 +81,9 @@ const Pass kPasses[] = {
     {"MemoryRead", readAll, always},
     // What the program runs: the fastest path this processor offers.
     {"Crc", [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::compute(p, n); }, always},
+    {"CrcWidestFolding",
+     [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateWidestFolding(0, p, n); },
+     Crc32::hasWidestFolding},
     {"CrcWideFolding",
      [](const unsigned char *p, std::size_t n) -> std::uint64_t { return Crc32::updateWideFolding(0, p, n); },
      Crc32::hasWideFolding},
@@ -124,7 +127,7 @@ void registerPasses()
 // Each ratio is a time over a time, so a speed over a speed the other way round.
 std::vector<TimeRatioReporter::Ratio> ratios()
 {
-    const char *crcGoals[] = {"(goal >= 0.5)", "(goal >= 0.8)"}; // by size, as in kSizes
+    const char *crcGoals[] = {"(goal >= 0.6)", "(goal >= 0.8)"}; // by size, as in kSizes
     std::vector<TimeRatioReporter::Ratio> result;
     for (std::size_t i = 0; i < std::size(kSizes); ++i)
         result.push_back({nameOf("MemoryRead", kSizes[i]), nameOf("Crc", kSizes[i]), crcGoals[i]});

@@ -1,8 +1,10 @@
 // The command-line tool on large files, run as a child process the way a user
 // runs it: "torvane-cli verify" of a 1 GiB container against "cat FILE >
-// /dev/null" of the same file, and the peak memory (maximum resident set) of
-// "verify" and of "torvane-cli tree" against the size of what they read. Build
-// in Release and run, for example
+// /dev/null" of the same file; "textconv" and "export --format csv" of a
+// project of 10,000 drives against a pugixml parse of its XML (in a child
+// forked for it, which reads the file and parses it); and the peak memory
+// (maximum resident set) of "verify", "tree", "textconv" and "export" against
+// the size of what they read. Build in Release and run, for example
 //   torvane_container_bench --benchmark_repetitions=5
 // The files are made in the temporary folder before the first timing (about
 // 1.1 GB of free space is needed) and read once, so the timings read from the
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -116,7 +119,8 @@ void makeProject(const QString &path)
 
 // A child process makes the files: the benchmark's own peak memory is what
 // a child it starts inherits as its floor, so it must stay small.
-template<typename Make> void inChild(Make &&make)
+// True when the child exited with 0.
+template<typename Make> bool inChild(Make &&make)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -124,7 +128,7 @@ template<typename Make> void inChild(Make &&make)
         ::_exit(0);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 Files::Files()
@@ -150,6 +154,8 @@ Files &files()
 // Peak memories of the last runs, for the lines after the table.
 qint64 g_verifyPeak = 0;
 qint64 g_treePeak = 0;
+qint64 g_textconvPeak = 0;
+qint64 g_exportPeak = 0;
 
 void timeChild(benchmark::State &state, const std::vector<std::string> &arguments, qint64 *peak)
 {
@@ -185,25 +191,68 @@ void BM_TreeProject(benchmark::State &state)
     timeChild(state, {cliPath(), "tree", native(files().project)}, &g_treePeak);
     state.counters["peak_per_xml"] = double(g_treePeak) / double(files().xmlSize);
 }
+
+// The project's XML read from its file and parsed, in a child so that the
+// parsed document never counts in the peak memory of the children above.
+void BM_PugixmlParseProject(benchmark::State &state)
+{
+    const std::string xml = native(files().project + QStringLiteral(".xml"));
+    for (auto _ : state) {
+        const bool parsed = inChild([&xml] {
+            pugi::xml_document document;
+            if (!document.load_file(xml.c_str()))
+                ::_exit(1);
+        });
+        if (!parsed) {
+            state.SkipWithError("pugixml did not parse the project's XML");
+            return;
+        }
+    }
+}
+
+void BM_TextconvProject(benchmark::State &state)
+{
+    timeChild(state, {cliPath(), "textconv", native(files().project)}, &g_textconvPeak);
+    state.counters["peak_per_xml"] = double(g_textconvPeak) / double(files().xmlSize);
+}
+
+void BM_ExportCsvProject(benchmark::State &state)
+{
+    timeChild(state, {cliPath(), "export", native(files().project), "--format", "csv"}, &g_exportPeak);
+    state.counters["peak_per_xml"] = double(g_exportPeak) / double(files().xmlSize);
+}
+
+void printPeak(const char *command, qint64 peak, const char *goal)
+{
+    if (peak > 0 && files().xmlSize > 0)
+        std::printf("%s peak memory / XML size = %.2f (goal <= %s; XML %.1f MB)\n", command,
+                    double(peak) / double(files().xmlSize), goal, double(files().xmlSize) / 1e6);
+}
 } // namespace
 
 BENCHMARK(BM_CatLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TreeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PugixmlParseProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextconvProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportCsvProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    TimeRatioReporter reporter({{"BM_VerifyLarge", "BM_CatLarge", "(goal <= 2)"}, {"BM_ListLarge", "BM_CatLarge", ""}});
+    TimeRatioReporter reporter({{"BM_VerifyLarge", "BM_CatLarge", "(goal <= 1.3)"},
+                                {"BM_ListLarge", "BM_CatLarge", ""},
+                                {"BM_TextconvProject", "BM_PugixmlParseProject", "(goal <= 3)"},
+                                {"BM_ExportCsvProject", "BM_PugixmlParseProject", "(goal <= 3)"}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_verifyPeak > 0)
         std::printf("verify peak memory / file size = %.2f (goal <= 1.2)\n",
                     double(g_verifyPeak) / double(QFileInfo(files().large).size()));
-    if (g_treePeak > 0 && files().xmlSize > 0)
-        std::printf("tree peak memory / XML size = %.2f (goal <= 3; XML %.1f MB)\n",
-                    double(g_treePeak) / double(files().xmlSize), double(files().xmlSize) / 1e6);
+    printPeak("tree", g_treePeak, "2.5");
+    printPeak("textconv", g_textconvPeak, "3");
+    printPeak("export", g_exportPeak, "3");
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
+#include "RepeatedRuns.h"
 #include "TimeRatioReporter.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
@@ -30,6 +31,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString kModel = QStringLiteral("K280");
@@ -163,9 +166,6 @@ qsizetype requestsPerRead()
 
 } // namespace
 
-BENCHMARK(BM_LibmodbusRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareClientRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PluginFullRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -176,7 +176,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot load the core plug-in beside the program\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    // Repeated in turns, so that a change in the machine's load falls on the
+    // plug-in and its references alike.
+    for (const auto &[name, function] : {std::pair{"BM_LibmodbusRead", &BM_LibmodbusRead},
+                                         std::pair{"BM_BareClientRead", &BM_BareClientRead},
+                                         std::pair{"BM_PluginFullRead", &BM_PluginFullRead}})
+        withRange(benchmark::RegisterBenchmark(name, function), 9)->Unit(benchmark::kMicrosecond);
+    std::vector<char *> arguments = interleavedArguments(argc, argv);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     TimeRatioReporter reporter(
         {{"BM_PluginFullRead", "BM_LibmodbusRead", "(goal <= 1.2)"}, {"BM_PluginFullRead", "BM_BareClientRead", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

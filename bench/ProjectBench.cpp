@@ -44,9 +44,9 @@ struct Size
 constexpr Size kSizes[] = {
     {10, "", ""},
     {100, "", ""},
-    {200, "(goal <= 3)", "(goal <= 3)"},
-    {1000, "(goal <= 3)", "(goal <= 2)"},
-    {10000, "(goal <= 3)", "(goal <= 2)"},
+    {200, "(goal <= 2.5)", "(goal <= 3)"},
+    {1000, "(goal <= 2.5)", "(goal <= 2)"},
+    {10000, "(goal <= 2.5)", "(goal <= 2)"},
 };
 
 struct Fixture

@@ -17,8 +17,8 @@ CItemTypeRegistration::CItemTypeRegistration(DriveContext &context, CViewRegistr
 {
     CINV_Item_Factory &factory = CINV_Item_Factory::GetInstance();
     factory.RegisterCreator(
-        QString::fromUtf16(ItemTypes::kRoot), [] { return new CItem(QString::fromUtf16(ItemTypes::kRoot), QString()); },
-        this);
+        QString::fromUtf16(ItemTypes::kRoot),
+        [] { return new CItem(ItemTypes::Shared<ItemTypes::kRoot>(), QString()); }, this);
     factory.RegisterCreator(
         QString::fromUtf16(ItemTypes::kProject), [&context] { return new CProjectItem(context, QString()); }, this);
     factory.RegisterCreator(

@@ -273,6 +273,7 @@ int CMainFrame::OnOpenProjectRequest(quintptr wParam, std::unique_ptr<QString> p
             AddToRecentList(m_project.GetProjectPath());
         SetLookAndFeel(kStateProjectOpen);
         ShowCurrentDriveText();
+        RefreshHistory();
     }
     if (!m_project.GetProjectItem())
         ShowNoProject();

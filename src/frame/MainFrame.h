@@ -7,6 +7,7 @@
 #include "host/IObserverEvent.h"
 #include "host/IShellUI.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -176,10 +177,12 @@ private:
     QDockWidget *m_pUndoHistoryPane = nullptr; // a child of this window: the project's steps
     QDockWidget *m_pHistoryDock = nullptr;     // a child of this window: the project's history
     CHistoryPane *m_pHistory = nullptr;        // the history dock's widget
+    QMetaObject::Connection m_historyFollowsSelection;
     std::unique_ptr<CUI_LayoutManager> m_pLayoutManager;
     CRibbonStatusBarEx *m_wndStatusBar = nullptr; // owned, a child of this window
     std::unique_ptr<CAppLookAndFeel> m_pLookAndFeel;
     QPointer<CSplashScreenEx> m_pSplash; // deletes itself when hidden
+    QElapsedTimer m_creation;            // since the window's creation began; the splash waits for it
     QMdiArea *m_pDocuments;
     std::unique_ptr<CWorkspaceState> m_pWorkspace;
     CMainFrameCommands m_frameCommands{*this};

@@ -1,5 +1,5 @@
 // The main frame's creation: the steps run in this order, each announced on
-// the splash screen.
+// the splash screen once the creation takes long enough for one to be seen.
 #include "frame/MainFrame.h"
 
 #include "components/OCXManager.h"
@@ -46,6 +46,8 @@
 
 namespace {
 constexpr int kTitleUpdateMs = 200;
+// How long the window's creation runs before the splash shows its progress.
+constexpr qint64 kSplashAfterMs = 250;
 // The window's size at the very first start, before the user chose one.
 constexpr int kFirstWidth = 1280;
 constexpr int kFirstHeight = 820;
@@ -115,7 +117,7 @@ int CMainFrame::OnCreate()
     // The pack's toolbar settings have nothing to do on Qt.
     if (m_links.controls)
         m_links.controls->RegisterAll();
-    m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
+    m_creation.start();
     ShowSplashText(IDS_SPLASH_START);
     ShowSplashText(IDS_SPLASH_STYLES);
     SelectStartupTheme();
@@ -139,12 +141,17 @@ int CMainFrame::OnCreate()
     AttachToModel();
     if (m_pSplash)
         m_pSplash->Hide();
+    m_creation.invalidate();
     VisualManager::instance().redrawAll();
     return 0;
 }
 
 void CMainFrame::ShowSplashText(unsigned textId)
 {
+    // A quick creation is over before a splash could be read; a slow one
+    // shows the splash from the first step that comes late.
+    if (!m_pSplash && m_creation.isValid() && m_creation.elapsed() >= kSplashAfterMs)
+        m_pSplash = CSplashScreenEx::CreateStartupSplash(this);
     if (m_pSplash)
         m_pSplash->ShowText(Utils::LoadStringW(textId));
 }
@@ -256,6 +263,8 @@ void CMainFrame::AttachToModel()
     m_services.RegisterObserver(QString::fromUtf16(Events::kLinkTransfer), m_pLinkJournal.get());
     m_services.attach(static_cast<NSShell::IShellUI *>(this));
     m_pExplorer->AttachManipulator(&m_treeManipulator, &m_services);
+    m_historyFollowsSelection = connect(m_pExplorer->GetTree(), &QTreeWidget::itemSelectionChanged, m_pHistory,
+                                        [this] { m_pHistory->ShowScopeOf(m_pExplorer->selectedItem()); });
     m_commands.setPopupHook([this](QMenu &popup) { OnShowPopupMenu(popup); });
     m_treeManipulator.SetPopupMenuHook(&m_commands, [this](QMenu &popup, const QPoint &globalPos) {
         m_commands.watchMenu(&popup);
@@ -269,6 +278,8 @@ void CMainFrame::DetachFromModel()
     m_services.UnregisterObserver(QString::fromUtf16(Events::kStatusBar));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLookAndFeel));
     m_services.UnregisterObserver(QString::fromUtf16(Events::kLinkTransfer));
+    // The explorer's nodes go before the pane: their last selection change reaches nobody.
+    disconnect(m_historyFollowsSelection);
     m_services.attach(static_cast<NSShell::IShellUI *>(nullptr));
     m_treeManipulator.SetPopupMenuHook(nullptr, {});
     m_commands.setPopupHook({});

@@ -92,6 +92,18 @@ void CHistoryPane::Refresh()
     fillRows();
 }
 
+void CHistoryPane::ShowScopeOf(const IItem *item)
+{
+    while (item && !item->GetDriveData() && item != m_project.GetProjectItem())
+        item = item->GetParent();
+    if (!item)
+        return;
+    const QString drive = item->GetDriveData() ? item->GetName() : QString();
+    const int at = m_pScope->findData(drive);
+    if (at >= 0)
+        m_pScope->setCurrentIndex(at);
+}
+
 void CHistoryPane::fillScopes()
 {
     const QString kept = m_pScope->currentData().toString();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CINV_Project;
+class IItem;
 class QComboBox;
 class QGridLayout;
 class QListWidget;
@@ -25,6 +26,9 @@ public:
     // Lists the history again; the scope and the selected record stay where
     // they still exist.
     void Refresh();
+    // Shows the history of the item's drive, or of the whole project for the
+    // project's item: the pane follows the explorer's selection.
+    void ShowScopeOf(const IItem *item);
 
     QComboBox *GetScope() const { return m_pScope; }
     QListWidget *GetList() const { return m_pList; }

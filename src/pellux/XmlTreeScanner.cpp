@@ -160,7 +160,7 @@ std::unique_ptr<IItem> CXmlTreeScanner::readItem(int depth)
             return item;
         }
         if (take("<value")) {
-            if (loaded || !readValue())
+            if (loaded || !(readWrittenValue() || readValue()))
                 return {};
         } else if (take("<item")) {
             if (!loaded && !load())
@@ -210,6 +210,37 @@ bool CXmlTreeScanner::readValue()
         return false;
     m_values.push_back({QUtf8StringView(name->value.data(), qsizetype(name->value.size())),
                         QUtf8StringView(value->value.data(), qsizetype(value->value.size()))});
+    return true;
+}
+
+bool CXmlTreeScanner::readWrittenValue()
+{
+    const char *start = m_pos;
+    std::string_view name;
+    std::string_view value;
+    if (takeAttribute(XmlNames::kName, name) && takeAttribute(XmlNames::kValue, value)) {
+        skipSpace();
+        if (take("/>")) {
+            m_values.push_back({QUtf8StringView(name.data(), qsizetype(name.size())),
+                                QUtf8StringView(value.data(), qsizetype(value.size()))});
+            return true;
+        }
+    }
+    m_pos = start;
+    return false;
+}
+
+bool CXmlTreeScanner::takeAttribute(std::string_view name, std::string_view &value)
+{
+    if (!take(" ") || !take(name) || !take("=\""))
+        return false;
+    const char *start = m_pos;
+    while (m_pos < m_end && !is(*m_pos, valueStop))
+        ++m_pos;
+    if (m_pos == m_end || *m_pos != '"')
+        return false;
+    value = std::string_view(start, size_t(m_pos - start));
+    ++m_pos;
     return true;
 }
 

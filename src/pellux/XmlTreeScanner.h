@@ -39,6 +39,12 @@ private:
     std::unique_ptr<IItem> readItem(int depth);
     std::unique_ptr<IItem> startItem(const std::vector<Attribute> &attributes);
     bool readValue();
+    // At " name=": a value in the writer's form, without escapes; false
+    // with the position unchanged for anything else, which readValue judges.
+    bool readWrittenValue();
+    // At " NAME=\"": the text up to the closing quote when none of it needs a
+    // second look (an escape, a blank, "<").
+    bool takeAttribute(std::string_view name, std::string_view &value);
     // The attributes up to "/>" (closed true) or ">" (closed false).
     bool readAttributes(std::vector<Attribute> &attributes, bool &closed);
     bool readAttributeValue(std::string_view &value);

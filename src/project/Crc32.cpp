@@ -105,6 +105,8 @@ using UpdateFunction = quint32 (*)(quint32, const void *, std::size_t);
 
 UpdateFunction chooseUpdate()
 {
+    if (Crc32::hasWidestFolding())
+        return Crc32::updateWidestFolding;
     if (Crc32::hasWideFolding())
         return Crc32::updateWideFolding;
     return Crc32::hasFolding() ? Crc32::updateFolding : Crc32::updateSlicing16;

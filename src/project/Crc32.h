@@ -26,4 +26,7 @@ bool hasFolding();
 // The same with 256-bit multiplies (AVX2 and VPCLMULQDQ); call only when hasWideFolding() is true.
 quint32 updateWideFolding(quint32 crc, const void *data, std::size_t length);
 bool hasWideFolding();
+// The same with 512-bit multiplies (AVX-512 and VPCLMULQDQ); call only when hasWidestFolding() is true.
+quint32 updateWidestFolding(quint32 crc, const void *data, std::size_t length);
+bool hasWidestFolding();
 } // namespace Crc32

@@ -2,16 +2,17 @@
 
 // Carry-less-multiply folding (as in Intel's "Fast CRC Computation Using
 // PCLMULQDQ"), with the constants of our generator: k(e) = rev32(x^e mod P) << 1,
-// P = 0x1814141AB. Only these functions use PCLMULQDQ, SSE4.1, AVX2 and
-// VPCLMULQDQ, through target attributes, so the rest of the build keeps the
-// baseline instruction set.
+// P = 0x1814141AB. Only these functions use PCLMULQDQ, SSE4.1, AVX2, AVX-512
+// and VPCLMULQDQ, through target attributes, so the rest of the build keeps
+// the baseline instruction set.
 
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
 
-#define TORVANE_CLMUL      __attribute__((target("pclmul,sse4.1")))
-#define TORVANE_WIDE_CLMUL __attribute__((target("pclmul,sse4.1,avx2,vpclmulqdq")))
+#define TORVANE_CLMUL        __attribute__((target("pclmul,sse4.1")))
+#define TORVANE_WIDE_CLMUL   __attribute__((target("pclmul,sse4.1,avx2,vpclmulqdq")))
+#define TORVANE_WIDEST_CLMUL __attribute__((target("pclmul,sse4.1,avx2,avx512f,vpclmulqdq")))
 
 namespace {
 // x^e mod P, bit-reversed and shifted into the reflected domain; never computed at run time.
@@ -50,6 +51,8 @@ constexpr std::size_t kLanes = 8;
 constexpr std::size_t kLaneBytes = 16;
 constexpr std::size_t kWideLaneBytes = 32;
 constexpr std::size_t kWideBlocks = kLanes * kWideLaneBytes / kLaneBytes; // 16-byte blocks per wide round
+constexpr std::size_t kWidestLaneBytes = 64;
+constexpr std::size_t kWidestBlocks = kLanes * kWidestLaneBytes / kLaneBytes;
 
 TORVANE_CLMUL inline __m128i load(const unsigned char *p)
 {
@@ -134,6 +137,12 @@ TORVANE_WIDE_CLMUL inline __m256i foldWide(__m256i x, __m256i k, __m256i data)
                             data);
 }
 
+// The low 128 bits moved over the high 128 bits.
+TORVANE_WIDE_CLMUL inline __m128i foldHalves(__m256i x)
+{
+    return fold(_mm256_castsi256_si128(x), pair(foldBy(128)), _mm256_extracti128_si256(x, 1));
+}
+
 // foldBlocks() with 256-bit lanes, 256 bytes a round; blocks >= kWideBlocks.
 TORVANE_WIDE_CLMUL quint32 foldWideBlocks(quint32 reg, const unsigned char *p, std::size_t blocks)
 {
@@ -160,8 +169,60 @@ TORVANE_WIDE_CLMUL quint32 foldWideBlocks(quint32 reg, const unsigned char *p, s
             x[i] = foldWide(x[i], k, x[i + half]);
         half /= 2;
     }
-    const __m128i acc = fold(_mm256_castsi256_si128(x[0]), pair(foldBy(128)), _mm256_extracti128_si256(x[0], 1));
-    return finish(acc, p, blocks);
+    return finish(foldHalves(x[0]), p, blocks);
+}
+
+TORVANE_WIDEST_CLMUL inline __m512i loadWidest(const unsigned char *p)
+{
+    return _mm512_loadu_si512(p);
+}
+
+// Zero-masked forms throughout: GCC 12 takes the undefined source of the plain
+// broadcast and extract for a read of an uninitialised value.
+TORVANE_WIDEST_CLMUL inline __m512i widestPair(FoldPair k)
+{
+    return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), pair(k));
+}
+
+TORVANE_WIDEST_CLMUL inline __m256i halfOf(__m512i x, int which)
+{
+    return which == 0 ? _mm512_maskz_extracti64x4_epi64(__mmask8(0xFF), x, 0)
+                      : _mm512_maskz_extracti64x4_epi64(__mmask8(0xFF), x, 1);
+}
+
+// fold() on all four 128-bit parts at once; one three-way XOR joins the products and the data.
+TORVANE_WIDEST_CLMUL inline __m512i foldWidest(__m512i x, __m512i k, __m512i data)
+{
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11), data,
+                                     0x96);
+}
+
+// foldBlocks() with 512-bit lanes, 512 bytes a round; blocks >= kWidestBlocks.
+TORVANE_WIDEST_CLMUL quint32 foldWidestBlocks(quint32 reg, const unsigned char *p, std::size_t blocks)
+{
+    __m512i x[kLanes];
+    for (std::size_t i = 0; i < kLanes; ++i)
+        x[i] = loadWidest(p + i * kWidestLaneBytes);
+    x[0] = _mm512_xor_si512(x[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(reg))));
+    p += kLanes * kWidestLaneBytes;
+    blocks -= kWidestBlocks;
+
+    const __m512i k4096 = widestPair(foldBy(4096));
+    for (; blocks >= kWidestBlocks; blocks -= kWidestBlocks, p += kLanes * kWidestLaneBytes) {
+        for (std::size_t i = 0; i < kLanes; ++i)
+            x[i] = foldWidest(x[i], k4096, loadWidest(p + i * kWidestLaneBytes));
+    }
+
+    constexpr FoldPair kTree[] = {foldBy(2048), foldBy(1024), foldBy(512)};
+    std::size_t half = kLanes / 2;
+    for (const FoldPair &level : kTree) {
+        const __m512i k = widestPair(level);
+        for (std::size_t i = 0; i < half; ++i)
+            x[i] = foldWidest(x[i], k, x[i + half]);
+        half /= 2;
+    }
+    const __m256i folded = foldWide(halfOf(x[0], 0), widePair(foldBy(256)), halfOf(x[0], 1));
+    return finish(foldHalves(folded), p, blocks);
 }
 } // namespace
 
@@ -176,6 +237,12 @@ bool hasWideFolding()
 {
     static const bool supported = hasFolding() && __builtin_cpu_supports("avx2")
                                   && __builtin_cpu_supports("vpclmulqdq");
+    return supported;
+}
+
+bool hasWidestFolding()
+{
+    static const bool supported = hasWideFolding() && __builtin_cpu_supports("avx512f");
     return supported;
 }
 
@@ -200,6 +267,17 @@ quint32 updateWideFolding(quint32 crc, const void *data, std::size_t length)
     const std::size_t done = blocks * kLaneBytes;
     return updateSlicing16(~reg, p + done, length - done);
 }
+
+quint32 updateWidestFolding(quint32 crc, const void *data, std::size_t length)
+{
+    const auto *p = static_cast<const unsigned char *>(data);
+    const std::size_t blocks = length / kLaneBytes;
+    if (blocks < kWidestBlocks)
+        return updateWideFolding(crc, p, length);
+    const quint32 reg = foldWidestBlocks(~crc, p, blocks);
+    const std::size_t done = blocks * kLaneBytes;
+    return updateSlicing16(~reg, p + done, length - done);
+}
 } // namespace Crc32
 
 #else
@@ -215,12 +293,22 @@ bool hasWideFolding()
     return false;
 }
 
+bool hasWidestFolding()
+{
+    return false;
+}
+
 quint32 updateFolding(quint32 crc, const void *data, std::size_t length)
 {
     return updateSlicing16(crc, data, length);
 }
 
 quint32 updateWideFolding(quint32 crc, const void *data, std::size_t length)
+{
+    return updateSlicing16(crc, data, length);
+}
+
+quint32 updateWidestFolding(quint32 crc, const void *data, std::size_t length)
 {
     return updateSlicing16(crc, data, length);
 }

@@ -1,5 +1,7 @@
 #include "project/ProjectJournal.h"
 
+#include "host/Contract.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -31,7 +33,7 @@ void readValue(const QXmlStreamAttributes &attributes, DriveValues &drive, QStri
         drive.version = value;
     else if (name == QLatin1StringView("group"))
         group = value;
-    else if (name != QLatin1StringView("count"))
+    else if (name != QLatin1StringView("count") && group != QStringView(kConnectionSettingsGroup))
         drive.values[group + u'/' + name] = value;
 }
 

@@ -8,7 +8,8 @@
 
 // What changed between two project trees as the project file holds them
 // (the entry "contents"): per drive every value before and after, drives
-// added, removed or renamed, and version moves. A drive that is gone and a
+// added, removed or renamed, and version moves. Where a drive is reached is
+// no value of it: the link's reads and writes name the connection. A drive that is gone and a
 // drive that is new with the same model and values count as one renamed.
 std::vector<JournalChange> JournalChanges(QByteArrayView savedTree, QByteArrayView currentTree);
 

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "project/Crc32.h"
+#include "project/PageBuffer.h"
 #include "project/Parameter.h"
 #include "project/WorkspaceFile.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcWorkspaceStream, "torvane.parameter.stream")
@@ -163,9 +165,9 @@ private:
 
     char *scratch()
     {
-        if (!m_pScratch)
-            m_pScratch = std::make_unique<char[]>(size_t(kPiece));
-        return m_pScratch.get();
+        if (!m_scratch)
+            m_scratch.emplace(size_t(kPiece));
+        return m_scratch->data();
     }
 
     QFile &m_file;
@@ -173,7 +175,7 @@ private:
     qint64 m_unread; // bytes before the limit still in the file
     QByteArray m_bytes;
     qsizetype m_start = 0; // first byte of m_bytes not yet consumed
-    std::unique_ptr<char[]> m_pScratch;
+    std::optional<PageBuffer> m_scratch;
     bool m_counting = false;
     quint32 m_crc = 0;
 };

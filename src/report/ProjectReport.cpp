@@ -34,11 +34,26 @@ ProjectReport FromProject(const IItem *projectItem, const ReportFilter &filter)
     if (!projectItem)
         return report;
     report.project = projectItem->GetName();
+    for (const IItem *drive : DrivesOf(projectItem, filter))
+        report.drives.append(FromDrive(*drive, filter.changedOnly));
+    return report;
+}
+
+QList<const IItem *> DrivesOf(const IItem *projectItem, const ReportFilter &filter)
+{
+    QList<const IItem *> drives;
+    if (!projectItem)
+        return drives;
     for (const IItem *drive : projectItem->GetChildren()) {
         if (drive->GetDriveData() && (filter.drive.isEmpty() || drive->GetName() == filter.drive))
-            report.drives.append(driveReport(*drive, *drive, filter.changedOnly));
+            drives.append(drive);
     }
-    return report;
+    return drives;
+}
+
+DriveReport FromDrive(const IItem &drive, bool changedOnly)
+{
+    return driveReport(drive, drive, changedOnly);
 }
 
 ProjectReport FromItem(const IItem *item, bool changedOnly)

@@ -32,6 +32,10 @@ struct ReportFilter
 namespace Report {
 // Null or a project item without drives gives a report without drives.
 ProjectReport FromProject(const IItem *projectItem, const ReportFilter &filter);
+// The drives that FromProject takes, in its order, and the report of one of
+// them: a large project's report made a drive at a time.
+QList<const IItem *> DrivesOf(const IItem *projectItem, const ReportFilter &filter);
+DriveReport FromDrive(const IItem &drive, bool changedOnly);
 // A drive, or an item below one such as a group its view shows: that
 // item's values under its drive.
 ProjectReport FromItem(const IItem *item, bool changedOnly);

@@ -1,6 +1,7 @@
 #include "report/ReportFormats.h"
 
 #include "framework/StringTable.h"
+#include "pellux/IItem.h"
 #include "resource.h"
 
 #include <QJsonArray>
@@ -9,6 +10,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,36 +53,74 @@ QString reportTitle(const ProjectReport &report)
 
 // A text field that a spreadsheet would take for a formula is kept as text;
 // numbers, also negative ones, stay as they are.
-QString csvField(const QString &text)
+void appendCsvField(QString &out, QStringView field)
 {
-    QString field = text;
+    // Only a field that starts like a formula is read as a number.
     bool number = false;
-    field.toDouble(&number);
-    if (!number && !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
-        field.prepend(u'\'');
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
-        field.replace(u'"', QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
-    }
-    return field;
+    const bool formula = !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front())
+                         && (static_cast<void>(field.toDouble(&number)), !number);
+    const bool quoted = std::any_of(field.begin(), field.end(),
+                                    [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
+    if (quoted)
+        out += u'"';
+    if (formula)
+        out += u'\'';
+    if (quoted)
+        out += field.toString().replace(u'"', QStringLiteral("\"\""));
+    else
+        out += field;
+    if (quoted)
+        out += u'"';
 }
 
-QString csvLine(const QStringList &fields)
+// Appended to out: the fields of one line need no list of their own.
+void appendCsvLine(QString &out, std::initializer_list<QStringView> fields)
 {
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted.append(csvField(field));
-    return quoted.join(u',') + QStringLiteral("\r\n");
+    bool first = true;
+    for (const QStringView field : fields) {
+        if (!std::exchange(first, false))
+            out += u',';
+        appendCsvField(out, field);
+    }
+    out += QStringLiteral("\r\n");
 }
 
 // Tabs and line breaks inside a field would split it or its line.
-QString textLine(QStringList fields)
+QString textLine(std::initializer_list<QStringView> fields)
 {
-    for (QString &field : fields) {
-        for (const QChar separator : {u'\t', u'\n', u'\r'})
-            field.replace(separator, u' ');
+    qsizetype length = qsizetype(fields.size());
+    for (const QStringView field : fields)
+        length += field.size();
+    QString line;
+    line.reserve(length);
+    bool first = true;
+    for (const QStringView field : fields) {
+        if (!std::exchange(first, false))
+            line += u'\t';
+        const qsizetype start = line.size();
+        line += field;
+        for (QChar *c = line.data() + start, *end = line.data() + line.size(); c != end; ++c) {
+            if (*c == u'\t' || *c == u'\n' || *c == u'\r')
+                *c = u' ';
+        }
     }
-    return fields.join(u'\t');
+    return line;
+}
+
+QString csvHead()
+{
+    QString head;
+    appendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value", u"unit",
+                         u"default", u"minimum", u"maximum", u"changed", u"value text", u"default text"});
+    return head;
+}
+
+void appendCsvRows(QString &csv, const QString &project, const DriveReport &drive)
+{
+    for (const ParameterValue &value : drive.values)
+        appendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
+                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
+                            value.changed ? u"1" : u"0", value.shown, value.shownDefault});
 }
 
 QString markdownCell(QString text)
@@ -139,19 +181,48 @@ QString ToTextLines(const ProjectReport &report)
 
 QString ToCsv(const ProjectReport &report)
 {
-    QString csv = csvLine({QStringLiteral("project"), QStringLiteral("drive"), QStringLiteral("model"),
-                           QStringLiteral("version"), QStringLiteral("group"), QStringLiteral("code"),
-                           QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("unit"),
-                           QStringLiteral("default"), QStringLiteral("minimum"), QStringLiteral("maximum"),
-                           QStringLiteral("changed"), QStringLiteral("value text"), QStringLiteral("default text")});
-    for (const DriveReport &drive : report.drives) {
-        for (const ParameterValue &value : drive.values)
-            csv += csvLine({report.project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
-                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? QStringLiteral("1") : QStringLiteral("0"), value.shown,
-                            value.shownDefault});
-    }
+    QString csv = csvHead();
+    for (const DriveReport &drive : report.drives)
+        appendCsvRows(csv, report.project, drive);
     return csv;
+}
+
+// Every line starts with the project and the drive's name as textLine gives
+// it, then a tab, which no such name holds: the sorted lines are those of the
+// drives sorted by that name and a tab, where the drives of one such name
+// share one sort.
+void WriteTextLines(const IItem *projectItem, const TextWriter &write)
+{
+    if (!projectItem)
+        return;
+    const QString project = projectItem->GetName();
+    std::vector<std::pair<QString, const IItem *>> drives;
+    for (const IItem *drive : DrivesOf(projectItem, {}))
+        drives.emplace_back(textLine({drive->GetName()}) + u'\t', drive);
+    std::stable_sort(drives.begin(), drives.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto first = drives.begin(); first != drives.end();) {
+        const auto last = std::find_if(first, drives.end(),
+                                       [&first](const auto &d) { return d.first != first->first; });
+        ProjectReport part{project, {}};
+        for (auto drive = first; drive != last; ++drive)
+            part.drives.append(FromDrive(*drive->second, false));
+        write(ToTextLines(part));
+        first = last;
+    }
+}
+
+void WriteCsv(const IItem *projectItem, const ReportFilter &filter, const TextWriter &write)
+{
+    write(csvHead());
+    if (!projectItem)
+        return;
+    const QString project = projectItem->GetName();
+    QString rows; // one buffer for every drive's rows keeps the allocator out of the loop
+    for (const IItem *drive : DrivesOf(projectItem, filter)) {
+        rows.resize(0);
+        appendCsvRows(rows, project, FromDrive(*drive, filter.changedOnly));
+        write(rows);
+    }
 }
 
 QString ToMarkdown(const ProjectReport &report)

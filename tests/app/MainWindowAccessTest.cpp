@@ -156,6 +156,20 @@ TEST_F(MainWindowAccessTest, TheHistoryPanesControlsHaveNamesAndTabAndF6ReachThe
     EXPECT_FALSE(reached(Qt::Key_F6, 8).isEmpty()) << "F6 comes to the pane";
 }
 
+TEST_F(MainWindowAccessTest, TheHistoryPaneFollowsTheExplorersSelection)
+{
+    CHistoryPane &pane = *m_frame->history();
+    const auto select = [this](IItem *item) {
+        explorer().GetTree()->selectNode(static_cast<QTreeWidgetItem *>(item->GetTreeHandle()));
+    };
+    IItem *fan = project().GetProjectItem()->GetChildren().value(1);
+    ASSERT_NE(fan, nullptr);
+    select(fan->GetChildren().value(0));
+    EXPECT_EQ(pane.GetScope()->currentText(), QStringLiteral("Fan")) << "a group shows its drive";
+    select(project().GetProjectItem());
+    EXPECT_EQ(pane.GetScope()->currentText(), QStringLiteral("Whole project"));
+}
+
 TEST_F(MainWindowAccessTest, F6GoesRoundEveryPaneAndShiftF6GoesBack)
 {
     explorer().GetTree()->setFocus();

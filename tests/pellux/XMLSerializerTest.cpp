@@ -364,6 +364,11 @@ TEST_F(XMLSerializerTest, OtherSpellingsOfADocumentLoadAsTheStoredForm)
         {"a byte order mark", "\xEF\xBB\xBF" + stored},
         {"an attribute of no meaning",
          replaced("<item type=\"TEST#PLAIN\" name=\"Root\"", "<item type=\"TEST#PLAIN\" extra=\"x\" name=\"Root\"")},
+        {"a value before its name", replaced("name=\"number\" value=\"5\"", "value=\"5\" name=\"number\"")},
+        {"a value's attribute of no meaning", replaced("value=\"5\" />", "value=\"5\" extra=\"x\" />")},
+        {"a value's name given twice", replaced("name=\"number\" value", "name=\"other\" name=\"number\" value")},
+        {"two blanks before a value", replaced("name=\"number\" value", "name=\"number\"  value")},
+        {"no blank before the end of a value", replaced("value=\"5\" />", "value=\"5\"/>")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

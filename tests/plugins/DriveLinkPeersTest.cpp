@@ -2,9 +2,11 @@
 // pymodbus and libmodbus servers, a proxy that spoils replies, and Modbus
 // RTU on pseudo-terminal pairs.
 #include "VelmoraCoreFixture.h"
+#include "link/ConnectionSettings.h"
 #include "link/DriveTransfer.h"
 #include "link/ModbusClient.h"
 #include "link/PtyPair.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
@@ -15,8 +17,11 @@
 #include "host/DriveCommands.h"
 #include "host/ICommObject.h"
 #include "host/IDriveData.h"
+#include "host/IItemCreator.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "pellux/XMLSerializer.h"
+#include "project/WorkspaceFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -145,8 +150,18 @@ protected:
         settings.SetInt(QStringLiteral("Retries"), retries);
         return drive;
     }
-    // On a serial device that only the defaults can name.
+    // On a serial device of the drive's own.
     IItem *driveOnLine(const QString &device, int timeoutMs, int retries)
+    {
+        IItem *drive = driveAt(0, timeoutMs, retries);
+        ConnectionSettings settings = ConnectionSettings::FromGroup(&settingsOf(drive), {});
+        settings.transport = ConnectionSettings::Rtu;
+        settings.SetSerialPortName(device);
+        settings.Store(settingsOf(drive));
+        return drive;
+    }
+    // On the serial device of the defaults, which a drive without a port of its own takes.
+    IItem *driveOnDefaultLine(const QString &device, int timeoutMs, int retries)
     {
         CAppOptions::GetInstance().SetOptStr(QStringLiteral("Drive.Link.SerialDevice"), device);
         IItem *drive = driveAt(0, timeoutMs, retries);
@@ -204,11 +219,52 @@ TEST_F(DriveLinkPeersTest, ReadsAndWritesOverRtuOnAPseudoTerminalPairAgainstLibm
     writeFrequency(drive, 4321);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown().at(1).icon, IPromptService::Information) << qPrintable(prompts.shown().at(1).text);
-    IItem *reader = driveOnLine(line.First(), 500, 1);
+    IItem *reader = driveOnDefaultLine(line.First(), 500, 1);
     dataOf(drive).Disconnect();
     ASSERT_EQ(dataOf(reader).Connect(1), 1) << qPrintable(onlyMessage());
     ASSERT_EQ(dataOf(reader).ReadAll(0), 1);
     EXPECT_EQ(frequency(reader), 4321);
+}
+
+// The command line reaches the drive as told, whatever the project's drive
+// holds: its own device path and host name would otherwise win.
+TEST_F(DriveLinkPeersTest, TheCommandLinesSerialDeviceAndHostWinOverTheDrivesOwn)
+{
+    PtyPair line;
+    ASSERT_TRUE(line.IsReady());
+    const auto rtuPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--rtu"), line.Second()});
+    const auto tcpPeer = startPeer(Peer::Libmodbus, {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(rtuPeer->Serving());
+    ASSERT_TRUE(tcpPeer->Serving());
+    IItem *root = keep(creator->CreateRoot(QStringLiteral("Line")));
+    IItem *project = creator->CreateProject({QStringLiteral("Line"), {}, {}, {}, {}});
+    root->AddChild(project);
+    IItem *pump = creator->CreateDrive(QStringLiteral("Pump"), QStringLiteral("K240"), QStringLiteral("1.6"));
+    project->AddChild(pump);
+    ConnectionSettings own;
+    own.transport = ConnectionSettings::Rtu;
+    own.SetSerialPortName(QStringLiteral("/dev/serial/by-id/usb-absent-if00-port0"));
+    own.host = QStringLiteral("absent-drive.invalid");
+    own.timeoutMs = 500;
+    own.Store(settingsOf(pump));
+    QByteArray xml;
+    ASSERT_EQ(CXMLSerializer::Store(xml, root), 1);
+    CWorkspaceFile container;
+    container.SetEntryData(QStringLiteral("contents"), xml);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("line.vmproj"));
+    ASSERT_EQ(container.Save(file), 1);
+
+    const QStringList compare{QStringLiteral("drive"), QStringLiteral("compare"), file, QStringLiteral("--drive"),
+                              QStringLiteral("Pump")};
+    const CliResult overSerial = runCli(compare + QStringList{QStringLiteral("--serial"), line.First()});
+    EXPECT_EQ(overSerial.exitCode, 0) << qPrintable(overSerial.errText());
+    const CliResult overTcp = runCli(compare
+                                     + QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                                   QStringLiteral("--port"), QString::number(tcpPeer->Port())});
+    EXPECT_EQ(overTcp.exitCode, 0) << qPrintable(overTcp.errText());
+    const CliResult asStored = runCli(compare);
+    EXPECT_EQ(asStored.exitCode, 2) << "the drive's own device is absent";
 }
 
 // A drive without range checks may hold what the model does not allow.

@@ -48,7 +48,15 @@ using Result = TrafficRecord::Result;
 
 TrafficRecord record(Direction direction, int address, Result result, int exception = 0)
 {
-    return {QTime(10, 20, 30, 405), direction, 1, 3, address, 2, result, exception, QByteArray::fromHex("0103")};
+    return {QDateTime(QDate(2027, 1, 4), QTime(10, 20, 30, 405)),
+            direction,
+            1,
+            3,
+            address,
+            2,
+            result,
+            exception,
+            QByteArray::fromHex("0103")};
 }
 
 QStringList column(const CLinkTrafficLog &log, int column)

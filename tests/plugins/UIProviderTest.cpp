@@ -1,5 +1,7 @@
 #include "ShellDoubles.h"
 
+#include "model/DriveModel.h"
+#include "model/ModelFileReader.h"
 #include "model/ParameterList.h"
 #include "model/PluginOptionKeys.h"
 
@@ -13,8 +15,12 @@
 #include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
+#include "support/ModalDialog.h"
+#include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -133,6 +139,21 @@ TEST_F(UIProviderTest, TheMonitorPaneUpdatesOnTheStatusAndConnectionEvents)
     CUnsignedEvent wrongKind(QString::fromUtf16(Events::kStatusBar), &value);
     services->Broadcast(&wrongKind);
     EXPECT_EQ(shown(QStringLiteral("drive")), QStringLiteral("Blower"));
+}
+
+// The clear button's picture is loaded only once there is text to clear.
+TEST_F(UIProviderTest, TheTrafficFilterGetsItsClearButtonWithItsFirstText)
+{
+    QMainWindow *frame = makeFrame();
+    auto *pane = frame->findChild<QDockWidget *>(QStringLiteral("VelmoraLinkTraffic"));
+    ASSERT_NE(pane, nullptr);
+    auto *filter = pane->findChild<QLineEdit *>(QStringLiteral("filter"));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->isClearButtonEnabled());
+    filter->setText(QStringLiteral("03"));
+    EXPECT_TRUE(filter->isClearButtonEnabled());
+    filter->clear();
+    EXPECT_TRUE(filter->isClearButtonEnabled());
 }
 
 TEST_F(UIProviderTest, ImagesOfEveryItemTypeAreRegisteredWhenThePanesAreMade)
@@ -357,6 +378,38 @@ TEST_F(DriveModelsPageTest, AnImportedListIsAUserModelThatCanBeRemoved)
     EXPECT_EQ(factory->GetModelCatalog()->GetCount(), 5);
 }
 
+// The page names how the imported model's drives identify: the two numbers
+// show for the ways that need them, and the model file holds the way.
+TEST_F(DriveModelsPageTest, AnImportedModelIdentifiesTheWayThePageNames)
+{
+    auto *identity = widget->findChild<QComboBox *>(QStringLiteral("identity"));
+    auto *first = widget->findChild<QSpinBox *>(QStringLiteral("identityFirst"));
+    auto *second = widget->findChild<QSpinBox *>(QStringLiteral("identitySecond"));
+    ASSERT_TRUE(identity && first && second);
+    EXPECT_EQ(identity->count(), 4);
+    EXPECT_TRUE(first->isHidden());
+    identity->setCurrentIndex(identity->findData(QStringLiteral("device-id")));
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_EQ(std::pair(first->value(), second->value()), std::pair(1, 2));
+    identity->setCurrentIndex(identity->findData(QStringLiteral("model-code")));
+    first->setValue(5);
+    second->setValue(42);
+
+    setNames(QStringLiteral("CODED"), QStringLiteral("1.0"));
+    prompts.queuePath(writeList("group,code,name,default,min,max,register\nA,X,x,0,0,9,0\n"));
+    click("import");
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(userFolder() + QStringLiteral("/CODED_1.0.json"));
+    ASSERT_NE(model, nullptr) << qPrintable(prompts.messageTexts().join(u'|'));
+    EXPECT_EQ(model->GetIdentity().kind, ModelIdentity::Kind::modelCode);
+    EXPECT_EQ(model->GetIdentity().codeRegister, 5);
+    EXPECT_EQ(model->GetIdentity().code, 42);
+    EXPECT_EQ(model->GetGroups().at(0).parameters.at(0).registerAddress, 0) << "register 0 is free of the identity";
+
+    identity->setCurrentIndex(identity->findData(QStringLiteral("none")));
+    EXPECT_TRUE(second->isHidden());
+}
+
 TEST_F(DriveModelsPageTest, AFaultyListIsNamedByLineAndColumnAndWritesNothing)
 {
     setNames(QStringLiteral("BAD"), QStringLiteral("1"));
@@ -370,4 +423,74 @@ TEST_F(DriveModelsPageTest, AFaultyListIsNamedByLineAndColumnAndWritesNothing)
     prompts.clear();
     click("openFolder");
     EXPECT_EQ(prompts.openedDocuments(), QStringList{userFolder()});
+}
+
+namespace {
+QString smallDrive()
+{
+    return TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/eds/small-drive.eds");
+}
+} // namespace
+
+// A device description asks for its name, version and register rule in a
+// dialog; the model it makes maps by that rule, and the message lists what
+// was left out.
+TEST_F(DriveModelsPageTest, ADeviceDescriptionIsImportedByTheRuleOfItsDialog)
+{
+    setNames(QStringLiteral("SD"), QString());
+    prompts.queuePath(smallDrive());
+    bool asked = false;
+    onModal<QDialog>([&asked](QDialog *dialog) {
+        asked = dialog->objectName() == QStringLiteral("VelmoraEdsImport");
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("model"))->text(), QStringLiteral("SD"));
+        EXPECT_FALSE(ok->isEnabled()); // no version yet
+        dialog->findChild<QLineEdit *>(QStringLiteral("model"))->setText(QStringLiteral("SD-402"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("version"))->setText(QStringLiteral("1.2"));
+        dialog->findChild<QSpinBox *>(QStringLiteral("start"))->setValue(1000);
+        dialog->findChild<QSpinBox *>(QStringLiteral("step"))->setValue(2);
+        dialog->findChild<QComboBox *>(QStringLiteral("groups"))->setCurrentIndex(2);
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    });
+    click("import");
+    EXPECT_TRUE(asked);
+    const QString file = userFolder() + QStringLiteral("/SD-402_1.2.json");
+    CModelFileReader reader;
+    const std::unique_ptr<CDriveModel> model = reader.Read(file);
+    ASSERT_NE(model, nullptr) << qPrintable(reader.GetError());
+    EXPECT_EQ(model->GetGroups().first().name.en, QStringLiteral("2000 Current loop gain"));
+    EXPECT_EQ(model->GetGroups().last().parameters.first().code, QStringLiteral("60FF"));
+    EXPECT_EQ(model->GetGroups().last().parameters.first().registerAddress, 1016);
+    EXPECT_TRUE(rows().contains(QStringLiteral("SD-402 User"))) << qPrintable(rows().join(u'|'));
+    const QString message = prompts.messageTexts().join(u'|');
+    EXPECT_TRUE(message.contains(QStringLiteral("was imported"))) << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("Left out:\n") + smallDrive()
+                                 + QStringLiteral(":82: 2002 \"Serial number\" is left out")))
+        << qPrintable(message);
+}
+
+// A faulty description is named by line and column; a cancelled dialog
+// imports nothing and says nothing.
+TEST_F(DriveModelsPageTest, AFaultyOrCancelledDescriptionWritesNothing)
+{
+    const QString eds = folder.filePath(QStringLiteral("bad.eds"));
+    QFile bad(eds);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("[2000]\nParameterName=Gain\nDataType=0x0002\nAccessType=rw\nHighLimit=300\n");
+    bad.close();
+    setNames(QStringLiteral("BAD"), QStringLiteral("1"));
+    prompts.queuePath(eds);
+    onModal<QDialog>([](QDialog *dialog) { dialog->accept(); });
+    click("import");
+    EXPECT_TRUE(prompts.messageTexts().join(u'|').contains(eds + QStringLiteral(":5:11: HighLimit of 2000")))
+        << qPrintable(prompts.messageTexts().join(u'|'));
+    EXPECT_FALSE(QFile::exists(userFolder() + QStringLiteral("/BAD_1.json")));
+
+    prompts.clear();
+    prompts.queuePath(smallDrive());
+    onModal<QDialog>([](QDialog *dialog) { dialog->reject(); });
+    click("import");
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_FALSE(QFile::exists(userFolder() + QStringLiteral("/BAD_1.json")));
 }

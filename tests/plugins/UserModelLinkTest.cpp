@@ -8,8 +8,10 @@
 #include "model/ParameterList.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
+#include "support/CliRunner.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,8 +166,8 @@ public:
     }
 
     std::vector<Request> requests;
-    std::vector<QTime> requestTimes;
-    std::vector<QTime> replyTimes;
+    std::vector<QDateTime> requestTimes;
+    std::vector<QDateTime> replyTimes;
 };
 
 void PrintTo(const RequestLog::Request &request, std::ostream *out)
@@ -385,4 +387,28 @@ TEST(UserModelLink, ReadsStayWithinTheModelsLimitsAndKeepItsPause)
     EXPECT_FALSE(link->ReadHolding(29, 3));
     EXPECT_EQ(link->GetException(), 2);
     EXPECT_TRUE(link->ReadHolding(32, 2));
+}
+
+// A model file that cannot be read, or values of another model, start no
+// simulated drive.
+TEST(UserModelLink, TheSimulatorRefusesADamagedModelFileAndValuesOfAnotherModel)
+{
+    QTemporaryDir folder;
+    const QString damaged = writeFile(folder, QStringLiteral("bad.json"), "{\"format\": \"Velmora drive model\",");
+    const QString good = writeFile(folder, QStringLiteral("MUTE_1.0.json"),
+                                   smallModel(QStringLiteral("MUTE"),
+                                              {{QStringLiteral("kind"), QStringLiteral("none")}}));
+    const QString dump = folder.filePath(QStringLiteral("k240.dmp"));
+    ASSERT_EQ(runCli(
+                  {QStringLiteral("dump"), QStringLiteral("K240"), QStringLiteral("1.6"), QStringLiteral("Pump"), dump})
+                  .exitCode,
+              0);
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--model-file"), damaged},
+          QStringList{QStringLiteral("--model-file"), folder.filePath(QStringLiteral("absent.json"))},
+          QStringList{QStringLiteral("--model-file"), good, QStringLiteral("--dump"), dump}}) {
+        SCOPED_TRACE(qPrintable(arguments.join(u' ')));
+        EXPECT_FALSE(DriveSimulator(arguments).Serving());
+    }
+    EXPECT_TRUE(DriveSimulator({QStringLiteral("--model-file"), good}).Serving());
 }

@@ -60,6 +60,7 @@ const CrcPath kCrcPaths[] = {
     {"slicing16", Crc32::updateSlicing16, always},
     {"folding", Crc32::updateFolding, Crc32::hasFolding},
     {"wideFolding", Crc32::updateWideFolding, Crc32::hasWideFolding},
+    {"widestFolding", Crc32::updateWidestFolding, Crc32::hasWidestFolding},
 };
 
 std::vector<unsigned char> randomBytes(std::size_t length, unsigned seed)

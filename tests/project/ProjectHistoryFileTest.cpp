@@ -1,5 +1,6 @@
 #include "framework/AppOptionKeys.h"
 #include "framework/ScriptedPromptService.h"
+#include "host/Contract.h"
 #include "host/IDriveData.h"
 #include "host/IModelCatalog.h"
 #include "host/IVersionChange.h"
@@ -350,6 +351,29 @@ TEST_F(ProjectHistoryFileTest, ASnapshotIsRestoredAsOneStepThatUndoTakesBack)
     ASSERT_EQ(reader.Open(file, 0), 1);
     ASSERT_EQ(reader.storedHistory().history().snapshots.size(), 1u);
     EXPECT_EQ(reader.storedHistory().history().snapshots[0], taken);
+}
+
+TEST_F(ProjectHistoryFileTest, WhereADriveIsReachedIsNoValueOfTheJournalAndARestoreKeepsIt)
+{
+    ASSERT_EQ(project.Save(), 1);
+    ASSERT_EQ(ProjectSnapshots::Take(project, QStringLiteral("as commissioned"), {}, pump()),
+              ProjectSnapshots::TakeResult::taken);
+    const QString settings = QString::fromUtf16(kConnectionSettingsGroup);
+    pump()->GetDriveData()->GetPropertyGroup(settings)->SetInt(QStringLiteral("Port"), 41802);
+    setValue(QStringLiteral("P0.01"), 2500);
+    ASSERT_EQ(project.Save(), 1);
+    const std::vector<JournalChange> changed{{JournalChange::value, QStringLiteral("Pump"),
+                                              QStringLiteral("Basic/P0.01"), QStringLiteral("0"),
+                                              QStringLiteral("2500")}};
+    EXPECT_EQ(project.storedHistory().history().journal.back().changes, changed);
+
+    const Snapshot snapshot = project.storedHistory().history().snapshots.front();
+    EXPECT_EQ(ProjectSnapshots::RestoreReport(project, snapshot).size(), 1u);
+    ASSERT_TRUE(ProjectSnapshots::Restore(project, snapshot));
+    IDriveData *data = pump()->GetDriveData();
+    EXPECT_EQ(data->GetPropertyGroup(QStringLiteral("Basic"))->GetInt(QStringLiteral("P0.01"), -1), 0);
+    EXPECT_EQ(data->GetPropertyGroup(settings)->GetInt(QStringLiteral("Port"), -1), 41802)
+        << "the drive is still reached where it is";
 }
 
 TEST_F(ProjectHistoryFileTest, ASnapshotOfADriveThatIsGoneRestoresNothing)

@@ -6,7 +6,9 @@
 #include "support/CliRunner.h"
 #include "support/LoadedPlugin.h"
 #include "support/PromptFixture.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,6 +329,43 @@ TEST_F(ReportCommandsTest, BadRequestsFailWithoutOutput)
         EXPECT_EQ(result.exitCode, exitCode) << qPrintable(args.join(u' '));
         EXPECT_TRUE(result.out.isEmpty()) << qPrintable(args.join(u' '));
         EXPECT_FALSE(result.err.isEmpty()) << qPrintable(args.join(u' '));
+    }
+}
+
+// The stored project's drives include one name twice, names that differ only
+// in a tab, names that are the start of others, quotes, commas, a formula and
+// Korean: the lines and rows of each command stay byte for byte as stored.
+TEST_F(ReportCommandsTest, TextconvAndCsvKeepTheirBytesOnAStoredProject)
+{
+    const QDir fixtures(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/report"));
+    const QString project = fixtures.filePath(QStringLiteral("drives.vmproj"));
+    const QString output = m_folder.filePath(QStringLiteral("out.csv"));
+    const struct
+    {
+        QStringList args;
+        const char *expected;
+        bool hasOutputOption;
+    } cases[] = {
+        {{QStringLiteral("textconv"), project}, "drives-textconv.txt", false},
+        {{QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("csv")},
+         "drives-export.csv",
+         true},
+        {{QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("csv"),
+          QStringLiteral("--changed")},
+         "drives-export-changed.csv",
+         true},
+    };
+    for (const auto &[args, expected, hasOutputOption] : cases) {
+        QFile file(fixtures.filePath(QString::fromLatin1(expected)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << expected;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(run(args).out, bytes) << expected;
+        if (!hasOutputOption)
+            continue;
+        run(args + QStringList{QStringLiteral("--output"), output});
+        QFile written(output);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), bytes) << expected << " through --output";
     }
 }
 

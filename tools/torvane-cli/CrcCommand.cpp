@@ -2,13 +2,12 @@
 
 #include "project/Crc32.h"
 #include "project/FileStatus.h"
+#include "project/PageBuffer.h"
 
 #include <QFile>
 
-#include <vector>
-
 namespace {
-constexpr qint64 kChunkSize = 1 << 20;
+constexpr std::size_t kChunkSize = 1 << 20;
 
 int readFailure(const QFile &file)
 {
@@ -30,10 +29,10 @@ int runCrc(const QStringList &args)
     }
     if (!file.open(QIODevice::ReadOnly))
         return readFailure(file);
-    std::vector<char> chunk(kChunkSize);
+    const PageBuffer chunk(kChunkSize);
     quint32 crc = 0;
     qint64 got = 0;
-    while ((got = file.read(chunk.data(), kChunkSize)) > 0)
+    while ((got = file.read(chunk.data(), qint64(kChunkSize))) > 0)
         crc = Crc32::update(crc, chunk.data(), static_cast<std::size_t>(got));
     if (got < 0)
         return readFailure(file);

@@ -92,6 +92,16 @@ bool readSetting(const QString &option, const QString &value, DriveRequest &requ
     return false;
 }
 
+// Stored entries that a setting of the request stands for as well: a drive's
+// own device path or host name would win over the serial device given (kept
+// in the defaults) or the IPv4 host given (kept as the older integer).
+bool replacedByRequest(const QString &name, const DriveRequest &request)
+{
+    if (!request.serialDevice.isEmpty() && (name == kSerialPort || name.startsWith(u"SerialDevice")))
+        return true;
+    return request.settings.contains(QStringLiteral("Host")) && name.startsWith(u"HostName");
+}
+
 bool readRequest(QStringList args, DriveRequest &request)
 {
     request.json = args.removeAll(QStringLiteral("--json")) > 0;
@@ -149,8 +159,7 @@ public:
         IPropertyGroup &settings = *data().GetPropertyGroup(kSettingsGroup);
         IPropertyGroup &stored = *drive.GetDriveData()->GetPropertyGroup(kSettingsGroup);
         for (const QString &name : stored.GetNames()) {
-            // A serial device path lives in the defaults, which a port number would override.
-            if (request.serialDevice.isEmpty() || name != kSerialPort)
+            if (!replacedByRequest(name, request))
                 settings.SetInt(name, stored.GetInt(name, 0));
         }
         for (auto it = request.settings.cbegin(); it != request.settings.cend(); ++it)

@@ -1,9 +1,9 @@
 #include "tools/torvane-cli/CliCommand.h"
 
-#include "model/BoundedFile.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/ModelFileReader.h"
+#include "model/ModelImport.h"
 #include "model/ParameterList.h"
 #include "tools/torvane-cli/CorePlugin.h"
 
@@ -65,10 +65,11 @@ int check(const QStringList &args)
 
 int import(const QStringList &args)
 {
-    QString model, version, identityText = QStringLiteral("registers");
+    QString model, version, rule, identityText = QStringLiteral("registers");
     if (args.isEmpty()
         || !Cli::readOptions(args.mid(1), {{QStringLiteral("--to-model"), &model},
                                            {QStringLiteral("--to-version"), &version},
+                                           {QStringLiteral("--map"), &rule},
                                            {QStringLiteral("--identity"), &identityText}})
         || model.isEmpty() || version.isEmpty())
         return Cli::usageError(kModelCommand);
@@ -76,17 +77,12 @@ int import(const QStringList &args)
     if (!identity)
         return Cli::usageError(kModelCommand);
     const QString &input = args[0];
-    QByteArray bytes;
-    QString error;
-    if (BoundedFile::Read(input, CModelFileReader::kMaxFileBytes, bytes, error) != BoundedFile::Outcome::read)
-        return fail(QStringLiteral("%1 cannot be read as a parameter list: %2")
-                        .arg(input, error.isEmpty() ? QStringLiteral("no regular file, or too large") : error));
-    CParameterList list;
-    const QByteArray file = list.ToModelFile(bytes, model, version, *identity);
-    if (file.isEmpty()) {
-        Cli::err() << list.Describe(input) << Qt::endl << "torvane-cli: nothing was written." << Qt::endl;
+    const ModelImport::Outcome outcome = ModelImport::Import(input, model, version, rule, *identity);
+    if (outcome.file.isEmpty()) {
+        Cli::err() << outcome.fault << Qt::endl << "torvane-cli: nothing was written." << Qt::endl;
         return Cli::kFailure;
     }
+    const QByteArray &file = outcome.file;
     CModelCatalog catalog;
     Cli::CorePlugin::LoadModels(catalog);
     const QString folder = catalog.FolderOf(ModelOrigin::user);
@@ -98,8 +94,11 @@ int import(const QStringList &args)
         return fail(QStringLiteral("the user's model folder %1 cannot be made; nothing was written.").arg(folder));
     const QString out = QDir(folder).filePath(CModelCatalog::UserFileName(model, version));
     const int code = Cli::writeOutput(out, file, input);
-    if (code == Cli::kSuccess)
-        Cli::out() << model << ' ' << version << '\t' << out << '\n';
+    if (code != Cli::kSuccess)
+        return code;
+    Cli::out() << model << ' ' << version << '\t' << out << '\n';
+    for (const QString &note : outcome.notes)
+        Cli::out() << note << '\n';
     return code;
 }
 
@@ -143,12 +142,14 @@ int runModel(const QStringList &args)
 
 const CliCommand kModelCommand = {
     "model",
-    "list | check FILE | import FILE --to-model NAME --to-version V [--identity registers|device-id[:M:V]|"
-    "model-code:REGISTER:CODE|none] | template OUT | remove NAME VERSION",
+    "list | check FILE | import FILE --to-model NAME --to-version V [--map RULE] [--identity registers|"
+    "device-id[:M:V]|model-code:REGISTER:CODE|none] | template OUT | remove NAME VERSION",
     "The drive models: list prints \"MODEL VERSION<TAB>ORIGIN<TAB>FILE\" (plug-in, system or user, and the files a "
     "model replaces); check reads a model file, prints \"MODEL VERSION<TAB>groups N<TAB>parameters N\" and names a "
     "fault by FILE:LINE:COLUMN; import turns a CSV or TSV "
-    "parameter list into a model file in the user's model folder, its drives identified as --identity says (the "
-    "identity registers unless given); template writes an empty list with two example "
+    "parameter list, or a CANopen device description (.eds) with the register rule RULE (start=N,step=N or "
+    "table=FILE.csv, with group=N and node=N; docs/file-formats.md), into a model file in the user's model folder, "
+    "its drives identified as --identity says (the identity registers unless given), and prints what it left out; "
+    "template writes an empty list with two example "
     "rows; remove deletes one of the user's models.",
     runModel};

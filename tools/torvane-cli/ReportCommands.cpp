@@ -56,7 +56,7 @@ bool readRequest(QStringList args, ExportRequest &request)
     return request.format != Format::Pdf || !request.output.isEmpty();
 }
 
-QByteArray textOf(const ProjectReport &report, Format format)
+QByteArray bytesOf(const ProjectReport &report, Format format)
 {
     switch (format) {
     case Format::Markdown:
@@ -65,8 +65,9 @@ QByteArray textOf(const ProjectReport &report, Format format)
         return Report::ToHtml(report).toUtf8();
     case Format::Json:
         return Report::ToJson(report);
-    case Format::Csv:
     case Format::Pdf:
+        return Report::ToPdf(report);
+    case Format::Csv:
         break;
     }
     return Report::ToCsv(report).toUtf8();
@@ -81,8 +82,12 @@ int runExport(const QStringList &args)
     const std::unique_ptr<CINV_Project> project = reader.open(request.file);
     if (!project || !Cli::ProjectReader::find(*project, request.filter.drive, request.file))
         return Cli::kFailure;
-    const ProjectReport report = Report::FromProject(project->GetProjectItem(), request.filter);
-    const QByteArray bytes = request.format == Format::Pdf ? Report::ToPdf(report) : textOf(report, request.format);
+    // To standard output, CSV goes a drive at a time, so a large project's rows are never held whole.
+    if (request.format == Format::Csv && request.output.isEmpty()) {
+        Report::WriteCsv(project->GetProjectItem(), request.filter, [](const QString &text) { Cli::out() << text; });
+        return Cli::kSuccess;
+    }
+    const QByteArray bytes = bytesOf(Report::FromProject(project->GetProjectItem(), request.filter), request.format);
     if (!request.output.isEmpty())
         return Cli::writeOutput(request.output, bytes, request.file);
     Cli::out() << QString::fromUtf8(bytes);
@@ -97,7 +102,7 @@ int runTextconv(const QStringList &args)
     const std::unique_ptr<CINV_Project> project = reader.open(args.first());
     if (!project)
         return Cli::kFailure;
-    Cli::out() << Report::ToTextLines(Report::FromProject(project->GetProjectItem(), {}));
+    Report::WriteTextLines(project->GetProjectItem(), [](const QString &text) { Cli::out() << text; });
     return Cli::kSuccess;
 }
 

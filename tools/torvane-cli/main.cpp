@@ -18,10 +18,23 @@
 #include <system_error>
 
 namespace {
-// Only a report needs fonts, and never a display; the rest runs on the core.
-std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+// Wherever the options put the format, an export to PDF has "--format pdf"
+// in its arguments.
+bool mayExportPdf(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], kExportCommand.name) != 0)
+        return false;
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--format") == 0 && std::strcmp(argv[i + 1], "pdf") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Only a PDF needs fonts, and never a display; the rest runs on the core.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (!mayExportPdf(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

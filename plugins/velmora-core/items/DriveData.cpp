@@ -72,11 +72,13 @@ int CDriveData::CopyValuesTo(IDriveData *other) const
 }
 
 // A drive of this plug-in takes the values as one step, so its open views,
-// its changed marks and the compare windows follow.
+// its changed marks and the compare windows follow. Where it is reached stays.
 std::vector<ValueChange> CDriveData::changesTo(const CDriveData &target) const
 {
     std::vector<ValueChange> changes;
     for (const auto &[name, group] : GetGroups()) {
+        if (IsSettingsGroup(name))
+            continue;
         for (const CPropertyGroup::Entry &entry : group->GetEntries()) {
             if (std::optional<ValueChange> change = target.ChangeOf(name, entry.name, entry.value))
                 changes.push_back(*change);

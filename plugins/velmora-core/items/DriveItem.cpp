@@ -17,7 +17,7 @@
 #include "host/IObserverEvent.h"
 
 CDriveItem::CDriveItem(DriveContext &context)
-    : CItem(QString::fromUtf16(ItemTypes::kDrive), QString()),
+    : CItem(ItemTypes::Shared<ItemTypes::kDrive>(), QString()),
       m_context(context),
       m_pComm(std::make_unique<CCommObject>(this, context, m_listeners)),
       m_pData(std::make_unique<CDriveData>(this, context, *m_pComm))

@@ -22,7 +22,7 @@ QString usableName(const QString &name)
 
 IItem *CItemCreator::CreateRoot(const QString &name)
 {
-    return new CItem(QString::fromUtf16(ItemTypes::kRoot), name);
+    return new CItem(ItemTypes::Shared<ItemTypes::kRoot>(), name);
 }
 
 IItem *CItemCreator::CreateProject(const ProjectCreateInfo &info)

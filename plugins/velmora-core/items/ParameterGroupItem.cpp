@@ -9,7 +9,7 @@
 #include "model/ValueComparison.h"
 
 CParameterGroupItem::CParameterGroupItem(DriveContext &context, const QString &name)
-    : CItem(QString::fromUtf16(ItemTypes::kParameterGroup), name), m_context(context)
+    : CItem(ItemTypes::Shared<ItemTypes::kParameterGroup>(), name), m_context(context)
 {
 }
 

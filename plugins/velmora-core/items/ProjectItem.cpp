@@ -8,7 +8,7 @@
 #include "host/LineCommands.h"
 
 CProjectItem::CProjectItem(DriveContext &context, const QString &name)
-    : CItem(QString::fromUtf16(ItemTypes::kProject), name), m_context(context)
+    : CItem(ItemTypes::Shared<ItemTypes::kProject>(), name), m_context(context)
 {
 }
 

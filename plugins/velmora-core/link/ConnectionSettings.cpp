@@ -5,6 +5,7 @@
 #include "pellux/AppOptions.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ struct Field
 };
 
 constexpr char16_t kSerialPort[] = u"SerialPort";
+constexpr char16_t kNumberedPort[] = u"/dev/ttyUSB%1";
 constexpr Field kFields[] = {
     {u"Transport", &ConnectionSettings::transport, &PluginOpt::kLinkTransport},
     {u"Port", &ConnectionSettings::port, &PluginOpt::kLinkPort},
@@ -32,25 +34,31 @@ constexpr Field kFields[] = {
     {u"DataBits", &ConnectionSettings::dataBits, &PluginOpt::kLinkDataBits},
 };
 constexpr char16_t kHost[] = u"Host";
-// The group keeps integers only, so a host's text is kept as its UTF-8 bytes,
-// four to an entry, after its length in bytes.
-constexpr char16_t kHostNameLength[] = u"HostNameLength";
-constexpr char16_t kHostNameChunk[] = u"HostName%1";
-constexpr int kMaxHostLength = 253;
 
-QString hostChunkName(int index)
+// The group keeps integers only, so a text is kept as its UTF-8 bytes, four
+// to an entry, after its length in bytes.
+struct PackedText
 {
-    return QString::fromUtf16(kHostNameChunk).arg(index);
+    const char16_t *length;
+    const char16_t *chunk; // with the entry's index for %1
+    int maxBytes;
+};
+constexpr PackedText kHostName{u"HostNameLength", u"HostName%1", ConnectionSettings::kMaxHostLength};
+constexpr PackedText kSerialDevice{u"SerialDeviceLength", u"SerialDevice%1", ConnectionSettings::kMaxSerialPortLength};
+
+QString chunkName(const PackedText &text, int index)
+{
+    return QString::fromUtf16(text.chunk).arg(index);
 }
 
-QString readHostName(const IPropertyGroup &group)
+QString readText(const IPropertyGroup &group, const PackedText &text)
 {
-    const int length = group.GetInt(QString::fromUtf16(kHostNameLength), 0);
-    if (length <= 0 || length > kMaxHostLength)
+    const int length = group.GetInt(QString::fromUtf16(text.length), 0);
+    if (length <= 0 || length > text.maxBytes)
         return {};
     QByteArray bytes;
     for (int index = 0; index * 4 < length; ++index) {
-        const auto chunk = quint32(group.GetInt(hostChunkName(index), 0));
+        const auto chunk = quint32(group.GetInt(chunkName(text, index), 0));
         for (int shift = 24; shift >= 0; shift -= 8)
             bytes.append(char((chunk >> shift) & 0xFF));
     }
@@ -58,17 +66,17 @@ QString readHostName(const IPropertyGroup &group)
     return QString::fromUtf8(bytes);
 }
 
-void storeHostName(IPropertyGroup &group, const QString &host)
+void storeText(IPropertyGroup &group, const PackedText &text, const QString &value)
 {
-    const QByteArray bytes = host.toUtf8().left(kMaxHostLength);
-    group.SetInt(QString::fromUtf16(kHostNameLength), int(bytes.size()));
+    const QByteArray bytes = value.toUtf8().left(text.maxBytes);
+    group.SetInt(QString::fromUtf16(text.length), int(bytes.size()));
     for (int index = 0; index * 4 < bytes.size(); ++index) {
         quint32 chunk = 0;
         for (int offset = 0; offset < 4; ++offset) {
             const int at = index * 4 + offset;
             chunk = (chunk << 8) | (at < bytes.size() ? quint8(bytes[at]) : 0u);
         }
-        group.SetInt(hostChunkName(index), int(chunk));
+        group.SetInt(chunkName(text, index), int(chunk));
     }
 }
 
@@ -91,12 +99,15 @@ ConnectionSettings ConnectionSettings::FromGroup(const IPropertyGroup *group, co
         return settings;
     for (const Field &field : kFields)
         settings.*field.member = group->GetInt(QString::fromUtf16(field.name), defaults.*field.member);
-    if (const QString name = readHostName(*group); !name.isEmpty())
+    if (const QString name = readText(*group, kHostName); !name.isEmpty())
         settings.host = name;
     else if (group->GetNames().contains(QString::fromUtf16(kHost)))
         settings.host = QHostAddress(quint32(group->GetInt(QString::fromUtf16(kHost), 0))).toString();
-    // A drive's own port number means what it always meant.
-    if (group->GetNames().contains(QString::fromUtf16(kSerialPort)))
+    // A drive's own port number means what it always meant, unless the
+    // drive holds a device path too.
+    if (const QString device = readText(*group, kSerialDevice); !device.isEmpty())
+        settings.serialDevice = device;
+    else if (group->GetNames().contains(QString::fromUtf16(kSerialPort)))
         settings.serialDevice.clear();
     return settings;
 }
@@ -108,7 +119,8 @@ void ConnectionSettings::Store(IPropertyGroup &group) const
     // Older versions read the integer; a name or an IPv6 address leaves it as it was.
     if (const QHostAddress address(host); address.protocol() == QAbstractSocket::IPv4Protocol)
         group.SetInt(QString::fromUtf16(kHost), int(address.toIPv4Address()));
-    storeHostName(group, host);
+    storeText(group, kHostName, host);
+    storeText(group, kSerialDevice, serialDevice);
 }
 
 ConnectionSettings ConnectionSettings::Defaults(const CAppOptions &options)
@@ -152,7 +164,26 @@ bool ConnectionSettings::IsHostUsable(const QString &host)
 
 QString ConnectionSettings::SerialPortName() const
 {
-    return serialDevice.isEmpty() ? QStringLiteral("/dev/ttyUSB%1").arg(serialPort) : serialDevice;
+    return serialDevice.isEmpty() ? QString::fromUtf16(kNumberedPort).arg(serialPort) : serialDevice;
+}
+
+void ConnectionSettings::SetSerialPortName(const QString &name)
+{
+    // Older versions read /dev/ttyUSBn from the number alone.
+    static const QRegularExpression kNumbered(QStringLiteral("^/dev/ttyUSB(0|[1-9][0-9]{0,5})$"));
+    if (const QRegularExpressionMatch numbered = kNumbered.match(name); numbered.hasMatch()) {
+        serialPort = numbered.captured(1).toInt();
+        serialDevice.clear();
+        return;
+    }
+    serialDevice = name;
+}
+
+bool ConnectionSettings::IsSerialPortUsable(const QString &name)
+{
+    if (name.isEmpty() || name != name.trimmed() || name.toUtf8().size() > kMaxSerialPortLength)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool ConnectionSettings::IsUsable() const
@@ -161,7 +192,8 @@ bool ConnectionSettings::IsUsable() const
     const bool unitUsable = transport == Rtu ? unitId >= 1 && unitId <= 247 : unitId >= 0 && unitId <= 255;
     const bool portUsable = transport == Rtu || (port > 0 && port <= 0xFFFF);
     const bool hostUsable = transport == Rtu || IsHostUsable(host);
-    return (transport == Tcp || transport == Rtu) && portUsable && hostUsable && unitUsable && serialPort >= 0
+    const bool serialUsable = serialPort >= 0 && (transport == Tcp || IsSerialPortUsable(SerialPortName()));
+    return (transport == Tcp || transport == Rtu) && portUsable && hostUsable && unitUsable && serialUsable
            && baudRate > 0 && parity >= NoParity && parity <= OddParity && (stopBits == 1 || stopBits == 2)
            && (dataBits == 7 || dataBits == 8) && timeoutMs > 0 && timeoutMs <= 60000 && retries >= 0 && retries <= 10
            && pauseMs >= 0 && pauseMs <= kMaxPauseMs;

@@ -51,6 +51,7 @@ struct Outcome
 {
     bool done = false;
     CModbusChannel::Reply reply;
+    QEventLoop *wait = nullptr; // while the request's loop runs
 };
 } // namespace
 
@@ -149,19 +150,22 @@ std::optional<QByteArray> CDriveLink::request(const QByteArray &pdu)
         return std::nullopt;
     }
     auto outcome = std::make_shared<Outcome>();
-    QEventLoop loop;
-    m_pWait = &loop;
-    QPointer<QEventLoop> waiting(&loop);
-    m_pChannel->Send(pdu, [outcome, waiting](const CModbusChannel::Reply &reply) {
+    m_pChannel->Send(pdu, [outcome](const CModbusChannel::Reply &reply) {
         outcome->done = true;
         outcome->reply = reply;
-        if (waiting)
-            waiting->quit();
+        if (outcome->wait)
+            outcome->wait->quit();
     });
     if (!outcome->done)
         m_pChannel->WaitBriefly(kQuickReplyMs);
-    if (!outcome->done)
+    // Only a reply that is slow to come needs a loop of its own.
+    if (!outcome->done) {
+        QEventLoop loop;
+        m_pWait = &loop;
+        outcome->wait = &loop;
         loop.exec();
+        outcome->wait = nullptr;
+    }
     if (!outcome->done) {
         fail(Fault::Cancelled, QStringLiteral("cancelled"));
         return std::nullopt;

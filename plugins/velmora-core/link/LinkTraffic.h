@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QTime>
+#include <QDateTime>
 
 // One frame on the wire as the link saw it, or a reply that never came.
 struct TrafficRecord
@@ -9,7 +9,7 @@ struct TrafficRecord
     enum class Direction { Request, Reply };
     enum class Result { Sent, Ok, Exception, TimeOut, CrcError, Garbled };
 
-    QTime time;
+    QDateTime time; // in UTC, which takes no look at the time zone per frame
     Direction direction = Direction::Request;
     int unit = 0;
     int function = 0;

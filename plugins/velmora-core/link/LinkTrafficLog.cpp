@@ -139,7 +139,7 @@ QString CLinkTrafficLog::cell(const TrafficRecord &record, int column) const
     const auto orEmpty = [](int value) { return value < 0 ? QString() : QString::number(value); };
     switch (column) {
     case Time:
-        return record.time.toString(QStringLiteral("HH:mm:ss.zzz"));
+        return record.time.toLocalTime().time().toString(QStringLiteral("HH:mm:ss.zzz"));
     case Direction:
         return m_text.Text(record.direction == TrafficRecord::Direction::Request ? IDS_VELMORA_TRAFFIC_REQUEST
                                                                                  : IDS_VELMORA_TRAFFIC_REPLY);

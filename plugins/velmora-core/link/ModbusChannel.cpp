@@ -3,6 +3,7 @@
 #include "link/LinkStop.h"
 #include "link/ModbusFrames.h"
 
+#include <QPointer>
 #include <QSerialPort>
 #include <QTcpSocket>
 
@@ -45,13 +46,17 @@ CModbusChannel::CModbusChannel(const ConnectionSettings &settings)
     connect(&m_pause, &QTimer::timeout, this, &CModbusChannel::sendNext);
     connect(m_pDevice.get(), &QIODevice::readyRead, this, &CModbusChannel::received);
     if (auto *socket = qobject_cast<QTcpSocket *>(m_pDevice.get())) {
+        connect(socket, &QTcpSocket::connected, this, [this, socket] {
+            m_bEverOpen = true;
+            // A request is one small segment, sent whole: Nagle's algorithm would only hold it back.
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        });
         connect(socket, &QTcpSocket::connected, this, &CModbusChannel::Opened);
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
             if (socket->state() != QAbstractSocket::ConnectedState && !m_bEverOpen)
                 Q_EMIT OpenFailed(LinkFault::Refused, socket->errorString());
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ended(socket->errorString()); });
-        connect(socket, &QTcpSocket::connected, this, [this] { m_bEverOpen = true; });
     } else if (auto *port = qobject_cast<QSerialPort *>(m_pDevice.get())) {
         connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError error) {
             if (error == QSerialPort::ResourceError)
@@ -68,7 +73,9 @@ CModbusChannel::~CModbusChannel()
 void CModbusChannel::Open()
 {
     if (auto *socket = qobject_cast<QTcpSocket *>(m_pDevice.get())) {
-        socket->connectToHost(m_settings.host, quint16(m_settings.port));
+        // Unbuffered, a request goes to the socket at once, not through a
+        // write notifier and a turn of the event loop.
+        socket->connectToHost(m_settings.host, quint16(m_settings.port), QIODevice::ReadWrite | QIODevice::Unbuffered);
         return;
     }
     if (!m_pDevice->open(QIODevice::ReadWrite)) {
@@ -109,9 +116,15 @@ void CModbusChannel::Send(const QByteArray &pdu, Done done)
     sendNext();
 }
 
+// A reply already there is taken at once; waitForReadyRead hands a later
+// one to received() itself.
 void CModbusChannel::WaitBriefly(int ms)
 {
-    if (m_bInFlight && m_pDevice->bytesAvailable() == 0)
+    if (!m_bInFlight)
+        return;
+    if (const qint64 available = m_pDevice->bytesAvailable(); available > 0)
+        takeAvailable(available);
+    else
         m_pDevice->waitForReadyRead(ms);
 }
 
@@ -146,7 +159,25 @@ void CModbusChannel::sendNext()
 
 void CModbusChannel::received()
 {
-    const QByteArray bytes = m_pDevice->readAll();
+    takeAvailable(m_pDevice->bytesAvailable());
+}
+
+// What is there, in one read; with nothing there, reading is how an
+// unbuffered socket finds that the peer closed.
+void CModbusChannel::takeAvailable(qint64 available)
+{
+    const QByteArray bytes = available > 0 ? m_pDevice->read(available) : m_pDevice->readAll();
+    // The unbuffered socket tells a close it found so only by its state.
+    const bool closed = !isRtu() && !IsOpen();
+    const QPointer<CModbusChannel> alive(this); // the answer's receiver may delete the channel
+    if (!bytes.isEmpty())
+        take(bytes);
+    if (alive && closed)
+        ended(m_pDevice->errorString());
+}
+
+void CModbusChannel::take(const QByteArray &bytes)
+{
     if (!isRtu()) {
         m_received.append(bytes);
         takeTcpFrames();
@@ -256,7 +287,7 @@ void CModbusChannel::report(TrafficRecord::Direction direction, TrafficRecord::R
         return;
     const QByteArray &request = m_queue.front().pdu;
     TrafficRecord record;
-    record.time = QTime::currentTime();
+    record.time = QDateTime::currentDateTimeUtc();
     record.direction = direction;
     record.unit = m_settings.unitId;
     record.function = quint8(request.at(0));

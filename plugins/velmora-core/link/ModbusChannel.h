@@ -69,6 +69,8 @@ private:
 
     void sendNext();
     void received();
+    void takeAvailable(qint64 available);
+    void take(const QByteArray &bytes);
     void takeTcpFrames();
     void takeRtuFrame();
     void answered(const QByteArray &replyPdu, const QByteArray &frame);

@@ -1,10 +1,8 @@
 #include "model/ParameterList.h"
 
-#include "model/DriveModel.h"
-#include "model/ModelFileReader.h"
+#include "model/ModelFileDraft.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -51,13 +49,6 @@ const std::map<int, QString> kParameterKeys = {{code, QStringLiteral("code")},
 const QList<int> kNumberColumns = {decimals, scale, defaultValue, minimum, maximum, address};
 const QList<int> kRequired = {group, code, name, defaultValue, minimum, maximum};
 
-char delimiterOf(const QByteArray &list)
-{
-    const QByteArray header = list.left(list.indexOf('\n'));
-    if (header.contains('\t'))
-        return '\t';
-    return header.contains(';') && !header.contains(',') ? ';' : ',';
-}
 } // namespace
 
 const QStringList &CParameterList::Columns()
@@ -100,60 +91,6 @@ QByteArray CParameterList::refuse(const JsonPosition::LineColumn &at, const QStr
 {
     fail(at, error);
     return {};
-}
-
-// RFC 4180: a cell in double quotes may hold the delimiter, line breaks and
-// doubled quotes.
-bool CParameterList::split(const QByteArray &bytes, QList<Row> &rows)
-{
-    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    const QChar delimiter = QChar::fromLatin1(delimiterOf(bytes));
-    Row row;
-    Cell cell{{}, {1, 1}};
-    JsonPosition::LineColumn at{1, 1};
-    bool quoted = false, wasQuoted = false;
-    const auto endCell = [&] {
-        row.append(cell);
-        cell = {{}, at};
-        wasQuoted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        ++at.column;
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                cell.text += u'"';
-                ++i;
-                ++at.column;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell.text += c;
-                if (c == u'\n')
-                    at = {at.line + 1, 1};
-            }
-        } else if (c == u'"' && cell.text.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (c == delimiter) {
-            endCell();
-        } else if (c == u'\n') {
-            at = {at.line + 1, 1};
-            endCell();
-            rows.append(row);
-            row.clear();
-        } else if (c != u'\r') {
-            if (wasQuoted)
-                return fail(at, QStringLiteral("text after a quoted cell"));
-            cell.text += c;
-        }
-    }
-    if (quoted)
-        return fail(cell.at, QStringLiteral("a quote that is never closed"));
-    if (!cell.text.isEmpty() || !row.isEmpty()) {
-        endCell();
-        rows.append(row);
-    }
-    return true;
 }
 
 bool CParameterList::readHeader(const Row &header, QList<int> &columnOf)
@@ -226,19 +163,22 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
     m_position = {0, 0};
     QList<Row> rows;
     QList<int> columnOf;
-    if (!split(list, rows))
-        return {};
+    CsvRows::Fault fault;
+    if (!CsvRows::Split(list, rows, fault))
+        return refuse(fault.at, fault.error);
     if (rows.isEmpty())
         return refuse({0, 0}, QStringLiteral("the list is empty"));
     if (!readHeader(rows.first(), columnOf))
         return {};
 
-    QJsonArray groups;
+    CModelFileDraft draft;
     QStringList groupNames;
-    QList<const Row *> groupRows;            // the first row of each group
-    QList<QList<const Row *>> parameterRows; // per group, the row of each parameter
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const Row &row = rows[r];
+        const auto placeOf = [&](int column) {
+            const int index = columnOf[column];
+            return index >= 0 && index < row.size() ? row[index].at : row.value(0).at;
+        };
         const auto cellOf = [&](int column) {
             const int index = columnOf[column];
             return index >= 0 && index < row.size() ? row[index] : Cell{{}, row.value(0).at};
@@ -248,7 +188,9 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
         if (row.size() > rows.first().size())
             return refuse(row[rows.first().size()].at, QStringLiteral("the row has more cells than the header"));
         QJsonObject parameter{{QStringLiteral("name"), textPair(cellOf(name).text, cellOf(nameKo).text)}};
+        CModelFileDraft::Places places{{QString(), {{}, placeOf(name)}}};
         for (const auto &[column, key] : kParameterKeys) {
+            places.insert(key, {{}, placeOf(column)});
             const Cell cell = cellOf(column);
             const QString text = cell.text.trimmed();
             if (text.isEmpty())
@@ -286,51 +228,18 @@ QByteArray CParameterList::ToModelFile(const QByteArray &list, const QString &mo
                 cellOf(maker).text.trimmed().isEmpty() ? QStringLiteral("false") : cellOf(maker).text.trimmed());
             if (!isMaker)
                 return refuse(cellOf(maker).at, QStringLiteral("\"maker\" is neither true nor false"));
-            at = groupNames.size();
             groupNames.append(groupName);
-            groupRows.append(&row);
-            parameterRows.append(QList<const Row *>());
-            groups.append(QJsonObject{{QStringLiteral("name"), textPair(groupName, cellOf(groupKo).text.trimmed())},
-                                      {QStringLiteral("maker"), *isMaker},
-                                      {QStringLiteral("parameters"), QJsonArray()}});
+            at = draft.AddGroup(QJsonObject{{QStringLiteral("name"),
+                                             textPair(groupName, cellOf(groupKo).text.trimmed())},
+                                            {QStringLiteral("maker"), *isMaker}},
+                                {{}, placeOf(group)});
         }
-        QJsonObject groupObject = groups[at].toObject();
-        QJsonArray parameters = groupObject.value(u"parameters").toArray();
-        parameters.append(parameter);
-        groupObject.insert(QStringLiteral("parameters"), parameters);
-        groups[at] = groupObject;
-        parameterRows[at].append(&row);
+        draft.AddParameter(int(at), parameter, places);
     }
-    QJsonObject root{{QStringLiteral("format"), QStringLiteral("Velmora drive model")},
-                     {QStringLiteral("formatVersion"), CModelFileReader::kFormatVersion},
-                     {QStringLiteral("model"), model},
-                     {QStringLiteral("version"), version},
-                     {QStringLiteral("groups"), groups}};
-    if (!identity.isEmpty())
-        root.insert(QStringLiteral("identity"), identity);
-    const QByteArray file = QJsonDocument(root).toJson();
-    CModelFileReader reader;
-    if (reader.Parse(file))
-        return file;
-    // The reader's fault, named by the row and cell it comes from; a fault
-    // of the identity lies in no row.
-    const QList<QVariant> path = reader.GetFaultPath();
-    const bool inGroups = !path.isEmpty() && path[0] == QStringLiteral("groups");
-    const int g = inGroups && path.size() >= 2 ? path[1].toInt() : -1;
-    const int p = path.size() >= 4 && path[2] == QStringLiteral("parameters") ? path[3].toInt() : -1;
-    JsonPosition::LineColumn at{0, 0};
-    if (g >= 0 && g < groupRows.size() && p >= 0 && p < parameterRows[g].size()) {
-        const Row &row = *parameterRows[g][p];
-        const QString key = path.size() >= 5 ? path[4].toString() : QString();
-        int column = name;
-        for (const auto &[candidate, candidateKey] : kParameterKeys) {
-            if (candidateKey == key)
-                column = candidate;
-        }
-        const int index = columnOf[column];
-        at = index >= 0 && index < row.size() ? row[index].at : row.value(0).at;
-    } else if (g >= 0 && g < groupRows.size()) {
-        at = groupRows[g]->value(columnOf[group]).at;
-    }
-    return refuse(at, reader.GetError());
+    CModelFileDraft::Place faultAt;
+    QString error;
+    const QByteArray file = draft.Finish(model, version, identity, faultAt, error);
+    if (file.isEmpty())
+        return refuse(faultAt.at, error);
+    return file;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CsvRows.h"
 #include "model/JsonPosition.h"
 
 #include <QByteArray>
@@ -39,16 +40,11 @@ public:
     QString Describe(const QString &file) const;
 
 private:
-    struct Cell
-    {
-        QString text;
-        JsonPosition::LineColumn at;
-    };
-    using Row = QList<Cell>;
+    using Cell = CsvRows::Cell;
+    using Row = CsvRows::Row;
 
     bool fail(const JsonPosition::LineColumn &at, const QString &error);
     QByteArray refuse(const JsonPosition::LineColumn &at, const QString &error);
-    bool split(const QByteArray &list, QList<Row> &rows);
     bool readHeader(const Row &header, QList<int> &columnOf);
 
     QString m_strError;

@@ -1,26 +1,47 @@
 #include "views/DriveModelsPage.h"
 
 #include "items/DriveContext.h"
-#include "model/BoundedFile.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
 #include "model/ModelFileReader.h"
+#include "model/ModelImport.h"
 #include "model/ParameterList.h"
+#include "views/EdsImportDialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 enum ListColumn { modelColumn, versionColumn, folderColumn, fileColumn };
+// The ways a drive identifies, as the page offers them and their texts.
+const QString kDeviceId = QStringLiteral("device-id");
+const QString kModelCode = QStringLiteral("model-code");
+const std::pair<QString, PluginStringId> kIdentityKinds[] = {{QStringLiteral("registers"),
+                                                              IDS_VELMORA_MODELS_IDENTITY_REGISTERS},
+                                                             {kDeviceId, IDS_VELMORA_MODELS_IDENTITY_DEVICE_ID},
+                                                             {kModelCode, IDS_VELMORA_MODELS_IDENTITY_MODEL_CODE},
+                                                             {QStringLiteral("none"),
+                                                              IDS_VELMORA_MODELS_IDENTITY_NONE}};
+
+QSpinBox *numberBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(0, 0xFFFF);
+    return box;
+}
 } // namespace
 
 CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
@@ -29,6 +50,12 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
       m_pList(new QTreeWidget(this)),
       m_pModel(new QLineEdit(this)),
       m_pVersion(new QLineEdit(this)),
+      m_pIdentity(new QComboBox(this)),
+      m_pFirstNumber(numberBox(QStringLiteral("identityFirst"), this)),
+      m_pSecondNumber(numberBox(QStringLiteral("identitySecond"), this)),
+      m_pFirstLabel(new QLabel(this)),
+      m_pSecondLabel(new QLabel(this)),
+      m_pForm(new QFormLayout),
       m_pRemove(new QPushButton(context.Text(IDS_VELMORA_MODELS_REMOVE), this))
 {
     setObjectName(QStringLiteral("VelmoraDriveModels"));
@@ -42,6 +69,9 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
     m_pModel->setObjectName(QStringLiteral("newModel"));
     m_pVersion->setObjectName(QStringLiteral("newVersion"));
     m_pRemove->setObjectName(QStringLiteral("remove"));
+    m_pIdentity->setObjectName(QStringLiteral("identity"));
+    for (const auto &[kind, text] : kIdentityKinds)
+        m_pIdentity->addItem(m_context.Text(text), kind);
     auto *importButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_IMPORT), this);
     importButton->setObjectName(QStringLiteral("import"));
     auto *checkButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_CHECK), this);
@@ -49,9 +79,11 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
     auto *folderButton = new QPushButton(m_context.Text(IDS_VELMORA_MODELS_OPEN_FOLDER), this);
     folderButton->setObjectName(QStringLiteral("openFolder"));
 
-    auto *form = new QFormLayout;
-    form->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_MODEL), m_pModel);
-    form->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_VERSION), m_pVersion);
+    m_pForm->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_MODEL), m_pModel);
+    m_pForm->addRow(m_context.Text(IDS_VELMORA_MODELS_NEW_VERSION), m_pVersion);
+    m_pForm->addRow(m_context.Text(IDS_VELMORA_MODELS_IDENTITY), m_pIdentity);
+    m_pForm->addRow(m_pFirstLabel, m_pFirstNumber);
+    m_pForm->addRow(m_pSecondLabel, m_pSecondNumber);
     auto *hint = new QLabel(m_context.Text(IDS_VELMORA_MODELS_HINT), this);
     hint->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
@@ -61,7 +93,7 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pList, 1);
     layout->addLayout(buttons);
-    layout->addLayout(form);
+    layout->addLayout(m_pForm);
     layout->addWidget(hint);
 
     connect(importButton, &QPushButton::clicked, this, &CDriveModelsPage::import);
@@ -69,7 +101,35 @@ CDriveModelsPage::CDriveModelsPage(const DriveContext &context, QWidget *parent)
     connect(m_pRemove, &QPushButton::clicked, this, &CDriveModelsPage::remove);
     connect(folderButton, &QPushButton::clicked, this, &CDriveModelsPage::openFolder);
     connect(m_pList, &QTreeWidget::currentItemChanged, this, &CDriveModelsPage::updateButtons);
+    connect(m_pIdentity, &QComboBox::currentIndexChanged, this, &CDriveModelsPage::showIdentityNumbers);
+    showIdentityNumbers();
     fill();
+}
+
+void CDriveModelsPage::showIdentityNumbers()
+{
+    const QString kind = m_pIdentity->currentData().toString();
+    const bool deviceId = kind == kDeviceId;
+    const bool shown = deviceId || kind == kModelCode;
+    m_pForm->setRowVisible(m_pFirstNumber, shown);
+    m_pForm->setRowVisible(m_pSecondNumber, shown);
+    if (!shown)
+        return;
+    m_pFirstLabel->setText(
+        m_context.Text(deviceId ? IDS_VELMORA_MODELS_MODEL_OBJECT : IDS_VELMORA_MODELS_CODE_REGISTER));
+    m_pSecondLabel->setText(
+        m_context.Text(deviceId ? IDS_VELMORA_MODELS_VERSION_OBJECT : IDS_VELMORA_MODELS_MODEL_CODE));
+    // The basic objects of device identification hold the product code and the revision.
+    m_pFirstNumber->setValue(deviceId ? 1 : 0);
+    m_pSecondNumber->setValue(deviceId ? 2 : 0);
+}
+
+QJsonObject CDriveModelsPage::identity() const
+{
+    QString text = m_pIdentity->currentData().toString();
+    if (text == kDeviceId || text == kModelCode)
+        text += QStringLiteral(":%1:%2").arg(m_pFirstNumber->value()).arg(m_pSecondNumber->value());
+    return CParameterList::IdentityOf(text).value_or(QJsonObject());
 }
 
 QString CDriveModelsPage::originText(int index) const
@@ -122,50 +182,65 @@ QString CDriveModelsPage::userFolder()
     return folder;
 }
 
+bool CDriveModelsPage::isTaken(const QString &model, const QString &version) const
+{
+    const ModelSource *known = m_context.pCatalog->GetSourceAt(m_context.pCatalog->IndexOf(model, version));
+    if (!known || known->origin != ModelOrigin::user)
+        return false;
+    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_EXISTS).arg(model, version, known->path),
+                          IPromptService::Warning);
+    return true;
+}
+
 void CDriveModelsPage::import()
 {
-    const QString model = m_pModel->text().trimmed();
-    const QString version = m_pVersion->text().trimmed();
-    if (model.isEmpty() || version.isEmpty() || !m_context.pAppImpl) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NEED_NAME), IPromptService::Warning);
-        (model.isEmpty() ? m_pModel : m_pVersion)->setFocus();
+    if (!m_context.pAppImpl || !m_context.pCatalog)
         return;
-    }
-    const ModelSource *known = m_context.pCatalog->GetSourceAt(m_context.pCatalog->IndexOf(model, version));
-    if (known && known->origin == ModelOrigin::user) {
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_EXISTS).arg(model, version, known->path),
-                              IPromptService::Warning);
+    QString model = m_pModel->text().trimmed();
+    QString version = m_pVersion->text().trimmed();
+    // Before a file is chosen, when the name is known already.
+    if (!model.isEmpty() && !version.isEmpty() && isTaken(model, version))
         return;
-    }
     IPromptService &prompt = m_context.pAppImpl->GetPromptService();
     const QString path = prompt.openFileName(m_context.Text(IDS_VELMORA_MODELS_IMPORT).remove(u'&'), QString(),
                                              m_context.Text(IDS_VELMORA_MODELS_LIST_FILTER));
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QString error;
-    CParameterList list;
-    QByteArray file;
-    if (BoundedFile::Read(path, CModelFileReader::kMaxFileBytes, bytes, error) == BoundedFile::Outcome::read)
-        file = list.ToModelFile(bytes, model, version);
-    if (file.isEmpty()) {
-        const QString fault = list.GetError().isEmpty() ? QStringLiteral("%1: %2").arg(path, error)
-                                                        : list.Describe(path);
-        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(fault), IPromptService::Warning);
+    QString rule;
+    if (ModelImport::IsDeviceDescription(path)) {
+        CEdsImportDialog dialog(m_context, model, version, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        model = dialog.GetModel();
+        version = dialog.GetVersion();
+        rule = dialog.GetRule();
+        if (isTaken(model, version))
+            return;
+    } else if (model.isEmpty() || version.isEmpty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_NEED_NAME), IPromptService::Warning);
+        (model.isEmpty() ? m_pModel : m_pVersion)->setFocus();
+        return;
+    }
+    const ModelImport::Outcome outcome = ModelImport::Import(path, model, version, rule, identity());
+    if (outcome.file.isEmpty()) {
+        m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(outcome.fault), IPromptService::Warning);
         return;
     }
     const QString folder = userFolder();
     if (folder.isEmpty())
         return;
     const QString out = QDir(folder).filePath(CModelCatalog::UserFileName(model, version));
-    if (m_context.pAppImpl->WriteFile(out, file, error) == IAppImpl::FileWrite::failed) {
+    QString error;
+    if (m_context.pAppImpl->WriteFile(out, outcome.file, error) == IAppImpl::FileWrite::failed) {
         m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_FAULT).arg(error), IPromptService::Warning);
         return;
     }
     m_context.pCatalog->LoadFolders(std::vector<ModelFolder>(m_context.pCatalog->GetFolders()));
     fill();
-    m_context.ShowMessage(m_context.Text(IDS_VELMORA_MODELS_IMPORTED).arg(model, version, out),
-                          IPromptService::Information);
+    QString report = m_context.Text(IDS_VELMORA_MODELS_IMPORTED).arg(model, version, out);
+    if (!outcome.notes.isEmpty())
+        report += QStringLiteral("\n\n") + m_context.Text(IDS_VELMORA_EDS_LEFT_OUT).arg(outcome.notes.join(u'\n'));
+    m_context.ShowMessage(report, IPromptService::Information);
 }
 
 void CDriveModelsPage::check()
