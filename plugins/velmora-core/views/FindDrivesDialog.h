@@ -22,6 +22,8 @@ struct DriveContext;
 // each with the settings that reached it and the values read from it.
 class CFindDrivesDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     CFindDrivesDialog(DriveContext &context, IItem &project, QWidget *parent);
     ~CFindDrivesDialog() override;
