@@ -38,8 +38,10 @@ CLineProgressDialog::CLineProgressDialog(const DriveContext &context, const QStr
     m_pRows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (const LineDrive &drive : run.GetDrives()) {
         auto *row = new QTreeWidgetItem(m_pRows, {drive.name, StateText(context, LineDriveState::Waiting)});
-        row->setTextAlignment(ValuesColumn, Qt::AlignRight);
-        row->setTextAlignment(TimeColumn, Qt::AlignRight);
+        // A plain int: a QFlags value would register its meta-type from the
+        // plug-in's code, which goes away when the plug-in is unloaded.
+        for (const int column : {ValuesColumn, TimeColumn})
+            row->setData(column, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     }
     m_pOverall->setObjectName(QStringLiteral("overall"));
     m_pOverall->setAccessibleName(context.Text(IDS_VELMORA_LINE_OVERALL));
