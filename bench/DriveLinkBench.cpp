@@ -166,7 +166,6 @@ qsizetype requestsPerRead()
 
 } // namespace
 
-
 int main(int argc, char **argv)
 {
     preferOffscreen();
@@ -178,9 +177,9 @@ int main(int argc, char **argv)
     }
     // Repeated in turns, so that a change in the machine's load falls on the
     // plug-in and its references alike.
-    for (const auto &[name, function] : {std::pair{"BM_LibmodbusRead", &BM_LibmodbusRead},
-                                         std::pair{"BM_BareClientRead", &BM_BareClientRead},
-                                         std::pair{"BM_PluginFullRead", &BM_PluginFullRead}})
+    for (const auto &[name, function] :
+         {std::pair{"BM_LibmodbusRead", &BM_LibmodbusRead}, std::pair{"BM_BareClientRead", &BM_BareClientRead},
+          std::pair{"BM_PluginFullRead", &BM_PluginFullRead}})
         withRange(benchmark::RegisterBenchmark(name, function), 9)->Unit(benchmark::kMicrosecond);
     std::vector<char *> arguments = interleavedArguments(argc, argv);
     int count = int(arguments.size());

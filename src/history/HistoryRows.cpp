@@ -83,7 +83,9 @@ private:
                                IPromptService::Information);
             return;
         }
-        const QString changes = HistoryTexts::Listed(HistoryTexts::ChangeLines(report, {}), kMaxListedChanges);
+        const QString changes = HistoryTexts::Listed(
+            HistoryTexts::ChangeLines(report, {}, HistoryTexts::ValuesOf(context.project.GetProjectItem())),
+            kMaxListedChanges);
         if (Prompt::messageBox(Utils::LoadStringW(IDS_HISTORY_RESTORE_ASK).arg(snapshot->name, changes),
                                IPromptService::YesNo, IPromptService::Question)
             == IPromptService::IdYes)
@@ -111,8 +113,9 @@ private:
 class CSaveRow : public CHistoryRow
 {
 public:
-    CSaveRow(const JournalEntry &save, std::size_t index, const QString &drive)
-        : m_save(save), m_index(index), m_drive(drive)
+    // The changes are put in words at once, as the drives show their values now.
+    CSaveRow(const JournalEntry &save, std::size_t index, const QString &drive, const HistoryTexts::ValueText &shown)
+        : m_save(save), m_index(index), m_changes(HistoryTexts::ChangeLines(save.changes, drive, shown))
     {
     }
 
@@ -130,7 +133,7 @@ public:
     {
         if (m_save.IsFolded())
             return {Utils::LoadStringW(IDS_HISTORY_FOLDED_DETAIL)};
-        return HistoryTexts::ChangeLines(m_save.changes, m_drive);
+        return m_changes;
     }
     std::vector<Command> Commands() const override
     {
@@ -143,7 +146,7 @@ public:
 private:
     JournalEntry m_save;
     std::size_t m_index; // in the journal, oldest first
-    QString m_drive;
+    QStringList m_changes;
 };
 
 // A Read All or Write All: per drive what answered and came of it, and each value.
@@ -227,8 +230,9 @@ HistoryRows Saves(const CINV_Project &project, const QString &drive)
 {
     HistoryRows rows;
     const CProjectHistory &history = project.storedHistory().history();
+    const HistoryTexts::ValueText shown = HistoryTexts::ValuesOf(project.GetProjectItem());
     for (const JournalEntry *save : history.SavesOf(drive))
-        rows.push_back(std::make_unique<CSaveRow>(*save, std::size_t(save - history.journal.data()), drive));
+        rows.push_back(std::make_unique<CSaveRow>(*save, std::size_t(save - history.journal.data()), drive, shown));
     return rows;
 }
 

@@ -39,4 +39,14 @@ public:
     // keeps the answer; zero when the user cancelled. Marks nothing changed.
     virtual int EditConnection() = 0;
     virtual int Disconnect() = 0;
+    // A stored value of a parameter (the group by its item name, the
+    // parameter by its code) as the views show it, with its unit; empty when
+    // the drive's model has no such parameter or the text is no number.
+    virtual QString ShownValue(const QString &group, const QString &code, const QString &stored) const
+    {
+        static_cast<void>(group);
+        static_cast<void>(code);
+        static_cast<void>(stored);
+        return {};
+    }
 };

@@ -1,14 +1,19 @@
 #include "project/HistoryTexts.h"
 
+#include "host/IDriveData.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "resource.h"
 
 #include <algorithm>
 
 namespace {
-QString shownValue(const QString &value)
+QString shownValue(const JournalChange &change, const QString &value, const HistoryTexts::ValueText &shown)
 {
-    return value.isEmpty() ? Utils::LoadStringW(IDS_HISTORY_NO_VALUE) : value;
+    if (value.isEmpty())
+        return Utils::LoadStringW(IDS_HISTORY_NO_VALUE);
+    const QString text = shown ? shown(change.drive, change.key, value) : QString();
+    return text.isEmpty() ? value : text;
 }
 
 bool names(const JournalChange &change, const QString &drive)
@@ -29,12 +34,24 @@ QString TimeAndUser(const QDateTime &time, const QString &user)
     return user.isEmpty() ? Time(time) : Utils::LoadStringW(IDS_HISTORY_BY).arg(Time(time), user);
 }
 
-QString ChangeLine(const JournalChange &c)
+ValueText ValuesOf(const IItem *projectItem)
+{
+    return [projectItem](const QString &drive, const QString &key, const QString &stored) {
+        const QList<IItem *> none;
+        for (const IItem *item : projectItem ? projectItem->GetChildren() : none) {
+            if (item->GetName() == drive && item->GetDriveData())
+                return item->GetDriveData()->ShownValue(key.section(u'/', 0, -2), key.section(u'/', -1), stored);
+        }
+        return QString();
+    };
+}
+
+QString ChangeLine(const JournalChange &c, const ValueText &shown)
 {
     switch (c.kind) {
     case JournalChange::value:
         return Utils::LoadStringW(IDS_HISTORY_CHANGE_VALUE)
-            .arg(c.drive, c.key, shownValue(c.before), shownValue(c.after));
+            .arg(c.drive, c.key, shownValue(c, c.before, shown), shownValue(c, c.after, shown));
     case JournalChange::driveAdded:
         return Utils::LoadStringW(IDS_HISTORY_CHANGE_ADDED).arg(c.drive);
     case JournalChange::driveRemoved:
@@ -51,12 +68,12 @@ QString ChangeLine(const JournalChange &c)
     return {};
 }
 
-QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive)
+QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive, const ValueText &shown)
 {
     QStringList lines;
     for (const JournalChange &change : changes) {
         if (drive.isEmpty() || names(change, drive))
-            lines.append(ChangeLine(change));
+            lines.append(ChangeLine(change, shown));
     }
     return lines;
 }

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
+
+class IItem;
 
 // The history's records in the interface's language, as the History pane,
 // the restore question and the compare dialog's snapshot list show them.
@@ -15,9 +18,15 @@ namespace HistoryTexts {
 QString Time(const QDateTime &time);
 // "time by user", or the time alone when no user was recorded.
 QString TimeAndUser(const QDateTime &time, const QString &user);
-QString ChangeLine(const JournalChange &change);
+// A stored value of a drive's parameter (key "GROUP/CODE") as the views
+// show it; empty where it cannot tell, and the stored text is shown.
+using ValueText = std::function<QString(const QString &drive, const QString &key, const QString &stored)>;
+// The values as the drives of the project show them now; call it while the
+// tree stands, as it looks the drives up by name.
+ValueText ValuesOf(const IItem *projectItem);
+QString ChangeLine(const JournalChange &change, const ValueText &shown);
 // The lines of the changes that name the drive (empty: of every change).
-QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive);
+QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive, const ValueText &shown);
 // At most max lines, then one that counts the rest.
 QString Listed(const QStringList &lines, int max);
 // "Of the whole project" or "Of drive NAME".

@@ -651,6 +651,18 @@ TEST_F(MainFrameTest, WindowStateIsKeptForTheNextStart)
     EXPECT_EQ(m_frame->dockWidgetArea(m_frame->explorerPane()), Qt::RightDockWidgetArea);
 }
 
+TEST_F(MainFrameTest, TheHistoryPanesPlaceIsKeptForTheNextStartAsThePanesAre)
+{
+    ASSERT_FALSE(m_frame->historyPane()->isVisibleTo(m_frame.get())) << "out of the way at the first start";
+    m_frame->OnCommand(ID_VIEW_HISTORY);
+    m_frame->addDockWidget(Qt::BottomDockWidgetArea, m_frame->historyPane());
+    ASSERT_TRUE(m_frame->OnCloseRequest());
+
+    makeFrame(kWorkspaceSection);
+    EXPECT_EQ(m_frame->dockWidgetArea(m_frame->historyPane()), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(m_frame->historyPane()->isVisibleTo(m_frame.get()));
+}
+
 TEST_F(MainFrameTest, WindowStateIsKeptPerLayout)
 {
     // Each layout closes with the explorer in a place of its own; a layout that

@@ -97,7 +97,7 @@ TEST_F(HistoryPaneTest, SnapshotsAndSavesAreListedNewestFirstAndASaveShowsEachVa
     EXPECT_TRUE(pane.GetList()->item(0)->text().contains(HistoryUserName()));
 
     pane.GetList()->setCurrentRow(0);
-    EXPECT_EQ(details(), QStringList{QStringLiteral("Pump: Basic/P0.01 2000 → 3000")});
+    EXPECT_EQ(details(), QStringList{QStringLiteral("Pump: Basic/P0.01 20.00 Hz → 30.00 Hz")});
     EXPECT_EQ(buttons(), QStringList{QStringLiteral("Compare with &this save")});
     pane.GetList()->setCurrentRow(4);
     EXPECT_EQ(details(), QStringList{QStringLiteral("Drive Pump added")});
@@ -122,7 +122,7 @@ TEST_F(HistoryPaneTest, ADrivesScopeListsOnlyItsSnapshotsAndTheSavesThatChangedI
     showScope(QStringLiteral("Fan"));
     EXPECT_EQ(titles(), (QStringList{kSave, kSave}));
     pane.GetList()->setCurrentRow(0);
-    EXPECT_EQ(details(), QStringList{QStringLiteral("Fan: Basic/P0.01 0 → 700")});
+    EXPECT_EQ(details(), QStringList{QStringLiteral("Fan: Basic/P0.01 0.00 Hz → 7.00 Hz")});
     showScope(QStringLiteral("Pump"));
     EXPECT_EQ(titles(), (QStringList{kSave, kSave, kSave, kSnapshot, kSave}));
     showScope(QStringLiteral("Whole project"));
@@ -139,7 +139,7 @@ TEST_F(HistoryPaneTest, RestoreShowsWhatChangesFirstAndIsOneStepThatUndoTakesBac
     m_prompts.queueAnswer(IPromptService::IdNo);
     press(QStringLiteral("&Restore..."));
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_TRUE(m_prompts.shown().front().text.contains(QStringLiteral("Pump: Basic/P0.01 3500 → 0")))
+    EXPECT_TRUE(m_prompts.shown().front().text.contains(QStringLiteral("Pump: Basic/P0.01 35.00 Hz → 0.00 Hz")))
         << m_prompts.shown().front().text.toStdString();
     EXPECT_EQ(valueOf(drive(), kCode), 3500) << "No restores nothing";
 

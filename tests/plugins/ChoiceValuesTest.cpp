@@ -161,6 +161,29 @@ TEST_F(ChoiceValuesTest, AValueShowsItsChoicesTextWithTheNumberInTheInterfaceLan
     services->SetKoreanInterface(false);
 }
 
+// The history lists stored values; the drive gives them as its views show them.
+TEST_F(ChoiceValuesTest, AStoredValueIsShownAsTheViewsShowIt)
+{
+    const struct
+    {
+        const char16_t *group, *code, *stored, *shown;
+    } cases[] = {
+        {u"Control", u"C0.00", u"2", u"Torque (2)"},
+        {u"Control", u"C0.01", u"125", u"12.5 Hz"},
+        {u"Control", u"C0.01", u"-5", u"-0.5 Hz"},
+        {u"Control", u"C9.99", u"1", u""},
+        {u"Motor", u"C0.00", u"1", u""},
+        {u"Control", u"C0.00", u"one", u""},
+    };
+    const IDriveData *data = drive->GetDriveData();
+    for (const auto &c : cases) {
+        EXPECT_EQ(data->ShownValue(QString::fromUtf16(c.group), QString::fromUtf16(c.code),
+                                   QString::fromUtf16(c.stored)),
+                  QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.code).toStdString() << ' ' << QString::fromUtf16(c.stored).toStdString();
+    }
+}
+
 TEST_F(ChoiceValuesTest, TheViewShowsTheChoiceAndTheDefaultsChoice)
 {
     values(drive)->SetInt(kMode, 2);
@@ -333,8 +356,8 @@ TEST_F(ChoiceValuesTest, TheDetailsShowBothChoicesAndCopyAllButTheReadOnlyValue)
         window->reject();
     });
     drive->CompareDetails(other);
-    EXPECT_EQ(rows, QStringList({QStringLiteral("C0.00|Speed (1)|Torque (2)|Speed (1)"),
-                                 QStringLiteral("C0.02|100|120|100")}));
+    EXPECT_EQ(rows, QStringList(
+                        {QStringLiteral("C0.00|Speed (1)|Torque (2)|Speed (1)"), QStringLiteral("C0.02|100|120|100")}));
     EXPECT_EQ(stored(kMode), 2);
     EXPECT_EQ(stored(kFirmware), 100) << "the drive alone sets a read-only value";
 }

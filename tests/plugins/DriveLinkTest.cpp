@@ -14,6 +14,7 @@
 #include "pellux/ObjectHandlerFactory.h"
 #include "project/INV_Project.h"
 #include "resource.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,17 +131,8 @@ TEST_F(DriveLinkTest, ConnectGoesOnlineAndDisconnectOffline)
 // when the user confirms the model; then it is read as any other.
 TEST_F(DriveLinkTest, ADriveThatTellsNothingGoesOnlineWhenTheUserConfirmsItsModel)
 {
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               + QStringLiteral("/models");
-    ASSERT_TRUE(QDir().mkpath(userFolder));
-    const QString path = userFolder + QStringLiteral("/MUTE_1.0.json");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format": "Velmora drive model", "formatVersion": 2, "model": "MUTE", "version": "1.0",
-        "identity": {"kind": "none"}, "groups": [{"name": {"en": "Basic"}, "parameters": [
-        {"code": "M0", "name": {"en": "Level"}, "type": "s16", "default": -7, "min": -100, "max": 100,
-         "register": 0}]}]})");
-    file.close();
+    const QString path = TestEnvironment::installUserModel(QStringLiteral("MUTE_1.0.json"));
+    ASSERT_FALSE(path.isEmpty());
     DriveSimulator sim({QStringLiteral("--model-file"), path});
     IItem *drive = makeDrive(QStringLiteral("Mute"), QStringLiteral("MUTE"), QStringLiteral("1.0"));
     ASSERT_NE(dataOf(drive).GetModelInfo(), nullptr);
@@ -161,7 +153,7 @@ TEST_F(DriveLinkTest, ADriveThatTellsNothingGoesOnlineWhenTheUserConfirmsItsMode
     ASSERT_EQ(dataOf(drive).ReadAll(0), 1);
     EXPECT_EQ(basic(drive).GetInt(QStringLiteral("M0"), 0), -7);
     dataOf(drive).Disconnect();
-    QDir(userFolder).removeRecursively();
+    QFile::remove(path);
 }
 
 // The status bar's progress events, in order, as "type:value".

@@ -483,8 +483,8 @@ TEST(EdsImportCommand, TheImportedModelIsListedAndReadBackFromTheSimulator)
     QFile::remove(file);
 }
 
-// A faulty sheet is named by line and column and writes nothing; a bad rule
-// is named too.
+// A faulty sheet is named by line and column and writes nothing; a sheet
+// too large is refused before it is read; a bad rule is named too.
 TEST(EdsImportCommand, FaultsNameTheirPlaceAndWriteNothing)
 {
     QTemporaryDir folder;
@@ -499,6 +499,16 @@ TEST(EdsImportCommand, FaultsNameTheirPlaceAndWriteNothing)
         << imported.err.constData();
     EXPECT_TRUE(imported.errText().contains(QStringLiteral("nothing was written")));
     EXPECT_FALSE(QFile::exists(userModels() + QStringLiteral("/SD-402_1.2.json")));
+
+    const QString huge = folder.filePath(QStringLiteral("huge.eds"));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    hugeFile.write(QByteArray(CModelFileReader::kMaxFileBytes + 1, ';'));
+    hugeFile.close();
+    const CliResult tooLarge = runCli(importArgs(huge, {}));
+    EXPECT_EQ(tooLarge.exitCode, 1);
+    EXPECT_TRUE(tooLarge.errText().startsWith(huge + QStringLiteral(": no regular file, or larger than 4194304")))
+        << tooLarge.err.constData();
 
     const CliResult badRule = runCli(importArgs(smallDrive(), QStringLiteral("start=1,colour=red")));
     EXPECT_EQ(badRule.exitCode, 1);

@@ -487,10 +487,17 @@ TEST_F(DriveModelsPageTest, AFaultyOrCancelledDescriptionWritesNothing)
         << qPrintable(prompts.messageTexts().join(u'|'));
     EXPECT_FALSE(QFile::exists(userFolder() + QStringLiteral("/BAD_1.json")));
 
+    // Without a name on the page, the product's name is proposed.
     prompts.clear();
+    setNames(QString(), QString());
     prompts.queuePath(smallDrive());
-    onModal<QDialog>([](QDialog *dialog) { dialog->reject(); });
+    QString proposed;
+    onModal<QDialog>([&proposed](QDialog *dialog) {
+        proposed = dialog->findChild<QLineEdit *>(QStringLiteral("model"))->text();
+        dialog->reject();
+    });
     click("import");
+    EXPECT_EQ(proposed, QStringLiteral("SD-402"));
     EXPECT_TRUE(prompts.messageTexts().isEmpty());
     EXPECT_FALSE(QFile::exists(userFolder() + QStringLiteral("/BAD_1.json")));
 }

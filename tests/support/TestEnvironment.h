@@ -14,4 +14,7 @@ void registerEnglishBundle();
 void unregisterEnglishBundle();
 // True while the shared library at path is loaded in this process.
 bool libraryIsLoaded(const QString &path);
+// Copies the model file tests/fixtures/models/NAME into the user's model
+// folder (in the test's private profile); its path there, empty on failure.
+QString installUserModel(const QString &name);
 } // namespace TestEnvironment

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QResource>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -50,6 +52,17 @@ bool TestEnvironment::libraryIsLoaded(const QString &path)
         return false;
     dlclose(handle);
     return true;
+}
+
+QString TestEnvironment::installUserModel(const QString &name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                           + QStringLiteral("/models");
+    const QString path = folder + u'/' + name;
+    QFile::remove(path);
+    const bool copied = QDir().mkpath(folder)
+                        && QFile::copy(sourceDir() + QStringLiteral("/tests/fixtures/models/") + name, path);
+    return copied ? path : QString();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "link/ModbusClient.h"
 #include "support/CliRunner.h"
+#include "support/TestEnvironment.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 
 #include <QDir>
@@ -114,17 +115,8 @@ TEST_F(DriveCommandTest, WriteListsTheChangesAndSendsThemOnlyWhenAskedTo)
 // of its own model.
 TEST(DriveSilentModelTest, DetectConfirmsAGivenModelAndReadTakesTheDrivesOwn)
 {
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               + QStringLiteral("/models");
-    ASSERT_TRUE(QDir().mkpath(userFolder));
-    const QString path = userFolder + QStringLiteral("/MUTE_1.0.json");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format": "Velmora drive model", "formatVersion": 2, "model": "MUTE", "version": "1.0",
-        "identity": {"kind": "none"}, "groups": [{"name": {"en": "Basic"}, "parameters": [
-        {"code": "M0", "name": {"en": "Level"}, "type": "s16", "default": -7, "min": -100, "max": 100,
-         "register": 0}]}]})");
-    file.close();
+    const QString path = TestEnvironment::installUserModel(QStringLiteral("MUTE_1.0.json"));
+    ASSERT_FALSE(path.isEmpty());
     DriveSimulator sim({QStringLiteral("--model-file"), path});
     ASSERT_TRUE(sim.Serving());
     const QString port = QString::number(sim.Port());
@@ -165,7 +157,7 @@ TEST(DriveSilentModelTest, DetectConfirmsAGivenModelAndReadTakesTheDrivesOwn)
     const CliResult drifted = runCli(QStringList{QStringLiteral("drive"), QStringLiteral("compare")} + onDrive);
     EXPECT_EQ(drifted.exitCode, 1) << qPrintable(drifted.errText());
     EXPECT_EQ(drifted.outText(), QStringLiteral("M0\t-7\t-20\n"));
-    QDir(userFolder).removeRecursively();
+    QFile::remove(path);
 }
 
 TEST(DriveWriteTest, AValueThatIsNotConfirmedExitsOne)

@@ -45,6 +45,18 @@ const IModelDescription *CDriveData::GetModelInfo() const
     return GetModel();
 }
 
+QString CDriveData::ShownValue(const QString &group, const QString &code, const QString &stored) const
+{
+    bool isNumber = false;
+    const qint64 value = stored.toLongLong(&isNumber);
+    const ParameterGroupInfo *groupInfo = isNumber && GetModel() ? GetModel()->FindGroup(group) : nullptr;
+    const ParameterInfo *parameter = groupInfo ? groupInfo->FindParameter(code) : nullptr;
+    if (!parameter)
+        return {};
+    const QString shown = parameter->ShownText(value, m_context);
+    return parameter->unit.isEmpty() ? shown : shown + u' ' + parameter->unit;
+}
+
 ICommObject *CDriveData::GetComm() const
 {
     return &m_comm;

@@ -44,6 +44,7 @@ public:
     int DetectDrive(QString &model, QString &version) override;
     int EditConnection() override;
     int Disconnect() override;
+    QString ShownValue(const QString &group, const QString &code, const QString &stored) const override;
 
     CCommObject &GetCommObject() const { return m_comm; }
     // The group's settings over the defaults of the option page.

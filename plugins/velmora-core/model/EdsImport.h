@@ -45,8 +45,8 @@ public:
     };
 
     // identity: the model file's (none: the identity registers).
-    QByteArray ToModelFile(const QByteArray &eds, const QString &model, const QString &version,
-                           const EdsMapRule &rule, const QJsonObject &identity = {});
+    QByteArray ToModelFile(const QByteArray &eds, const QString &model, const QString &version, const EdsMapRule &rule,
+                           const QJsonObject &identity = {});
     QString GetError() const { return m_strError; }
     JsonPosition::LineColumn GetPosition() const { return m_position; }
     // "FILE:LINE:COLUMN: fault", or "FILE: fault"; the register table's name

@@ -1,6 +1,7 @@
 #include "model/ModelImport.h"
 
 #include "model/BoundedFile.h"
+#include "model/EdsFile.h"
 #include "model/EdsImport.h"
 #include "model/ModelFileReader.h"
 #include "model/ParameterList.h"
@@ -8,6 +9,19 @@
 bool ModelImport::IsDeviceDescription(const QString &path)
 {
     return path.endsWith(QStringLiteral(".eds"), Qt::CaseInsensitive);
+}
+
+QString ModelImport::ProposedModel(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    CEdsFile file;
+    if (BoundedFile::Read(path, CModelFileReader::kMaxFileBytes, bytes, error) != BoundedFile::Outcome::read
+        || !file.Parse(bytes))
+        return {};
+    const CEdsFile::Section *info = file.Find(QStringLiteral("DeviceInfo"));
+    const QString name = info ? info->keys.value(QStringLiteral("productname")).value.simplified() : QString();
+    return QString(name).replace(u' ', u'-').left(64);
 }
 
 ModelImport::Outcome ModelImport::Import(const QString &path, const QString &model, const QString &version,

@@ -17,6 +17,9 @@ struct Outcome
 };
 
 bool IsDeviceDescription(const QString &path);
+// The product name that a device description gives, blanks made '-', as a
+// model name to propose; empty when it gives none or cannot be read.
+QString ProposedModel(const QString &path);
 // mapRule: for a device description only (EdsMapRule); empty, its defaults.
 // identity: the model file's (CParameterList::IdentityOf); none, the identity
 // registers.

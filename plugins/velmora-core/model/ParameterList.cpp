@@ -135,7 +135,7 @@ std::optional<bool> truth(const QString &text)
 std::optional<QJsonObject> CParameterList::IdentityOf(const QString &text)
 {
     const QStringList parts = text.split(u':');
-    const QString kind = parts.first();
+    const QString &kind = parts.first();
     QList<int> numbers;
     for (const QString &part : parts.mid(1)) {
         bool ok = false;

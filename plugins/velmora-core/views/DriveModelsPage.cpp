@@ -208,7 +208,7 @@ void CDriveModelsPage::import()
         return;
     QString rule;
     if (ModelImport::IsDeviceDescription(path)) {
-        CEdsImportDialog dialog(m_context, model, version, this);
+        CEdsImportDialog dialog(m_context, model.isEmpty() ? ModelImport::ProposedModel(path) : model, version, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         model = dialog.GetModel();
