@@ -80,29 +80,23 @@ QString RecordTitle(const CommissioningRecord &record, const QString &project)
 
 QString RecordToCsv(const CommissioningRecord &record, const QString &project)
 {
-    QString csv = ReportCells::CsvLine(
-        {QStringLiteral("project"), QStringLiteral("record"), QStringLiteral("time"), QStringLiteral("user"),
-         QStringLiteral("computer"), QStringLiteral("drive"), QStringLiteral("connection"), QStringLiteral("model"),
-         QStringLiteral("version"), QStringLiteral("outcome"), QStringLiteral("drive detail"), QStringLiteral("key"),
-         QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("result"), QStringLiteral("detail")});
+    QString csv;
+    ReportCells::AppendCsvLine(csv, {u"project", u"record", u"time", u"user", u"computer", u"drive", u"connection",
+                                     u"model", u"version", u"outcome", u"drive detail", u"key", u"before", u"after",
+                                     u"result", u"detail"});
     const QString kind = KindWord(record.kind);
+    const QString time = timeText(record.time);
     for (const CommissioningDrive &drive : record.drives) {
-        const QStringList head{project,
-                               kind,
-                               timeText(record.time),
-                               record.user,
-                               record.computer,
-                               drive.drive,
-                               drive.connection,
-                               drive.model,
-                               drive.version,
-                               OutcomeWord(drive.outcome),
-                               drive.detail};
+        const QString outcome = OutcomeWord(drive.outcome);
+        const auto line = [&](const CommissioningValue &value, const QString &result) {
+            ReportCells::AppendCsvLine(csv, {project, kind, time, record.user, record.computer, drive.drive,
+                                             drive.connection, drive.model, drive.version, outcome, drive.detail,
+                                             value.key, value.before, value.after, result, value.detail});
+        };
         if (drive.values.empty())
-            csv += ReportCells::CsvLine(head + QStringList{{}, {}, {}, {}, {}});
+            line({}, {});
         for (const CommissioningValue &value : drive.values)
-            csv += ReportCells::CsvLine(
-                head + QStringList{value.key, value.before, value.after, ResultWord(value.result), value.detail});
+            line(value, ResultWord(value.result));
     }
     return csv;
 }

@@ -1,31 +1,43 @@
 #include "report/ReportCells.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // A text field that a spreadsheet would take for a formula is kept as text;
 // numbers, also negative ones, stay as they are.
-QString csvField(const QString &text)
+void appendCsvField(QString &out, QStringView field)
 {
-    QString field = text;
+    // Only a field that starts like a formula is read as a number.
     bool number = false;
-    field.toDouble(&number);
-    if (!number && !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
-        field.prepend(u'\'');
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
-        field.replace(u'"', QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
-    }
-    return field;
+    const bool formula = !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front())
+                         && (static_cast<void>(field.toDouble(&number)), !number);
+    const bool quoted = std::any_of(field.begin(), field.end(),
+                                    [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
+    if (quoted)
+        out += u'"';
+    if (formula)
+        out += u'\'';
+    if (quoted)
+        out += field.toString().replace(u'"', QStringLiteral("\"\""));
+    else
+        out += field;
+    if (quoted)
+        out += u'"';
 }
 } // namespace
 
 namespace ReportCells {
 
-QString CsvLine(const QStringList &fields)
+void AppendCsvLine(QString &out, std::initializer_list<QStringView> fields)
 {
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted.append(csvField(field));
-    return quoted.join(u',') + QStringLiteral("\r\n");
+    bool first = true;
+    for (const QStringView field : fields) {
+        if (!std::exchange(first, false))
+            out += u',';
+        appendCsvField(out, field);
+    }
+    out += QStringLiteral("\r\n");
 }
 
 QString HtmlRow(const QStringList &row, const QString &tag)

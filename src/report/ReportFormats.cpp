@@ -1,5 +1,7 @@
 #include "report/ReportFormats.h"
 
+#include "report/ReportCells.h"
+
 #include "framework/StringTable.h"
 #include "pellux/IItem.h"
 #include "resource.h"
@@ -51,40 +53,6 @@ QString reportTitle(const ProjectReport &report)
     return heading(IDS_REPORT_TITLE).arg(report.project);
 }
 
-// A text field that a spreadsheet would take for a formula is kept as text;
-// numbers, also negative ones, stay as they are.
-void appendCsvField(QString &out, QStringView field)
-{
-    // Only a field that starts like a formula is read as a number.
-    bool number = false;
-    const bool formula = !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front())
-                         && (static_cast<void>(field.toDouble(&number)), !number);
-    const bool quoted = std::any_of(field.begin(), field.end(),
-                                    [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
-    if (quoted)
-        out += u'"';
-    if (formula)
-        out += u'\'';
-    if (quoted)
-        out += field.toString().replace(u'"', QStringLiteral("\"\""));
-    else
-        out += field;
-    if (quoted)
-        out += u'"';
-}
-
-// Appended to out: the fields of one line need no list of their own.
-void appendCsvLine(QString &out, std::initializer_list<QStringView> fields)
-{
-    bool first = true;
-    for (const QStringView field : fields) {
-        if (!std::exchange(first, false))
-            out += u',';
-        appendCsvField(out, field);
-    }
-    out += QStringLiteral("\r\n");
-}
-
 // Tabs and line breaks inside a field would split it or its line.
 QString textLine(std::initializer_list<QStringView> fields)
 {
@@ -110,17 +78,18 @@ QString textLine(std::initializer_list<QStringView> fields)
 QString csvHead()
 {
     QString head;
-    appendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value", u"unit",
-                         u"default", u"minimum", u"maximum", u"changed", u"value text", u"default text"});
+    ReportCells::AppendCsvLine(head, {u"project", u"drive", u"model", u"version", u"group", u"code", u"name", u"value",
+                                      u"unit", u"default", u"minimum", u"maximum", u"changed", u"value text",
+                                      u"default text"});
     return head;
 }
 
 void appendCsvRows(QString &csv, const QString &project, const DriveReport &drive)
 {
     for (const ParameterValue &value : drive.values)
-        appendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code, value.name,
-                            value.value, value.unit, value.defaultValue, value.minimum, value.maximum,
-                            value.changed ? u"1" : u"0", value.shown, value.shownDefault});
+        ReportCells::AppendCsvLine(csv, {project, drive.name, drive.model, drive.version, value.group, value.code,
+                                         value.name, value.value, value.unit, value.defaultValue, value.minimum,
+                                         value.maximum, value.changed ? u"1" : u"0", value.shown, value.shownDefault});
 }
 
 QString markdownCell(QString text)
@@ -138,14 +107,6 @@ QString markdownRow(const QStringList &row)
     for (const QString &cell : row)
         escaped.append(markdownCell(cell));
     return QStringLiteral("| ") + escaped.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
-}
-
-QString htmlRow(const QStringList &row, const QString &tag)
-{
-    QString html = QStringLiteral("<tr>");
-    for (const QString &cell : row)
-        html += u'<' + tag + u'>' + cell.toHtmlEscaped() + QStringLiteral("</") + tag + u'>';
-    return html + QStringLiteral("</tr>\n");
 }
 
 QJsonObject jsonValue(const ParameterValue &value)
@@ -245,10 +206,7 @@ QString ToMarkdown(const ProjectReport &report)
 QString ToHtml(const ProjectReport &report)
 {
     const QString title = reportTitle(report).toHtmlEscaped();
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title
-                   + QStringLiteral("</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;"
-                                    "padding:2px 6px;text-align:left}</style></head>\n<body>\n<h1>")
-                   + title + QStringLiteral("</h1>\n");
+    QString html = ReportCells::HtmlHead(title);
     const QStringList columns = headings();
     for (const DriveReport &drive : report.drives) {
         html += QStringLiteral("<h2>") + driveTitle(drive).toHtmlEscaped() + QStringLiteral("</h2>\n");
@@ -256,11 +214,9 @@ QString ToHtml(const ProjectReport &report)
             html += QStringLiteral("<p>") + heading(IDS_REPORT_NO_VALUES).toHtmlEscaped() + QStringLiteral("</p>\n");
             continue;
         }
-        // The head row is repeated on every page that the table runs onto.
-        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n<thead>")
-                + htmlRow(columns, QStringLiteral("th")) + QStringLiteral("</thead>\n");
+        html += ReportCells::HtmlTableHead(columns);
         for (const ParameterValue &value : drive.values)
-            html += htmlRow(cells(value), QStringLiteral("td"));
+            html += ReportCells::HtmlRow(cells(value), QStringLiteral("td"));
         html += QStringLiteral("</table>\n");
     }
     return html + QStringLiteral("</body></html>\n");

@@ -182,7 +182,13 @@ TEST(SimulatorTest, RefusesSettingsThatCannotWork)
                                          QStringList{QStringLiteral("--rtu"), QStringLiteral("/nonexistent/tty"),
                                                      QStringLiteral("--unit"), QStringLiteral("0")},
                                          QStringList{QStringLiteral("--rtu"), QStringLiteral("/nonexistent/tty")},
-                                         QStringList{QStringLiteral("--idle-timeout"), QStringLiteral("-1")}}) {
+                                         QStringList{QStringLiteral("--idle-timeout"), QStringLiteral("-1")},
+                                         QStringList{QStringLiteral("--units"), QStringLiteral("5-2")},
+                                         QStringList{QStringLiteral("--units"), QStringLiteral("1-2-3")},
+                                         QStringList{QStringLiteral("--units"), QStringLiteral("250-256")},
+                                         QStringList{QStringLiteral("--drives"), QStringLiteral("0")},
+                                         QStringList{QStringLiteral("--rtu"), QStringLiteral("/nonexistent/tty"),
+                                                     QStringLiteral("--drives"), QStringLiteral("2")}}) {
         SCOPED_TRACE(qPrintable(arguments.join(QLatin1Char(' '))));
         DriveSimulator sim(arguments);
         EXPECT_FALSE(sim.Serving());
@@ -221,6 +227,31 @@ TEST_F(SimulatorRtuTest, DoesABroadcastWithoutAnswering)
     EXPECT_EQ(broadcaster.Write(kFrequency, 321), ETIMEDOUT); // libmodbus 3.1 waits for the reply all the same
     broadcaster.SetUnit(7);
     EXPECT_EQ(registerOf(broadcaster, kFrequency), 321);
+}
+
+// A bus of units: each its own drive, and a broadcast reaches every one.
+TEST(SimulatorBusTest, EachUnitOfABusHoldsItsOwnValuesAndHearsABroadcast)
+{
+    PtyPair line;
+    ASSERT_TRUE(line.IsReady());
+    DriveSimulator sim({QStringLiteral("--rtu"), line.First(), QStringLiteral("--units"), QStringLiteral("2-4")});
+    ASSERT_TRUE(sim.Serving());
+    ModbusClient client = ModbusClient::Rtu(line.Second(), 3);
+    ASSERT_TRUE(client.IsConnected());
+    EXPECT_EQ(client.Write(kFrequency, 2500), 0);
+    client.SetUnit(2);
+    EXPECT_EQ(registerOf(client, kFrequency), 0) << "unit 2 keeps its own value";
+    client.SetUnit(3);
+    EXPECT_EQ(registerOf(client, kFrequency), 2500);
+    client.SetUnit(5);
+    std::vector<quint16> words;
+    EXPECT_EQ(client.Read(0, 6, words), ETIMEDOUT);
+    client.SetUnit(0);
+    EXPECT_EQ(client.Write(kFrequency, 321), ETIMEDOUT);
+    for (const int unit : {2, 3, 4}) {
+        client.SetUnit(unit);
+        EXPECT_EQ(registerOf(client, kFrequency), 321) << unit;
+    }
 }
 
 TEST_F(SimulatorRtuTest, DropsAFrameWithAWrongCrcAndAnswersTheNextOne)

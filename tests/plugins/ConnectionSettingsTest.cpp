@@ -125,11 +125,11 @@ TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
     };
     edit(1502, 100, false, 20);
     EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 0u);
-    EXPECT_EQ(options.GetOpt(PluginOpt::kLineTcpDrivesAtOnce.name, 0), 0u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLineParallel.name, 0), 0u);
     edit(1502, 100, true, 20);
     EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 1502u);
     EXPECT_EQ(options.GetOpt(PluginOpt::kMonitorIntervalMs.name, 0), 100u);
-    EXPECT_EQ(options.GetOpt(PluginOpt::kLineTcpDrivesAtOnce.name, 0), 20u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLineParallel.name, 0), 20u);
     {
         QDialog sheet;
         IOptionPage *page = pages[1](&sheet);

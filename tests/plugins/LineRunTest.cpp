@@ -3,6 +3,7 @@
 #include "link/PtyPair.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
+#include "pellux/AppOptions.h"
 #include "torvane-drive-sim/DriveSimulator.h"
 #include "torvane-drive-sim/ServingProcess.h"
 
@@ -431,5 +432,18 @@ TEST_F(LineRunTest, AWriteAndCompareAgainstAnIndependentDrive)
     CLineRun compare(CLineRun::Kind::Compare, {driveAt(QStringLiteral("Peer"), peer.Port(), model, values)});
     ASSERT_TRUE(runToEnd(compare));
     EXPECT_TRUE(compare.AllGood());
+}
+
+TEST_F(LineRunTest, TheOptionOfDrivesAtOnceIsKeptWithinItsBounds)
+{
+    CAppOptions &options = CAppOptions::GetInstance();
+    options.Clear();
+    EXPECT_EQ(CLineRun::ParallelSetting(options), 8);
+    for (const auto &[stored, used] :
+         {std::pair(0u, 1), std::pair(3u, 3), std::pair(100000u, CLineRun::kMaxParallel)}) {
+        options.Set(PluginOpt::kLineParallel, stored);
+        EXPECT_EQ(CLineRun::ParallelSetting(options), used) << stored;
+    }
+    options.Clear();
 }
 } // namespace

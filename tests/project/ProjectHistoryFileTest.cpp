@@ -387,3 +387,46 @@ TEST_F(ProjectHistoryFileTest, ASnapshotOfADriveThatIsGoneRestoresNothing)
     EXPECT_TRUE(ProjectSnapshots::RestoreReport(project, snapshot).empty());
     EXPECT_EQ(project.undoHistory().stack().count(), steps);
 }
+
+// A record a line's run hands the project is stamped with who and where,
+// kept with the next save and read back after a reopen; a history of a
+// newer format, which no save adds to, takes none.
+TEST_F(ProjectHistoryFileTest, ACommissioningRecordIsStampedSavedAndReadBack)
+{
+    CommissioningRecord record;
+    record.kind = CommissioningRecord::writeAll;
+    record.drives.push_back({QStringLiteral("Pump"),
+                             QStringLiteral("127.0.0.1:1502 unit 1"),
+                             QStringLiteral("K240"),
+                             QStringLiteral("1.6"),
+                             CommissioningDrive::done,
+                             {},
+                             {{QStringLiteral("Basic/P0.01"),
+                               QStringLiteral("0"),
+                               QStringLiteral("2500"),
+                               CommissioningValue::confirmed,
+                               {}}}});
+    IProjectAccess &access = project;
+    ASSERT_TRUE(access.AddCommissioningRecord(record));
+    ASSERT_EQ(project.Save(), 1);
+    const CommissioningRecord kept = project.storedHistory().history().records.at(0);
+    EXPECT_TRUE(kept.time.isValid());
+    EXPECT_EQ(kept.user, HistoryUserName());
+    EXPECT_EQ(kept.computer, HistoryComputerName());
+    closeSaved(project);
+
+    CINV_Project reader(LoadedPlugin::projectLinks());
+    ASSERT_EQ(reader.Open(file, 0), 1);
+    ASSERT_EQ(reader.storedHistory().history().records.size(), 1u);
+    EXPECT_EQ(reader.storedHistory().history().records[0], kept);
+    ASSERT_EQ(reader.storedHistory().history().RecordsOf(QStringLiteral("Pump")).size(), 1u);
+    EXPECT_TRUE(reader.storedHistory().history().RecordsOf(QStringLiteral("Fan")).empty());
+    closeSaved(reader);
+
+    QByteArray newer = entriesOf(file).side.at(HistoryEntry::kName);
+    newer[4] = char(HistoryEntry::kVersion + 1);
+    rewrite(file, {{HistoryEntry::kName, newer}});
+    CINV_Project newerReader(LoadedPlugin::projectLinks());
+    ASSERT_EQ(newerReader.Open(file, 0), 1);
+    EXPECT_FALSE(static_cast<IProjectAccess &>(newerReader).AddCommissioningRecord(record));
+}

@@ -213,7 +213,7 @@ TEST_F(LineCommandTest, WriteListsTheChangesAndSendsThemOnlyWithYes)
 
 // Connect stores the settings as the dialog does; a run's own --host then
 // overrides a stored host name.
-TEST_F(LineCommandTest, ConnectStoresANamedHostAndRefusesWhatADriveCannotKeep)
+TEST_F(LineCommandTest, ConnectStoresANamedHostOrASerialDeviceAndRefusesSettingsThatCannotWork)
 {
     const CliResult stored = runCli({QStringLiteral("drive"), QStringLiteral("connect"), file,
                                      QStringLiteral("--drive"), QStringLiteral("Pump 1"), QStringLiteral("--host"),
@@ -226,16 +226,11 @@ TEST_F(LineCommandTest, ConnectStoresANamedHostAndRefusesWhatADriveCannotKeep)
                                          QStringLiteral("127.0.0.1")});
     EXPECT_EQ(overridden.exitCode, 0) << qPrintable(overridden.errText());
 
-    const CliResult pty = runCli({QStringLiteral("drive"), QStringLiteral("connect"), file, QStringLiteral("--drive"),
-                                  QStringLiteral("Pump 1"), QStringLiteral("--serial"), QStringLiteral("/dev/pts/4")});
-    EXPECT_EQ(pty.exitCode, 1);
-    EXPECT_TRUE(pty.errText().contains(QStringLiteral("/dev/ttyUSB<n>"))) << qPrintable(pty.errText());
     const CliResult serial = runCli({QStringLiteral("drive"), QStringLiteral("connect"), file,
                                      QStringLiteral("--drive"), QStringLiteral("Pump 1"), QStringLiteral("--serial"),
-                                     QStringLiteral("/dev/ttyUSB3"), QStringLiteral("--baud"),
-                                     QStringLiteral("38400")});
+                                     QStringLiteral("/dev/pts/4"), QStringLiteral("--baud"), QStringLiteral("38400")});
     EXPECT_EQ(serial.exitCode, 0) << qPrintable(serial.errText());
-    EXPECT_EQ(serial.outText(), QStringLiteral("Pump 1: reached at /dev/ttyUSB3 unit 1\n"));
+    EXPECT_EQ(serial.outText(), QStringLiteral("Pump 1: reached at /dev/pts/4 unit 1\n"));
     const CliResult unusable = connect(2, 300);
     EXPECT_EQ(unusable.exitCode, 1);
 }

@@ -21,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -79,8 +78,6 @@ bool readSetting(const QString &option, const QString &value, DriveRequest &requ
         request.host = value;
         if (ipv4)
             request.settings.insert(QStringLiteral("Host"), int(host.toIPv4Address()));
-        // A host name stored with the drive would win over the address.
-        request.settings.insert(QStringLiteral("HostNameLength"), 0);
         request.settings.insert(QStringLiteral("Transport"), 0);
         return true;
     }
@@ -277,14 +274,6 @@ int write(Cli::ProjectReader &reader, IItem &drive, LinkedTwin &twin, const Driv
     return confirmed ? Cli::kSuccess : Cli::kFailure;
 }
 
-// A drive keeps its serial port as the number n of /dev/ttyUSBn.
-std::optional<int> storedSerialPort(const QString &device)
-{
-    static const QRegularExpression kUsbPort(QStringLiteral("^/dev/ttyUSB(\\d{1,3})$"));
-    const QRegularExpressionMatch match = kUsbPort.match(device);
-    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
-}
-
 // Stores the drive's connection settings as the connection dialog does:
 // every setting, those not given kept as they are, then the program's save.
 int connect(Cli::ProjectReader &reader, CINV_Project &project, IItem &drive, const DriveRequest &request)
@@ -296,16 +285,8 @@ int connect(Cli::ProjectReader &reader, CINV_Project &project, IItem &drive, con
         ConnectionSettings::FromGroup(&group, ConnectionSettings::Defaults(CAppOptions::GetInstance()));
     if (!request.host.isEmpty())
         settings.host = request.host;
-    if (!request.serialDevice.isEmpty()) {
-        const std::optional<int> port = storedSerialPort(request.serialDevice);
-        if (!port) {
-            Cli::err() << "torvane-cli: a drive keeps its serial port as /dev/ttyUSB<n>; " << request.serialDevice
-                       << " can be set for every drive in the options." << Qt::endl;
-            return Cli::kFailure;
-        }
-        settings.serialPort = *port;
-        settings.serialDevice.clear();
-    }
+    if (!request.serialDevice.isEmpty())
+        settings.SetSerialPortName(request.serialDevice);
     if (!settings.IsUsable()) {
         Cli::err() << "torvane-cli: these connection settings cannot work." << Qt::endl;
         return Cli::kFailure;
@@ -386,5 +367,5 @@ const CliCommand kDriveCommand = {
     "0 equal, 1 different, 2 error; write lists the project's values that the drive holds otherwise and with --yes "
     "sends them, reads them back and exits 1 unless every one was confirmed. The drive's stored settings are used "
     "unless the options give others. connect stores the options as the drive's own settings (its host may be a "
-    "name, its serial port /dev/ttyUSBn) and saves the file.",
+    "name) and saves the file.",
     runDrive};

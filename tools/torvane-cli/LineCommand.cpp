@@ -26,7 +26,6 @@
 #include <memory>
 
 namespace {
-constexpr int kMaxJobs = 256;
 
 // What the lines of a run show: a read, a compare, the changes a write
 // would send, or what a write sent.
@@ -37,7 +36,7 @@ struct LineRequest
     CLineRun::Kind kind = CLineRun::Kind::Read;
     QString file;
     QStringList drives; // empty: every drive with settings of its own
-    int jobs = CLineRun::kDefaultParallel;
+    int jobs = CLineRun::ParallelSetting(CAppOptions::GetInstance());
     bool send = false;
     bool json = false;
 };
@@ -67,7 +66,7 @@ bool readRequest(QStringList args, LineRequest &request)
     bool ok = true;
     if (!jobs.isEmpty())
         request.jobs = jobs.toInt(&ok);
-    return ok && request.jobs >= 1 && request.jobs <= kMaxJobs;
+    return ok && request.jobs >= 1 && request.jobs <= CLineRun::kMaxParallel;
 }
 
 const char *stateWord(const LineDriveResult &result, Listing listing)
@@ -314,7 +313,8 @@ int runLine(const QStringList &arguments)
 const CliCommand kLineCommand = {
     "line", "read|compare|write FILE [--drives A,B] [--jobs N] [--yes] [--json]",
     "Works with every drive of the project that has connection settings of its own (torvane-cli drive connect "
-    "stores them), or the drives named, at most N at once over TCP (default 8) and one after another on a serial "
+    "stores them), or the drives named, at most N at once over TCP (default: the option Drive.Line.Parallel, 8) and "
+    "one after another on a serial "
     "port: read takes their values into the project, compare lists the values that drifted, write lists the "
     "project's values that the drives hold otherwise and with --yes sends them and reads them back. A line a drive "
     "(NAME, state, model and version found, detail) and a line a value (NAME, CODE, project or before, drive or "

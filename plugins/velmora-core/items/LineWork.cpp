@@ -39,12 +39,6 @@ std::vector<LineDrive> LineWork::ToLineDrives(const std::vector<CDriveItem *> &d
     return line;
 }
 
-int LineWork::ParallelDrives()
-{
-    return std::clamp(int(CAppOptions::GetInstance().Get(PluginOpt::kLineTcpDrivesAtOnce)), 1,
-                      PluginOpt::kMaxLineTcpDrivesAtOnce);
-}
-
 int LineWork::ApplyRead(DriveContext &context, const IItem &project, const std::vector<CDriveItem *> &drives,
                         const std::vector<LineDriveResult> &results)
 {

@@ -21,8 +21,6 @@ namespace LineWork {
 std::vector<CDriveItem *> DrivesOf(const IItem &project);
 // The drives as a run takes them: settings, model and the project's values.
 std::vector<LineDrive> ToLineDrives(const std::vector<CDriveItem *> &drives);
-// How many TCP drives a run reaches at once, as the option page says.
-int ParallelDrives();
 // Puts every value read into its drive, all as one step of the project's
 // history; the drives whose read did not finish keep their values. The
 // number of drives read.

@@ -5,6 +5,8 @@
 #include "model/ModelCatalog.h"
 #include "model/RegisterMap.h"
 
+#include "pellux/AppOptions.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutexLocker>
@@ -237,7 +239,12 @@ LineDriveResult CLineDriveWork::Run(CLineRun::Kind kind)
 CLineRun::CLineRun(Kind kind, std::vector<LineDrive> drives, int parallel, QObject *parent)
     : QObject(parent), m_kind(kind), m_drives(std::move(drives)), m_results(m_drives.size())
 {
-    m_pool.setMaxThreadCount(std::max(1, parallel));
+    m_pool.setMaxThreadCount(std::clamp(parallel, 1, kMaxParallel));
+}
+
+int CLineRun::ParallelSetting(const CAppOptions &options)
+{
+    return int(std::clamp<quint32>(options.Get(PluginOpt::kLineParallel), 1, kMaxParallel));
 }
 
 CLineRun::~CLineRun()

@@ -4,6 +4,7 @@
 #include "link/DriveTransfer.h"
 #include "link/LinkFault.h"
 #include "link/LinkStop.h"
+#include "model/PluginOptionKeys.h"
 
 #include <QMutex>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class CAppOptions;
 class CDriveModel;
 class CLineDriveWork;
 class CModelCatalog;
@@ -112,9 +114,10 @@ class CLineRun : public QObject
     Q_OBJECT
 public:
     enum class Kind { Read, Compare, Write };
-    static constexpr int kDefaultParallel = 8;
+    static constexpr int kMaxParallel = 256;
 
-    CLineRun(Kind kind, std::vector<LineDrive> drives, int parallel = kDefaultParallel, QObject *parent = nullptr);
+    CLineRun(Kind kind, std::vector<LineDrive> drives, int parallel = int(PluginOpt::kLineParallel.defaultValue),
+             QObject *parent = nullptr);
     ~CLineRun() override; // cancels and waits for the drives still running
 
     CLineRun(const CLineRun &) = delete;
@@ -132,6 +135,9 @@ public:
     void Cancel();
     bool IsRunning() const { return m_bStarted && m_nEnded < int(m_drives.size()); }
     bool IsCancelled() const { return m_stop.IsStopped(); }
+
+    // The option page's number of drives at once, within 1 and kMaxParallel.
+    static int ParallelSetting(const CAppOptions &options);
 
     Kind GetKind() const { return m_kind; }
     const std::vector<LineDrive> &GetDrives() const { return m_drives; }

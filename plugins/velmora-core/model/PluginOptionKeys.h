@@ -29,9 +29,7 @@ inline const Opt::Number kLinkTimeOutMs{QStringLiteral("Drive.Link.TimeOut"), 10
 inline const Opt::Number kLinkRetries{QStringLiteral("Drive.Link.Retries"), 1};
 // The quiet time after each answered request before the next goes; 0 sends at once.
 inline const Opt::Number kLinkPauseMs{QStringLiteral("Drive.Link.Pause"), 0};
-
-// How many drives on Modbus TCP the work on a whole line reaches at once.
-inline const Opt::Number kLineTcpDrivesAtOnce{QStringLiteral("Drive.Line.TcpAtOnce"), 8};
-inline constexpr int kMaxLineTcpDrivesAtOnce = 64;
+// How many drives on Modbus TCP a line's read, compare or write works on at once.
+inline const Opt::Number kLineParallel{QStringLiteral("Drive.Line.Parallel"), 8};
 
 } // namespace PluginOpt

@@ -1,6 +1,7 @@
 #include "views/DriveLinkPage.h"
 
 #include "items/DriveContext.h"
+#include "link/LineRun.h"
 #include "views/ConnectionForm.h"
 #include "views/DriveMonitorPane.h"
 
@@ -11,8 +12,6 @@
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
     : QWidget(parent),
@@ -29,9 +28,8 @@ CDriveLinkPage::CDriveLinkPage(const DriveContext &context, QWidget *parent)
     m_pInterval->setRange(CDriveMonitorPane::kMinIntervalMs, CDriveMonitorPane::kMaxIntervalMs);
     m_pInterval->setValue(int(options.Get(PluginOpt::kMonitorIntervalMs)));
     m_pTcpAtOnce->setObjectName(QStringLiteral("tcpAtOnce"));
-    m_pTcpAtOnce->setRange(1, PluginOpt::kMaxLineTcpDrivesAtOnce);
-    m_pTcpAtOnce->setValue(
-        std::clamp(int(options.Get(PluginOpt::kLineTcpDrivesAtOnce)), 1, PluginOpt::kMaxLineTcpDrivesAtOnce));
+    m_pTcpAtOnce->setRange(1, CLineRun::kMaxParallel);
+    m_pTcpAtOnce->setValue(CLineRun::ParallelSetting(options));
     auto *monitor = new QFormLayout;
     monitor->addRow(context.Text(IDS_VELMORA_LINK_POLL), m_pInterval);
     monitor->addRow(context.Text(IDS_VELMORA_LINE_TCP_AT_ONCE), m_pTcpAtOnce);
@@ -51,6 +49,6 @@ bool CDriveLinkPage::OnApply()
     CAppOptions &options = CAppOptions::GetInstance();
     ConnectionSettings::StoreDefaults(options, m_pForm->Settings());
     options.Set(PluginOpt::kMonitorIntervalMs, quint32(m_pInterval->value()));
-    options.Set(PluginOpt::kLineTcpDrivesAtOnce, quint32(m_pTcpAtOnce->value()));
+    options.Set(PluginOpt::kLineParallel, quint32(m_pTcpAtOnce->value()));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "views/DriftReportWindow.h"
 #include "views/LineProgressDialog.h"
 
+#include "pellux/AppOptions.h"
 #include "pellux/IItem.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ QStringList failedLines(const DriveContext &context, const CLineRun &run)
 void CLineCommands::ReadAll(IItem &project)
 {
     const std::vector<CDriveItem *> drives = LineWork::DrivesOf(project);
-    CLineRun run(CLineRun::Kind::Read, LineWork::ToLineDrives(drives), LineWork::ParallelDrives());
+    CLineRun run(CLineRun::Kind::Read, LineWork::ToLineDrives(drives),
+                 CLineRun::ParallelSetting(CAppOptions::GetInstance()));
     CLineProgressDialog(m_context, m_context.Text(IDS_VELMORA_LINE_READ_TITLE), run, QApplication::activeWindow())
         .Run();
     // The record holds the project's values from before the read.
@@ -51,7 +53,8 @@ void CLineCommands::ReadAll(IItem &project)
 void CLineCommands::CompareAll(IItem &project)
 {
     const std::vector<CDriveItem *> drives = LineWork::DrivesOf(project);
-    CLineRun run(CLineRun::Kind::Compare, LineWork::ToLineDrives(drives), LineWork::ParallelDrives());
+    CLineRun run(CLineRun::Kind::Compare, LineWork::ToLineDrives(drives),
+                 CLineRun::ParallelSetting(CAppOptions::GetInstance()));
     QWidget *parent = QApplication::activeWindow();
     CLineProgressDialog(m_context, m_context.Text(IDS_VELMORA_DRIFT_TITLE), run, parent).Run();
     CDriftReportWindow(m_context, run, drives, CDriftReportWindow::Purpose::Report, parent).exec();
@@ -62,7 +65,8 @@ void CLineCommands::WriteAll(IItem &project)
     const std::vector<CDriveItem *> drives = LineWork::DrivesOf(project);
     const QString title = m_context.Text(IDS_VELMORA_WRITE_ALL_TITLE);
     QWidget *parent = QApplication::activeWindow();
-    CLineRun compare(CLineRun::Kind::Compare, LineWork::ToLineDrives(drives), LineWork::ParallelDrives());
+    CLineRun compare(CLineRun::Kind::Compare, LineWork::ToLineDrives(drives),
+                     CLineRun::ParallelSetting(CAppOptions::GetInstance()));
     CLineProgressDialog(m_context, title, compare, parent).Run();
     if (compare.IsCancelled())
         return;
@@ -79,7 +83,8 @@ void CLineCommands::WriteAll(IItem &project)
     if (CDriftReportWindow(m_context, compare, drives, CDriftReportWindow::Purpose::ConfirmWrite, parent).exec()
         != QDialog::Accepted)
         return;
-    CLineRun write(CLineRun::Kind::Write, LineWork::ToLineDrives(changing), LineWork::ParallelDrives());
+    CLineRun write(CLineRun::Kind::Write, LineWork::ToLineDrives(changing),
+                   CLineRun::ParallelSetting(CAppOptions::GetInstance()));
     CLineProgressDialog(m_context, title, write, parent).Run();
     CommissioningRecord record = LineProject::RecordOf(write);
     // The drives the write never reached belong to its record too.
