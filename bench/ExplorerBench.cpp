@@ -1,10 +1,10 @@
 // The explorer shown for projects of 1,000 and 10,000 drives of the real
 // plug-in (a rebuild of the docked pane's tree, laid out and painted) against
 // a raw QTreeWidget in the same kind of window that is filled with the same
-// nodes, texts, icons and open state, measured in the same run. And the
-// actions on one drive (delete, undo of the delete, paste) in a project of
-// 50,000 drives against the same in one of 1,000: they should cost about
-// the same.
+// nodes, texts, icons and open state (at 10,000 the drives closed, without
+// group nodes), measured in the same run. And the actions on one drive
+// (delete, undo of the delete, paste) in a project of 50,000 drives against
+// the same in one of 1,000: they should cost about the same.
 
 #include "BenchApplication.h"
 #include "BenchPlugin.h"
@@ -55,12 +55,19 @@ struct PlainNode
     int image;
 };
 
-void flatten(IItem *item, int parent, CAppImpl &services, std::vector<PlainNode> &nodes)
+// The explorer shows the drives of a project of more than this many closed,
+// without nodes for their groups.
+constexpr int kMaxDrivesShownOpen = 1000;
+
+// Down to the drives only (depth 1 below the project) when they are shown closed.
+void flatten(IItem *item, int parent, int depth, int maxDepth, CAppImpl &services, std::vector<PlainNode> &nodes)
 {
     const int index = int(nodes.size());
     nodes.push_back({parent, item->GetLabel(), services.GetImageIndex(item->GetTypeKey())});
+    if (depth == maxDepth)
+        return;
     for (IItem *child : item->GetChildren())
-        flatten(child, index, services, nodes);
+        flatten(child, index, depth + 1, maxDepth, services, nodes);
 }
 
 struct Project
@@ -154,14 +161,16 @@ void explorerShown(benchmark::State &state, int drives)
 }
 
 // The same nodes put into a plain tree the quick way: made detached, inserted
-// once and opened with one expandAll, one icon per image.
+// once and opened with one expandAll (only the project when the drives are
+// shown closed), one icon per image.
 void rawTree(benchmark::State &state, int drives)
 {
     Project &project = projectOf(drives);
     CAppImpl &services = *benchPlugins().GetAppImpl();
+    const bool drivesClosed = drives > kMaxDrivesShownOpen;
     std::vector<PlainNode> nodes;
     for (IItem *top : project.project.GetRoot()->GetChildren())
-        flatten(top, -1, services, nodes);
+        flatten(top, -1, 0, drivesClosed ? 1 : -1, services, nodes);
     const CImageList &images = services.GetImageList();
     QList<QIcon> icons;
     for (int i = 0; i < images.GetImageCount(); ++i)
@@ -190,9 +199,16 @@ void rawTree(benchmark::State &state, int drives)
                 tops.append(item);
             else
                 made[size_t(nodes[i].parent)]->addChild(item);
+            if (drivesClosed && nodes[i].parent > 0)
+                item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
         tree->addTopLevelItems(tops);
-        tree->expandAll();
+        if (drivesClosed) {
+            for (QTreeWidgetItem *top : std::as_const(tops))
+                top->setExpanded(true);
+        } else {
+            tree->expandAll();
+        }
         tree->setCurrentItem(tree->topLevelItem(0));
         settle();
     }

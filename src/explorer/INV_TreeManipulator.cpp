@@ -27,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -70,6 +71,9 @@ int requestOn(const QString &request, IItem *project, const IItem *item)
                                                           argument->text, argument->number);
 }
 
+// Above this many drives a rebuild shows them closed.
+constexpr qsizetype kMaxDrivesShownOpen = 1000;
+
 QTreeWidgetItem *sibling(const ExplorerTree &tree, QTreeWidgetItem *node, int offset)
 {
     QTreeWidgetItem *parent = node->parent();
@@ -83,10 +87,25 @@ CINV_TreeManipulator::CINV_TreeManipulator(CINV_Project &project, CAppImpl &serv
 {
 }
 
+CINV_TreeManipulator::~CINV_TreeManipulator()
+{
+    QObject::disconnect(m_expandedConnection);
+}
+
+void CINV_TreeManipulator::attach(ExplorerTree *tree)
+{
+    QObject::disconnect(m_expandedConnection);
+    m_pTree = tree;
+    if (tree) {
+        m_expandedConnection = QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                                                [this](QTreeWidgetItem *node) { fillNode(node); });
+    }
+}
+
 void CINV_TreeManipulator::detach(const ExplorerTree *tree)
 {
     if (m_pTree == tree)
-        m_pTree = nullptr;
+        attach(nullptr);
 }
 
 IItem *CINV_TreeManipulator::itemOf(const QTreeWidgetItem *node)
@@ -130,6 +149,18 @@ IItem *CINV_TreeManipulator::GetCurrentItem() const
 
 // --- what the tree shows ---
 
+QTreeWidgetItem *CINV_TreeManipulator::revealNodeOf(const IItem *item)
+{
+    if (QTreeWidgetItem *node = nodeOf(item))
+        return node;
+    QTreeWidgetItem *parent = item ? revealNodeOf(item->GetParent()) : nullptr;
+    if (!parent || !waitsForChildren(parent))
+        return nullptr;
+    fillNode(parent);
+    parent->setExpanded(true);
+    return nodeOf(item);
+}
+
 QTreeWidgetItem *CINV_TreeManipulator::makeSubtree(IItem *item)
 {
     const int image = m_services.GetImageIndex(item->GetTypeKey());
@@ -137,9 +168,33 @@ QTreeWidgetItem *CINV_TreeManipulator::makeSubtree(IItem *item)
     ExplorerTree::setBadge(node, item->GetBadge());
     item->SetTreeHandle(node);
     m_nodes.insert(node);
+    if (m_bDrivesClosed && isDrive(item) && !item->GetChildren().isEmpty()) {
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        return node;
+    }
     for (IItem *child : item->GetChildren())
         node->addChild(makeSubtree(child));
     return node;
+}
+
+bool CINV_TreeManipulator::waitsForChildren(const QTreeWidgetItem *node)
+{
+    return node->childCount() == 0 && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+}
+
+void CINV_TreeManipulator::fillNode(QTreeWidgetItem *node)
+{
+    IItem *item = knownItemOf(node);
+    if (!item || !waitsForChildren(node))
+        return;
+    QList<QTreeWidgetItem *> children;
+    for (IItem *child : item->GetChildren())
+        children.append(makeSubtree(child));
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const QScopedValueRollback<bool> filling(m_bFilling, true);
+    node->addChildren(children);
+    for (QTreeWidgetItem *child : std::as_const(children))
+        expandSubtree(child);
 }
 
 void CINV_TreeManipulator::expandSubtree(QTreeWidgetItem *node)
@@ -217,6 +272,8 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
     ClearTree();
     // A rebuild mostly shows what it showed before.
     m_nodes.reserve(shown);
+    IItem *project = projectItem();
+    m_bDrivesClosed = project && project->GetChildren().size() > kMaxDrivesShownOpen;
     if (IItem *root = m_project.GetRoot()) {
         // Put together outside the tree and opened all at once: the tree lays
         // out its rows once instead of once per node.
@@ -224,8 +281,13 @@ int CINV_TreeManipulator::RebuildTree(IItem *)
         for (IItem *child : root->GetChildren())
             nodes.append(makeSubtree(child));
         m_pTree->addTopLevelItems(nodes);
-        m_pTree->expandAll();
-        if (IItem *project = projectItem()) {
+        if (m_bDrivesClosed) {
+            for (QTreeWidgetItem *node : std::as_const(nodes))
+                node->setExpanded(true);
+        } else {
+            m_pTree->expandAll();
+        }
+        if (project) {
             for (IItem *drive : project->GetChildren())
                 registerNotifyClient(drive);
         }
@@ -254,7 +316,7 @@ int CINV_TreeManipulator::AddItem(IItem *parent, IItem *item)
         registerNotifyClient(child);
     expandSubtree(node);
     parentNode->setExpanded(true);
-    m_pTree->viewport()->repaint();
+    m_pTree->viewport()->update();
     m_pLastAdded = item;
     return 1;
 }
@@ -322,7 +384,7 @@ int CINV_TreeManipulator::OpenSelected()
 
 int CINV_TreeManipulator::SelectItem(const IItem *item)
 {
-    QTreeWidgetItem *node = nodeOf(item);
+    QTreeWidgetItem *node = m_pTree ? revealNodeOf(item) : nullptr;
     if (!node || !m_pTree)
         return 0;
     m_pTree->selectNode(node);
@@ -495,13 +557,10 @@ void CINV_TreeManipulator::applyMove(int from, int to)
     IItem *project = projectItem();
     if (!project || from < 0 || to < 0 || from >= project->GetChildren().size() || to >= project->GetChildren().size())
         return;
-    QList<IItem *> order = project->GetChildren();
-    order.move(from, to);
-    for (IItem *child : order)
-        project->TakeChild(child);
-    for (IItem *child : order)
-        project->AddChild(child);
-    QTreeWidgetItem *node = nodeOf(order.at(to));
+    IItem *moved = project->GetChildren().at(from);
+    project->TakeChild(moved);
+    project->InsertChild(to, moved);
+    QTreeWidgetItem *node = nodeOf(moved);
     if (QTreeWidgetItem *parent = node ? node->parent() : nullptr) {
         const bool expanded = node->isExpanded();
         parent->takeChild(parent->indexOfChild(node));
@@ -607,7 +666,7 @@ void CINV_TreeManipulator::AddObject()
     const int pushed = m_project.undoHistory().pushCount();
     CObjectHandlerFactory::GetInstance().DoProcess(choice.strHandler, choice.strObject, item, choice.strNewName, 0);
     // The user sees what was added.
-    if (QTreeWidgetItem *added = m_pTree ? nodeOf(m_pLastAdded) : nullptr)
+    if (QTreeWidgetItem *added = m_pTree ? revealNodeOf(m_pLastAdded) : nullptr)
         m_pTree->selectNode(added);
     m_pLastAdded = nullptr;
     markChangedUnlessStep(pushed);
@@ -644,7 +703,7 @@ void CINV_TreeManipulator::afterDelete(IItem *item, bool deleted, bool currentDr
     if (!deleted) {
         // The item is still in the project: show it again; nothing changed.
         RebuildTree(nullptr);
-        if (QTreeWidgetItem *node = nodeOf(item))
+        if (QTreeWidgetItem *node = revealNodeOf(item))
             m_pTree->selectNode(node);
         return;
     }

@@ -6,6 +6,7 @@
 #include "pellux/ObjectProperty.h"
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QSet>
 #include <QString>
@@ -44,7 +45,7 @@ public:
     // Keeps the tree of the project; the host services give the item images,
     // the event channel and the tree operation the plug-in sees. Not owned.
     CINV_TreeManipulator(CINV_Project &project, CAppImpl &services);
-    ~CINV_TreeManipulator() override = default;
+    ~CINV_TreeManipulator() override;
     CINV_TreeManipulator(const CINV_TreeManipulator &) = delete;
     CINV_TreeManipulator &operator=(const CINV_TreeManipulator &) = delete;
 
@@ -93,6 +94,10 @@ public:
     int CanDropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target) const;
     int DropNode(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target);
 
+    // True while a closed drive's node gets the nodes of its groups: rows
+    // come into the tree although the project did not change.
+    bool IsFillingNode() const { return m_bFilling; }
+
     IItem *GetSelectedItem() const;
     // Selects the node that shows the item; 0 when this tree has none.
     int SelectItem(const IItem *item);
@@ -106,7 +111,7 @@ public:
 
     // The explorer pane's tree, not owned; detach forgets it only when it is
     // the attached one.
-    void attach(ExplorerTree *tree) { m_pTree = tree; }
+    void attach(ExplorerTree *tree);
     void detach(const ExplorerTree *tree);
 
 private:
@@ -115,9 +120,17 @@ private:
     IItem *knownItemOf(const QTreeWidgetItem *node) const;
     // The node that shows the item, or null when it has none in this tree.
     QTreeWidgetItem *nodeOf(const IItem *item) const;
+    // The node that shows the item, made first when it is below a drive whose
+    // nodes wait for it to open; its ancestors are opened. Null when the tree
+    // shows no node for the item or its drive.
+    QTreeWidgetItem *revealNodeOf(const IItem *item);
     // The node of the item with the nodes of all items below it, in no tree
-    // yet; the caller inserts it and opens it.
+    // yet; the caller inserts it and opens it. In a large project a drive's
+    // node is made alone and gets its children when it is first opened.
     QTreeWidgetItem *makeSubtree(IItem *item);
+    // Makes the children of a node that waits for them; nothing otherwise.
+    void fillNode(QTreeWidgetItem *node);
+    static bool waitsForChildren(const QTreeWidgetItem *node);
     // Opens every node of the subtree that has children, the lowest first.
     static void expandSubtree(QTreeWidgetItem *node);
     void forgetNodes(QTreeWidgetItem *node);
@@ -151,4 +164,10 @@ private:
     PopupMenuHook m_popupHook;
     AddObjectDialog m_addObjectDialog;
     const IItem *m_pLastAdded = nullptr; // the item AddItem showed last, only while AddObject runs
+    // Set by a rebuild: the drives' nodes are made closed and empty, as a
+    // tree of every drive's groups open would be laid out again whole on
+    // each insert and removal.
+    bool m_bDrivesClosed = false;
+    bool m_bFilling = false;
+    QMetaObject::Connection m_expandedConnection;
 };

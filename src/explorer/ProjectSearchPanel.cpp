@@ -132,7 +132,10 @@ void ProjectSearchPanel::watchTree()
 {
     const QAbstractItemModel *nodes = m_pTree->model();
     connect(nodes, &QAbstractItemModel::modelReset, this, &ProjectSearchPanel::markStale);
-    connect(nodes, &QAbstractItemModel::rowsInserted, this, &ProjectSearchPanel::markStale);
+    connect(nodes, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_pManipulator || !m_pManipulator->IsFillingNode())
+            markStale();
+    });
     connect(nodes, &QAbstractItemModel::rowsRemoved, this, &ProjectSearchPanel::markStale);
     connect(nodes, &QAbstractItemModel::dataChanged, this, &ProjectSearchPanel::markStale);
 }

@@ -68,6 +68,8 @@ public:
     virtual void SetParent(IItem *parent) = 0;
     // Appends a child; this item takes ownership.
     virtual void AddChild(IItem *child) = 0;
+    // The same at the index among the children (clamped to their range).
+    virtual void InsertChild(qsizetype index, IItem *child) = 0;
 
     // The children in order.
     virtual const QList<IItem *> &GetChildren() const = 0;

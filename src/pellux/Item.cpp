@@ -2,6 +2,8 @@
 
 #include "pellux/IItemVisitor.h"
 
+#include <algorithm>
+
 void IItem::Accept(IItemVisitor &visitor)
 {
     visitor.Visit(this);
@@ -27,12 +29,17 @@ int CItem::IsEqual(const IItem *other) const
 
 void CItem::AddChild(IItem *child)
 {
+    InsertChild(m_children.size(), child);
+}
+
+void CItem::InsertChild(qsizetype index, IItem *child)
+{
     // Only a child that already names this parent can be in the list; the
     // scan is skipped for fresh children so building wide trees stays linear.
     if (!child || (child->GetParent() == this && m_children.contains(child)))
         return;
     child->SetParent(this);
-    m_children.append(child);
+    m_children.insert(std::clamp<qsizetype>(index, 0, m_children.size()), child);
 }
 
 IItem *CItem::TakeChild(IItem *child)

@@ -46,6 +46,7 @@ public:
     IItem *GetParent() const override { return m_pParent; }
     void SetParent(IItem *parent) override { m_pParent = parent; }
     void AddChild(IItem *child) override;
+    void InsertChild(qsizetype index, IItem *child) override;
     const QList<IItem *> &GetChildren() const override { return m_children; }
     IItem *TakeChild(IItem *child) override;
     // No values of its own: writes none and ignores any it is given.

@@ -54,6 +54,7 @@ void CNameHelper::Add(const IItem *parent)
 {
     if (!parent)
         return;
+    m_names.reserve(m_names.size() + parent->GetChildren().size());
     for (const IItem *child : parent->GetChildren())
         m_names.insert(child->GetName());
 }

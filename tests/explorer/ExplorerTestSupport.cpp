@@ -42,6 +42,14 @@ QString driveKey()
     return QString::fromUtf16(kDriveTypeKey);
 }
 
+QStringList driveNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("D%1").arg(i);
+    return names;
+}
+
 bool TestItem::OnCommand(unsigned id)
 {
     if (id != ownCommand)

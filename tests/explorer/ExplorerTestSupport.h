@@ -29,6 +29,8 @@ namespace ExplorerTest {
 inline const QString kProjectKey = QStringLiteral("TEST#PROJECT");
 inline const QString kGroupKey = QStringLiteral("TEST#GROUP");
 QString driveKey();
+// "D1" to "D<count>".
+QStringList driveNames(int count);
 
 // Records the clients that register with it.
 class TestComm : public ICommObject

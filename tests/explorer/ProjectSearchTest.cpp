@@ -172,6 +172,23 @@ TEST_F(ProjectSearchTest, ResultsFollowTheTreeAndValueChangesWhileAQueryIsShown)
     EXPECT_EQ(rows(), QStringList{QStringLiteral("Pump 1|Basic|P0.01|Command frequency|234.56")});
 }
 
+TEST_F(ProjectSearchTest, AClosedDriveThatGetsItsGroupsShownLeavesTheIndexAsItIs)
+{
+    makeTestProject(ExplorerTest::driveNames(1001));
+    type(QStringLiteral("D1000"));
+    ASSERT_EQ(rows().size(), 1);
+    // Renamed behind the tree's back: only a new read of the project sees it.
+    testItem(QStringLiteral("D7"))->SetName(QStringLiteral("Renamed"));
+    ASSERT_EQ(manipulator().SelectItem(testItem(QStringLiteral("D7.G"))), 1);
+    QTest::qWait(ProjectSearchPanel::kSearchDelayMs * 2);
+    type(QStringLiteral("Renamed"));
+    EXPECT_TRUE(rows().isEmpty()) << "showing a drive's groups changes nothing in the project";
+    // A change of a label is one.
+    manipulator().OnItemChanged(testItem(QStringLiteral("Renamed")));
+    type(QStringLiteral("Renamed"));
+    EXPECT_EQ(rows().size(), 1);
+}
+
 TEST_F(ProjectSearchTest, FindCommandFocusesTheFieldAndEscapeClearsItAndReturnsToTheTree)
 {
     search().field()->setText(QStringLiteral("old"));

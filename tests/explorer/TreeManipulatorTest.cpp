@@ -76,6 +76,60 @@ TEST_F(TreeManipulatorTest, RebuildShowsTheWholeProjectOpenWithTheProjectSelecte
     EXPECT_EQ(manipulator().GetCurrentItem(), testItem(QStringLiteral("Alpha")));
 }
 
+TEST_F(TreeManipulatorTest, AProjectOfMoreThanAThousandDrivesShowsThemClosed)
+{
+    for (const int drives : {1000, 1001}) {
+        SCOPED_TRACE(drives);
+        makeTestProject(driveNames(drives));
+        const bool closed = drives > 1000;
+        EXPECT_EQ(treeText().size(), closed ? 1 + drives : 1 + 2 * drives);
+        const QTreeWidgetItem *drive = nodeOf(testItem(QStringLiteral("D7")));
+        ASSERT_NE(drive, nullptr);
+        EXPECT_EQ(drive->isExpanded(), !closed);
+        EXPECT_EQ(drive->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator, closed)
+            << "a closed drive still shows that it can be opened";
+        EXPECT_TRUE(nodeOf(project->GetProjectItem())->isExpanded());
+    }
+}
+
+TEST_F(TreeManipulatorTest, AClosedDriveGetsItsGroupsWhenOpenedByKeyOrWhenOneIsSelected)
+{
+    makeTestProject(driveNames(1001));
+    ExplorerTree *tree = pane->GetTree();
+    TestItem *opened = testItem(QStringLiteral("D5"));
+    TestItem *group = testItem(QStringLiteral("D5.G"));
+    EXPECT_EQ(nodeOf(group), nullptr);
+    // A relabel of a group not shown yet is seen once it is.
+    group->SetName(QStringLiteral("Renamed"));
+    manipulator().OnItemChanged(group);
+    select(opened);
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_NE(nodeOf(group), nullptr);
+    EXPECT_EQ(nodeOf(group)->parent(), nodeOf(opened));
+    EXPECT_EQ(nodeOf(group)->text(0), QStringLiteral("[Renamed]"));
+    EXPECT_EQ(ExplorerTree::nodeData(nodeOf(group)), group);
+    QTest::keyClick(tree, Qt::Key_Left);
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_EQ(nodeOf(opened)->childCount(), 1) << "opened again, the drive keeps its groups";
+
+    TestItem *found = testItem(QStringLiteral("D900.G"));
+    ASSERT_EQ(manipulator().SelectItem(found), 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("D900.G"));
+    EXPECT_TRUE(nodeOf(testItem(QStringLiteral("D900")))->isExpanded());
+    EXPECT_EQ(manipulator().GetCurrentItem(), found);
+
+    // A drive put back by an undo, or pasted, comes closed as well, at its place.
+    auto *added = new TestItem(driveKey(), QStringLiteral("New"));
+    added->AddChild(new TestItem(kGroupKey, QStringLiteral("New.G")));
+    project->GetProjectItem()->InsertChild(3, added);
+    EXPECT_EQ(manipulator().AddItem(project->GetProjectItem(), added), 1);
+    ASSERT_NE(nodeOf(added), nullptr);
+    EXPECT_EQ(nodeOf(project->GetProjectItem())->indexOfChild(nodeOf(added)), 3);
+    EXPECT_FALSE(nodeOf(added)->isExpanded());
+    EXPECT_EQ(manipulator().SelectItem(testItem(QStringLiteral("New.G"))), 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("New.G"));
+}
+
 TEST_F(TreeManipulatorTest, RebuildDrawsTheTreeOnlyWhenItIsComplete)
 {
     makeTestProject({QStringLiteral("D1")});

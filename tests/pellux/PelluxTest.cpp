@@ -57,6 +57,25 @@ TEST(ItemTest, TakeChildHandsOwnershipBack)
     EXPECT_EQ(deleted, 1);
 }
 
+TEST(ItemTest, InsertChildPlacesAtTheIndexWithinTheChildren)
+{
+    CItem root(QStringLiteral("T"), QStringLiteral("root"));
+    auto *b = new CItem(QStringLiteral("T"), QStringLiteral("b"));
+    auto *d = new CItem(QStringLiteral("T"), QStringLiteral("d"));
+    root.AddChild(b);
+    root.AddChild(d);
+    auto *c = new CItem(QStringLiteral("T"), QStringLiteral("c"));
+    auto *a = new CItem(QStringLiteral("T"), QStringLiteral("a"));
+    auto *e = new CItem(QStringLiteral("T"), QStringLiteral("e"));
+    root.InsertChild(1, c);
+    root.InsertChild(-3, a); // before the first
+    root.InsertChild(99, e); // after the last
+    root.InsertChild(0, d);  // already a child: stays where it is
+    root.InsertChild(0, nullptr);
+    EXPECT_EQ(root.GetChildren(), QList<IItem *>({a, b, c, d, e}));
+    EXPECT_EQ(c->GetParent(), &root);
+}
+
 TEST(ItemTest, ModifiedMarkPathAndEquality)
 {
     CItem a(QStringLiteral("T"), QStringLiteral("a")), b(QStringLiteral("T"), QStringLiteral("b")),

@@ -75,16 +75,6 @@ void markChanged(const DriveContext &context)
         context.pAppImpl->SetProjectModified();
 }
 
-// The children from the index on make room for the item.
-void insertAt(IItem &parent, qsizetype index, IItem *item)
-{
-    const QList<IItem *> later = parent.GetChildren().mid(index);
-    for (IItem *child : later)
-        parent.TakeChild(child);
-    parent.AddChild(item);
-    for (IItem *child : later)
-        parent.AddChild(child);
-}
 } // namespace
 
 void DriveSteps::Apply(DriveContext &context, const IItem &item, QUndoCommand *step)
@@ -147,7 +137,7 @@ void CDrivePlacement::put()
     }
     CSerializeNotice loaded(CSerializeNotice::When::After, 1);
     drive->Accept(loaded);
-    insertAt(*parent, m_nIndex, drive);
+    parent->InsertChild(m_nIndex, drive);
     if (IProjectOperation *tree = treeOf(m_context))
         tree->AddItem(parent, drive);
     markChanged(m_context);
