@@ -425,5 +425,5 @@ void CMainFrameCommands::OnExportRecord()
     const IItem *project = m_frame.m_project.GetProjectItem();
     const std::vector<CommissioningRecord> &records = m_frame.m_project.storedHistory().history().records;
     if (project && !records.empty())
-        printer().ExportRecord(project->GetName(), records.back());
+        printer().ExportRecord(*project, records.back());
 }

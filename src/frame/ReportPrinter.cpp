@@ -2,6 +2,7 @@
 
 #include "frame/DlgPageSetup.h"
 #include "framework/PromptService.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
 #include "report/RecordExport.h"
@@ -53,9 +54,9 @@ void CReportPrinter::ExportPdf(const ProjectReport &report)
         Report::WriteTold(path, Report::ToPdf(report, m_printer.pageLayout()));
 }
 
-void CReportPrinter::ExportRecord(const QString &project, const CommissioningRecord &record)
+void CReportPrinter::ExportRecord(const IItem &project, const CommissioningRecord &record)
 {
-    Report::ExportRecord(project, record, m_printer.pageLayout());
+    Report::ExportRecord(project.GetName(), record, m_printer.pageLayout(), HistoryTexts::ValuesOf(&project));
 }
 
 void CReportPrinter::WritePdf(const ProjectReport &report, const QString &path) const

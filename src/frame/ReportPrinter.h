@@ -6,6 +6,7 @@
 
 #include <QPrinter>
 
+class IItem;
 class QWidget;
 
 // The printer of this run and what the File menu does with it: page setup,
@@ -25,7 +26,7 @@ public:
     // saved (FileIo::ReplaceAtomically, whose exceptions it throws).
     void WritePdf(const ProjectReport &report, const QString &path) const;
     // Asks for the file; its ending chooses PDF (on the printer's page), CSV or JSON.
-    void ExportRecord(const QString &project, const CommissioningRecord &record);
+    void ExportRecord(const IItem &project, const CommissioningRecord &record);
 
     QPrinter &printer() { return m_printer; }
 

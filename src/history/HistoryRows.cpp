@@ -153,7 +153,11 @@ private:
 class CRecordRow : public CHistoryRow
 {
 public:
-    CRecordRow(const CommissioningRecord &record, const QString &drive) : m_record(record), m_drive(drive) {}
+    // The lines are put in words at once, as the drives show their values now.
+    CRecordRow(const CommissioningRecord &record, const QString &drive, const HistoryTexts::ValueText &shown)
+        : m_record(record), m_details(detailsOf(record, drive, shown))
+    {
+    }
 
     QDateTime Time() const override { return m_record.time; }
     QString Title() const override
@@ -163,12 +167,23 @@ public:
             .arg(m_record.drives.size());
     }
     QString User() const override { return m_record.user; }
-    QStringList Details() const override
+    QStringList Details() const override { return m_details; }
+    std::vector<Command> Commands() const override
     {
-        QStringList lines{HistoryTexts::TimeAndUser(m_record.time, m_record.user) + QStringLiteral(", ")
-                          + m_record.computer};
-        for (const CommissioningDrive &drive : m_record.drives) {
-            if (!m_drive.isEmpty() && drive.drive != m_drive)
+        return {{IDS_HISTORY_RECORD_EXPORT, [this](HistoryContext &c) {
+                     const IItem *project = c.project.GetProjectItem();
+                     Report::ExportRecord(project ? project->GetName() : QString(), m_record,
+                                          Report::DefaultPageLayout(), HistoryTexts::ValuesOf(project));
+                 }}};
+    }
+
+private:
+    static QStringList detailsOf(const CommissioningRecord &record, const QString &onlyDrive,
+                                 const HistoryTexts::ValueText &shown)
+    {
+        QStringList lines{HistoryTexts::TimeAndUser(record.time, record.user) + QStringLiteral(", ") + record.computer};
+        for (const CommissioningDrive &drive : record.drives) {
+            if (!onlyDrive.isEmpty() && drive.drive != onlyDrive)
                 continue;
             QString outcome = Utils::LoadStringW(IDS_RECORD_DONE + std::min<quint32>(drive.outcome, 4));
             if (!drive.detail.isEmpty())
@@ -180,24 +195,16 @@ public:
                 QString result = Utils::LoadStringW(IDS_RECORD_READ + std::min<quint32>(value.result, 3));
                 if (!value.detail.isEmpty())
                     result += QStringLiteral(": ") + value.detail;
-                lines.append(
-                    Utils::LoadStringW(IDS_HISTORY_RECORD_VALUE).arg(value.key, value.before, value.after, result));
+                lines.append(Utils::LoadStringW(IDS_HISTORY_RECORD_VALUE)
+                                 .arg(value.key, HistoryTexts::Value(drive.drive, value.key, value.before, shown),
+                                      HistoryTexts::Value(drive.drive, value.key, value.after, shown), result));
             }
         }
         return lines;
     }
-    std::vector<Command> Commands() const override
-    {
-        return {{IDS_HISTORY_RECORD_EXPORT, [this](HistoryContext &c) {
-                     const IItem *project = c.project.GetProjectItem();
-                     Report::ExportRecord(project ? project->GetName() : QString(), m_record,
-                                          Report::DefaultPageLayout());
-                 }}};
-    }
 
-private:
     CommissioningRecord m_record;
-    QString m_drive;
+    QStringList m_details;
 };
 
 } // namespace
@@ -217,11 +224,12 @@ HistoryRows Snapshots(const CINV_Project &project, const QString &drive)
 HistoryRows Records(const CINV_Project &project, const QString &drive)
 {
     HistoryRows rows;
+    const HistoryTexts::ValueText shown = HistoryTexts::ValuesOf(project.GetProjectItem());
     for (const CommissioningRecord &record : project.storedHistory().history().records) {
         const bool holds = std::any_of(record.drives.begin(), record.drives.end(),
                                        [&drive](const CommissioningDrive &each) { return each.drive == drive; });
         if (drive.isEmpty() || holds)
-            rows.push_back(std::make_unique<CRecordRow>(record, drive));
+            rows.push_back(std::make_unique<CRecordRow>(record, drive, shown));
     }
     return rows;
 }

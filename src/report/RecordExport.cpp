@@ -25,7 +25,8 @@ void WriteTold(const QString &path, const QByteArray &bytes)
     }
 }
 
-void ExportRecord(const QString &project, const CommissioningRecord &record, const QPageLayout &layout)
+void ExportRecord(const QString &project, const CommissioningRecord &record, const QPageLayout &layout,
+                  const HistoryTexts::ValueText &shown)
 {
     const QString path = Prompt::service().saveFileName(Utils::LoadStringW(IDS_RECORD_CAPTION), project,
                                                         Utils::LoadStringW(IDS_RECORD_FILTER), QStringLiteral("pdf"));
@@ -37,7 +38,7 @@ void ExportRecord(const QString &project, const CommissioningRecord &record, con
     else if (ending == u"json")
         WriteTold(path, RecordToJson(record, project));
     else
-        WriteTold(path, HtmlToPdf(RecordTitle(record, project), RecordToHtml(record, project), layout));
+        WriteTold(path, HtmlToPdf(RecordTitle(record, project), RecordToHtml(record, project, shown), layout));
 }
 
 } // namespace Report

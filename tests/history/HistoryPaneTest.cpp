@@ -254,7 +254,7 @@ TEST_F(HistoryPaneTest, ACommissioningRecordShowsEachDriveAndValueAndExports)
     ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.at(0).endsWith(QStringLiteral(", bench-7")));
     EXPECT_EQ(shown.at(1), QStringLiteral("Pump (127.0.0.1:1502 unit 1) K240 1.6: done"));
-    EXPECT_EQ(shown.at(2), QStringLiteral("    Basic/P0.01: 0 → 1234, written and confirmed"));
+    EXPECT_EQ(shown.at(2), QStringLiteral("    Basic/P0.01: 0.00 Hz → 12.34 Hz, written and confirmed"));
     EXPECT_EQ(shown.at(3), QStringLiteral("Fan (127.0.0.1:1503 unit 1) : not reached: no answer"));
 
     showScope(QStringLiteral("Pump"));
