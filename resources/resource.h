@@ -38,6 +38,11 @@
 #define ID_DRIVE_READ                   40192
 #define ID_DRIVE_WRITE                  40193
 #define ID_DRIVE_CONNECTION_SETTINGS    40194
+#define ID_LINE_READ_ALL                40260
+#define ID_LINE_COMPARE_ALL             40261
+#define ID_LINE_WRITE_ALL               40262
+#define ID_LINE_FIND_DRIVES             40263
+#define ID_LINE_EXPORT_RECORD           40264
 #define ID_FILE_NEW                     57600
 #define ID_FILE_OPEN                    57601
 #define ID_FILE_PRINT_SETUP             57606
@@ -87,6 +92,21 @@
 #define IDS_PANEL_DRIVE                 1726
 #define IDS_PANEL_HELP                  1727
 #define IDS_PANEL_CONNECTION            1728
+// The Line menu and ribbon tab, for the work on every drive at once (strings 3900-3929)
+#define IDS_MENU_LINE                   3900
+#define IDS_RIBBON_LINE                 3901
+#define IDS_PANEL_LINE_DRIVES           3902
+#define IDS_PANEL_LINE_FIND             3903
+// A commissioning record exported by the user
+#define IDS_RECORD_FILTER               3920
+#define IDS_RECORD_CAPTION              3921
+#define IDS_PANEL_LINE_RECORD           3923
+// A commissioning record in the History pane: its row, a drive, a value, its command
+#define IDS_HISTORY_RECORD_READ_ROW     3924
+#define IDS_HISTORY_RECORD_WRITE_ROW    3925
+#define IDS_HISTORY_RECORD_DRIVE        3926
+#define IDS_HISTORY_RECORD_VALUE        3927
+#define IDS_HISTORY_RECORD_EXPORT       3928
 
 // Framework exception texts (file, archive and memory exceptions)
 #define AFX_IDP_FILE_NONE               0xF120

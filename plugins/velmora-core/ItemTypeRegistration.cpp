@@ -20,7 +20,7 @@ CItemTypeRegistration::CItemTypeRegistration(DriveContext &context, CViewRegistr
         QString::fromUtf16(ItemTypes::kRoot),
         [] { return new CItem(ItemTypes::Shared<ItemTypes::kRoot>(), QString()); }, this);
     factory.RegisterCreator(
-        QString::fromUtf16(ItemTypes::kProject), [] { return new CProjectItem(QString()); }, this);
+        QString::fromUtf16(ItemTypes::kProject), [&context] { return new CProjectItem(context, QString()); }, this);
     factory.RegisterCreator(
         QString::fromUtf16(ItemTypes::kDrive), [&context] { return new CDriveItem(context); }, this);
     factory.RegisterCreator(

@@ -17,6 +17,7 @@
 #include "framework/PromptService.h"
 #include "host/AppImpl.h"
 #include "host/DriveCommands.h"
+#include "host/LineCommands.h"
 #include "host/ShellMessageEvent.h"
 #include "pack/StatusPane.h"
 #include "pellux/AppOptions.h"
@@ -45,6 +46,9 @@
 static_assert(ID_DRIVE_CONNECT == DriveCommands::kConnect && ID_DRIVE_DISCONNECT == DriveCommands::kDisconnect
               && ID_DRIVE_READ == DriveCommands::kRead && ID_DRIVE_WRITE == DriveCommands::kWrite
               && ID_DRIVE_CONNECTION_SETTINGS == DriveCommands::kSettings);
+// The line's commands go to the project item in the same way.
+static_assert(ID_LINE_READ_ALL == LineCommands::kReadAll && ID_LINE_COMPARE_ALL == LineCommands::kCompareAll
+              && ID_LINE_WRITE_ALL == LineCommands::kWriteAll && ID_LINE_FIND_DRIVES == LineCommands::kFindDrives);
 
 namespace {
 // Inside the main window, but not inside one of its dialogs.
@@ -88,6 +92,7 @@ CMainFrame::CMainFrame(const AppLinks &links)
     m_router.addTarget([this] { return activeDocTarget(); });
     m_router.addTarget(m_links.appCommands);
     m_router.addTarget([this]() -> CCmdTarget * { return m_project.GetCurrentDrive(); });
+    m_router.addTarget([this]() -> CCmdTarget * { return m_project.GetProjectItem(); });
     m_router.addTarget([this]() -> CCmdTarget * { return m_pExplorer; });
     m_commands.setRecentFileList(m_links.recentFiles);
     setAcceptDrops(true);
@@ -117,6 +122,9 @@ bool CMainFrame::OnCommand(unsigned id)
 {
     try {
         const bool done = m_router.OnCommand(id);
+        // Their commissioning records join the history outside its steps.
+        if (id == ID_LINE_READ_ALL || id == ID_LINE_WRITE_ALL)
+            RefreshHistory();
         UpdateTitle();
         ShowReady();
         return done;

@@ -16,8 +16,11 @@
 #include "host/ICommandHandler.h"
 #include "host/IUIProvider.h"
 #include "pellux/AppOptions.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/INV_Project.h"
+#include "project/ProjectHistory.h"
+#include "project/StoredHistory.h"
 #include "project/UndoHistory.h"
 #include "resource.h"
 
@@ -62,6 +65,7 @@ const C::Entry CMainFrameCommands::s_table[] = {
     C::Entry{ID_FILE_PRINT, ID_FILE_PRINT, &C::OnPrint, R::HasProject},
     C::Entry{ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &C::OnPrintPreview, R::HasProject},
     C::Entry{ID_FILE_EXPORT_PDF, ID_FILE_EXPORT_PDF, &C::OnExportPdf, R::HasProject},
+    C::Entry{ID_LINE_EXPORT_RECORD, ID_LINE_EXPORT_RECORD, &C::OnExportRecord, R::HasRecord},
 };
 
 namespace {
@@ -191,6 +195,8 @@ bool CMainFrameCommands::isEnabled(Rule rule) const
     switch (rule) {
     case Rule::HasProject:
         return m_frame.m_project.GetProjectItem() != nullptr;
+    case Rule::HasRecord:
+        return m_frame.m_project.GetProjectItem() && !m_frame.m_project.storedHistory().history().records.empty();
     case Rule::NotRibbon:
         return style != int(Opt::kUIStyleRibbon);
     case Rule::NotClassic:
@@ -412,4 +418,12 @@ void CMainFrameCommands::OnPrintPreview()
 void CMainFrameCommands::OnExportPdf()
 {
     printer().ExportPdf(activeReport());
+}
+
+void CMainFrameCommands::OnExportRecord()
+{
+    const IItem *project = m_frame.m_project.GetProjectItem();
+    const std::vector<CommissioningRecord> &records = m_frame.m_project.storedHistory().history().records;
+    if (project && !records.empty())
+        printer().ExportRecord(*project, records.back());
 }

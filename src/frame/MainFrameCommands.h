@@ -23,6 +23,7 @@ public:
         NotClassic, // the current layout is not the classic one
         Untouched,  // the state stays as it is
         StepToTake, // the history has a step to undo or redo; the text names it
+        HasRecord,  // the project's history holds a commissioning record
     };
     using Handler = void (CMainFrameCommands::*)();
     struct Entry
@@ -81,6 +82,7 @@ private:
     void OnPrint();
     void OnPrintPreview();
     void OnExportPdf();
+    void OnExportRecord();
 
     // The active parameter view's values, or the whole project's.
     ProjectReport activeReport() const;

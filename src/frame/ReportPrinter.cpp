@@ -1,10 +1,11 @@
 #include "frame/ReportPrinter.h"
 
 #include "frame/DlgPageSetup.h"
-#include "framework/Exceptions.h"
 #include "framework/PromptService.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/FileIo.h"
+#include "report/RecordExport.h"
 #include "report/ReportDocument.h"
 #include "resource.h"
 
@@ -49,17 +50,13 @@ void CReportPrinter::ExportPdf(const ProjectReport &report)
     const QString path = Prompt::service().saveFileName(Utils::LoadStringW(IDS_PRINT_PDF_CAPTION), report.project,
                                                         Utils::LoadStringW(IDS_PRINT_PDF_FILTER),
                                                         QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    try {
-        WritePdf(report, path);
-    } catch (const CFolderSyncException &e) {
-        // The file is there; only its folder's sync failed.
-        Prompt::messageBox(e.GetErrorMessage(), IPromptService::Ok, IPromptService::Warning);
-    } catch (const CException &e) {
-        Prompt::messageBox(Utils::LoadStringW(IDS_PRINT_PDF_FAILED).arg(path, e.GetErrorMessage()), IPromptService::Ok,
-                           IPromptService::Critical);
-    }
+    if (!path.isEmpty())
+        Report::WriteTold(path, Report::ToPdf(report, m_printer.pageLayout()));
+}
+
+void CReportPrinter::ExportRecord(const IItem &project, const CommissioningRecord &record)
+{
+    Report::ExportRecord(project.GetName(), record, m_printer.pageLayout(), HistoryTexts::ValuesOf(&project));
 }
 
 void CReportPrinter::WritePdf(const ProjectReport &report, const QString &path) const

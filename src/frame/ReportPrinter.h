@@ -2,8 +2,11 @@
 
 #include "report/ProjectReport.h"
 
+#include "host/CommissioningRecord.h"
+
 #include <QPrinter>
 
+class IItem;
 class QWidget;
 
 // The printer of this run and what the File menu does with it: page setup,
@@ -22,6 +25,8 @@ public:
     // Writes the report to the file on the printer's page as a project is
     // saved (FileIo::ReplaceAtomically, whose exceptions it throws).
     void WritePdf(const ProjectReport &report, const QString &path) const;
+    // Asks for the file; its ending chooses PDF (on the printer's page), CSV or JSON.
+    void ExportRecord(const IItem &project, const CommissioningRecord &record);
 
     QPrinter &printer() { return m_printer; }
 

@@ -30,7 +30,7 @@ QString rowText(const CHistoryRow &row)
 CHistoryPane::CHistoryPane(CINV_Project &project, QWidget *parent)
     : QWidget(parent),
       m_project(project),
-      m_sources{HistoryRowSources::Snapshots, HistoryRowSources::Saves},
+      m_sources{HistoryRowSources::Snapshots, HistoryRowSources::Saves, HistoryRowSources::Records},
       m_pScope(new QComboBox(this)),
       m_pList(new QListWidget(this)),
       m_pDetails(new QListWidget(this)),

@@ -2,13 +2,18 @@
 
 #include "framework/PromptService.h"
 #include "history/DlgSnapshot.h"
+#include "pellux/IItem.h"
 #include "pellux/Utils.h"
 #include "project/HistoryTexts.h"
 #include "project/INV_Project.h"
 #include "project/ProjectHistory.h"
 #include "project/ProjectSnapshots.h"
 #include "project/StoredHistory.h"
+#include "report/RecordExport.h"
+#include "report/ReportDocument.h"
 #include "resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -144,6 +149,64 @@ private:
     QStringList m_changes;
 };
 
+// A Read All or Write All: per drive what answered and came of it, and each value.
+class CRecordRow : public CHistoryRow
+{
+public:
+    // The lines are put in words at once, as the drives show their values now.
+    CRecordRow(const CommissioningRecord &record, const QString &drive, const HistoryTexts::ValueText &shown)
+        : m_record(record), m_details(detailsOf(record, drive, shown))
+    {
+    }
+
+    QDateTime Time() const override { return m_record.time; }
+    QString Title() const override
+    {
+        return Utils::LoadStringW(m_record.kind == CommissioningRecord::writeAll ? IDS_HISTORY_RECORD_WRITE_ROW
+                                                                                 : IDS_HISTORY_RECORD_READ_ROW)
+            .arg(m_record.drives.size());
+    }
+    QString User() const override { return m_record.user; }
+    QStringList Details() const override { return m_details; }
+    std::vector<Command> Commands() const override
+    {
+        return {{IDS_HISTORY_RECORD_EXPORT, [this](HistoryContext &c) {
+                     const IItem *project = c.project.GetProjectItem();
+                     Report::ExportRecord(project ? project->GetName() : QString(), m_record,
+                                          Report::DefaultPageLayout(), HistoryTexts::ValuesOf(project));
+                 }}};
+    }
+
+private:
+    static QStringList detailsOf(const CommissioningRecord &record, const QString &onlyDrive,
+                                 const HistoryTexts::ValueText &shown)
+    {
+        QStringList lines{HistoryTexts::TimeAndUser(record.time, record.user) + QStringLiteral(", ") + record.computer};
+        for (const CommissioningDrive &drive : record.drives) {
+            if (!onlyDrive.isEmpty() && drive.drive != onlyDrive)
+                continue;
+            QString outcome = Utils::LoadStringW(IDS_RECORD_DONE + std::min<quint32>(drive.outcome, 4));
+            if (!drive.detail.isEmpty())
+                outcome += QStringLiteral(": ") + drive.detail;
+            lines.append(Utils::LoadStringW(IDS_HISTORY_RECORD_DRIVE)
+                             .arg(drive.drive, drive.connection, QString(drive.model + u' ' + drive.version).trimmed(),
+                                  outcome));
+            for (const CommissioningValue &value : drive.values) {
+                QString result = Utils::LoadStringW(IDS_RECORD_READ + std::min<quint32>(value.result, 3));
+                if (!value.detail.isEmpty())
+                    result += QStringLiteral(": ") + value.detail;
+                lines.append(Utils::LoadStringW(IDS_HISTORY_RECORD_VALUE)
+                                 .arg(value.key, HistoryTexts::Value(drive.drive, value.key, value.before, shown),
+                                      HistoryTexts::Value(drive.drive, value.key, value.after, shown), result));
+            }
+        }
+        return lines;
+    }
+
+    CommissioningRecord m_record;
+    QStringList m_details;
+};
+
 } // namespace
 
 namespace HistoryRowSources {
@@ -154,6 +217,19 @@ HistoryRows Snapshots(const CINV_Project &project, const QString &drive)
     for (const Snapshot &snapshot : project.storedHistory().history().snapshots) {
         if (drive.isEmpty() || snapshot.drive == drive)
             rows.push_back(std::make_unique<CSnapshotRow>(snapshot));
+    }
+    return rows;
+}
+
+HistoryRows Records(const CINV_Project &project, const QString &drive)
+{
+    HistoryRows rows;
+    const HistoryTexts::ValueText shown = HistoryTexts::ValuesOf(project.GetProjectItem());
+    for (const CommissioningRecord &record : project.storedHistory().history().records) {
+        const bool holds = std::any_of(record.drives.begin(), record.drives.end(),
+                                       [&drive](const CommissioningDrive &each) { return each.drive == drive; });
+        if (drive.isEmpty() || holds)
+            rows.push_back(std::make_unique<CRecordRow>(record, drive, shown));
     }
     return rows;
 }

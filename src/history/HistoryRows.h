@@ -48,4 +48,7 @@ namespace HistoryRowSources {
 HistoryRows Snapshots(const CINV_Project &project, const QString &drive);
 // The saves that changed the drive; for the whole project, every save.
 HistoryRows Saves(const CINV_Project &project, const QString &drive);
+// The commissioning records that hold the drive, showing only its part; for
+// the whole project, every record.
+HistoryRows Records(const CINV_Project &project, const QString &drive);
 } // namespace HistoryRowSources

@@ -8,14 +8,6 @@
 #include <algorithm>
 
 namespace {
-QString shownValue(const JournalChange &change, const QString &value, const HistoryTexts::ValueText &shown)
-{
-    if (value.isEmpty())
-        return Utils::LoadStringW(IDS_HISTORY_NO_VALUE);
-    const QString text = shown ? shown(change.drive, change.key, value) : QString();
-    return text.isEmpty() ? value : text;
-}
-
 bool names(const JournalChange &change, const QString &drive)
 {
     return change.drive == drive || (change.kind == JournalChange::driveRenamed && change.before == drive);
@@ -46,12 +38,20 @@ ValueText ValuesOf(const IItem *projectItem)
     };
 }
 
+QString Value(const QString &drive, const QString &key, const QString &stored, const ValueText &shown)
+{
+    if (stored.isEmpty())
+        return Utils::LoadStringW(IDS_HISTORY_NO_VALUE);
+    const QString text = shown ? shown(drive, key, stored) : QString();
+    return text.isEmpty() ? stored : text;
+}
+
 QString ChangeLine(const JournalChange &c, const ValueText &shown)
 {
     switch (c.kind) {
     case JournalChange::value:
         return Utils::LoadStringW(IDS_HISTORY_CHANGE_VALUE)
-            .arg(c.drive, c.key, shownValue(c, c.before, shown), shownValue(c, c.after, shown));
+            .arg(c.drive, c.key, Value(c.drive, c.key, c.before, shown), Value(c.drive, c.key, c.after, shown));
     case JournalChange::driveAdded:
         return Utils::LoadStringW(IDS_HISTORY_CHANGE_ADDED).arg(c.drive);
     case JournalChange::driveRemoved:

@@ -24,6 +24,8 @@ using ValueText = std::function<QString(const QString &drive, const QString &key
 // The values as the drives of the project show them now; call it while the
 // tree stands, as it looks the drives up by name.
 ValueText ValuesOf(const IItem *projectItem);
+// The stored value as shown says, else as stored; "none" for an empty one.
+QString Value(const QString &drive, const QString &key, const QString &stored, const ValueText &shown);
 QString ChangeLine(const JournalChange &change, const ValueText &shown);
 // The lines of the changes that name the drive (empty: of every change).
 QStringList ChangeLines(const std::vector<JournalChange> &changes, const QString &drive, const ValueText &shown);

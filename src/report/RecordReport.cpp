@@ -134,7 +134,7 @@ QByteArray RecordToJson(const CommissioningRecord &record, const QString &projec
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QString RecordToHtml(const CommissioningRecord &record, const QString &project)
+QString RecordToHtml(const CommissioningRecord &record, const QString &project, const HistoryTexts::ValueText &shown)
 {
     QString html = ReportCells::HtmlHead(RecordTitle(record, project).toHtmlEscaped());
     const QStringList columns{text(IDS_REPORT_GROUP), text(IDS_REPORT_CODE),   text(IDS_RECORD_BEFORE),
@@ -147,10 +147,12 @@ QString RecordToHtml(const CommissioningRecord &record, const QString &project)
         }
         html += ReportCells::HtmlTableHead(columns);
         for (const CommissioningValue &value : drive.values)
-            html += ReportCells::HtmlRow(keyCells(value.key)
-                                             + QStringList{value.before, value.after, resultText(value.result),
-                                                           value.detail},
-                                         QStringLiteral("td"));
+            html +=
+                ReportCells::HtmlRow(keyCells(value.key)
+                                         + QStringList{HistoryTexts::Value(drive.drive, value.key, value.before, shown),
+                                                       HistoryTexts::Value(drive.drive, value.key, value.after, shown),
+                                                       resultText(value.result), value.detail},
+                                     QStringLiteral("td"));
         html += QStringLiteral("</table>\n");
     }
     return html + QStringLiteral("</body></html>\n");

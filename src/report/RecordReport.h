@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/CommissioningRecord.h"
+#include "project/HistoryTexts.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -19,7 +20,8 @@ QString RecordToCsv(const CommissioningRecord &record, const QString &project);
 QByteArray RecordToJson(const CommissioningRecord &record, const QString &project);
 // The record's object of that document, without the project.
 QJsonObject RecordJson(const CommissioningRecord &record);
-QString RecordToHtml(const CommissioningRecord &record, const QString &project);
+// The values as shown says (the drives' views), as stored where it cannot tell.
+QString RecordToHtml(const CommissioningRecord &record, const QString &project, const HistoryTexts::ValueText &shown);
 // The fixed words of the CSV and JSON forms.
 QString KindWord(CommissioningRecord::Kind kind);
 QString OutcomeWord(CommissioningDrive::Outcome outcome);

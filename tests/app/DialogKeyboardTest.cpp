@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, FrameDialogKeyboardTest,
                                            FrameCommand{"CDlgPageSetup", ID_FILE_PRINT_SETUP},
                                            FrameCommand{"CZoomDialog", ID_STATUS_ZOOM_PANE},
                                            FrameCommand{"CDlgCompareProject", ID_PROJECT_COMPARE},
-                                           FrameCommand{"CDlgSnapshot", ID_PROJECT_TAKE_SNAPSHOT}),
+                                           FrameCommand{"CDlgSnapshot", ID_PROJECT_TAKE_SNAPSHOT},
+                                           FrameCommand{"CFindDrivesDialog", ID_LINE_FIND_DRIVES}),
                          [](const ::testing::TestParamInfo<FrameCommand> &info) {
                              return std::string(info.param.dialogClass);
                          });

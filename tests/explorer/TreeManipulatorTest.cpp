@@ -567,10 +567,27 @@ TEST_F(ContextMenuTest, RightClickOnANodeSelectsItAndShowsMenu1151)
     EXPECT_EQ(selectedName(), QStringLiteral("D2.G"));
     EXPECT_EQ(manipulator().GetCurrentItem(), testItem(QStringLiteral("D2.G")));
     EXPECT_EQ(project->GetCurrentDrive(), testItem(QStringLiteral("D2")));
-    EXPECT_EQ(menuIds,
-              QList<int>({ID_EXPLORER_ADD_OBJECT, ID_EXPLORER_RENAME, ID_EXPLORER_DELETE, 0, ID_EDIT_COPY,
-                          ID_EDIT_PASTE, 0, ID_EXPLORER_ITEM_COMMAND, 0, ID_PROJECT_TAKE_SNAPSHOT, 0, ID_DRIVE_CONNECT,
-                          ID_DRIVE_DISCONNECT, ID_DRIVE_READ, ID_DRIVE_WRITE, ID_DRIVE_CONNECTION_SETTINGS}));
+    EXPECT_EQ(menuIds, QList<int>({ID_EXPLORER_ADD_OBJECT,
+                                   ID_EXPLORER_RENAME,
+                                   ID_EXPLORER_DELETE,
+                                   0,
+                                   ID_EDIT_COPY,
+                                   ID_EDIT_PASTE,
+                                   0,
+                                   ID_EXPLORER_ITEM_COMMAND,
+                                   0,
+                                   ID_PROJECT_TAKE_SNAPSHOT,
+                                   0,
+                                   ID_DRIVE_CONNECT,
+                                   ID_DRIVE_DISCONNECT,
+                                   ID_DRIVE_READ,
+                                   ID_DRIVE_WRITE,
+                                   ID_DRIVE_CONNECTION_SETTINGS,
+                                   0,
+                                   ID_LINE_READ_ALL,
+                                   ID_LINE_COMPARE_ALL,
+                                   ID_LINE_WRITE_ALL,
+                                   ID_LINE_FIND_DRIVES}));
     EXPECT_EQ(shownAt, at);
 }
 

@@ -91,7 +91,7 @@ TEST_F(LayoutTest, InitBuildsBothLayoutsHidden)
     EXPECT_EQ(classic()->toolBar(IDR_TOOLBAR_STANDARD)->windowTitle(), QStringLiteral("Standard"));
     EXPECT_EQ(manager.GetLayout(3), nullptr);
     EXPECT_EQ(manager.GetLayout(3), nullptr); // a lookup adds nothing
-    EXPECT_EQ(ribbon()->ribbonBar()->categoryCount(), 5);
+    EXPECT_EQ(ribbon()->ribbonBar()->categoryCount(), 6);
 }
 
 TEST_F(LayoutTest, ShowInitialWithTheRibbonStyle)

@@ -66,7 +66,7 @@ protected:
         QString error;
         ASSERT_TRUE(MenuResource::load(&bar, IDR_MAINFRAME, commands, &error)) << qPrintable(error);
         // The menu bar's pop-ups, in order; the texts differ by language.
-        const unsigned popupIds[] = {IDS_MENU_FILE, IDS_MENU_EDIT,  IDS_MENU_PROJECT,
+        const unsigned popupIds[] = {IDS_MENU_FILE, IDS_MENU_EDIT,  IDS_MENU_PROJECT, IDS_MENU_LINE,
                                      IDS_MENU_VIEW, IDS_MENU_TOOLS, IDS_MENU_HELP};
         ASSERT_EQ(bar.actions().size(), qsizetype(std::size(popupIds)));
         for (qsizetype i = 0; i < bar.actions().size(); ++i) {
@@ -115,6 +115,11 @@ TEST_P(LayoutParityTest, TheCommandsStandInTheSamePlaces)
         {ID_DRIVE_READ, {IDS_MENU_PROJECT}, {IDS_RIBBON_TOOLS}},
         {ID_DRIVE_WRITE, {IDS_MENU_PROJECT}, {IDS_RIBBON_TOOLS}},
         {ID_DRIVE_CONNECTION_SETTINGS, {IDS_MENU_PROJECT}, {IDS_RIBBON_TOOLS}},
+        {ID_LINE_READ_ALL, {IDS_MENU_LINE}, {IDS_RIBBON_LINE}},
+        {ID_LINE_COMPARE_ALL, {IDS_MENU_LINE}, {IDS_RIBBON_LINE}},
+        {ID_LINE_WRITE_ALL, {IDS_MENU_LINE}, {IDS_RIBBON_LINE}},
+        {ID_LINE_FIND_DRIVES, {IDS_MENU_LINE}, {IDS_RIBBON_LINE}},
+        {ID_LINE_EXPORT_RECORD, {IDS_MENU_LINE}, {IDS_RIBBON_LINE}},
         {ID_EDIT_COPY, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
         {ID_EDIT_PASTE, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},
         {ID_EDIT_UNDO, {IDS_MENU_EDIT}, {IDS_RIBBON_HOME}},

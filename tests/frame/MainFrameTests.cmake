@@ -15,3 +15,7 @@ add_dependencies(changed_count_frame_tests VelmoraCore)
 # Undo and redo of the project's steps, on the real core plug-in.
 torvane_add_test(undo_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/UndoFromFrameTest.cpp LINKS torvane_test_frame)
 add_dependencies(undo_frame_tests VelmoraCore)
+# The commands on every drive of a project, on the real core plug-in and simulated drives.
+torvane_add_test(line_frame_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/LineFromFrameTest.cpp
+    LINKS torvane_test_frame torvane_drive_sim_process)
+add_dependencies(line_frame_tests VelmoraCore)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -213,3 +214,59 @@ TEST_F(HistoryPaneTest, DeleteAsksFirstAndRenameRefusesANameThatIsTaken)
 }
 
 } // namespace
+
+namespace {
+CommissioningRecord writtenRecord()
+{
+    CommissioningRecord record;
+    record.kind = CommissioningRecord::writeAll;
+    record.time = QDateTime::currentDateTimeUtc();
+    record.user = QStringLiteral("anna");
+    record.computer = QStringLiteral("bench-7");
+    record.drives = {{QStringLiteral("Pump"),
+                      QStringLiteral("127.0.0.1:1502 unit 1"),
+                      QStringLiteral("K240"),
+                      QStringLiteral("1.6"),
+                      CommissioningDrive::done,
+                      QString(),
+                      {{QStringLiteral("Basic/P0.01"), QStringLiteral("0"), QStringLiteral("1234"),
+                        CommissioningValue::confirmed, QString()}}},
+                     {QStringLiteral("Fan"),
+                      QStringLiteral("127.0.0.1:1503 unit 1"),
+                      QString(),
+                      QString(),
+                      CommissioningDrive::failed,
+                      QStringLiteral("no answer"),
+                      {}}};
+    return record;
+}
+} // namespace
+
+// A commissioning record is a row of its own kind: each drive with what came
+// of it and each value written, and its export.
+TEST_F(HistoryPaneTest, ACommissioningRecordShowsEachDriveAndValueAndExports)
+{
+    ASSERT_TRUE(project.AddCommissioningRecord(writtenRecord()));
+    pane.Refresh();
+    select(QStringLiteral("Write All to 2 drives"));
+    EXPECT_TRUE(pane.GetList()->currentItem()->text().contains(QStringLiteral("anna")));
+    const QStringList shown = details();
+    ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.at(0).endsWith(QStringLiteral(", bench-7")));
+    EXPECT_EQ(shown.at(1), QStringLiteral("Pump (127.0.0.1:1502 unit 1) K240 1.6: done"));
+    EXPECT_EQ(shown.at(2), QStringLiteral("    Basic/P0.01: 0.00 Hz → 12.34 Hz, written and confirmed"));
+    EXPECT_EQ(shown.at(3), QStringLiteral("Fan (127.0.0.1:1503 unit 1) : not reached: no answer"));
+
+    showScope(QStringLiteral("Pump"));
+    select(QStringLiteral("Write All to 2 drives"));
+    EXPECT_EQ(details().size(), 3) << "only the drive's own part";
+
+    EXPECT_EQ(buttons(), QStringList{QStringLiteral("&Export...")});
+    m_prompts.queuePath(path(QStringLiteral("record.csv")));
+    press(QStringLiteral("&Export..."));
+    QFile file(path(QStringLiteral("record.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("Plant,write,"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QStringLiteral(",Fan,127.0.0.1:1503 unit 1,,,failed,no answer,"))) << qPrintable(csv);
+}

@@ -111,22 +111,31 @@ TEST_F(ConnectionSettingsTest, TheLinkPageStoresTheDefaultsOnlyWhenApplied)
     ASSERT_EQ(pages.size(), 3);
     CAppOptions &options = CAppOptions::GetInstance();
     // The sheet applies a shown page at OK and drops it at Cancel.
-    const auto edit = [&](int port, int interval, bool accept) {
+    const auto edit = [&](int port, int interval, bool accept, int tcpAtOnce = 8) {
         QDialog sheet;
         IOptionPage *page = pages[1](&sheet);
         QWidget *widget = page->GetWidget();
         EXPECT_EQ(widget->windowTitle(), QStringLiteral("Drive link"));
         widget->findChild<QSpinBox *>(QStringLiteral("port"))->setValue(port);
         widget->findChild<QSpinBox *>(QStringLiteral("interval"))->setValue(interval);
+        widget->findChild<QSpinBox *>(QStringLiteral("tcpAtOnce"))->setValue(tcpAtOnce);
         if (accept) {
             EXPECT_TRUE(page->OnApply());
         }
     };
-    edit(1502, 100, false);
+    edit(1502, 100, false, 20);
     EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 0u);
-    edit(1502, 100, true);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLineParallel.name, 0), 0u);
+    edit(1502, 100, true, 20);
     EXPECT_EQ(options.GetOpt(PluginOpt::kLinkPort.name, 0), 1502u);
     EXPECT_EQ(options.GetOpt(PluginOpt::kMonitorIntervalMs.name, 0), 100u);
+    EXPECT_EQ(options.GetOpt(PluginOpt::kLineParallel.name, 0), 20u);
+    {
+        QDialog sheet;
+        IOptionPage *page = pages[1](&sheet);
+        EXPECT_EQ(page->GetWidget()->findChild<QSpinBox *>(QStringLiteral("tcpAtOnce"))->value(), 20)
+            << "the page shows what is stored";
+    }
     // A drive without settings of its own takes them up.
     IItem *drive = addDrive(QStringLiteral("Pump"));
     bool stayedOpen = true;

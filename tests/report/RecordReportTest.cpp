@@ -91,7 +91,7 @@ TEST(RecordReportTest, JsonNamesEveryFieldByAFixedKey)
 TEST(RecordReportTest, ThePdfShowsEachDriveAndValueWithTheBundlesWords)
 {
     const CommissioningRecord record = writeRecord();
-    const QString html = Report::RecordToHtml(record, QStringLiteral("Line 4"));
+    const QString html = Report::RecordToHtml(record, QStringLiteral("Line 4"), {});
     EXPECT_TRUE(html.contains(QStringLiteral("Pump, &lt;1&gt;"))) << "names are escaped";
     const QString text = pdfText(Report::HtmlToPdf(Report::RecordTitle(record, QStringLiteral("Line 4")), html));
     EXPECT_TRUE(text.contains(QStringLiteral("Write All of Line 4"))) << qPrintable(text);
@@ -101,4 +101,15 @@ TEST(RecordReportTest, ThePdfShowsEachDriveAndValueWithTheBundlesWords)
     EXPECT_TRUE(text.contains(QStringLiteral("Fan (/dev/ttyUSB0 unit 4): not reached (no answer in time)")))
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("No values."))) << qPrintable(text);
+}
+
+// The page shows the values as the drives' views do; where they cannot tell, as stored.
+TEST(RecordReportTest, ThePdfShowsTheValuesAsTheDrivesShowThem)
+{
+    const HistoryTexts::ValueText shown = [](const QString &drive, const QString &key, const QString &stored) {
+        return key == u"Basic/P0.02" ? QString() : drive.left(4) + u':' + stored + QStringLiteral(" Hz");
+    };
+    const QString html = Report::RecordToHtml(writeRecord(), QStringLiteral("Line 4"), shown);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Pump:2500 Hz</td>"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>6000</td>"))) << "kept as stored: " << qPrintable(html);
 }

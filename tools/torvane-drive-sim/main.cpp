@@ -5,6 +5,7 @@
 #include "SimBus.h"
 #include "SimDrive.h"
 #include "SimModels.h"
+#include "SimResponder.h"
 #include "SimRtuServer.h"
 #include "SimTcpServer.h"
 #include "model/DriveModel.h"

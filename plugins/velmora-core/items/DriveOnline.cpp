@@ -7,6 +7,7 @@
 #include "items/DriveContext.h"
 #include "items/DriveItem.h"
 #include "items/IDriveViews.h"
+#include "items/LineWork.h"
 #include "items/LinkBusy.h"
 #include "link/ConnectionSettings.h"
 #include "link/DriveLink.h"
@@ -77,27 +78,7 @@ QString CDriveData::faultText(const CDriveLink &link) const
 QString CDriveData::faultText(CDriveLink::Fault fault, int exception, const QString &error) const
 {
     qCInfo(lcVelmora).noquote() << "drive link of" << driveName() << ":" << error;
-    switch (fault) {
-    case CDriveLink::Fault::Refused:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_REFUSED);
-    case CDriveLink::Fault::Lost:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_LOST);
-    case CDriveLink::Fault::TimeOut:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_TIMEOUT);
-    case CDriveLink::Fault::Exception:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_EXCEPTION)
-            .arg(QStringLiteral("%1").arg(exception, 2, 16, QLatin1Char('0')).toUpper(),
-                 CLinkTrafficLog::ExceptionName(m_context, exception));
-    case CDriveLink::Fault::Cancelled:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_CANCELLED);
-    case CDriveLink::Fault::Settings:
-        return m_context.Text(IDS_VELMORA_LINK_FAULT_SETTINGS);
-    case CDriveLink::Fault::None:
-        return m_context.Text(IDS_VELMORA_LINK_NOT_KEPT);
-    case CDriveLink::Fault::Garbled:
-        break;
-    }
-    return m_context.Text(IDS_VELMORA_LINK_FAULT_GARBLED);
+    return LineWork::FaultText(m_context, fault, exception);
 }
 
 int CDriveData::Connect(int)

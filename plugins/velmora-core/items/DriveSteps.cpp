@@ -100,8 +100,8 @@ IItem *CItemPlace::Find() const
 }
 
 CValueChangeStep::CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text,
-                                   const IItem *shownBy)
-    : QUndoCommand(text), m_drive(drive), m_changes(std::move(changes)), m_pShownBy(shownBy)
+                                   const IItem *shownBy, QUndoCommand *step)
+    : QUndoCommand(text, step), m_drive(drive), m_changes(std::move(changes)), m_pShownBy(shownBy)
 {
     for (const ValueChange &change : m_changes) {
         if (!m_groups.contains(change.group))
@@ -121,8 +121,9 @@ void CValueChangeStep::apply(bool after)
     m_pShownBy = nullptr;
 }
 
-CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text)
-    : QUndoCommand(text), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
+CDrivePlacement::CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text,
+                                 QUndoCommand *step)
+    : QUndoCommand(text, step), m_context(context), m_parent(parent), m_nIndex(index), m_snapshot(snapshotOf(drive))
 {
 }
 
@@ -164,5 +165,10 @@ CDriveRemoval::CDriveRemoval(DriveContext &context, IItem &drive, const QString 
 
 CDriveInsertion::CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, const QString &text)
     : CDrivePlacement(context, parent, int(parent.GetChildren().size()), drive, text)
+{
+}
+
+CDriveInsertion::CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, QUndoCommand &step)
+    : CDrivePlacement(context, parent, int(parent.GetChildren().size()) + step.childCount(), drive, QString(), &step)
 {
 }

@@ -42,7 +42,8 @@ class CValueChangeStep : public QUndoCommand
 {
 public:
     // shownBy: the item whose view made the change and shows it already.
-    CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text, const IItem *shownBy);
+    CValueChangeStep(CDriveItem &drive, std::vector<ValueChange> changes, const QString &text, const IItem *shownBy,
+                     QUndoCommand *step = nullptr);
 
     void redo() override { apply(true); }
     void undo() override { apply(false); }
@@ -63,7 +64,8 @@ class CDrivePlacement : public QUndoCommand
 {
 protected:
     // The drive stands, or is to stand, at the index below the parent.
-    CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text);
+    CDrivePlacement(DriveContext &context, IItem &parent, int index, IItem &drive, const QString &text,
+                    QUndoCommand *step = nullptr);
 
     void put();
     void takeAway();
@@ -90,6 +92,9 @@ class CDriveInsertion : public CDrivePlacement
 {
 public:
     CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, const QString &text);
+    // One of several drives added in one step: it goes after those the step
+    // already holds.
+    CDriveInsertion(DriveContext &context, IItem &parent, IItem &drive, QUndoCommand &step);
 
     void redo() override { put(); }
     void undo() override { takeAway(); }

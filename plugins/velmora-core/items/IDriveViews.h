@@ -19,4 +19,12 @@ public:
     // The drive's connection settings, edited by the user.
     // True when the user chose OK and the settings were stored.
     virtual bool EditConnection(CDriveData &drive) = 0;
+    // Scans a line for drives and adds those the user picks below the project.
+    virtual void FindDrives(IItem &project) = 0;
+    // Reads every drive of the project that has connection settings into the project, as one step.
+    virtual void ReadLine(IItem &project) = 0;
+    // Compares them with the project and shows what drifted.
+    virtual void CompareLine(IItem &project) = 0;
+    // Writes the project's values into them after one confirmation.
+    virtual void WriteLine(IItem &project) = 0;
 };

@@ -30,7 +30,7 @@ IItem *CItemCreator::CreateProject(const ProjectCreateInfo &info)
     const QString name = usableName(info.strName);
     if (name.isEmpty())
         return nullptr;
-    auto *project = new CProjectItem(name);
+    auto *project = new CProjectItem(m_context, name);
     project->SetPath(info.strPath);
     return project;
 }

@@ -68,7 +68,8 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
       m_pTimeout(spin(QStringLiteral("timeout"), 1, 60000)),
       m_pRetries(spin(QStringLiteral("retries"), 0, 10)),
       m_pPause(spin(QStringLiteral("pause"), 0, ConnectionSettings::kMaxPauseMs)),
-      m_pMessage(new QLabel(this))
+      m_pMessage(new QLabel(this)),
+      m_pLayout(new QFormLayout(this))
 {
     m_pTransport->setObjectName(QStringLiteral("transport"));
     m_pTransport->addItem(context.Text(IDS_VELMORA_LINK_TCP), ConnectionSettings::Tcp);
@@ -86,7 +87,7 @@ CConnectionForm::CConnectionForm(const DriveContext &context, QWidget *parent)
         m_pParity->addItem(context.Text(id));
     m_pMessage->setObjectName(QStringLiteral("message"));
     m_pMessage->setWordWrap(true);
-    auto *form = new QFormLayout(this);
+    QFormLayout *form = m_pLayout;
     form->setContentsMargins(0, 0, 0, 0);
     const std::pair<PluginStringId, QWidget *> rows[] = {
         {IDS_VELMORA_LINK_TRANSPORT, m_pTransport},
@@ -188,6 +189,13 @@ ConnectionSettings CConnectionForm::Settings() const
     settings.retries = m_pRetries->value();
     settings.pauseMs = m_pPause->value();
     return settings;
+}
+
+void CConnectionForm::HideScannedFields()
+{
+    for (QWidget *field : {static_cast<QWidget *>(m_pUnit), static_cast<QWidget *>(m_pBaud),
+                           static_cast<QWidget *>(m_pRetries), static_cast<QWidget *>(m_pPause)})
+        m_pLayout->setRowVisible(field, false);
 }
 
 void CConnectionForm::check()

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -30,6 +31,9 @@ public:
     // Why the fields are not usable; empty while they are.
     QString Problem() const;
     ConnectionSettings Settings() const;
+    // Leaves out the unit, the baud rate, the retries and the pause: a scan
+    // asks many units at many rates, once each.
+    void HideScannedFields();
 
 private:
     QSpinBox *spin(const QString &name, int minimum, int maximum);
@@ -53,4 +57,5 @@ private:
     QSpinBox *m_pRetries;
     QSpinBox *m_pPause;
     QLabel *m_pMessage;
+    QFormLayout *m_pLayout;
 };

@@ -4,6 +4,8 @@
 #include "model/PluginLog.h"
 #include "views/CompareDetailsWindow.h"
 #include "views/ConnectionDialog.h"
+#include "views/FindDrivesDialog.h"
+#include "views/LineCommands.h"
 #include "views/ParameterView.h"
 
 #include <QApplication>
@@ -101,4 +103,24 @@ void CViewRegistry::ShowCompareDetails(IItem &left, const IItem &right)
 bool CViewRegistry::EditConnection(CDriveData &drive)
 {
     return CConnectionDialog(m_context, drive, QApplication::activeWindow()).exec() == QDialog::Accepted;
+}
+
+void CViewRegistry::FindDrives(IItem &project)
+{
+    CFindDrivesDialog(m_context, project, QApplication::activeWindow()).exec();
+}
+
+void CViewRegistry::ReadLine(IItem &project)
+{
+    CLineCommands(m_context).ReadAll(project);
+}
+
+void CViewRegistry::CompareLine(IItem &project)
+{
+    CLineCommands(m_context).CompareAll(project);
+}
+
+void CViewRegistry::WriteLine(IItem &project)
+{
+    CLineCommands(m_context).WriteAll(project);
 }

@@ -41,6 +41,10 @@ public:
     void ValuesChanged(const IItem *item) override;
     void ShowCompareDetails(IItem &left, const IItem &right) override;
     bool EditConnection(CDriveData &drive) override;
+    void FindDrives(IItem &project) override;
+    void ReadLine(IItem &project) override;
+    void CompareLine(IItem &project) override;
+    void WriteLine(IItem &project) override;
     // The item whose view the widget is; null for another widget.
     const IItem *FindItem(const QWidget *view) const;
 
