@@ -3,6 +3,7 @@
 #include "project/ProjectHistory.h"
 #include "project/ProjectJournal.h"
 
+#include "support/SampleRecord.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -51,34 +52,7 @@ QByteArray framed(const QByteArray &body, quint32 version = HistoryEntry::kFirst
 
 CommissioningRecord sampleRecord()
 {
-    CommissioningRecord record;
-    record.kind = CommissioningRecord::writeAll;
-    record.time = at(5);
-    record.user = QStringLiteral("jmin");
-    record.computer = QStringLiteral("bench-3");
-    CommissioningDrive pump{QStringLiteral("Pump"),
-                            QStringLiteral("10.0.0.7:502 unit 1"),
-                            QStringLiteral("K240"),
-                            QStringLiteral("1.6"),
-                            CommissioningDrive::done,
-                            {},
-                            {}};
-    pump.values.push_back({QStringLiteral("Basic/P0.01"),
-                           QStringLiteral("0"),
-                           QStringLiteral("2500"),
-                           CommissioningValue::confirmed,
-                           {}});
-    pump.values.push_back({QStringLiteral("Basic/P0.02"), QStringLiteral("6000"), QStringLiteral("9000"),
-                           CommissioningValue::refused, QStringLiteral("exception 03")});
-    record.drives.push_back(pump);
-    record.drives.push_back({QStringLiteral("Fan"),
-                             QStringLiteral("/dev/ttyUSB0 unit 4"),
-                             {},
-                             {},
-                             CommissioningDrive::failed,
-                             QStringLiteral("no answer in time"),
-                             {}});
-    return record;
+    return SampleWriteRecord(at(5));
 }
 
 } // namespace

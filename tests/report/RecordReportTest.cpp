@@ -1,5 +1,6 @@
 #include "report/RecordReport.h"
 #include "report/ReportDocument.h"
+#include "support/SampleRecord.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,34 +16,8 @@
 namespace {
 CommissioningRecord writeRecord()
 {
-    CommissioningRecord record;
-    record.kind = CommissioningRecord::writeAll;
-    record.time = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000LL).toUTC();
-    record.user = QStringLiteral("jmin");
-    record.computer = QStringLiteral("bench-3");
-    CommissioningDrive pump{QStringLiteral("Pump, <1>"),
-                            QStringLiteral("10.0.0.7:502 unit 1"),
-                            QStringLiteral("K240"),
-                            QStringLiteral("1.6"),
-                            CommissioningDrive::done,
-                            {},
-                            {}};
-    pump.values.push_back({QStringLiteral("Basic/P0.01"),
-                           QStringLiteral("0"),
-                           QStringLiteral("2500"),
-                           CommissioningValue::confirmed,
-                           {}});
-    pump.values.push_back({QStringLiteral("Basic/P0.02"), QStringLiteral("6000"), QStringLiteral("=9000"),
-                           CommissioningValue::refused, QStringLiteral("exception 03")});
-    record.drives.push_back(pump);
-    record.drives.push_back({QStringLiteral("Fan"),
-                             QStringLiteral("/dev/ttyUSB0 unit 4"),
-                             {},
-                             {},
-                             CommissioningDrive::failed,
-                             QStringLiteral("no answer in time"),
-                             {}});
-    return record;
+    return SampleWriteRecord(QDateTime::fromMSecsSinceEpoch(1'800'000'000'000LL).toUTC(), QStringLiteral("Pump, <1>"),
+                             QStringLiteral("=9000"));
 }
 
 QString pdfText(const QByteArray &pdf)
