@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -257,6 +259,11 @@ TEST_F(LineFromFrameTest, ReadAllReadsEveryDriveWithSettingsIntoTheProjectAsOneS
     ASSERT_NE(deadRecord, nullptr);
     EXPECT_EQ(deadRecord->outcome, CommissioningDrive::failed);
     EXPECT_FALSE(deadRecord->detail.isEmpty());
+
+    // The Link traffic pane lists the run's frames, told from the run's threads.
+    auto *traffic = m_frame->findChild<QTableView *>(QStringLiteral("traffic"));
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([traffic] { return traffic->model()->rowCount() > 0; }));
 
     ASSERT_EQ(steps().count(), stepsBefore + 1);
     EXPECT_EQ(steps().text(steps().count() - 1), QStringLiteral("Read 2 drives from the line"));

@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 // The traffic list keeps the newest records, shows those the filter
 // matches and writes them out as text; the link reports every frame to it.
@@ -85,6 +88,21 @@ TEST_F(LinkTrafficLogTest, KeepsTheNewestRecordsAndCountsEveryOne)
     log.Clear();
     EXPECT_EQ(log.rowCount(), 0);
     EXPECT_EQ(log.CountersText(), u"sent 0 ok 0 exceptions 0 time-outs 0 crc 0 garbled 0"_qs);
+}
+
+// A line run's links tell from the run's threads; the records join on the log's thread.
+TEST_F(LinkTrafficLogTest, RecordsToldOnOtherThreadsJoinInTheirOrder)
+{
+    CLinkTrafficLog log(text);
+    std::unique_ptr<QThread> teller(QThread::create([&log] {
+        for (int address = 1; address <= 3; ++address)
+            log.OnTraffic(record(Direction::Request, address, Result::Sent));
+    }));
+    teller->start();
+    ASSERT_TRUE(teller->wait(10000));
+    EXPECT_EQ(log.GetRecordCount(), 0) << "nothing joins while the log's thread is busy";
+    EXPECT_TRUE(QTest::qWaitFor([&log] { return log.GetRecordCount() == 3; }));
+    EXPECT_EQ(column(log, CLinkTrafficLog::Address), (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
 }
 
 TEST_F(LinkTrafficLogTest, ShowsTheRowsTheFilterMatchesInAnyColumn)

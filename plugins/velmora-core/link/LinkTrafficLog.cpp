@@ -3,6 +3,7 @@
 #include "model/PluginText.h"
 
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ QString CLinkTrafficLog::ExceptionName(const IPluginText &text, int exception)
 
 void CLinkTrafficLog::OnTraffic(const TrafficRecord &record)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, record] { OnTraffic(record); }, Qt::QueuedConnection);
+        return;
+    }
     ++m_counts[size_t(record.result)];
     if (int(m_records.size()) == m_nCapacity) {
         if (!m_shown.empty() && m_shown.front() == &m_records.front()) {

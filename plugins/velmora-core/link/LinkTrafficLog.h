@@ -21,6 +21,8 @@ public:
 
     explicit CLinkTrafficLog(const IPluginText &text, int capacity = kCapacity);
 
+    // Any thread may tell: a record heard on another thread (a line run's
+    // links) joins the list on the log's own thread, in order.
     void OnTraffic(const TrafficRecord &record) override;
     void Clear();
     // Rows whose text holds filter in any column, ignoring case; empty shows all.

@@ -2,6 +2,7 @@
 
 #include "items/DriveContext.h"
 #include "items/LineWork.h"
+#include "link/LinkTrafficLog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -65,6 +66,8 @@ CLineProgressDialog::CLineProgressDialog(const DriveContext &context, const QStr
 
 void CLineProgressDialog::Run()
 {
+    // The Link traffic pane lists the run's frames as it lists a single drive's.
+    m_run.SetTrafficObserver(m_context.pTraffic);
     QTimer::singleShot(0, this, [this] {
         m_run.Start();
         if (!m_run.IsRunning())
