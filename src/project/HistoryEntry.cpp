@@ -64,6 +64,14 @@ void writeEntry(CArchive &out, const JournalEntry &e)
     }
 }
 
+quint32 readEnum(CArchive &in, quint32 last)
+{
+    const quint32 value = in.ReadDWord();
+    if (value > last)
+        throw CArchiveException(CArchiveException::badSchema);
+    return value;
+}
+
 JournalEntry readEntry(CArchive &in)
 {
     JournalEntry e;
@@ -74,10 +82,7 @@ JournalEntry readEntry(CArchive &in)
     // Every change takes at least 20 bytes, so a large count ends at the end of the body.
     for (quint32 n = in.ReadDWord(); n > 0; --n) {
         JournalChange c;
-        const quint32 kind = in.ReadDWord();
-        if (kind > JournalChange::linkWritten)
-            throw CArchiveException(CArchiveException::badSchema);
-        c.kind = static_cast<JournalChange::Kind>(kind);
+        c.kind = static_cast<JournalChange::Kind>(readEnum(in, JournalChange::linkWritten));
         c.drive = in.ReadString();
         c.key = in.ReadString();
         c.before = in.ReadString();
@@ -85,14 +90,6 @@ JournalEntry readEntry(CArchive &in)
         e.changes.push_back(std::move(c));
     }
     return e;
-}
-
-quint32 readEnum(CArchive &in, quint32 last)
-{
-    const quint32 value = in.ReadDWord();
-    if (value > last)
-        throw CArchiveException(CArchiveException::badSchema);
-    return value;
 }
 
 void writeRecord(CArchive &out, const CommissioningRecord &record)

@@ -1,3 +1,4 @@
+#include "LinkValueOf.h"
 #include "link/DriveTransfer.h"
 #include "model/DriveModel.h"
 #include "model/ModelCatalog.h"
@@ -32,15 +33,7 @@ protected:
         link = std::make_unique<CDriveLink>(settings);
         ASSERT_TRUE(link->Open());
     }
-    LinkValue valueOf(const QString &code, int value) const
-    {
-        for (const ParameterGroupInfo &group : model->GetGroups()) {
-            if (const ParameterInfo *parameter = group.FindParameter(code))
-                return {group.name.en, parameter, value};
-        }
-        ADD_FAILURE() << "no parameter " << code.toStdString();
-        return {};
-    }
+    LinkValue valueOf(const QString &code, int value) const { return LinkValueOf(*model, code, value); }
     std::optional<int> readValue(const CDriveTransfer &transfer, const QString &code) const
     {
         const auto values = transfer.ReadAll([](int) {});

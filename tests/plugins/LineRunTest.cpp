@@ -1,3 +1,4 @@
+#include "LinkValueOf.h"
 #include "link/LineRun.h"
 #include "link/LinkTraffic.h"
 #include "link/PtyPair.h"
@@ -40,15 +41,7 @@ protected:
         ASSERT_NE(model, nullptr);
     }
 
-    LinkValue valueOf(const QString &code, int value) const
-    {
-        for (const ParameterGroupInfo &group : model->GetGroups()) {
-            if (const ParameterInfo *parameter = group.FindParameter(code))
-                return {group.name.en, parameter, value};
-        }
-        ADD_FAILURE() << "no parameter " << code.toStdString();
-        return {};
-    }
+    LinkValue valueOf(const QString &code, int value) const { return LinkValueOf(*model, code, value); }
 
     static LineDrive driveAt(const QString &name, quint16 port, const CDriveModel *of,
                              std::vector<LinkValue> values = {})

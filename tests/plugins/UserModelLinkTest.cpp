@@ -1,5 +1,6 @@
 // A drive of a model the user brought: the link reads and writes it as its
 // model file lays it out, and the simulator serves that file.
+#include "LinkValueOf.h"
 #include "link/DriveTransfer.h"
 #include "link/LinkTraffic.h"
 #include "model/DriveModel.h"
@@ -134,16 +135,6 @@ std::map<QString, int> byCode(const std::vector<LinkValue> &values)
     return codes;
 }
 
-LinkValue valueOf(const CDriveModel &model, const QString &code, int value)
-{
-    for (const ParameterGroupInfo &group : model.GetGroups()) {
-        if (const ParameterInfo *parameter = group.FindParameter(code))
-            return {group.name.en, parameter, value};
-    }
-    ADD_FAILURE() << "no parameter " << code.toStdString();
-    return {};
-}
-
 // The requests the link sent, as function, first register and count, and
 // when each request and each reply went.
 class RequestLog : public ILinkTrafficObserver
@@ -209,10 +200,10 @@ TEST(UserModelLink, AnImportedListIsIdentifiedReadAndWrittenAgainstTheSimulatorS
     EXPECT_EQ(log.requests,
               (std::vector<RequestLog::Request>{{kReadHolding, 0, 125}, {kReadHolding, 125, 73}, {kReadInput, 0, 33}}));
 
-    const std::vector<LinkValue> changes{valueOf(*model, QStringLiteral("C0"), -250),
-                                         valueOf(*model, QStringLiteral("C1"), -1500000),
-                                         valueOf(*model, QStringLiteral("C4"), 2),
-                                         valueOf(*model, QStringLiteral("C5"), -750)};
+    const std::vector<LinkValue> changes{LinkValueOf(*model, QStringLiteral("C0"), -250),
+                                         LinkValueOf(*model, QStringLiteral("C1"), -1500000),
+                                         LinkValueOf(*model, QStringLiteral("C4"), 2),
+                                         LinkValueOf(*model, QStringLiteral("C5"), -750)};
     const LinkWriteResult written = transfer.Write(changes, [](int) {});
     EXPECT_EQ(written.written, 4);
     EXPECT_TRUE(written.refused.empty());
@@ -226,11 +217,11 @@ TEST(UserModelLink, AnImportedListIsIdentifiedReadAndWrittenAgainstTheSimulatorS
     EXPECT_EQ(read.at(QStringLiteral("C7")), -1234567) << "a pair beside the one written keeps its value";
 
     // The pair lies low word first; the scaled value holds value / scale.
-    const ParameterInfo &pair = *valueOf(*model, QStringLiteral("C1"), 0).parameter;
+    const ParameterInfo &pair = *LinkValueOf(*model, QStringLiteral("C1"), 0).parameter;
     const auto pairWords = link->ReadHolding(pair.registerAddress, 2);
     ASSERT_TRUE(pairWords);
     EXPECT_EQ(*pairWords, (QList<quint16>{quint16(-1500000 & 0xFFFF), quint16((-1500000 >> 16) & 0xFFFF)}));
-    const ParameterInfo &scaled = *valueOf(*model, QStringLiteral("C5"), 0).parameter;
+    const ParameterInfo &scaled = *LinkValueOf(*model, QStringLiteral("C5"), 0).parameter;
     const auto scaledWords = link->ReadHolding(scaled.registerAddress, 1);
     ASSERT_TRUE(scaledWords);
     EXPECT_EQ(*scaledWords, (QList<quint16>{quint16(-150)}));
@@ -250,8 +241,8 @@ TEST(UserModelLink, ReadOnlyValuesAreNeverSentAndTheDriveRefusesThem)
     const CDriveTransfer transfer(*link, *model);
     const qsizetype before = sim.Requests().size();
     const LinkWriteResult result =
-        transfer.Write({valueOf(*model, QStringLiteral("C3"), 13), valueOf(*model, QStringLiteral("C2"), 200),
-                        valueOf(*model, QStringLiteral("C5"), 126), valueOf(*model, QStringLiteral("C0"), 1)},
+        transfer.Write({LinkValueOf(*model, QStringLiteral("C3"), 13), LinkValueOf(*model, QStringLiteral("C2"), 200),
+                        LinkValueOf(*model, QStringLiteral("C5"), 126), LinkValueOf(*model, QStringLiteral("C0"), 1)},
                        [](int) {});
     EXPECT_EQ(result.written, 0);
     ASSERT_EQ(result.unfit.size(), 3u);
@@ -260,7 +251,7 @@ TEST(UserModelLink, ReadOnlyValuesAreNeverSentAndTheDriveRefusesThem)
     EXPECT_EQ(result.unfit[2].parameter->code, QStringLiteral("C5"));
     EXPECT_EQ(sim.Requests().size(), before) << "nothing was sent";
 
-    const ParameterInfo &hours = *valueOf(*model, QStringLiteral("C3"), 0).parameter;
+    const ParameterInfo &hours = *LinkValueOf(*model, QStringLiteral("C3"), 0).parameter;
     EXPECT_FALSE(link->WriteHolding(hours.registerAddress, {13}));
     EXPECT_EQ(link->GetFault(), CDriveLink::Fault::Exception);
     EXPECT_EQ(link->GetException(), 2);
